@@ -1,0 +1,251 @@
+// The main frame's menus, toolbars and accelerators, all built from the
+// command table, and their enabling, check marks and texts, applied when a
+// menu opens and after every command.
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/qt/CChildFrame.h"
+#include "app/qt/CMainFrame.h"
+#include "platform/Clipboard.h"
+#include "platform/qt/QtText.h"
+#include "view/CommandIds.h"
+
+namespace {
+
+bool InRange(UINT id, UINT first, UINT last) { return id >= first && id <= last; }
+
+// The table's accelerator text as Qt reads it ("Ctrl+Alt+Return" ...).
+QKeySequence KeyOf(const char* text) {
+  if (text == nullptr || *text == '\0') return QKeySequence();
+  return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText);
+}
+
+// The program's private clipboard format (registering again gives the same id).
+UINT ScoreClipboardFormat() {
+  static const UINT format = RegisterClipboardFormat("Stavlin");
+  return format;
+}
+
+}  // namespace
+
+bool CMainFrame::IsAvailable(UINT id) {
+  using namespace cmd;
+  // What has no window or engine yet: the toolboxes, MIDI devices, playback
+  // and recording, the preferences sheet, the help dialogs, text documents
+  // and ABC import (which need the text document), printing, embedded objects.
+  if (InRange(id, kToolBoxCycle, kToolBoxLast)) return false;
+  if (InRange(id, ::kFirstMidiOutputId, ::kFirstMidiInputId + ::kMidiInputIdCount - 1)) return false;
+  if (InRange(id, kOleInsertNew, kOleVerbFirst + 15)) return false;
+  switch (id) {
+    case kMidiPlay:
+    case kMidiLiveInput:
+    case kMidiSettings:
+    case kImportMidi:
+    case kImportMidiMethod1:
+    case kImportMidiMethod2:
+    case kExportMidi:
+    case kFilePreferences:
+    case kFileNewText:
+    case kImportAbc:
+    case kFilePrint:
+    case kFilePrintPreview:
+    case kFilePrintSetup:
+    case kHelpShortcuts:
+    case kHelpMoving:
+    case kHelpPercussion:
+    case kHelpNoteNames:
+    case kWindowNew:
+    case kViewAdTabGuide:
+      return false;
+    default:
+      return true;
+  }
+}
+
+QAction* CMainFrame::MakeAction(UINT id) {
+  if (auto it = m_actions.find(id); it != m_actions.end()) return it->second;
+  const KCommandInfo* info = FindCommand(id);
+  auto* action = new QAction(this);
+  action->setData(static_cast<uint>(id));
+  if (info != nullptr) {
+    action->setText(ToQString(info->text));
+    action->setStatusTip(ToQString(info->prompt));
+    QList<QKeySequence> keys;
+    if (QKeySequence key = KeyOf(info->accelerator); !key.isEmpty()) keys.append(key);
+    if (QKeySequence key = KeyOf(info->alternateAccelerator); !key.isEmpty()) keys.append(key);
+    action->setShortcuts(keys);
+    if (*info->icon != '\0') action->setIcon(QIcon::fromTheme(QString::fromLatin1(info->icon)));
+  }
+  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  addAction(action);  // its keys work while the menu bar is closed too
+  m_actions.emplace(id, action);
+  return action;
+}
+
+QAction* CMainFrame::ActionFor(UINT id) const {
+  const auto it = m_actions.find(id);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::BuildMenu(QMenu* menu, const std::vector<KMenuNode>& nodes) {
+  for (const KMenuNode& node : nodes) {
+    if (node.IsSeparator()) {
+      menu->addSeparator();
+    } else if (node.IsSubmenu()) {
+      QMenu* sub = menu->addMenu(ToQString(node.text.Str()));
+      m_menus.push_back(sub);
+      connect(sub, &QMenu::aboutToShow, this, [this, sub] { UpdateMenu(sub); });
+      BuildMenu(sub, node.children);
+      // The MIDI device menus list no devices yet: nothing to open.
+      if (node.children.empty()) sub->menuAction()->setEnabled(false);
+    } else {
+      QAction* action = MakeAction(node.id);
+      if (!node.text.IsEmpty()) {
+        // A second name for the same command: its own item.
+        auto* item = new QAction(ToQString(node.text.Str()), menu);
+        item->setData(static_cast<uint>(node.id));
+        const UINT id = node.id;
+        connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        menu->addAction(item);
+      } else {
+        menu->addAction(action);
+      }
+    }
+  }
+}
+
+void CMainFrame::BuildMenus() {
+  for (const KMenuNode& top : MainMenu()) {
+    QMenu* menu = menuBar()->addMenu(ToQString(MenuNodeText(top).Str()));
+    m_menus.push_back(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    BuildMenu(menu, top.children);
+    if (MenuNodeText(top).Find("Window") >= 0) m_windowMenu = menu;
+  }
+  // Commands with keys but no menu item still answer their keys.
+  for (const KAccelerator& key : Accelerators()) MakeAction(key.id);
+  if (m_windowMenu != nullptr) {
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
+  }
+}
+
+void CMainFrame::BuildToolbars() {
+  m_mainToolBar = addToolBar(QStringLiteral("Main"));
+  m_mainToolBar->setObjectName(QStringLiteral("MainToolbar"));
+  m_extraToolBar = addToolBar(QStringLiteral("Extra Tools"));
+  m_extraToolBar->setObjectName(QStringLiteral("ExtraToolsToolbar"));
+  for (auto [bar, which] : {std::pair{m_mainToolBar, 1}, std::pair{m_extraToolBar, 2}}) {
+    bar->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+    for (UINT id : ToolbarLayout(which)) {
+      if (id == 0) {
+        bar->addSeparator();
+        continue;
+      }
+      QAction* action = MakeAction(id);
+      // Without a theme icon the button shows a short text.
+      if (action->icon().isNull()) {
+        auto* button =
+            new QAction(action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0), bar);
+        button->setToolTip(action->statusTip());
+        connect(button, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+        bar->addAction(button);
+      } else {
+        bar->addAction(action);
+      }
+    }
+  }
+}
+
+KAppCommandState CMainFrame::AppState() const {
+  KAppCommandState app;
+  app.clipboardHasScore = IsClipboardFormatAvailable(ScoreClipboardFormat()) != FALSE;
+  app.clipboardHasText = IsClipboardFormatAvailable(CF_TEXT) != FALSE;
+  app.mainToolbarShown = m_mainToolBar != nullptr && !m_mainToolBar->isHidden();
+  app.extraToolbarShown = m_extraToolBar != nullptr && !m_extraToolBar->isHidden();
+  app.statusBarShown = !statusBar()->isHidden();
+  return app;
+}
+
+void CMainFrame::ApplyCommandUi(QAction* action, UINT id) {
+  // The recent-file entries follow the list, not the rules.
+  if (InRange(id, kFirstRecentFileId, kFirstRecentFileId + kRecentFileCount - 1)) return;
+  const KCommandUi ui = QueryCommand(id, m_activeView, AppState());
+  action->setEnabled(ui.enabled && IsAvailable(id));
+  if (ui.check >= 0) {
+    action->setCheckable(true);
+    action->setChecked(ui.check == 1);
+  }
+  if (ui.text) action->setText(ToQString(ui.text->Str()));
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator() || action->menu() != nullptr) continue;
+    const UINT id = action->data().toUInt();
+    if (id != 0) ApplyCommandUi(action, id);
+  }
+}
+
+void CMainFrame::UpdateCommandUi() {
+  for (const auto& [id, action] : m_actions) ApplyCommandUi(action, id);
+  for (QMenu* menu : m_menus) {
+    for (QAction* action : menu->actions()) {
+      // Second names of commands follow their command.
+      const UINT id = action->data().toUInt();
+      if (id == 0 || action->menu() != nullptr) continue;
+      if (QAction* main = ActionFor(id); main != nullptr && main != action)
+        action->setEnabled(main->isEnabled());
+    }
+  }
+}
+
+void CMainFrame::SetMenuItemText(UINT commandId, const CString& text) {
+  if (QAction* action = ActionFor(commandId)) action->setText(ToQString(text.Str()));
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+  const std::vector<CString>& paths = m_recent.Paths();
+  for (int i = 0; i < kRecentFileCount; ++i) {
+    QAction* action = ActionFor(kFirstRecentFileId + static_cast<UINT>(i));
+    if (action == nullptr) continue;
+    if (i < static_cast<int>(paths.size())) {
+      const QString path = ToQString(paths[static_cast<size_t>(i)].Str());
+      action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+      action->setStatusTip(path);
+      action->setVisible(true);
+      action->setEnabled(true);
+    } else {
+      action->setVisible(false);
+    }
+  }
+}
+
+void CMainFrame::UpdateWindowMenu() {
+  for (QAction* action : m_windowListActions) {
+    m_windowMenu->removeAction(action);
+    delete action;
+  }
+  m_windowListActions.clear();
+  const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+  if (windows.isEmpty()) return;
+  m_windowListActions.push_back(m_windowMenu->addSeparator());
+  int number = 1;
+  for (QMdiSubWindow* window : windows) {
+    auto* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(window->windowTitle()));
+    action->setCheckable(true);
+    action->setChecked(window == m_mdiArea->currentSubWindow());
+    connect(action, &QAction::triggered, this, [this, window] { m_mdiArea->setActiveSubWindow(window); });
+    m_windowListActions.push_back(action);
+  }
+}
