@@ -1,0 +1,502 @@
+// The example tunes Debian ships with abcmidi and abcm2ps, one test case a
+// tune, each read alone as File | Import | ABC File reads it and written by
+// File | Export | Full Score As MIDI File, then judged note by note against
+// abc2midi playing the same tune: every note of every channel must start,
+// sound and end alike within 1/48 of a quarter note, and have the same pitch.
+//
+// What abc2midi is asked to play: the tune as written, with its chord names
+// not played (-NGUI: the score shows them as diagrams, which do not sound)
+// and without its %%MIDI lines (abc2midi's own playing directives: drums,
+// drones, chord accompaniment, broken-rhythm ratio, note trimming; the
+// program does not follow them). Its chords are unstrummed (abc2midi starts
+// each note of a chord 10 ticks after the one below it; here they start
+// together, as written), and a note held for no time is not heard on either
+// side. Nothing else is taken away, except for the tunes listed below with
+// the reason each differs.
+//
+// A second test reads each tune, writes the score as ABC (File | Export |
+// Full Score as ABC File), reads that text into a new score and writes it
+// again: the second score plays as the first, and the two ABC texts are the
+// same.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AbcCorpus.h"
+#include "midi/LinePlayEvents.h"
+#include "platform/Clipboard.h"
+#include "support/MidiCsvTable.h"
+#include "support/OutsideTools.h"
+#include "support/TempFolder.h"
+#include "translate/KTextDoc.h"
+#include "view_translate/TranslateFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using abccorpus::Tune;
+
+// How the judge's copy of a listed tune is changed so that it asks abc2midi
+// for what the program is documented to play; everything not changed must
+// still agree note for note.
+enum class Reading {
+  // The README: a tune written with several voices (V:) is read one voice
+  // after another. abc2midi plays the same text with its V: fields taken out.
+  kVoicesOneAfterAnother,
+  // abc2midi's own rule, which other players (abcjs) do not share: in a tune
+  // whose rhythm field says hornpipe it plays every pair of eighths as a
+  // broken rhythm (B>c). It plays the same text without that R: field.
+  kHornpipeAsWritten,
+  // abc2midi's own performance of decorations, which the ABC standard leaves
+  // to the player: trills, mordents, turns and rolls sound as extra notes,
+  // a breath mark shortens a note, fermatas double and arpeggios spread. The
+  // program sounds each note as written; abc2midi plays the text without
+  // those decorations.
+  kDecorationsAsWritten,
+  // The README: a microtonal accidental ("_/e") is read as a plain flat or
+  // sharp. abc2midi plays the text with plain accidentals.
+  kMicrotonesAsSemitones,
+  // The README: a tuplet is read by its first number only. abc2midi plays the
+  // text with "(3:2:4" written "(3".
+  kTupletsByFirstNumber,
+  // The README: the playing order of a tune's header (P:(AB)3) is not
+  // followed. abc2midi plays the text without it.
+  kPlayingOrderNotFollowed,
+  // abc2midi reads the accidentals of a key ("K:C^f^c^a") only when a blank
+  // sets them apart from the tonic, and otherwise drops them; the ABC
+  // standard and other readers do not ask for the blank. abc2midi plays the
+  // text with the blank.
+  kKeyAccidentalsSetApart,
+  // The README: a note beyond the rows of the staff is moved by octaves onto
+  // it. Pitches compare by their name (pitch class) only; time as written.
+  kNotesMovedOntoTheStaff,
+  // abc2midi keeps the octave of a "treble-8" clef after a later clef change
+  // that does not ask for it ("K: clef=treble"); the program plays the new
+  // clef as written. Pitches compare by their name only; time as written.
+  kClefOctaveKeptByAbc2midi,
+};
+
+struct Listed {
+  const char* tune;
+  Reading reading;
+};
+
+// Tunes that differ from abc2midi for a documented reason.
+const std::vector<Listed> kListed = {
+    {"AbcmidiBaymRebin_63_BaymRebinSSude", Reading::kVoicesOneAfterAnother},
+    {"AbcmidiBoys_3_TheBoysOfCarrigallen", Reading::kVoicesOneAfterAnother},
+    {"AbcmidiColeraine_8_Coleraine", Reading::kVoicesOneAfterAnother},
+    {"AbcmidiDemo_2_TrumpetHornpipe", Reading::kHornpipeAsWritten},
+    {"AbcmidiDemo_4_CandlemasEve", Reading::kVoicesOneAfterAnother},
+    {"AbcmidiDemo_6_TheFriendlyVisit", Reading::kHornpipeAsWritten},
+    {"AbcmidiDemo_11_LinearTemperament", Reading::kVoicesOneAfterAnother},
+    {"AbcmidiDemo_12_CuckooSNest", Reading::kVoicesOneAfterAnother},
+    {"AbcmidiDemo_12_CuckooSNest", Reading::kHornpipeAsWritten},
+    {"AbcmidiTemperament_1_MIDITemperamentlinearMicrotoneAccidentalsInCents", Reading::kVoicesOneAfterAnother},
+    {"AbcmidiTemperament_2_MIDITemperamentequal", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psDeco_2_DecorationsWithAbcm2ps4XX", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample2_8_DecorationsOnTwoVoices", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample2_10_VoiceOverlap", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample3_3_StaffBreakMultiStaves", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample3_6_GraceNotes", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample3_7_Drum", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample4_3_Yesterday", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample4_4_Fantaisie", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample4_5_SpecialStaves", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample5_2_RomanceSansParoles", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psSample5_3_FugueII", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_1_SongForAGuy", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_2_8thSonataForPiano", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_3_PraeludiumIIWTII", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_4_AllegroGrazioso", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_5_TridalARaVaCHalon", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_6_WRGottNichtMitUnsDieseZeit", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_7_QuiTolisTrio", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psNewfeatures_4_Vocals", Reading::kDecorationsAsWritten},
+    {"Abcm2psDeco_1_CustomizedDecorations", Reading::kDecorationsAsWritten},
+    {"Abcm2psDeco_2_DecorationsWithAbcm2ps4XX", Reading::kDecorationsAsWritten},
+    {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings", Reading::kDecorationsAsWritten},
+    {"Abcm2psSample2_5_StandardDecorations", Reading::kDecorationsAsWritten},
+    {"Abcm2psSample2_6_AllDecorations", Reading::kDecorationsAsWritten},
+    {"Abcm2psSample2_7_NonStandardDecorations", Reading::kDecorationsAsWritten},
+    {"Abcm2psSample2_8_DecorationsOnTwoVoices", Reading::kDecorationsAsWritten},
+    {"AbcmidiDergasn_145_DerGasnNigun", Reading::kDecorationsAsWritten},
+    {"AbcmidiDaramud_1_DaramadOfShur", Reading::kMicrotonesAsSemitones},
+    {"AbcmidiDemo_9_DaramadOfShur", Reading::kMicrotonesAsSemitones},
+    {"AbcmidiTemperament_1_MIDITemperamentlinearMicrotoneAccidentalsInCents", Reading::kMicrotonesAsSemitones},
+    {"Abcm2psSample_9_StrangeTupletCases", Reading::kTupletsByFirstNumber},
+    {"AbcmidiDemo_5_OhYouNewYorkGirls", Reading::kPlayingOrderNotFollowed},
+    {"AbcmidiBaymRebin_63_BaymRebinSSude", Reading::kKeyAccidentalsSetApart},
+    {"Abcm2psDeco_2_DecorationsWithAbcm2ps4XX", Reading::kNotesMovedOntoTheStaff},
+    {"Abcm2psSample3_3_StaffBreakMultiStaves", Reading::kNotesMovedOntoTheStaff},
+    {"Abcm2psVoices_6_WRGottNichtMitUnsDieseZeit", Reading::kNotesMovedOntoTheStaff},
+    {"AbcmidiDemo_12_CuckooSNest", Reading::kNotesMovedOntoTheStaff},
+    {"AbcmidiBaymRebin_63_BaymRebinSSude", Reading::kNotesMovedOntoTheStaff},
+    {"Abcm2psDeco_1_CustomizedDecorations", Reading::kClefOctaveKeptByAbc2midi},
+    {"Abcm2psSample2_11_ClefTranspositions", Reading::kNotesMovedOntoTheStaff},
+};
+
+// Tunes that differ because of a fault in the program, each with its cause.
+// A tune here must still be read and exported with notes, and must still
+// differ: a tune that plays as abc2midi does fails until its line goes.
+struct KnownFault {
+  const char* tune;
+  const char* cause;
+};
+
+// ---- known faults (remove a line when its mend lands) ----
+const std::vector<KnownFault> kKnownFaults = {
+    {"Abcm2psAccordion_3_AndroPatriceCorbel", "known fault: repeats: a second ending closed by its own end repeat (|1 ... :|2 ... :|)"},
+    {"Abcm2psAccordion_51_JeuneFilleDeQuinzeAns505152", "known fault: repeats: a second ending closed by its own end repeat (|1 ... :|2 ... :|)"},
+    {"Abcm2psNewfeatures_2_ScaleWithBassAndAltoClef", "known fault: long notes far below the staff: C,,, on a bass staff is lost"},
+    {"Abcm2psNewfeatures_3_ClefChangesWithinTune", "known fault: a %%begintext ... %%endtext block is read as music"},
+    {"Abcm2psNewfeatures_5_ScotlandTheBrave", "known fault: grace notes: a group shares less time than abc2midi gives it"},
+    {"Abcm2psSample_4_KeySignatureAccidentalsAndDecorations", "known fault: grace notes: a 32nd where abc2midi plays a quarter of the unit note"},
+    {"Abcm2psSample_5_BarsAndRests", "known fault: rests: broken rhythm on rests (z2>, z>z) and repeated bars of rests"},
+    {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings", "known fault: broken rhythm between chords whose notes differ in length ([G/e]>.[A/e])"},
+    {"Abcm2psSample_8_ChangingTimeOrKeySignaturesGuitarChords", "known fault: ties: a tie at a line's end over K:/M:/L: field lines is lost"},
+    {"Abcm2psSample_9_StrangeTupletCases", "known fault: tuplets: a tuplet over notes of mixed lengths"},
+    {"Abcm2psSample_12_Gracenotes", "known fault: grace notes: a group shares less time than abc2midi gives it"},
+    {"Abcm2psSample2_1_AllClefs", "known fault: key: an inline [K:alto4] holding only a clef is read as the key of A"},
+    {"Abcm2psSample2_2_KeySignatureChange", "known fault: rests: the multi-measure rest Z4 is not read"},
+    {"Abcm2psSample2_3_AllClefsWithMaxSignatures", "known fault: key change: an inline [K:C] after [K:Cb] keeps the flats"},
+    {"Abcm2psSample2_4_GuitarChordsAnnotations", "known fault: grace notes: a 32nd where abc2midi plays a quarter of the unit note"},
+    {"Abcm2psSample3_1_Abcm2psVersion3Features", "known fault: grace notes before a bar line sound together as a chord"},
+    {"Abcm2psSample3_4_VoiceOverlayAndChords", "known fault: voice overlay (&) is not played with its bar"},
+    {"Abcm2psSample3_6_GraceNotes", "known fault: grace notes: a 32nd where abc2midi plays a quarter of the unit note"},
+    {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures", "known fault: abcm2ps slur and tie marks ('( ,( .-) change the notes' lengths"},
+    {"Abcm2psSample4_3_Yesterday", "known fault: broken rhythm or tuplet in bar 6 (C5 eighth plays as a dotted 16th)"},
+    {"Abcm2psSample4_5_SpecialStaves", "known fault: ties inside chords: a tied chord note is held too long"},
+    {"Abcm2psVoices_1_SongForAGuy", "known fault: ties inside chords: only one note of a tied chord is held"},
+    {"Abcm2psVoices_2_8thSonataForPiano", "known fault: dotted or tied chords play a quarter"},
+    {"Abcm2psVoices_5_TridalARaVaCHalon", "known fault: accidentals or key of a later voice block (E4 plays C#4)"},
+    {"Abcm2psVoices_7_QuiTolisTrio", "known fault: pitches of a later voice block a third low (clef of the voice)"},
+    {"AbcmidiAraber_47_AraberTantsD", "known fault: ties: a tie between beam groups inside a bar is lost"},
+    {"AbcmidiDemo_1_HorsesBranle", "known fault: key change: the K:F of part C reaches back into part B"},
+    {"AbcmidiDemo_2_TrumpetHornpipe", "known fault: repeats: |1 ... :|2 ... |: plays an extra note at the second ending"},
+    {"AbcmidiDemo_7_TheFirstSlipArrangedByTerryTully", "known fault: grace notes: a group shares less time than abc2midi gives it"},
+    {"AbcmidiDemo_10_HeightsOfAlma", "known fault: repeats: an end repeat with no start repeat after an earlier end repeat"},
+    {"AbcmidiTemperament_2_MIDITemperamentequal", "known fault: voice overlay (&) is not played with its bar"},
+};
+// ---- end of known faults ----
+
+// Tunes whose score does not yet read back the same from its ABC, each with
+// its cause (the same rule: remove the line when the mend lands).
+// ---- known round-trip faults ----
+const std::vector<KnownFault> kRoundTripFaults = {
+    {"Abcm2psNewfeatures_5_ScotlandTheBrave", "known fault: the blank before a grace group is dropped when written again"},
+    {"Abcm2psSample_12_Gracenotes", "known fault: the blank before a grace group is dropped when written again"},
+    {"Abcm2psSample_4_KeySignatureAccidentalsAndDecorations", "known fault: a slur closing after a bar line moves before it when written again"},
+    {"Abcm2psSample3_4_VoiceOverlayAndChords", "known fault: a slur closing after a bar line moves before it when written again"},
+    {"Abcm2psSample2_1_AllClefs", "known fault: notes change: an inline key holding only a clef"},
+    {"Abcm2psSample2_2_KeySignatureChange", "known fault: an inline key change at a line's start is lost when written again"},
+    {"Abcm2psSample2_3_AllClefsWithMaxSignatures", "known fault: key and clef fields move when written again"},
+    {"Abcm2psSample2_11_ClefTranspositions", "known fault: key and clef fields move when written again"},
+    {"Abcm2psSample3_2_StaffBreak", "known fault: meter and key fields change order when written again"},
+    {"Abcm2psSample3_3_StaffBreakMultiStaves", "known fault: a meter field becomes an inline field when written again"},
+    {"Abcm2psVoices_2_8thSonataForPiano", "known fault: notes change: the length of a chord"},
+    {"AbcmidiBaymRebin_63_BaymRebinSSude", "known fault: chord names at one column change order when written again"},
+    {"AbcmidiColeraine_8_Coleraine", "known fault: chord names at one column change order when written again"},
+    {"AbcmidiDergasn_145_DerGasnNigun", "known fault: chord names at one column change order when written again"},
+    {"AbcmidiTemperament_1_MIDITemperamentlinearMicrotoneAccidentalsInCents", "known fault: meter and tempo fields change order when written again"},
+    {"AbcmidiTemperament_2_MIDITemperamentequal", "known fault: meter and tempo fields change order when written again"},
+};
+// ---- end of known round-trip faults ----
+
+bool IsVoiceField(const std::string& line) { return line.rfind("V:", 0) == 0; }
+
+// The text without inline voice fields ("[V:2]").
+std::string WithoutInlineVoices(std::string line) {
+  for (std::size_t at = line.find("[V:"); at != std::string::npos; at = line.find("[V:", at)) {
+    const std::size_t end = line.find(']', at);
+    if (end == std::string::npos) break;
+    line.erase(at, end - at + 1);
+  }
+  return line;
+}
+
+bool IsHornpipeRhythm(const std::string& line) {
+  if (line.rfind("R:", 0) != 0) return false;
+  std::string value = line.substr(2);
+  std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+  return value.find("hornpipe") != std::string::npos;
+}
+
+// What abc2midi is given to play of the tune.
+std::string JudgeText(const Tune& tune, const std::vector<Reading>& readings) {
+  std::string text = abccorpus::KeepLines(abccorpus::StandAlone(tune), [](const std::string& line) {
+    return line.rfind("%%MIDI", 0) != 0;
+  });
+  for (Reading reading : readings) {
+    switch (reading) {
+      case Reading::kVoicesOneAfterAnother: {
+        text = abccorpus::KeepLines(text, [](const std::string& line) { return !IsVoiceField(line); });
+        std::string out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out += WithoutInlineVoices(line) + "\n";
+        text = out;
+        break;
+      }
+      case Reading::kHornpipeAsWritten:
+        text = abccorpus::KeepLines(text, [](const std::string& line) { return !IsHornpipeRhythm(line); });
+        break;
+      case Reading::kDecorationsAsWritten:
+        text = abccorpus::WithoutPerformedDecorations(text);
+        break;
+      case Reading::kMicrotonesAsSemitones:
+        text = abccorpus::MicrotonesAsSemitones(text);
+        break;
+      case Reading::kTupletsByFirstNumber:
+        text = abccorpus::TupletsByFirstNumber(text);
+        break;
+      case Reading::kPlayingOrderNotFollowed:
+        text = abccorpus::WithoutPlayingOrder(text);
+        break;
+      case Reading::kKeyAccidentalsSetApart:
+        text = abccorpus::KeyAccidentalsSetApart(text);
+        break;
+      case Reading::kNotesMovedOntoTheStaff:
+      case Reading::kClefOctaveKeptByAbc2midi:
+        break;
+    }
+  }
+  return text;
+}
+
+std::vector<Reading> ReadingsOf(const Tune& tune) {
+  std::vector<Reading> readings;
+  for (const Listed& listed : kListed) {
+    if (tune.name == listed.tune) readings.push_back(listed.reading);
+  }
+  return readings;
+}
+
+const char* KnownFaultOf(const Tune& tune, const std::vector<KnownFault>& faults) {
+  for (const KnownFault& fault : faults) {
+    if (tune.name == fault.tune) return fault.cause;
+  }
+  return nullptr;
+}
+
+std::vector<Tune> Corpus() {
+  std::vector<Tune> tunes = abccorpus::CorpusTunes();
+  // Without the example books there is one case, which says why it skips.
+  if (tunes.empty()) tunes.push_back(Tune{"TheDebianExampleTunesAreNotInstalled", {}, {}, {}, {}, {}});
+  return tunes;
+}
+
+class AbcCorpusScore : public viewtest::TranslateFixture, public ::testing::WithParamInterface<Tune> {
+ protected:
+  void SetUp() override {
+    TranslateFixture::SetUp();
+    InstallLinePlayInterpreter();
+    previous_ = SetClipboardPort(&clipboard_);
+    StartNewScore();
+  }
+  void TearDown() override {
+    SetClipboardPort(previous_);
+    KListLine::SetPlayTextInterpreter(nullptr);
+    TranslateFixture::TearDown();
+  }
+
+  // The skip reason when the tools or the tunes are missing, else empty.
+  static std::string Missing() {
+    if (!stavlin_test::HaveTool("abc2midi") || !midicsv::Installed()) return "abc2midi or midicsv is not installed";
+    if (GetParam().file.empty())
+      return "the example tunes of abcmidi and abcm2ps are not installed (scripts/install-deps.sh installs them)";
+    return {};
+  }
+
+  // File | New: a score of a title line and a text line with the caret.
+  void StartNewScore() {
+    if (view != nullptr) {
+      view.reset();
+      doc.DeleteContents();
+      lines.clear();
+      view = std::make_unique<CStavlinView>(&doc, &host);
+      view->m_show[8] = 1;
+      LOGFONT font{};
+      font.lfHeight = 16;
+      font.lfWeight = 400;
+      for (LOGFONT& slot : view->m_textFonts) slot = font;
+    }
+    AddText("");
+    AddText("");
+    Layout(1);
+  }
+
+  // File | Import | ABC File: the file's text handed to the new score as ABC.
+  void ImportAbc(const fs::path& file) {
+    KTextDoc document;
+    CString message;
+    ASSERT_TRUE(document.Load(file.string(), message)) << message.View();
+    const KTextDoc::KHandOver handOver = document.DecideHandOver(false, true, false, false, false);
+    ASSERT_TRUE(handOver.toScore && handOver.abc);
+    view->ReceiveHandedOverText(document.TextForScore(), handOver.abc, handOver.tablature);
+  }
+
+  // File | Export | Full Score As MIDI File; the notes the file plays.
+  std::vector<midicsv::PlayedNote> ExportMidi(const fs::path& file) {
+    ui.AnswerSaveFile([file](KSaveFileRequest& request) {
+      request.fileName = CString::FromUtf8(file.string());
+      return true;
+    });
+    EXPECT_TRUE(Run(cmd::kExportMidi));
+    EXPECT_TRUE(fs::exists(file)) << "no MIDI file was written";
+    return midicsv::PlayedNotes(midicsv::Run(file));
+  }
+
+  // File | Export | Full Score as ABC File: the text of the window it opens.
+  std::string ExportAbc() {
+    view->UpdateSelection(0, 0, 0, 0, CStavlinView::kSelClear);
+    const std::size_t before = frame.textDocuments.size();
+    EXPECT_TRUE(Run(cmd::kExportAbc));
+    if (frame.textDocuments.size() != before + 1) {
+      ADD_FAILURE() << "the ABC export opened no text window";
+      return {};
+    }
+    return std::string(frame.textDocuments.back().second.View());
+  }
+
+  // The notes abc2midi plays of the text, with chord names silent.
+  std::vector<midicsv::PlayedNote> Abc2midiNotes(const std::string& text, const std::string& number) {
+    const fs::path abc = folder.Path() / "judge.abc";
+    const fs::path theirs = folder.Path() / "theirs.mid";
+    std::ofstream(abc, std::ios::binary) << text;
+    int status = 0;
+    const std::string said = stavlin_test::RunTool(
+        "abc2midi '" + abc.string() + "' " + number + " -NGUI -quiet -o '" + theirs.string() + "'", status);
+    EXPECT_TRUE(fs::exists(theirs)) << "abc2midi wrote nothing: " << said;
+    return abccorpus::Unstrummed(midicsv::PlayedNotes(midicsv::Run(theirs)));
+  }
+
+  stavlin_test::TempFolder folder{"abccorpus"};
+
+ private:
+  MemoryClipboard clipboard_;
+  ClipboardPort* previous_ = nullptr;
+};
+
+// The first line where two texts differ, as "line n: <first> / <second>";
+// empty when they are the same.
+std::string FirstDifferentLine(const std::string& first, const std::string& second) {
+  std::istringstream a(first);
+  std::istringstream b(second);
+  std::string lineA;
+  std::string lineB;
+  for (int n = 1;; ++n) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return {};
+    if (!lineA.empty() && lineA.back() == '\r') lineA.pop_back();
+    if (!lineB.empty() && lineB.back() == '\r') lineB.pop_back();
+    if (!moreA) lineA = "(end)";
+    if (!moreB) lineB = "(end)";
+    if (lineA != lineB || !moreA || !moreB) return "line " + std::to_string(n) + ": " + lineA + " / " + lineB;
+  }
+}
+
+// Writes one line a tune to the file named by STAVLIN_ABC_CORPUS_REPORT, when
+// set: which test, name, book, X:, title, and "same" or the first difference.
+void Report(const char* test, const Tune& tune, const std::string& result) {
+  const char* path = std::getenv("STAVLIN_ABC_CORPUS_REPORT");
+  if (path == nullptr || *path == '\0') return;
+  std::ofstream(path, std::ios::app) << test << "\t" << tune.name << "\t" << tune.file.filename().string() << "\t" << tune.number
+                                     << "\t" << tune.title << "\t" << (result.empty() ? "same" : result) << "\n";
+}
+
+using AbcCorpus = AbcCorpusScore;
+
+TEST_P(AbcCorpus, TheProgramPlaysTheTuneAsAbc2midiDoes) {
+  const std::string missing = Missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const Tune& tune = GetParam();
+  const std::vector<Reading> readings = ReadingsOf(tune);
+  const std::string judged = JudgeText(tune, readings);
+  for (Reading reading : readings) {
+    if (reading == Reading::kNotesMovedOntoTheStaff || reading == Reading::kClefOctaveKeptByAbc2midi) continue;
+    EXPECT_NE(JudgeText(tune, {reading}), JudgeText(tune, {}))
+        << "the tune is listed for a reading that changes nothing in it: take it off the list";
+  }
+  std::vector<midicsv::PlayedNote> expected = Abc2midiNotes(judged, tune.number);
+
+  const fs::path abc = folder.Path() / "tune.abc";
+  std::ofstream(abc, std::ios::binary) << abccorpus::StandAlone(tune);
+  ImportAbc(abc);
+  std::vector<midicsv::PlayedNote> played = ExportMidi(folder.Path() / "ours.mid");
+  expected = abccorpus::Heard(expected);
+  played = abccorpus::Heard(played);
+  if (std::find(readings.begin(), readings.end(), Reading::kNotesMovedOntoTheStaff) != readings.end() ||
+      std::find(readings.begin(), readings.end(), Reading::kClefOctaveKeptByAbc2midi) != readings.end()) {
+    expected = abccorpus::PitchClasses(expected);
+    played = abccorpus::PitchClasses(played);
+  }
+
+  const std::pair<int, int> meter = abccorpus::Meter(tune.text);
+  const std::string difference = abccorpus::FirstDifference(played, expected, 10, meter);
+  Report("play", tune, difference);
+  const std::size_t at = abccorpus::FirstDifferentIndex(played, expected, 10);
+  if (const char* fault = KnownFaultOf(tune, kKnownFaults)) {
+    EXPECT_FALSE(played.empty()) << "the tune is read and plays, though not yet right (" << fault << ")";
+    EXPECT_NE(difference, "") << "the tune now plays as abc2midi plays it: take it off the known faults ("
+                              << fault << ")";
+    return;
+  }
+  EXPECT_EQ(difference, "") << "the program, from note " << at + 1 << ":\n"
+                            << abccorpus::Around(played, at) << "abc2midi:\n"
+                            << abccorpus::Around(expected, at) << "abc2midi was given:\n"
+                            << judged;
+}
+
+TEST_P(AbcCorpus, TheScoreWrittenAsAbcReadsBackToTheSameScore) {
+  const std::string missing = Missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const Tune& tune = GetParam();
+  const fs::path abc = folder.Path() / "tune.abc";
+  std::ofstream(abc, std::ios::binary) << abccorpus::StandAlone(tune);
+  ImportAbc(abc);
+  const std::vector<midicsv::PlayedNote> first = ExportMidi(folder.Path() / "first.mid");
+  const std::string written = ExportAbc();
+
+  // The text the export opened, saved and imported as a new score.
+  StartNewScore();
+  const fs::path again = folder.Path() / "written.abc";
+  std::ofstream(again, std::ios::binary) << written;
+  ImportAbc(again);
+  const std::vector<midicsv::PlayedNote> second = ExportMidi(folder.Path() / "second.mid");
+  const std::string rewritten = ExportAbc();
+
+  const std::string difference = abccorpus::FirstDifference(second, first, 0, abccorpus::Meter(tune.text));
+  const bool same = difference.empty() && rewritten == written;
+  const std::string textDifference = FirstDifferentLine(written, rewritten);
+  Report("roundtrip", tune, !difference.empty() ? difference : textDifference);
+  if (const char* fault = KnownFaultOf(tune, kRoundTripFaults)) {
+    EXPECT_FALSE(second.empty()) << "the written tune is read and plays, though not yet the same (" << fault << ")";
+    EXPECT_FALSE(same) << "the score now reads back the same: take it off the known round-trip faults (" << fault
+                       << ")";
+    return;
+  }
+  const std::size_t at = abccorpus::FirstDifferentIndex(second, first, 0);
+  EXPECT_EQ(difference, "") << "read back from its ABC, from note " << at + 1 << ":\n"
+                            << abccorpus::Around(second, at) << "the score first read:\n"
+                            << abccorpus::Around(first, at) << "the ABC written:\n"
+                            << written;
+  EXPECT_EQ(textDifference, "") << "the ABC of the score read back differs from the ABC it was read from:\n"
+                                << written << "\nwritten again:\n"
+                                << rewritten;
+}
+
+INSTANTIATE_TEST_SUITE_P(DebianExamples, AbcCorpus, ::testing::ValuesIn(Corpus()),
+                         [](const ::testing::TestParamInfo<Tune>& info) { return info.param.name; });
+
+}  // namespace
