@@ -203,9 +203,11 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     } else if (WrittenNoteTicks(code) > 0 || RestTicks(code) > 0 || (grace && code == kGraceNote)) {
       RowGroup& group = GroupOfRow(groups, note.position);
       group.rest = RestTicks(code) > 0;
-      group.ticks.push_back(group.rest           ? RestTicks(code)
-                            : code == kGraceNote ? unit
-                                                 : WrittenNoteTicks(code));
+      // A grace note is written four times its sounding value, as ABC
+      // players sound a grace a quarter of its written length.
+      group.ticks.push_back(group.rest ? RestTicks(code)
+                            : grace    ? 4 * GraceNoteTicks(code)
+                                       : WrittenNoteTicks(code));
     } else if (const char* accidental = AccidentalText(code)) {
       GroupOfRow(groups, note.position).accidental = accidental;
     } else if (const char* decoration = DecorationText(code)) {
@@ -232,9 +234,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     for (int plain : group.ticks) {
       int ticks = static_cast<int>(DottedTicks(plain, group.dot));
       if (group.rest && barRest > 0) ticks = barRest;
-      // Grace notes take their time from the note they lead to: no length.
-      written.push_back((group.rest ? std::string() : group.accidental) + name +
-                        (grace ? std::string() : LengthText(ticks, unit)));
+      written.push_back((group.rest ? std::string() : group.accidental) + name + LengthText(ticks, unit));
     }
   }
   if (written.empty()) return out;
@@ -717,6 +717,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
   const KChord* previous = nullptr;
   // The rest of a two-voice bar that is written as chords.
   bool chordsToBar = false;
+  // The grace notes being written took the blank that parts their note from
+  // the one before.
+  bool graceParted = false;
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const auto* column = dynamic_cast<const KChord*>(m_objects.GetNext(node));
     if (column == nullptr || column->GetNoteCount() == 0) continue;
@@ -787,7 +790,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     if (bar) {
       previous = nullptr;
       chordsToBar = false;
-    } else if (!grace) {
+    } else if (!grace && !graceParted) {
       // A tie before the note, or a slur or tuplet opened at it, parts it
       // from the note before for the reader already.
       const bool parted = (!out.empty() && out.back() == '-') || signs.find('(') != std::string::npos;
@@ -795,7 +798,25 @@ std::optional<CString> KStaffLine::WriteAbc() {
           !parted)
         out += ' ';
       previous = column;
+    } else if (!grace) {
+      previous = column;
+    } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && out.back() != '-' &&
+               signs.empty()) {
+      // A note written apart from the one before takes its blank before its
+      // grace notes, where the reader looks for it.
+      POSITION ahead = node;
+      const KChord* principal = nullptr;
+      while (ahead != nullptr && principal == nullptr) {
+        const auto* next = dynamic_cast<const KChord*>(m_objects.GetNext(ahead));
+        if (next != nullptr && next->GetNoteCount() > 0 && !IsGraceColumn(*next)) principal = next;
+      }
+      if (principal != nullptr && !IsSignature(principal->GetNote(0).code) &&
+          WrittenApart(*previous, *principal)) {
+        out += ' ';
+        graceParted = true;
+      }
     }
+    if (!grace) graceParted = false;
     out += signs;
     if (grace && !inGrace) {
       out += "{";

@@ -198,7 +198,6 @@ struct Run {
   std::vector<KMIDIObj*> swingFirst;
 };
 
-constexpr int kGraceTicks = 60;
 constexpr int kEighth = 240;
 
 // Swing: of two eighths in a row (rests count), the first takes the swing
@@ -275,7 +274,7 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
   if (state.grace) {
     // Grace notes sound at their column's time (the line's time places them
     // at the start of the note they lead to), and take none of its time.
-    const int length = written != nullptr && written->graceLength > 0 ? written->graceLength : kGraceTicks;
+    const int length = written != nullptr && written->graceLength > 0 ? written->graceLength : kGraceHeadTicks;
     for (KMIDIObj* event : made) {
       event->ModifyFlags(kOrnamentFlag, 1);
       // A grace head (a note of no length) sounds as the notes around it.

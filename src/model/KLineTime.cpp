@@ -90,6 +90,16 @@ int KLineTime::StepOf(const KChord& chord) {
   return c.Step();
 }
 
+int KLineTime::GraceTicksOf(const KChord& chord) {
+  int ticks = 0;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (IsRestCode(code) || (!IsGraceCode(code) && (code < 0 || code > 7))) continue;
+    ticks = Positive(ticks, GraceNoteTicks(code));
+  }
+  return ticks > 0 ? ticks : kGraceHeadTicks;
+}
+
 KLineTime::KLineTime(const KListLine& line, KLineTimeOptions options) : m_options(std::move(options)) {
   Measure(line);
   if (m_options.tuplets) ApplyTuplets(const_cast<KListLine&>(line));
@@ -126,6 +136,7 @@ void KLineTime::Measure(const KListLine& line) {
       c.kind = KColumnTime::Kind::kSignature;
     } else if (IsGraceColumn(*chord)) {
       c.kind = m_options.graceNotes ? KColumnTime::Kind::kGrace : KColumnTime::Kind::kNone;
+      c.graceLength = GraceTicksOf(*chord);
     } else {
       const KChord* source = chord;
       if (first == kChordRepeat && lastNotes != nullptr) source = lastNotes;
@@ -278,24 +289,30 @@ void KLineTime::FillBarRests(KListLine& line) {
 }
 
 void KLineTime::PlaceGraces(std::size_t first, std::size_t principal, int clock) {
-  const std::size_t count = principal - first;
-  if (count == 0) return;
+  if (principal == first) return;
   int lead = clock;
-  int length = kGraceTicks;
+  long long written = 0;
+  for (std::size_t k = first; k < principal; ++k) written += m_columns[k].graceLength;
+  long long room = written;
   if (principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kNotes) {
     KColumnTime& to = m_columns[principal];
     lead = to.start;
-    // The grace notes take at most half of the note they lead to.
-    const int room = to.Step() / 2;
-    if (static_cast<int>(count) * length > room) length = std::max(1, room / static_cast<int>(count));
-    to.graceDelay = static_cast<int>(count) * length;
+    // The grace notes take their written values from the note they lead to
+    // while it keeps some time of its own; a run that would take all of it
+    // shares half of it, each grace in proportion to its value.
+    const int step = to.Step();
+    if (written >= step) room = step / 2;
   }
+  int at = lead;
   for (std::size_t k = first; k < principal; ++k) {
     KColumnTime& g = m_columns[k];
-    g.start = lead + static_cast<int>(k - first) * length;
-    g.graceLength = length;
+    g.start = at;
+    if (room != written) g.graceLength = std::max(1, static_cast<int>(g.graceLength * room / written));
+    at += g.graceLength;
     g.end = std::max(g.end, g.start);
   }
+  if (principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kNotes)
+    m_columns[principal].graceDelay = at - lead;
 }
 
 void KLineTime::Place() {

@@ -57,7 +57,8 @@ struct KColumnTime {
   int voiceEnd[2] = {0, 0};
   // The note a run of grace notes leads to sounds this much later.
   int graceDelay = 0;
-  // A grace column: how long its notes sound.
+  // A grace column: how long its notes sound (their written value, shortened
+  // when the run would not leave the note it leads to any time).
   int graceLength = 0;
   // The column's bar is written in two voices.
   bool twoVoices = false;
@@ -79,8 +80,6 @@ struct KLineTimeOptions {
 
 class KLineTime {
  public:
-  static constexpr int kGraceTicks = 60;
-
   explicit KLineTime(const KListLine& line, KLineTimeOptions options = {});
 
   const std::vector<KColumnTime>& Columns() const { return m_columns; }
@@ -101,6 +100,8 @@ class KLineTime {
   // The ticks one column takes when it stands alone in one voice (its
   // shortest note, else its rest; 0 for a grace, bar or signature column).
   static int StepOf(const KChord& chord);
+  // How long a grace column's notes sound as written: its shortest grace.
+  static int GraceTicksOf(const KChord& chord);
 
  private:
   void Measure(const KListLine& line);

@@ -38,3 +38,5 @@ int WrittenNoteTicks(int code) {
 }
 
 int SoundingTicks(int code) { return code == kGraceHead ? kGraceHeadTicks : NoteCodeTicks(code); }
+
+int GraceNoteTicks(int code) { return code >= 0 && code <= 7 ? NoteCodeTicks(code) : kGraceHeadTicks; }

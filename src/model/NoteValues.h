@@ -43,6 +43,9 @@ inline constexpr int kGraceHeadTicks = 60;
 // Ticks of a note or rest code as it sounds: its value, and the brief sound
 // of a head of no length.
 int SoundingTicks(int code);
+// Ticks a grace note sounds: a small flagged note (0..7) its written value,
+// every grace symbol and head the brief sound of a head of no length.
+int GraceNoteTicks(int code);
 
 // ---- Dots ----
 //

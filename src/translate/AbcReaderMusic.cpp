@@ -218,6 +218,8 @@ class MusicLineReader {
   int m_endingBar = -1;  // the last plain bar line inside it
   bool m_singleGrace = false;
   bool m_graceGroup = false;
+  // The column holds small grace notes of a value (drawn in the small style).
+  bool m_columnSmall = false;
   bool m_hasAnnotation = false;
   CString m_annotation;
   // Chord names written before the pending one, over the same note.
@@ -529,8 +531,17 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
     }
     m_lastCode = code;
   }
-  if (m_singleGrace) code = 13;
-  if (m_graceGroup) code = 4;
+  if (grace) {
+    // A grace note sounds a quarter of its written length (as ABC players
+    // play it: an eighth at L:1/8 is a 32nd) and is drawn at that value; a
+    // single grace of a 32nd is the plain grace note.
+    code = AbcNoteCodeForLength(std::clamp(length / 4, NoteCodeTicks(6), NoteCodeTicks(0))).code;
+    if (m_singleGrace && code == 4) {
+      code = 13;
+    } else {
+      m_columnSmall = true;
+    }
+  }
   const bool firstInColumn = m_column->GetNoteCount() == 0;
   if (m_column->AddNote(row, code) < 0) return;
   if (firstInColumn) m_columnStartsGroup = m_groupStart || rest;
@@ -565,10 +576,13 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
       }
     }
   }
-  m_groupStart = false;
+  // A blank before grace notes parts the note they lead to from the one
+  // before: the graces leave the beam group to that note.
+  if (!grace) m_groupStart = false;
   // The change a broken-rhythm sign asks of the next note goes to the whole
-  // column (every note of a chord).
-  if (m_brokenNext != 0) {
+  // column (every note of a chord); grace notes before that note have no
+  // length to change.
+  if (m_brokenNext != 0 && !grace) {
     m_brokenApply = m_brokenNext;
     m_brokenNext = 0;
   }
@@ -809,7 +823,7 @@ void MusicLineReader::CompleteColumn() {
   }
   m_brokenApply = 0;
   AddPendingSymbols(*column);
-  if (m_graceGroup) column->SetNoteStyle(4, -1);
+  if (m_graceGroup || m_columnSmall) column->SetNoteStyle(4, -1);
   const bool joinable = m_columnHasNote && !bar;
   InsertColumn(std::move(column), columnPos, joinable && m_previousJoinable && !m_columnStartsGroup);
   m_previousJoinable = joinable;
@@ -843,6 +857,7 @@ void MusicLineReader::CompleteColumn() {
   m_columnExtra = false;
   m_columnHasNote = false;
   m_singleGrace = false;
+  m_columnSmall = false;
   m_columnStartsGroup = false;
   OpenColumn();
 }

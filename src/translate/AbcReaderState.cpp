@@ -306,10 +306,13 @@ void ReadAbcKeyField(const CString& value) {
       return;
     }
   }
-  // The keys of the Highland bagpipe: no signature, or F and C sharp.
+  // The keys of the Highland bagpipe: both sound F and C sharp, as the pipes
+  // play; "HP" draws no signature (the notes carry the sharps), "Hp" F and C
+  // sharp.
   if (text.substr(0, 2) == "HP" || text.substr(0, 2) == "Hp") {
-    s.key = text[1] == 'P' ? 0 : 4;
-    s.keyAccidentals = AbcKeySignatureAccidentals(s.key);
+    constexpr int kTwoSharps = 4;
+    s.key = text[1] == 'P' ? 0 : kTwoSharps;
+    s.keyAccidentals = AbcKeySignatureAccidentals(kTwoSharps);
     s.unitLengthFixed = true;
     return;
   }

@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A mode is read by its name: D mixolydian has F# and C natural.
         NotesCase{"mixolydian", "K:D mixolydian\nFcd", "F#4:240 C5:240 D5:240"},
         NotesCase{"phrygian", "K:D Phrygian\nEFB", "D#4:240 F4:240 A#4:240"},
+        // The bagpipe keys sound F and C sharp, with a signature or without.
+        NotesCase{"bagpipe key without signature", "K:HP\ncfgC", "C#5:240 F#5:240 G5:240 C#4:240"},
+        NotesCase{"bagpipe key with signature", "K:Hp\ncfgC", "C#5:240 F#5:240 G5:240 C#4:240"},
         NotesCase{"middle clause is no mode", "K:C middle=d\nEBF", "E4:240 B4:240 F4:240"},
         // Accidentals after the key act on every note of their letter, and a
         // written accidental holds to the end of its bar.

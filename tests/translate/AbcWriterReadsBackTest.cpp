@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TiesAndSlurs", "X:1\nM:4/4\nL:1/8\nK:F\nF2 A2 c4-|c2 (A2 F4)|(3FGA- A2 z4|]"},
         Tune{"ChordsAndAccidentals", "X:1\nM:3/4\nL:1/8\nK:Bb\n[B,DF]2 ^F2 =B2|[_E_G]4 __B2|[^c^^f]6|]"},
         Tune{"GraceNotesAndDecorations", "X:1\nM:6/8\nL:1/8\nK:D\n{ag}f3 ~e2d|{e}d .d .e uf vg a|]"},
+        Tune{"GraceNotesOfOtherValues", "X:1\nM:4/4\nL:1/4\nK:C\n{g}A {g/}A {ga}A {g/a/}A|{B2}A4|]"},
         Tune{"RepeatsAndEndings", "X:1\nM:2/4\nL:1/16\nK:C\n|:C4 E4|1 G8:|2 c8||[|c2d2 e4|]"},
         Tune{"MeterAndKeyChanges", "X:1\nM:3/4\nL:1/8\nK:A\nA2 c2 e2|[M:2/4][L:1/8]a4|[K:Eb]e2 B2|]"},
         Tune{"NotesBeyondTheBassStaff", "X:1\nM:2/4\nL:1/8\nK:C bass\nC a|c' C,,,,|]"},

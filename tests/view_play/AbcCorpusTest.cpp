@@ -142,6 +142,7 @@ const std::vector<Listed> kListed = {
     {"AbcmidiTemperament_1_MIDITemperamentlinearMicrotoneAccidentalsInCents",
      Reading::kMicrotonesAsSemitones},
     {"Abcm2psSample_9_StrangeTupletCases", Reading::kTupletsByFirstNumber},
+    {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures", Reading::kMicrotonesAsSemitones},
     {"AbcmidiDemo_5_OhYouNewYorkGirls", Reading::kPlayingOrderNotFollowed},
     {"AbcmidiBaymRebin_63_BaymRebinSSude", Reading::kKeyAccidentalsSetApart},
     {"Abcm2psDeco_2_DecorationsWithAbcm2ps4XX", Reading::kNotesMovedOntoTheStaff},
@@ -165,35 +166,18 @@ struct KnownFault {
 const std::vector<KnownFault> kKnownFaults = {
     {"Abcm2psNewfeatures_2_ScaleWithBassAndAltoClef",
      "known fault: a staff sounds nothing below D1, so C,,, (C1) on a bass staff is lost"},
-    {"Abcm2psNewfeatures_5_ScotlandTheBrave",
-     "known fault: grace notes: a group shares less time than abc2midi gives it"},
-    {"Abcm2psSample_4_KeySignatureAccidentalsAndDecorations",
-     "known fault: grace notes: a 32nd where abc2midi plays a quarter of the unit note"},
-    {"Abcm2psSample_5_BarsAndRests",
-     "known fault: a broken rhythm before a bar line (z2> ::): abc2midi drops its second half, the program "
-     "gives it to the rest after the bar"},
     {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings",
      "known fault: broken rhythm between chords whose notes differ in length ([G/e]>.[A/e])"},
     {"Abcm2psSample_9_StrangeTupletCases", "known fault: tuplets: a tuplet over notes of mixed lengths"},
-    {"Abcm2psSample_12_Gracenotes",
-     "known fault: grace notes: a group shares less time than abc2midi gives it"},
     {"Abcm2psSample2_1_AllClefs",
-     "known fault: key: an inline [K:alto4] holding only a clef is read as the key of A"},
-    {"Abcm2psSample2_2_KeySignatureChange",
-     "known fault: meter: M:2 (a numerator alone) is read as 4/4, abc2midi reads 2/1, so Z4 rests twice as "
-     "long"},
-    {"Abcm2psSample2_4_GuitarChordsAnnotations",
-     "known fault: grace notes: a 32nd where abc2midi plays a quarter of the unit note"},
-    {"Abcm2psSample3_1_Abcm2psVersion3Features",
-     "known fault: grace notes before a bar line sound together as a chord"},
+     "known fault: clef octave: the notes after [K:treble-8] play at their written pitch, abc2midi plays "
+     "them an octave lower"},
     {"Abcm2psSample3_4_VoiceOverlayAndChords",
      "known fault: a chord's notes of different lengths keep their own ([C2G]), where abc2midi plays each "
      "for "
      "the first note's length"},
-    {"Abcm2psSample3_6_GraceNotes",
-     "known fault: grace notes: a 32nd where abc2midi plays a quarter of the unit note"},
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures",
-     "known fault: grace notes: a 32nd where abc2midi plays a quarter of the unit note"},
+     "known fault: tuplets: a tuplet around a tuplet ((7:8:8(3A/A/A/ A/A/A/A/A/) keeps only the inner one"},
     {"Abcm2psSample4_5_SpecialStaves", "known fault: ties inside chords: a tied chord note is held too long"},
     {"Abcm2psVoices_1_SongForAGuy",
      "known fault: voices: the first note (C3 dotted quarter) plays as C4 whole"},
@@ -202,21 +186,41 @@ const std::vector<KnownFault> kKnownFaults = {
      "known fault: accidentals or key of a later voice block (E4 plays C#4)"},
     {"Abcm2psVoices_7_QuiTolisTrio",
      "known fault: pitches of a later voice block a third low (clef of the voice)"},
-    {"AbcmidiDemo_7_TheFirstSlipArrangedByTerryTully",
-     "known fault: grace notes: a group shares less time than abc2midi gives it"},
     {"AbcmidiTemperament_2_MIDITemperamentequal",
      "known fault: a note longer than the longest note value (C8 at L:1/2, four whole notes) is cut to it"},
 };
 // ---- end of known faults ----
 
+// Tunes where abc2midi follows a rule of its own that the program does not
+// share, because it would lose notes that are written (abcjs does not share
+// these rules either: it gives a grace half of its written length and never
+// drops one). The tune must still differ: when it no longer does, the line
+// goes.
+const std::vector<KnownFault> kAbc2midiOwnRules = {
+    {"Abcm2psSample_4_KeySignatureAccidentalsAndDecorations",
+     "abc2midi drops grace notes written as long as their note ({dedc}d at L:1/4); the program plays them "
+     "in half of the note"},
+    {"Abcm2psSample_12_Gracenotes",
+     "abc2midi drops grace notes written as long as their note ({gBd}B after B<); the program plays them "
+     "in half of the note"},
+    {"Abcm2psSample3_6_GraceNotes",
+     "abc2midi drops grace notes written as long as their note ({c4B4}A); the program plays them in half of "
+     "the note"},
+    {"Abcm2psSample3_1_Abcm2psVersion3Features",
+     "abc2midi drops grace notes written before a bar line (G2{FG}|G4); the program sounds them at the bar "
+     "line"},
+    {"Abcm2psSample_5_BarsAndRests",
+     "a broken rhythm before a bar line (z2> ::): abc2midi drops its second half, so its bar runs long; the "
+     "program gives it to the rest after the bar and keeps the tune's time"},
+    {"Abcm2psSample2_2_KeySignatureChange",
+     "abc2midi reads M:2 (a numerator alone) as 2/1, so Z4 rests eight whole notes against the tune's bars "
+     "of one whole (it warns at each bar); the program reads it as a bar of one whole"},
+};
+
 // Tunes whose score does not yet read back the same from its ABC, each with
 // its cause (the same rule: remove the line when the mend lands).
 // ---- known round-trip faults ----
 const std::vector<KnownFault> kRoundTripFaults = {
-    {"Abcm2psNewfeatures_5_ScotlandTheBrave",
-     "known fault: the blank before a grace group is dropped when written again"},
-    {"Abcm2psSample_12_Gracenotes",
-     "known fault: the blank before a grace group is dropped when written again"},
     {"Abcm2psSample_4_KeySignatureAccidentalsAndDecorations",
      "known fault: a slur closing after a bar line moves before it when written again"},
     {"Abcm2psSample2_11_ClefTranspositions", "known fault: key and clef fields move when written again"},
@@ -460,6 +464,11 @@ TEST_P(AbcCorpus, TheProgramPlaysTheTuneAsAbc2midiDoes) {
   const std::string difference = abccorpus::FirstDifference(played, expected, 10, meter);
   Report("play", tune, difference);
   const std::size_t at = abccorpus::FirstDifferentIndex(played, expected, 10);
+  if (const char* rule = KnownFaultOf(tune, kAbc2midiOwnRules)) {
+    EXPECT_NE(difference, "") << "the tune now plays as abc2midi plays it: take it off abc2midi's own rules ("
+                              << rule << ")";
+    return;
+  }
   if (const char* fault = KnownFaultOf(tune, kKnownFaults)) {
     EXPECT_FALSE(played.empty()) << "the tune is read and plays, though not yet right (" << fault << ")";
     EXPECT_NE(difference, "") << "the tune now plays as abc2midi plays it: take it off the known faults ("

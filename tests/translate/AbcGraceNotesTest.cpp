@@ -1,0 +1,70 @@
+// Grace notes read from ABC sound as ABC players sound them: each a quarter
+// of its written length, taken from the start of the note it leads to, and
+// squeezed into half of that note when written too long to leave it any time.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AbcReaderTestSupport.h"
+#include "lines/KStaffLine.h"
+#include "model/KLineTime.h"
+#include "support/AbcStaffReadBack.h"
+#include "support/CaseName.h"
+
+namespace {
+
+struct GraceCase {
+  const char* name;
+  const char* abc;
+  // Each grace "g<ticks>", each note "<start>+<ticks it sounds>", as the
+  // line's time places them.
+  const char* heard;
+};
+
+void PrintTo(const GraceCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Heard(KStaffLine& line) {
+  std::string out;
+  const KLineTime time(line);
+  for (const KColumnTime& column : time.Columns()) {
+    if (column.kind == KColumnTime::Kind::kGrace) {
+      out += "g" + std::to_string(column.graceLength) + " ";
+    } else if (column.kind == KColumnTime::Kind::kNotes) {
+      out += std::to_string(column.start + column.graceDelay) + "+" +
+             std::to_string(column.Step() - column.graceDelay) + " ";
+    }
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+class AbcGraceNotes : public AbcReaderTest, public ::testing::WithParamInterface<GraceCase> {};
+
+TEST_P(AbcGraceNotes, SoundAQuarterOfTheirWrittenLengthBeforeTheirNote) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(Heard(*staves[0]), GetParam().heard) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AbcGraceNotes,
+    ::testing::Values(
+        GraceCase{"an eighth grace at L:1/8 is a 32nd", "L:1/8\nK:C\n{g}A2", "g60 60+420"},
+        GraceCase{"a half-unit grace is a 64th", "L:1/8\nK:C\n{g/}A2", "g30 30+450"},
+        GraceCase{"a quarter grace at L:1/4 is a sixteenth", "L:1/4\nK:C\n{g}A", "g120 120+360"},
+        GraceCase{"a group takes its written time while the note keeps some",
+                  "L:1/8\nK:C\n{gag}A B", "g60 g60 g60 180+60 240+240"},
+        GraceCase{"a group as long as its note shares half of it", "L:1/8\nK:C\n{gg}A/ B",
+                  "g30 g30 60+60 120+240"},
+        GraceCase{"graces of mixed values keep their proportion", "L:1/8\nK:C\n{g2a}A4",
+                  "g120 g60 180+780"},
+        // The shortening a broken rhythm asks is the note's, not its grace's.
+        GraceCase{"a broken rhythm passes over the graces to its note", "L:1/8\nK:C\nc<{e}G",
+                  "0+120 g60 180+300"}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+}  // namespace
