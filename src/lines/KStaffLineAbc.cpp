@@ -503,7 +503,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     const int next = firstAtOrAfter(1LL * start + 1);
     const bool toNext = next >= 0 && endColumn <= next;
     // A tie holds the note at its column (or the next, as playback finds it).
-    if (a->GetKind() == KExtendedObj::kTie && start <= pos + 1) {
+    if (a->GetKind() == KExtendedObj::kTie && !a->IsSlurOnly() && start <= pos + 1) {
       if (pastEnd && next < 0) {
         pieces.ties.emplace(start, "-");  // held on into the next line's first note
         continue;

@@ -675,8 +675,9 @@ void AttachmentPass(Run& run) {
 
     if (kind == KExtendedObj::kTie || kind == KExtendedObj::kSlur) {
       // The two curve kinds are the arc above and the arc below the notes;
-      // either is a tie where the next column sounds the same key again.
-      Tie(run, column, end);
+      // either is a tie where the next column sounds the same key again,
+      // unless it is marked a slur only.
+      if (!attachment->IsSlurOnly()) Tie(run, column, end);
     } else if (kind == 2) {
       // Tuplets scale their notes in the note pass, by the line's time.
     } else if (kind == 4 || kind == 5) {

@@ -99,6 +99,7 @@ KExtendedObj& KExtendedObj::CopyFrom(const KExtendedObj& other) {
   }
   m_text = other.GetText();
   m_opaque = other.GetOpaque();
+  m_slurOnly = other.m_slurOnly;
   m_linkTarget = other.GetLinkTarget();
   m_visited = other.IsVisited();
   m_color = other.GetColor();
@@ -114,7 +115,7 @@ bool KExtendedObj::SameButRow(const KExtendedObj& other) const {
          m_offsetX == other.m_offsetX && m_offsetY == other.m_offsetY && m_point0X == other.m_point0X &&
          m_point0Y == other.m_point0Y && m_point1X == other.m_point1X && m_point1Y == other.m_point1Y &&
          m_text == other.m_text && m_fontText == other.m_fontText && m_opaque == other.m_opaque &&
-         m_linkTarget == other.m_linkTarget;
+         m_slurOnly == other.m_slurOnly && m_linkTarget == other.m_linkTarget;
 }
 
 void KExtendedObj::ApplyKindDefaults() {

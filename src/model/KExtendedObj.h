@@ -141,6 +141,12 @@ class KExtendedObj : public KPosObj {
   void SetFontText(const CString& fontText);
   int GetOpaque() const { return m_opaque; }
   void SetOpaque(int opaque) { m_opaque = opaque ? 1 : 0; }
+  // A curve that is a slur only: it joins no notes, not even two of one pitch
+  // side by side (ABC's "(E2E2)"), where any other curve ties them. Stored
+  // as a mark after the curve's coded geometry, which readers that do not
+  // know it pass over.
+  bool IsSlurOnly() const { return (m_kind == kTie || m_kind == kSlur) && m_slurOnly; }
+  void SetSlurOnly(bool slurOnly) { m_slurOnly = slurOnly; }
   // The name the view's text command uses for the opaque flag.
   void SetBold(int opaque) { SetOpaque(opaque); }
   const CString& GetLinkTarget() const { return m_linkTarget; }
@@ -270,5 +276,6 @@ class KExtendedObj : public KPosObj {
   CFont* m_fontPtr = nullptr;
   CString m_linkTarget;
   int m_visited = 0;
+  bool m_slurOnly = false;
   COLORREF m_color = 0;
 };

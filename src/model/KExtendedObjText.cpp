@@ -46,6 +46,10 @@ constexpr char kZeroByte = '*';
 constexpr int kOffsetBytes = 2;
 constexpr int kPointValues = 4;
 constexpr int kBytesPerValue = 4;
+// The coded geometry of a curve: the offsets, then each point value's bytes
+// as flag and byte pairs; a slur-only curve adds its mark after them.
+constexpr int kCurveCodeLength = kOffsetBytes + kPointValues * kBytesPerValue * 2;
+constexpr char kSlurOnlyMark = 'S';
 
 // The number of comma-separated numbers in a font text before its face name.
 constexpr int kFontTextNumbers = 13;
@@ -146,6 +150,7 @@ CString KExtendedObj::EncodeGeometry() const {
       coded += byte != 0 ? byte : kZeroByte;
     }
   }
+  if (m_slurOnly) coded += kSlurOnlyMark;
   return coded;
 }
 
@@ -165,6 +170,7 @@ void KExtendedObj::DecodeGeometry(const CString& coded) {
     }
     SetPoint(0, values[0], values[1]);
     SetPoint(1, values[2], values[3]);
+    m_slurOnly = coded.GetLength() > kCurveCodeLength && coded.GetAt(kCurveCodeLength) == kSlurOnlyMark;
   }
   m_text.Empty();
 }

@@ -782,9 +782,11 @@ void MusicLineReader::FlushSpans() {
     }
     const int width = std::max(1, (it->end - it->start) * kColumnWidth);
     const int anchorY = m_groupDirection > 0 ? 12 : -12;  // below for stems up
-    m_line->AddAttachment(new KExtendedObj(it->start, m_columnRow,
-                                           it->tie ? KExtendedObj::kTie : KExtendedObj::kSlur, width / 2,
-                                           anchorY, width, 0));
+    auto* arc = new KExtendedObj(it->start, m_columnRow, it->tie ? KExtendedObj::kTie : KExtendedObj::kSlur,
+                                 width / 2, anchorY, width, 0);
+    // A slur joins no notes, even two of one pitch side by side.
+    arc->SetSlurOnly(!it->tie);
+    m_line->AddAttachment(arc);
     it = m_arcs.erase(it);
   }
   if (m_ending > 0 && m_endingLast >= 0) {

@@ -64,6 +64,27 @@ TEST_F(KExtendedObjTest, TieStoresItsGeometryAsCodedText) {
   EXPECT_EQ(StoreFields(*loaded), TieRecord());
 }
 
+// A slur that joins no notes keeps its mark through the file, a packed copy
+// and a plain copy; a tie stored without the mark loads as a tie.
+TEST_F(KExtendedObjTest, ASlurOnlyCurveKeepsItsMarkWhereverItGoes) {
+  KExtendedObj slur = MakeTie();
+  slur.SetSlurOnly(true);
+  const Bytes stored = StoreFields(slur);
+  EXPECT_NE(stored, TieRecord());
+  const auto loaded = Loaded<KExtendedObj>(stored);
+  EXPECT_TRUE(loaded->IsSlurOnly());
+  EXPECT_EQ(loaded->GetPoint(0), CPoint(10, 256));
+  EXPECT_EQ(loaded->GetPoint(1), CPoint(30, -1));
+  EXPECT_EQ(StoreFields(*loaded), stored);
+  EXPECT_TRUE(KExtendedObj(slur.Pack()).IsSlurOnly());
+  EXPECT_TRUE(KExtendedObj(slur).IsSlurOnly());
+  EXPECT_FALSE(Loaded<KExtendedObj>(TieRecord())->IsSlurOnly());
+  // Only a curve is a slur.
+  KExtendedObj box = MakeTextBox();
+  box.SetSlurOnly(true);
+  EXPECT_FALSE(box.IsSlurOnly());
+}
+
 TEST_F(KExtendedObjTest, TextBoxStoresComposedTextWithFontAndLink) {
   KExtendedObj box = MakeTextBox();
   EXPECT_EQ(box.GetLinkTarget(), CString("www.abc"));

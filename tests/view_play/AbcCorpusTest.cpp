@@ -182,8 +182,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"Abcm2psVoices_1_SongForAGuy",
      "known fault: voices: the first note (C3 dotted quarter) plays as C4 whole"},
     {"Abcm2psVoices_2_8thSonataForPiano", "known fault: dotted or tied chords play a quarter"},
-    {"Abcm2psVoices_5_TridalARaVaCHalon",
-     "known fault: accidentals or key of a later voice block (E4 plays C#4)"},
     {"Abcm2psVoices_7_QuiTolisTrio",
      "known fault: pitches of a later voice block a third low (clef of the voice)"},
     {"AbcmidiTemperament_2_MIDITemperamentequal",

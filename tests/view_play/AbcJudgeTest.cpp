@@ -186,6 +186,8 @@ const Tune kTunes[] = {
     // slur around the tie.
     {"TiedChordsOverABar", "X:1\nT:Held\nM:4/4\nL:1/8\nK:C\nz4 [CEG]4-|[CEG]4 z4|]\n"},
     {"TiedChordsInsideASlur", "X:1\nT:Held\nM:4/4\nL:1/8\nK:C\n(z4 [CEG]4-|[CEG]4) G4|]\n"},
+    // A slur over two notes of one pitch strikes both; a tie holds one.
+    {"ASlurOverTwoNotesOfOnePitchStrikesBoth", "X:1\nT:Slurred\nM:4/4\nL:1/8\nK:C\n(E2E2) E2-E2|(c4 c4)|]\n"},
     // Breves, a dotted breve and a breve rest in four halves.
     {"BrevesInFourHalves", "X:1\nT:Breves\nM:4/2\nL:1/2\nK:C\nF4|G2A2|B4|c3 B|A4|]\n"},
     {"ABreveRest", "X:1\nT:Rest\nM:4/2\nL:1/2\nK:C\nF4|z4|G4|]\n"},

@@ -197,7 +197,9 @@ ClipAttachment AttachmentRecord(const KExtendedObj& a) {
   c.point1Y = a.GetPoint(1).y;
   c.text = a.GetText();
   c.fontText = a.GetFontText();
-  c.bold = a.GetOpaque() != 0 ? 1 : 0;
+  // A curve has no background to make opaque: its flag carries the slur-only mark.
+  const bool curve = a.GetKind() == KExtendedObj::kTie || a.GetKind() == KExtendedObj::kSlur;
+  c.bold = (curve ? a.IsSlurOnly() : a.GetOpaque() != 0) ? 1 : 0;
   c.linkTarget = a.GetLinkTarget();
   c.visited = a.IsVisited();
   return c;

@@ -73,7 +73,11 @@ KExtendedObj* BuildAttachment(const ClipAttachment& a, int column) {
   if (a.sizeX > 0) attachment->SetSize(a.sizeX, a.sizeY);
   attachment->SetText(a.text);
   attachment->SetVisited(a.visited);
-  attachment->SetBold(a.bold);
+  if (a.kind == KExtendedObj::kTie || a.kind == KExtendedObj::kSlur) {
+    attachment->SetSlurOnly(a.bold != 0);
+  } else {
+    attachment->SetBold(a.bold);
+  }
   return attachment;
 }
 
