@@ -364,6 +364,10 @@ class ScoreWriter {
         header += pieces.front() + "\r\n";
         pieces.erase(pieces.begin());
       }
+      // A reader starts every tune at its own tempo: a tune that goes on in
+      // the tempo of the one before it says so.
+      if (header.find("Q:") == std::string::npos && !m_tempoInForce.empty())
+        header += "Q:" + m_tempoInForce + "\r\n";
       m_out += header;
       m_keyFieldAt = m_out.size();
       m_keyFieldKey = key;
@@ -377,14 +381,26 @@ class ScoreWriter {
       m_lastKind = staff.GetType();
     }
     for (const std::string& piece : pieces) m_out += piece + "\r\n";
+    NoteTempo(header);
+    for (const std::string& piece : pieces) NoteTempo(piece);
     if (const auto [first, last] = FirstAndLastPitch(staff); last >= 0) {
       if (m_firstPitch < 0) m_firstPitch = first;
       m_finalPitch = last;
     }
   }
 
+  // Keeps the value of the last tempo field ("Q:1/4=96" or "[Q:1/4=96]") of
+  // the text.
+  void NoteTempo(const std::string& text) {
+    const std::size_t at = text.rfind("Q:");
+    if (at == std::string::npos) return;
+    const std::size_t end = text.find_first_of("]\r\n", at);
+    m_tempoInForce = text.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+  }
+
   const ScoreExport& m_score;
   std::string m_out;
+  std::string m_tempoInForce;  // the value of the last tempo field written
   KChordPicLine* m_pendingChords = nullptr;
   std::size_t m_pendingChordsLine = 0;  // its index in the score's lines
   int m_tuneNumber = 0;
