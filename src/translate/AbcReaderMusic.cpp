@@ -334,7 +334,7 @@ void MusicLineReader::HandOverOpenArcs() {
       continue;
     }
     if (!it->tie) ++m_state.slursFromLastLine;
-    if (it->tie ? m_col > it->start : m_lastNoteColumn > it->start) {
+    if (it->tie ? m_col > it->start : m_lastNoteColumn >= it->start && m_col > it->start) {
       it->end = m_col;
       ++it;
     } else {

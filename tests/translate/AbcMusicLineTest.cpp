@@ -287,8 +287,10 @@ INSTANTIATE_TEST_SUITE_P(Arcs, AbcArcOverLinesTest,
                              // Over a line break the slur reaches past the first line's end and
                              // goes on from the next line's first note to the note that closes it.
                              ArcCase{"slur over a line break", "A (B c\nd e) f", "0:slur@1/36 1:slur@0/18"},
-                             // A slur opened on the line's last note shows on the next line only.
-                             ArcCase{"slur from the last note of a line", "A B (c\nd e) f", "1:slur@0/18"},
+                             // A slur opened on the line's last note holds that note too: it
+                             // reaches past the line's end like any other.
+                             ArcCase{"slur from the last note of a line", "A B (c\nd e) f",
+                                     "0:slur@2/18 1:slur@0/18"},
                              // A line ending in "\" goes on in the same staff line, with its arcs.
                              ArcCase{"slur over a continued line", "A (B \\\nc) d", "0:slur@1/18"},
                              ArcCase{"tie over a continued line", "A B- \\\nB c", "0:tie@1/18"}),

@@ -1,6 +1,7 @@
 // A score read from ABC and written as ABC settles: the text written, read
 // back and written again, is the same text. The cases are the shapes where a
-// second writing once moved something: the tune's meter and tempo fields.
+// second writing once moved something: the tune's meter and tempo fields, a
+// slur over a line break.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "X:1\nT:One\nM:2/4\nL:1/8\nQ:1/4=90\nK:C\nCDEF|\nT:Two\nGABc|",
                     "X:1\nT:One\nM:2/4\nL:1/16\nQ:1/4=90\nK:C\nC2D2E2F2|\n\nX:2\nT:Two\nM:2/4\nL:1/16\nQ:1/"
                     "4=90\nK:C\nG2A2B2c2|\n"}),
+    NameOf);
+
+// A slur over a line break keeps every note it holds, the last of the line it
+// starts on too, and closes where it closed.
+class AbcSlurWrittenAgain : public AbcScoreWrittenAgain {};
+
+TEST_P(AbcSlurWrittenAgain, KeepsTheSlurOverTheLineBreak) { ExpectSettles(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Slurs, AbcSlurWrittenAgain,
+    ::testing::Values(
+        WrittenCase{"closing after the next line's second note", "X:1\nM:4/4\nL:1/8\nK:C\nA (B c\nd e) f",
+                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nA(B c\nd e) f\n"},
+        WrittenCase{"opened on the line's last note", "X:1\nM:4/4\nL:1/8\nK:C\nA B (c\nd e) f",
+                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nA B(c\nd e) f\n"},
+        WrittenCase{"opened on the last note before a bar", "X:1\nM:4/4\nL:1/8\nK:C\nC4 (b4|\nb2) a2 c4|",
+                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nC4(b4|\nb2)a2c4|\n"},
+        WrittenCase{"over three lines", "X:1\nM:4/4\nL:1/8\nK:C\nC D (E\nF G A\nB) c",
+                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nC D(E\nF G A\nB) c\n"}),
     NameOf);
 
 }  // namespace

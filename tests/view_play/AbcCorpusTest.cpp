@@ -217,8 +217,6 @@ const std::vector<KnownFault> kRoundTripFaults = {
      "known fault: the blank before a grace group is dropped when written again"},
     {"Abcm2psSample_12_Gracenotes",
      "known fault: the blank before a grace group is dropped when written again"},
-    {"Abcm2psSample_4_KeySignatureAccidentalsAndDecorations",
-     "known fault: a slur closing after a bar line moves before it when written again"},
     {"AbcmidiBaymRebin_63_BaymRebinSSude",
      "known fault: chord names at one column change order when written again"},
     {"AbcmidiColeraine_8_Coleraine",
