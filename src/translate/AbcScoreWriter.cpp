@@ -341,9 +341,12 @@ class ScoreWriter {
       // Both lines' columns are measured from where each line's columns begin.
       const long long staffFromChords =
           ColumnsStart(staff, size) - ColumnsStart(*m_score.lines[m_pendingChordsLine], size);
-      for (const auto& [diagram, column] :
-           NotesUnderDiagrams(*m_pendingChords, NoteColumns(staff), staffFromChords, size)) {
-        names.push_back(new KExtendedObj(column, kNameRow, CString("@@") + diagram->GetName(), CString()));
+      // An attachment goes before those at its column: the names are added
+      // last first, so that names over one note keep the chord line's order.
+      const std::vector<std::pair<const KChordPic*, int>> placed =
+          NotesUnderDiagrams(*m_pendingChords, NoteColumns(staff), staffFromChords, size);
+      for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        names.push_back(new KExtendedObj(it->second, kNameRow, CString("@@") + it->first->GetName(), CString()));
         staff.AddAttachment(names.back());
       }
       m_pendingChords = nullptr;

@@ -217,12 +217,6 @@ const std::vector<KnownFault> kRoundTripFaults = {
      "known fault: the blank before a grace group is dropped when written again"},
     {"Abcm2psSample_12_Gracenotes",
      "known fault: the blank before a grace group is dropped when written again"},
-    {"AbcmidiBaymRebin_63_BaymRebinSSude",
-     "known fault: chord names at one column change order when written again"},
-    {"AbcmidiColeraine_8_Coleraine",
-     "known fault: chord names at one column change order when written again"},
-    {"AbcmidiDergasn_145_DerGasnNigun",
-     "known fault: chord names at one column change order when written again"},
     {"AbcmidiTemperament_2_MIDITemperamentequal",
      "known fault: a second voice's rest longer than the longest rest value reads back in pieces that are "
      "written otherwise (z32 comes back as z15z17)"},
