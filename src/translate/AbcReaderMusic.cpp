@@ -246,10 +246,10 @@ class MusicLineReader {
   bool m_noteRead = false;
   bool m_tempoColumnAdded = false;
   const KExtendedObj* m_tempoMark = nullptr;  // the tempo mark the line took last
-  int m_rowOffset = 0;         // AbcNamingRowOffset of the line's clef
-  bool m_continuing = false;   // the line goes on filling the staff line a "\" left open
-  int m_barStartCol = 0;       // the first column of the bar being read
-  bool m_barOverlaid = false;  // an overlay joined the bar's columns already
+  int m_rowOffset = 0;                        // AbcNamingRowOffset of the line's clef
+  bool m_continuing = false;                  // the line goes on filling the staff line a "\" left open
+  int m_barStartCol = 0;                      // the first column of the bar being read
+  bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
   // While an overlay voice is read: the staff line of the bar's first voice
   // (m_line then holds the overlay's own columns), and where that voice ended.
   std::unique_ptr<KStaffLine> m_overlayMain;
@@ -1327,7 +1327,8 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
       const int code = column->GetNote(0).code;
       meter = meter || code == KChord::kTimeSignature;
       tempo = tempo || IsTempoColumn(*column);
-      other = other || (code != KChord::kTimeSignature && code != KChord::kKeySignature && !IsTempoColumn(*column));
+      other = other ||
+              (code != KChord::kTimeSignature && code != KChord::kKeySignature && !IsTempoColumn(*column));
     }
     if (!other) {
       m_state.meterPending = m_state.meterPending || meter;

@@ -346,7 +346,8 @@ class ScoreWriter {
       const std::vector<std::pair<const KChordPic*, int>> placed =
           NotesUnderDiagrams(*m_pendingChords, NoteColumns(staff), staffFromChords, size);
       for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-        names.push_back(new KExtendedObj(it->second, kNameRow, CString("@@") + it->first->GetName(), CString()));
+        names.push_back(
+            new KExtendedObj(it->second, kNameRow, CString("@@") + it->first->GetName(), CString()));
         staff.AddAttachment(names.back());
       }
       m_pendingChords = nullptr;

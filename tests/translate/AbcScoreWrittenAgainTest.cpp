@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         // mark go with the music after it.
         WrittenCase{"text alone before the music", "X:1\nT:Air\nM:3/4\nK:G\n\"^Slowly\"\nGAB|",
                     "X:1\nT:Air\nN:Slowly\nM:3/4\nL:1/8\nQ:1/4=120\nK:G\nGAB|\n"},
-        WrittenCase{"text before music that goes on from the line", "X:1\nT:Air\nM:3/4\nK:G\n\"^Slowly\"\\\nGAB|",
+        WrittenCase{"text before music that goes on from the line",
+                    "X:1\nT:Air\nM:3/4\nK:G\n\"^Slowly\"\\\nGAB|",
                     "X:1\nT:Air\nM:3/4\nL:1/8\nQ:1/4=120\nK:G\nGAB|\n"},
         // An inline meter at the start of the music is the tune's meter.
         WrittenCase{"meter given again at the music", "X:1\nT:Air\nM:none\nL:1/8\nK:G\n[M:3/4]GAB|",
@@ -110,15 +111,16 @@ TEST_P(AbcSlurWrittenAgain, KeepsTheSlurOverTheLineBreak) { ExpectSettles(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Slurs, AbcSlurWrittenAgain,
-    ::testing::Values(
-        WrittenCase{"closing after the next line's second note", "X:1\nM:4/4\nL:1/8\nK:C\nA (B c\nd e) f",
-                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nA(B c\nd e) f\n"},
-        WrittenCase{"opened on the line's last note", "X:1\nM:4/4\nL:1/8\nK:C\nA B (c\nd e) f",
-                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nA B(c\nd e) f\n"},
-        WrittenCase{"opened on the last note before a bar", "X:1\nM:4/4\nL:1/8\nK:C\nC4 (b4|\nb2) a2 c4|",
-                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nC4(b4|\nb2)a2c4|\n"},
-        WrittenCase{"over three lines", "X:1\nM:4/4\nL:1/8\nK:C\nC D (E\nF G A\nB) c",
-                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nC D(E\nF G A\nB) c\n"}),
+    ::testing::Values(WrittenCase{"closing after the next line's second note",
+                                  "X:1\nM:4/4\nL:1/8\nK:C\nA (B c\nd e) f",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nA(B c\nd e) f\n"},
+                      WrittenCase{"opened on the line's last note", "X:1\nM:4/4\nL:1/8\nK:C\nA B (c\nd e) f",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nA B(c\nd e) f\n"},
+                      WrittenCase{"opened on the last note before a bar",
+                                  "X:1\nM:4/4\nL:1/8\nK:C\nC4 (b4|\nb2) a2 c4|",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nC4(b4|\nb2)a2c4|\n"},
+                      WrittenCase{"over three lines", "X:1\nM:4/4\nL:1/8\nK:C\nC D (E\nF G A\nB) c",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nC D(E\nF G A\nB) c\n"}),
     NameOf);
 
 }  // namespace
