@@ -248,6 +248,7 @@ class MusicLineReader {
   const KExtendedObj* m_tempoMark = nullptr;  // the tempo mark the line took last
   int m_rowOffset = 0;                        // AbcNamingRowOffset of the line's clef
   bool m_continuing = false;                  // the line goes on filling the staff line a "\" left open
+  int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
   // While an overlay voice is read: the staff line of the bar's first voice
@@ -261,6 +262,7 @@ void MusicLineReader::StartLine() {
   if (m_continuing) {
     m_line = std::move(m_state.continued);
     m_col = m_state.continuedColumn;
+    m_firstCol = m_col;
     m_state.continueFlag = false;
   } else {
     // A line takes the clef in force when it starts; a clef change within
@@ -1301,12 +1303,13 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   HandOverBarAccidentals();
   if (!m_noteRead && !m_state.continueFlag) {
     // Bar lines with no music on the line (a "|" among stray characters)
-    // are dropped, as a bar alone at a line's end is.
+    // are dropped, as a bar alone at a line's end is; those of the lines a
+    // continued staff line took before stay.
     CObList* objects = m_line->GetObjList();
     for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
       const POSITION here = node;
       auto* column = AsChord(static_cast<KPosObj*>(objects->GetNext(node)));
-      if (column != nullptr && column->IsBarColumn()) {
+      if (column != nullptr && column->IsBarColumn() && column->GetPos() >= m_firstCol) {
         objects->RemoveAt(here);
         delete column;
       }

@@ -91,6 +91,16 @@ TEST_F(AbcReaderTest, ContinuedLineGoesOnFillingTheSameStaff) {
   EXPECT_NE(line, nullptr);
 }
 
+// A line of a lone bar after a line that goes on ("\\") ends the staff line
+// and takes none of the bars it holds already.
+TEST_F(AbcReaderTest, ALoneBarAfterAContinuedLineKeepsTheBarsBeforeIt) {
+  ClearPending();
+  EXPECT_EQ(Read("CD|EF|\\", 1), nullptr);
+  std::unique_ptr<KLineObj> line = Read("|", 1);
+  ASSERT_NE(AsStaff(line), nullptr);
+  EXPECT_EQ(DumpColumns(*AsStaff(line)), "0:24/0 1:23/0 2:|21 3:22/0 4:21/0 5:|21");
+}
+
 TEST_F(AbcReaderTest, LinesWithoutMusicGiveNothing) {
   ClearPending();
   EXPECT_EQ(Read("123 ,' /"), nullptr);
