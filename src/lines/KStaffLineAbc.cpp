@@ -493,8 +493,11 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     const long long right = 1LL * pos * kColumnWidth + a->GetOffset().x + a->GetSize().cx;
     const long long endColumn = right >= 0 ? right / kColumnWidth : -1;
     const bool pastEnd = endColumn > shape.lastPos || (shape.closingBar && endColumn >= shape.lastPos);
-    if (pos < firstNote) {
-      // An arc from before the first note: the end of one from the line before.
+    const bool continues = a->GetKind() == KExtendedObj::kSlur && pos == firstNote &&
+                           continuations.size() < static_cast<std::size_t>(std::max(carried, 0));
+    if (pos < firstNote || continues) {
+      // An arc from before the first note, or a slur from it while the line
+      // before left slurs open: the end of one from the line before.
       continuations.push_back(endColumn);
       continue;
     }
@@ -537,8 +540,13 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   std::sort(continuations.begin(), continuations.end());
   for (const long long endColumn : continuations) {
     if (carried == 0) break;
-    pieces.after.emplace(std::max(firstNote, lastAtOrBefore(endColumn)), ")");
     --carried;
+    // One that reaches past this line's end too goes on into the next line.
+    if (g_abcLineFollows && (endColumn > shape.lastPos || (shape.closingBar && endColumn >= shape.lastPos))) {
+      ++runOn;
+      continue;
+    }
+    pieces.after.emplace(std::max(firstNote, lastAtOrBefore(endColumn)), ")");
   }
   for (; carried > 0; --carried) pieces.after.emplace(firstNote, ")");
   if (g_abcLineFollows) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lines/KStaffLine.h"
+#include "lines/KStrLine.h"
 #include "model/AttachmentServices.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
@@ -25,6 +26,15 @@ constexpr int kDotCodes[4] = {0, 36, 37, 10036};
 bool IsNoteLetter(char c) { return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// A column of a tempo mark's note symbol alone (a quarter, half, eighth or
+// sixteenth beat).
+bool IsTempoColumn(const KChord& column) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    if (code < 10032 || code > 10035) return false;
+  }
+  return column.GetNoteCount() > 0;
+}
 // The rows a treble staff line holds.
 bool IsStaffRow(int row) { return row >= KStaffLine::kFirstRow && row <= KStaffLine::kLastRow; }
 
@@ -115,6 +125,9 @@ class MusicLineReader {
   MusicLineReader(std::string_view text, int continuation) : m_text(text), m_continuation(continuation) {}
 
   std::unique_ptr<KLineObj> Read();
+  // The line when it read no music but a text over it (besides the tune's
+  // meter and tempo mark): a text line of that text.
+  std::unique_ptr<KLineObj> TextOnlyLine();
 
  private:
   void StartLine();
@@ -141,6 +154,9 @@ class MusicLineReader {
   // last one (a column of the line that is not its start).
   void InsertKeyChange();
   void InsertMeterColumn();
+  // The meter column of a line that holds nothing but signatures and tempo
+  // marks so far; null when there is none or music came before.
+  KChord* OpeningMeterColumn() const;
   void AddTempoSymbol();
   void ReadBrokenRhythm(char sign);
   void CompleteColumn();
@@ -231,10 +247,12 @@ class MusicLineReader {
   int m_lastSymbolRow = kMiddleRow;
   bool m_noteRead = false;
   bool m_tempoColumnAdded = false;
-  int m_rowOffset = 0;         // AbcNamingRowOffset of the line's clef
-  bool m_continuing = false;   // the line goes on filling the staff line a "\" left open
-  int m_barStartCol = 0;       // the first column of the bar being read
-  bool m_barOverlaid = false;  // an overlay joined the bar's columns already
+  const KExtendedObj* m_tempoMark = nullptr;  // the tempo mark the line took last
+  int m_rowOffset = 0;                        // AbcNamingRowOffset of the line's clef
+  bool m_continuing = false;                  // the line goes on filling the staff line a "\" left open
+  int m_firstCol = 0;                         // the first column this text line fills
+  int m_barStartCol = 0;                      // the first column of the bar being read
+  bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
   // While an overlay voice is read: the staff line of the bar's first voice
   // (m_line then holds the overlay's own columns), and where that voice ended.
   std::unique_ptr<KStaffLine> m_overlayMain;
@@ -246,6 +264,7 @@ void MusicLineReader::StartLine() {
   if (m_continuing) {
     m_line = std::move(m_state.continued);
     m_col = m_state.continuedColumn;
+    m_firstCol = m_col;
     m_state.continueFlag = false;
   } else {
     // A line takes the clef in force when it starts; a clef change within
@@ -319,7 +338,7 @@ void MusicLineReader::HandOverOpenArcs() {
       continue;
     }
     if (!it->tie) ++m_state.slursFromLastLine;
-    if (it->tie ? m_col > it->start : m_lastNoteColumn > it->start) {
+    if (it->tie ? m_col > it->start : m_lastNoteColumn >= it->start && m_col > it->start) {
       it->end = m_col;
       ++it;
     } else {
@@ -345,6 +364,22 @@ void MusicLineReader::AddMeterColumn() {
   InsertMeterColumn();
 }
 
+KChord* MusicLineReader::OpeningMeterColumn() const {
+  KChord* meter = nullptr;
+  CObList* objects = m_line->GetObjList();
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    KChord* column = AsChord(static_cast<KPosObj*>(objects->GetNext(node)));
+    if (column == nullptr || column->GetNoteCount() == 0) continue;
+    const int code = column->GetNote(0).code;
+    if (code == KChord::kTimeSignature) {
+      meter = column;
+    } else if (code != KChord::kKeySignature && !IsTempoColumn(*column)) {
+      return nullptr;
+    }
+  }
+  return meter;
+}
+
 void MusicLineReader::InsertMeterColumn() {
   int numerator = 0;
   int denominator = 0;
@@ -354,6 +389,14 @@ void MusicLineReader::InsertMeterColumn() {
     numerator = 99, denominator = 103;
   } else {
     numerator = 99 + m_state.meterCode / 100, denominator = 99 + m_state.meterCode % 100;
+  }
+  // A meter given again before any music (the header's, then an inline
+  // field at the start of the first line) is one meter: the last one given.
+  if (KChord* opening = OpeningMeterColumn(); opening != nullptr && opening->GetNoteCount() >= 3) {
+    opening->SetNoteCode(1, numerator);
+    opening->SetNoteCode(2, denominator);
+    m_line->UpdateTimeSigCache();
+    return;
   }
   auto meter = std::make_unique<KChord>(m_col);
   meter->AddNote(0, KChord::kTimeSignature);
@@ -402,6 +445,7 @@ void MusicLineReader::AddTempoSymbol() {
   m_tempoColumnAdded = true;
   auto mark = std::make_unique<KExtendedObj>(m_col, kTextRow, number, g_defaultTextFontText);
   mark->SetOffset(-1, 0);
+  m_tempoMark = mark.get();
   m_line->AddAttachment(mark.release());
   ++m_col;
   m_state.tempoPending = false;
@@ -1247,6 +1291,19 @@ void MusicLineReader::ReadSymbols() {
   MergeOverlay();
 }
 
+std::unique_ptr<KLineObj> MusicLineReader::TextOnlyLine() {
+  CString text;
+  for (POSITION node = m_line->GetAttachments()->GetHeadPosition(); node != nullptr;) {
+    const auto* attachment = static_cast<const KExtendedObj*>(m_line->GetAttachments()->GetNext(node));
+    if (attachment != m_tempoMark) text = attachment->GetText();
+  }
+  // A chord name's mark is no part of its text.
+  if (text.View().substr(0, 2) == "@@") text = text.Mid(2);
+  m_state.tempoPending = true;
+  m_state.meterPending = true;
+  return std::make_unique<KStrLine>(text, 0);
+}
+
 std::unique_ptr<KLineObj> MusicLineReader::Read() {
   StartLine();
   AddMeterColumn();
@@ -1263,12 +1320,13 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   HandOverBarAccidentals();
   if (!m_noteRead && !m_state.continueFlag) {
     // Bar lines with no music on the line (a "|" among stray characters)
-    // are dropped, as a bar alone at a line's end is.
+    // are dropped, as a bar alone at a line's end is; those of the lines a
+    // continued staff line took before stay.
     CObList* objects = m_line->GetObjList();
     for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
       const POSITION here = node;
       auto* column = AsChord(static_cast<KPosObj*>(objects->GetNext(node)));
-      if (column != nullptr && column->IsBarColumn()) {
+      if (column != nullptr && column->IsBarColumn() && column->GetPos() >= m_firstCol) {
         objects->RemoveAt(here);
         delete column;
       }
@@ -1277,16 +1335,32 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   }
 
   if (m_line->GetObjCount() == 0 && !m_annotationAdded && !m_state.continueFlag) return nullptr;
-  if (!m_noteRead && m_tempoColumnAdded && m_annotationAdded && m_line->GetAttachmentCount() == 2) {
-    // A line of text only took the tempo mark: the mark and the meter are due again.
-    CObList* attachments = m_line->GetAttachments();
-    while (!attachments->IsEmpty()) {
-      auto* attachment = static_cast<KExtendedObj*>(attachments->GetHead());
-      m_line->RemoveAttachment(attachment);
-      delete attachment;
+  if (!m_noteRead && !m_annotationAdded && !m_state.continueFlag && !m_continuing) {
+    // A line of fields alone ("[K:D]", "[M:3/4]", "[V:1]") is no staff line:
+    // the meter and tempo it would show are due at the next music.
+    bool meter = false;
+    bool tempo = false;
+    bool other = false;
+    for (POSITION node = m_line->GetObjList()->GetHeadPosition(); node != nullptr;) {
+      const KChord* column = AsChord(static_cast<KPosObj*>(m_line->GetObjList()->GetNext(node)));
+      if (column == nullptr || column->GetNoteCount() == 0) continue;
+      const int code = column->GetNote(0).code;
+      meter = meter || code == KChord::kTimeSignature;
+      tempo = tempo || IsTempoColumn(*column);
+      other = other ||
+              (code != KChord::kTimeSignature && code != KChord::kKeySignature && !IsTempoColumn(*column));
     }
-    m_state.tempoPending = true;
-    m_state.meterPending = true;
+    if (!other) {
+      m_state.meterPending = m_state.meterPending || meter;
+      m_state.tempoPending = m_state.tempoPending || tempo;
+      return nullptr;
+    }
+  }
+  if (!m_noteRead && m_tempoColumnAdded && m_annotationAdded && m_line->GetAttachmentCount() == 2 &&
+      !m_state.continueFlag && !m_continuing) {
+    // A line of text alone took the tune's meter and tempo mark: it becomes a
+    // text line, and the meter and the mark are due again at the music.
+    return TextOnlyLine();
   }
   if (m_state.continueFlag) {
     m_state.continued = std::move(m_line);

@@ -341,9 +341,13 @@ class ScoreWriter {
       // Both lines' columns are measured from where each line's columns begin.
       const long long staffFromChords =
           ColumnsStart(staff, size) - ColumnsStart(*m_score.lines[m_pendingChordsLine], size);
-      for (const auto& [diagram, column] :
-           NotesUnderDiagrams(*m_pendingChords, NoteColumns(staff), staffFromChords, size)) {
-        names.push_back(new KExtendedObj(column, kNameRow, CString("@@") + diagram->GetName(), CString()));
+      // An attachment goes before those at its column: the names are added
+      // last first, so that names over one note keep the chord line's order.
+      const std::vector<std::pair<const KChordPic*, int>> placed =
+          NotesUnderDiagrams(*m_pendingChords, NoteColumns(staff), staffFromChords, size);
+      for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        names.push_back(
+            new KExtendedObj(it->second, kNameRow, CString("@@") + it->first->GetName(), CString()));
         staff.AddAttachment(names.back());
       }
       m_pendingChords = nullptr;
@@ -364,6 +368,10 @@ class ScoreWriter {
         header += pieces.front() + "\r\n";
         pieces.erase(pieces.begin());
       }
+      // A reader starts every tune at its own tempo: a tune that goes on in
+      // the tempo of the one before it says so.
+      if (header.find("Q:") == std::string::npos && !m_tempoInForce.empty())
+        header += "Q:" + m_tempoInForce + "\r\n";
       m_out += header;
       m_keyFieldAt = m_out.size();
       m_keyFieldKey = key;
@@ -377,14 +385,26 @@ class ScoreWriter {
       m_lastKind = staff.GetType();
     }
     for (const std::string& piece : pieces) m_out += piece + "\r\n";
+    NoteTempo(header);
+    for (const std::string& piece : pieces) NoteTempo(piece);
     if (const auto [first, last] = FirstAndLastPitch(staff); last >= 0) {
       if (m_firstPitch < 0) m_firstPitch = first;
       m_finalPitch = last;
     }
   }
 
+  // Keeps the value of the last tempo field ("Q:1/4=96" or "[Q:1/4=96]") of
+  // the text.
+  void NoteTempo(const std::string& text) {
+    const std::size_t at = text.rfind("Q:");
+    if (at == std::string::npos) return;
+    const std::size_t end = text.find_first_of("]\r\n", at);
+    m_tempoInForce = text.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+  }
+
   const ScoreExport& m_score;
   std::string m_out;
+  std::string m_tempoInForce;  // the value of the last tempo field written
   KChordPicLine* m_pendingChords = nullptr;
   std::size_t m_pendingChordsLine = 0;  // its index in the score's lines
   int m_tuneNumber = 0;

@@ -91,6 +91,16 @@ TEST_F(AbcReaderTest, ContinuedLineGoesOnFillingTheSameStaff) {
   EXPECT_NE(line, nullptr);
 }
 
+// A line of a lone bar after a line that goes on ("\\") ends the staff line
+// and takes none of the bars it holds already.
+TEST_F(AbcReaderTest, ALoneBarAfterAContinuedLineKeepsTheBarsBeforeIt) {
+  ClearPending();
+  EXPECT_EQ(Read("CD|EF|\\", 1), nullptr);
+  std::unique_ptr<KLineObj> line = Read("|", 1);
+  ASSERT_NE(AsStaff(line), nullptr);
+  EXPECT_EQ(DumpColumns(*AsStaff(line)), "0:24/0 1:23/0 2:|21 3:22/0 4:21/0 5:|21");
+}
+
 TEST_F(AbcReaderTest, LinesWithoutMusicGiveNothing) {
   ClearPending();
   EXPECT_EQ(Read("123 ,' /"), nullptr);
@@ -287,8 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Arcs, AbcArcOverLinesTest,
                              // Over a line break the slur reaches past the first line's end and
                              // goes on from the next line's first note to the note that closes it.
                              ArcCase{"slur over a line break", "A (B c\nd e) f", "0:slur@1/36 1:slur@0/18"},
-                             // A slur opened on the line's last note shows on the next line only.
-                             ArcCase{"slur from the last note of a line", "A B (c\nd e) f", "1:slur@0/18"},
+                             // A slur opened on the line's last note holds that note too: it
+                             // reaches past the line's end like any other.
+                             ArcCase{"slur from the last note of a line", "A B (c\nd e) f",
+                                     "0:slur@2/18 1:slur@0/18"},
                              // A line ending in "\" goes on in the same staff line, with its arcs.
                              ArcCase{"slur over a continued line", "A (B \\\nc) d", "0:slur@1/18"},
                              ArcCase{"tie over a continued line", "A B- \\\nB c", "0:tie@1/18"}),

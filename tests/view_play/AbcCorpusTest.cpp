@@ -219,22 +219,9 @@ const std::vector<KnownFault> kAbc2midiOwnRules = {
 // its cause (the same rule: remove the line when the mend lands).
 // ---- known round-trip faults ----
 const std::vector<KnownFault> kRoundTripFaults = {
-    {"Abcm2psSample_4_KeySignatureAccidentalsAndDecorations",
-     "known fault: a slur closing after a bar line moves before it when written again"},
-    {"Abcm2psSample2_11_ClefTranspositions", "known fault: key and clef fields move when written again"},
-    {"Abcm2psSample3_2_StaffBreak", "known fault: meter and key fields change order when written again"},
-    {"Abcm2psSample3_3_StaffBreakMultiStaves",
-     "known fault: a meter field becomes an inline field when written again"},
-    {"AbcmidiBaymRebin_63_BaymRebinSSude",
-     "known fault: chord names at one column change order when written again"},
-    {"AbcmidiColeraine_8_Coleraine",
-     "known fault: chord names at one column change order when written again"},
-    {"AbcmidiDergasn_145_DerGasnNigun",
-     "known fault: chord names at one column change order when written again"},
-    {"AbcmidiTemperament_1_MIDITemperamentlinearMicrotoneAccidentalsInCents",
-     "known fault: meter and tempo fields change order when written again"},
     {"AbcmidiTemperament_2_MIDITemperamentequal",
-     "known fault: meter and tempo fields change order when written again"},
+     "known fault: a second voice's rest longer than the longest rest value reads back in pieces that are "
+     "written otherwise (z32 comes back as z15z17)"},
 };
 // ---- end of known round-trip faults ----
 

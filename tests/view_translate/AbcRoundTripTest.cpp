@@ -10,8 +10,10 @@
 #include <string>
 
 #include "TranslateFixture.h"
+#include "lines/KChordPicLine.h"
 #include "lines/KStaffLine.h"
 #include "model/KChord.h"
+#include "model/KChordPic.h"
 
 namespace {
 
@@ -135,6 +137,31 @@ TEST_F(AbcRoundTripFixture, ALongTuneSettlesOnTheSecondPass) {
   EXPECT_GE(std::count(firstScore.begin(), firstScore.end(), '\n'), 4) << firstScore;
   EXPECT_EQ(secondScore, firstScore);
   EXPECT_EQ(second, first);
+}
+
+// Chord diagrams that stand over one note (a wrap can leave them so) are all
+// written over that note, in the chord line's order.
+TEST_F(AbcRoundTripFixture, WritesChordNamesOverOneNoteInTheChordLinesOrder) {
+  AddTextBlock("X:1\nT:Chords\nM:3/4\nL:1/8\nK:G\n\"G\"G2 \"Em\"B2 \"C\"d2|\"D7\"G6|]");
+  Layout();
+  SelectLines(0, view->GetDisplayLineCount() - 1);
+  ASSERT_TRUE(Run(cmd::kTranslateFromAbc));
+  view->UpdateSelection(0, 0, 0, 0, CStavlinView::kSelClear);
+  KChordPicLine* chords = nullptr;
+  for (int d = 0; d < view->GetDisplayLineCount() && chords == nullptr; ++d)
+    chords = dynamic_cast<KChordPicLine*>(view->GetDisplayLineObj(d));
+  ASSERT_NE(chords, nullptr);
+  std::vector<KChordPic*> diagrams;
+  for (POSITION at = chords->GetObjList()->GetHeadPosition(); at != nullptr;) {
+    if (KChordPic* diagram = AsChordPic(chords->GetObjList()->GetNext(at))) diagrams.push_back(diagram);
+  }
+  ASSERT_EQ(diagrams.size(), 4u);
+  diagrams[1]->SetPos(diagrams[0]->GetPos());
+  diagrams[2]->SetPos(diagrams[0]->GetPos());
+  ASSERT_TRUE(Run(cmd::kExportAbc));
+  ASSERT_EQ(frame.textDocuments.size(), 1u);
+  const std::string written(frame.textDocuments[0].second.View());
+  EXPECT_NE(written.find("\"G\"\"Em\"\"C\"G2"), std::string::npos) << written;
 }
 
 }  // namespace
