@@ -48,6 +48,10 @@ struct KColumnTime {
   int tupletDen = 1;
   // -1: every voice is scaled; 0 or 1: only that voice.
   int tupletVoice = -1;
+  // Under a tuplet of one voice: the column's notes of both voices (whole
+  // notes) are the tuplet's too, as that voice has no note of its own here;
+  // beside its shorter notes they are the other voice's, held through.
+  bool tupletHoldsWhole = false;
   // Ticks from the line's start at which the column sounds.
   int start = 0;
   // Everything written up to and with this column has ended by then.
@@ -98,6 +102,8 @@ class KLineTime {
   static bool IsGraceCode(int code);
   // A grace column: a grace symbol, or small (mini style) flagged notes only.
   static bool IsGraceColumn(const KChord& chord);
+  // The note entry counts in both voices (a whole note or a breve).
+  static bool InBothVoices(const KChord& chord, int i);
   // The ticks one column takes when it stands alone in one voice (its
   // shortest note, else its rest; 0 for a grace, bar or signature column).
   static int StepOf(const KChord& chord);
