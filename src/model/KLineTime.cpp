@@ -19,6 +19,7 @@ constexpr int kChordRepeat = 94;
 constexpr int kMiniStyle = 4;
 constexpr int kWhole = KChord::kWholeNote;
 constexpr int kWholeRest = 14;
+constexpr int kGraceValue = 13;  // the note value of no length
 
 bool IsFret(int code) { return code >= KChord::kFirstFret && code <= KChord::kLastFret; }
 
@@ -59,6 +60,16 @@ int KColumnTime::Step() const {
 bool KLineTime::InBothVoices(const KChord& chord, int i) { return VoicesOf(chord, i) == 3; }
 
 bool KLineTime::IsGraceColumn(const KChord& chord) {
+  if (chord.IsTabColumn()) {
+    // Frets of the grace value (no length) only.
+    bool fret = false;
+    for (int i = 0; i < chord.GetNoteCount(); ++i) {
+      if (!IsFret(chord.GetNote(i).code)) continue;
+      if (chord.RawEntry(i).value / 10 != kGraceValue) return false;
+      fret = true;
+    }
+    return fret;
+  }
   bool flaggedOnly = chord.GetNoteCount() > 0 && !chord.IsTabColumn() && chord.GetNoteStyle() == kMiniStyle;
   bool anyNote = false;
   for (int i = 0; i < chord.GetNoteCount(); ++i) {

@@ -20,9 +20,10 @@
 // bar's rest: it lasts as long as the bar's time signature says, a breve in
 // four halves, three quarters in three.
 //
-// Grace notes (a column holding a grace symbol, or a column of small flagged
-// notes) take no time of their own: they sound one after another from the
-// start of the note they lead to, and that note sounds later by as much.
+// Grace notes (a column holding a grace symbol, a column of small flagged
+// notes, or tablature frets of the grace value) take no time of their own:
+// they sound one after another from the start of the note they lead to, and
+// that note sounds later by as much.
 
 #include <map>
 #include <vector>
@@ -100,7 +101,8 @@ class KLineTime {
 
   // A grace symbol: the grace note and the flagged grace and slide heads.
   static bool IsGraceCode(int code);
-  // A grace column: a grace symbol, or small (mini style) flagged notes only.
+  // A grace column: a grace symbol, or small (mini style) flagged notes
+  // only; on a tablature line, frets of the grace value only.
   static bool IsGraceColumn(const KChord& chord);
   // The note entry counts in both voices (a whole note or a breve).
   static bool InBothVoices(const KChord& chord, int i);
