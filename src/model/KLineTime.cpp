@@ -205,7 +205,8 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     for (int v = 0; v < 2; ++v) {
       if ((voice < 0 || voice == v) && c.length[v] > 0) c.length[v] = std::max(1, c.length[v] * num / den);
     }
-    if (voice < 0 && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
+    // A rest beside the other voice's notes (or alone) is the tuplet voice's.
+    if ((voice < 0 || c.length[voice] == 0) && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
   };
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
@@ -236,6 +237,7 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         if (c.pos < first || c.pos > last) continue;
         if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
         if (c.length[0] > 0 && c.length[1] > 0 && c.length[0] != c.length[1]) twoVoices = true;
+        if (c.rest > 0 && (c.length[0] > 0) != (c.length[1] > 0)) twoVoices = true;
         // A rest is the voice's own beside the other voice's notes or alone.
         for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
       }

@@ -81,32 +81,33 @@ TEST_P(TabGrace, TakesNoTimeOnEitherLineAndSoundsOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InTheWindow, TabGrace,
-    ::testing::Values(
-        // C5 D5, a grace D5 before E5, F5, then a bar of G5.
-        GraceCase{"OnTheStaff",
-                  GroupedSongWindow::kStaffLine,
-                  "CqDq$EqFqGw",
-                  "480 480 grace 480 480 bar 1920 bar",
-                  {{0, 480, 72, 0},
-                   {480, 480, 74, 0},
-                   {960, 60, 74, 0},
-                   {1020, 420, 76, 0},
-                   {1440, 480, 77, 0},
-                   {1920, 1920, 79, 0}}},
-        // On the G string: frets 3 and 5, a grace at fret 6 before fret 7,
-        // fret 9, then a bar of fret 5.
-        GraceCase{"OnTheTablature",
-                  GroupedSongWindow::kTabLine,
-                  "q35$6q79w5",
-                  "480 480 grace 480 480 bar 1920 bar",
-                  {{0, 480, 70, 0},
-                   {480, 480, 72, 0},
-                   {960, 60, 73, 0},
-                   {1020, 420, 74, 0},
-                   {1440, 480, 76, 0},
-                   {1920, 1920, 72, 0}}}),
-    [](const ::testing::TestParamInfo<GraceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InTheWindow, TabGrace,
+                         ::testing::Values(
+                             // C5 D5, a grace D5 before E5, F5, then a bar of G5.
+                             GraceCase{"OnTheStaff",
+                                       GroupedSongWindow::kStaffLine,
+                                       "CqDq$EqFqGw",
+                                       "480 480 grace 480 480 bar 1920 bar",
+                                       {{0, 480, 72, 0},
+                                        {480, 480, 74, 0},
+                                        {960, 60, 74, 0},
+                                        {1020, 420, 76, 0},
+                                        {1440, 480, 77, 0},
+                                        {1920, 1920, 79, 0}}},
+                             // On the G string: frets 3 and 5, a grace at fret 6 before fret 7,
+                             // fret 9, then a bar of fret 5.
+                             GraceCase{"OnTheTablature",
+                                       GroupedSongWindow::kTabLine,
+                                       "q35$6q79w5",
+                                       "480 480 grace 480 480 bar 1920 bar",
+                                       {{0, 480, 70, 0},
+                                        {480, 480, 72, 0},
+                                        {960, 60, 73, 0},
+                                        {1020, 420, 74, 0},
+                                        {1440, 480, 76, 0},
+                                        {1920, 1920, 72, 0}}}),
+                         [](const ::testing::TestParamInfo<GraceCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -108,8 +108,7 @@ TEST_P(VoiceTuplet, OnlyTheBracketedVoiceIsShortened) {
     return std::tie(a.onset, a.pitch) < std::tie(b.onset, b.pitch);
   });
   const std::string context = "heard:\n" + midicsv::Show(heard) + "written:\n" + midicsv::Show(written) +
-                              "staff:\n" + Text(*staff_) + "\n" + bracket +
-                              "tablature:\n" + Text(*tab_);
+                              "staff:\n" + Text(*staff_) + "\n" + bracket + "tablature:\n" + Text(*tab_);
   ASSERT_EQ(heard.size(), written.size()) << context;
   for (size_t i = 0; i < written.size(); ++i) {
     EXPECT_EQ(heard[i].onset, written[i].onset) << "note " << i << "\n" << context;
@@ -120,33 +119,34 @@ TEST_P(VoiceTuplet, OnlyTheBracketedVoiceIsShortened) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InTheWindow, VoiceTuplet,
-    ::testing::Values(
-        // D4 a whole bar under F4 A4 D5 in a triplet, then G5 and A5.
-        HeldCase{"AWholeNoteUnderAnUpperTriplet",
-                 "dw",
-                 "FtAtDt",
-                 "GqAh",
-                 {{0, 1920, 62, 0},
-                  {0, 160, 65, 0},
-                  {160, 160, 69, 0},
-                  {320, 160, 74, 0},
-                  {480, 480, 79, 0},
-                  {960, 960, 81, 0}}},
-        // B5 a whole bar over G5 E5 C5 in a triplet with stems down, then
-        // B3 and A3: the bracket stands above the staff, and the triplet is
-        // the voice with a note in each of its columns.
-        HeldCase{"AWholeNoteOverALowerTriplet",
-                 "Bw",
-                 "gTeTcT",
-                 "bQaH",
-                 {{0, 1920, 83, 0},
-                  {0, 160, 79, 0},
-                  {160, 160, 76, 0},
-                  {320, 160, 72, 0},
-                  {480, 480, 59, 0},
-                  {960, 960, 57, 0}}}),
-    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InTheWindow, VoiceTuplet,
+                         ::testing::Values(
+                             // D4 a whole bar under F4 A4 D5 in a triplet, then G5 and A5.
+                             HeldCase{"AWholeNoteUnderAnUpperTriplet",
+                                      "dw",
+                                      "FtAtDt",
+                                      "GqAh",
+                                      {{0, 1920, 62, 0},
+                                       {0, 160, 65, 0},
+                                       {160, 160, 69, 0},
+                                       {320, 160, 74, 0},
+                                       {480, 480, 79, 0},
+                                       {960, 960, 81, 0}}},
+                             // B5 a whole bar over G5 E5 C5 in a triplet with stems down, then
+                             // B3 and A3: the bracket stands above the staff, and the triplet is
+                             // the voice with a note in each of its columns.
+                             HeldCase{"AWholeNoteOverALowerTriplet",
+                                      "Bw",
+                                      "gTeTcT",
+                                      "bQaH",
+                                      {{0, 1920, 83, 0},
+                                       {0, 160, 79, 0},
+                                       {160, 160, 76, 0},
+                                       {320, 160, 72, 0},
+                                       {480, 480, 59, 0},
+                                       {960, 960, 57, 0}}}),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
