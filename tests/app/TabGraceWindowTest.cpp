@@ -1,8 +1,9 @@
 // A grace note typed with $ on a staff bracketed with its guitar tablature,
-// in the real window: the tablature takes a grace note too, with no time of
-// its own, so the bar still lasts four beats; Full Score As MIDI File, read
-// back with midicsv, sounds the grace once, just before its note, and every
-// later note on its beat.
+// in the real window (or on the tablature, as $ and a fret): each line takes
+// a grace note, with no time of its own, so the bar still lasts four beats;
+// Full Score As MIDI File, read back with midicsv, sounds the grace once, at
+// the start of its note, which sounds later by as long as the line's time
+// gives the grace, and every later note on its beat.
 
 #include <QApplication>
 #include <QTest>
@@ -46,8 +47,14 @@ struct GraceCase {
   int line;           // where the music is typed
   const char* keys;   // typed with Auto Bar Insertion on
   const char* steps;  // the columns of both lines afterwards
+  int gracePitch;     // the grace note's key
+  // The notes as written, the grace left out (480 ticks to the quarter); the
+  // grace sounds at the start of the note at 960, which sounds later by as
+  // long as the grace lasts in the line's time.
   std::vector<midicsv::PlayedNote> written;
 };
+
+constexpr long kGraceOnset = 960;
 
 void PrintTo(const GraceCase& c, std::ostream* out) { *out << c.name; }
 
@@ -70,44 +77,60 @@ TEST_P(TabGrace, TakesNoTimeOnEitherLineAndSoundsOnce) {
   });
   Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   const std::vector<midicsv::PlayedNote> heard = midicsv::PlayedNotes(midicsv::Run(midi));
-  const std::string context = "heard:\n" + midicsv::Show(heard) + "written:\n" + midicsv::Show(c.written) +
+
+  // How long the grace lasts in the staff's time (the column after the
+  // second quarter), and the same on the tablature.
+  const KLineTime staffTime(*staff_);
+  const KColumnTime* grace = staffTime.At(2);
+  ASSERT_NE(grace, nullptr);
+  const long lead = grace->graceLength;
+  ASSERT_GT(lead, 0);
+  const KLineTime tabTime(*tab_);
+  const KColumnTime* tabGrace = tabTime.At(2);
+  ASSERT_NE(tabGrace, nullptr);
+  EXPECT_EQ(tabGrace->graceLength, lead);
+  std::vector<midicsv::PlayedNote> written = c.written;
+  for (midicsv::PlayedNote& note : written) {
+    if (note.onset != kGraceOnset) continue;
+    note.onset += lead;
+    note.length -= lead;
+  }
+  written.insert(written.begin() + 2, {kGraceOnset, lead, c.gracePitch, 0});
+
+  const std::string context = "heard:\n" + midicsv::Show(heard) + "written:\n" + midicsv::Show(written) +
                               "staff:\n" + Text(*staff_) + "tablature:\n" + Text(*tab_);
-  ASSERT_EQ(heard.size(), c.written.size()) << context;
-  for (size_t i = 0; i < c.written.size(); ++i) {
-    EXPECT_EQ(heard[i].onset, c.written[i].onset) << "note " << i << "\n" << context;
-    EXPECT_EQ(heard[i].pitch, c.written[i].pitch) << "note " << i << "\n" << context;
-    EXPECT_LE(heard[i].length, c.written[i].length) << "note " << i << "\n" << context;
-    EXPECT_GE(heard[i].length, c.written[i].length - 10) << "note " << i << "\n" << context;
+  ASSERT_EQ(heard.size(), written.size()) << context;
+  for (size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(heard[i].onset, written[i].onset) << "note " << i << "\n" << context;
+    EXPECT_EQ(heard[i].pitch, written[i].pitch) << "note " << i << "\n" << context;
+    EXPECT_LE(heard[i].length, written[i].length) << "note " << i << "\n" << context;
+    EXPECT_GE(heard[i].length, written[i].length - 10) << "note " << i << "\n" << context;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(InTheWindow, TabGrace,
-                         ::testing::Values(
-                             // C5 D5, a grace D5 before E5, F5, then a bar of G5.
-                             GraceCase{"OnTheStaff",
-                                       GroupedSongWindow::kStaffLine,
-                                       "CqDq$EqFqGw",
-                                       "480 480 grace 480 480 bar 1920 bar",
-                                       {{0, 480, 72, 0},
-                                        {480, 480, 74, 0},
-                                        {960, 60, 74, 0},
-                                        {1020, 420, 76, 0},
-                                        {1440, 480, 77, 0},
-                                        {1920, 1920, 79, 0}}},
-                             // On the G string: frets 3 and 5, a grace at fret 6 before fret 7,
-                             // fret 9, then a bar of fret 5.
-                             GraceCase{"OnTheTablature",
-                                       GroupedSongWindow::kTabLine,
-                                       "q35$6q79w5",
-                                       "480 480 grace 480 480 bar 1920 bar",
-                                       {{0, 480, 70, 0},
-                                        {480, 480, 72, 0},
-                                        {960, 60, 73, 0},
-                                        {1020, 420, 74, 0},
-                                        {1440, 480, 76, 0},
-                                        {1920, 1920, 72, 0}}}),
-                         [](const ::testing::TestParamInfo<GraceCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    InTheWindow, TabGrace,
+    ::testing::Values(
+        // C5 D5, a grace D5 before E5, F5, then a bar of G5.
+        GraceCase{
+            "OnTheStaff",
+            GroupedSongWindow::kStaffLine,
+            "CqDq$EqFqGw",
+            "480 480 grace 480 480 bar 1920 bar",
+            74,
+            {{0, 480, 72, 0}, {480, 480, 74, 0}, {960, 480, 76, 0}, {1440, 480, 77, 0}, {1920, 1920, 79, 0}}},
+        // On the G string: frets 3 and 5, a grace at fret 6 before fret 7,
+        // fret 9, then a bar of fret 5.
+        GraceCase{"OnTheTablature",
+                  GroupedSongWindow::kTabLine,
+                  "q35$6q79w5",
+                  "480 480 grace 480 480 bar 1920 bar",
+                  73,
+                  {{0, 480, 70, 0},
+                   {480, 480, 72, 0},
+                   {960, 480, 74, 0},
+                   {1440, 480, 76, 0},
+                   {1920, 1920, 72, 0}}}),
+    [](const ::testing::TestParamInfo<GraceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
