@@ -28,6 +28,9 @@ constexpr int kHandFromStatistics = -1;
 // note of that style.
 constexpr int kTabSubCodeBase = 150;
 constexpr int kLastDuration = 13;  // codes below this one are durations
+// The staff's grace note, and the sub-code of a fret of its (zero) length.
+constexpr int kGraceNote = 13;
+constexpr int kGraceSubCodeBase = kTabSubCodeBase + (kGraceNote - 8) * 10;
 
 bool IsFretCode(int code) { return code >= KChord::kFirstFret && code <= KChord::kLastFret; }
 // Notes and the flagged note heads that the string choice plays as notes.
@@ -67,12 +70,14 @@ KLinePair KTabLine::EnterSymbol(KLineObj* source, int code, int rhythmCode, int 
   if (family == kFamilyTab) return HandleKey(code, rhythmCode, sizeIndex, x, y, beamFlag, replace, mode);
 
   // A staff note: the column under x on the staff, a quarter note of the
-  // staff's style as the sub-code.
+  // staff's style as the sub-code; a grace note is a fret of no length, as
+  // the grace value typed on the tablature makes it.
   const int lead = staff->GetLeadInWidth(sizeIndex) + staff->GetIndent();
   const long long under = (static_cast<long long>(x) - lead) / ColumnWidth(sizeIndex);
   const int column = static_cast<int>(std::clamp<long long>(under, 0, INT32_MAX));
-  const int subCode =
+  int subCode =
       rhythmCode < KChord::kTabRhythm ? kTabSubCodeBase + (rhythmCode % 10 + 10) % 10 : rhythmCode;
+  if (code == kGraceNote) subCode = kGraceSubCodeBase + (subCode % 10 + 10) % 10;
   if (code == kBlankCode || code == kBlankRunCode) {
     return HandleKey(code, subCode, sizeIndex, column, GetStringRowLimit(kFirstRow), beamFlag, replace,
                      kBlankMode);

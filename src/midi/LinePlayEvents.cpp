@@ -255,6 +255,7 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
     return back > 0 && static_cast<std::size_t>(back) <= index ? run.chords[index - back] : nullptr;
   };
   std::vector<KMIDIObj*> made;
+  std::vector<bool> bothVoices;  // for each event: its note counts in both voices
   KNoteEvent note;
   for (int i = 0; i < chord.GetNoteCount();) {
     const int before = i;
@@ -262,6 +263,7 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
       if (i <= before) break;
       continue;
     }
+    bothVoices.push_back(i > 0 && KLineTime::InBothVoices(chord, i - 1));
     int length = note.length;
     if (state.fermata) length *= 2;
     KMIDIObj* event = MakeEvent(column, 0, note.status, note.note, note.velocity, length, note.voice == 0);
@@ -287,9 +289,14 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
   }
   // Tuplets: the notes last their share of the span.
   if (written != nullptr && written->tupletDen != written->tupletNum) {
-    for (KMIDIObj* event : made) {
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      KMIDIObj* event = made[k];
       const int voice = event->IsPositive() != 0 ? 1 : 0;
-      if (written->tupletVoice >= 0 && event->GetData2() != 0 && voice != written->tupletVoice) continue;
+      if (written->tupletVoice >= 0 && event->GetData2() != 0) {
+        // A whole note beside the tuplet voice's own notes is held through it.
+        const bool inTuplet = bothVoices[k] ? written->tupletHoldsWhole : voice == written->tupletVoice;
+        if (!inTuplet) continue;
+      }
       if (event->GetMagnitude() % 30 != 0) continue;
       ScaleLength(*event, written->tupletNum, written->tupletDen);
     }

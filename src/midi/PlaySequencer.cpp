@@ -582,12 +582,18 @@ class KPlaySequencer::Run_ {
     EmitTimeSignature(tick, numerator, power);
   }
 
-  // Does the staff's tablature partner play this note at the column?
+  // Does the staff's tablature partner play this note at the column? An
+  // ornament's note (a grace note, a trill's notes) is the partner's when it
+  // plays an ornament's note of that pitch at the same time; the staff's own
+  // ornaments of a note the partner plays plain still sound.
   bool PartnerPlays(const LineState& state, int column, const KMIDIObj& e) const {
     if (state.partner == nullptr) return false;
     const int pitch = e.GetData1() - state.events->transpose;
+    const bool ornament = IsOrnament(e);
     for (const KMIDIObj* other : state.partner->events->At(column)) {
-      if (other->GetMagnitude() >= kControlBase || other->GetData2() == 0 || IsOrnament(*other)) continue;
+      if (other->GetMagnitude() >= kControlBase || other->GetData2() == 0) continue;
+      if (IsOrnament(*other) != ornament) continue;
+      if (ornament && other->GetEvent().time != e.GetEvent().time) continue;
       if (other->GetData1() - state.partner->events->transpose == pitch) return true;
     }
     return false;
@@ -602,7 +608,7 @@ class KPlaySequencer::Run_ {
         continue;
       }
       if (e->TestFlags(kRestFlag) != 0 || e->GetData2() == 0 || state.track < 0) continue;
-      if (!IsOrnament(*e) && PartnerPlays(state, column, *e)) continue;
+      if (PartnerPlays(state, column, *e)) continue;
       const int entry = state.entry;
       const int adjust = entry >= 0 && entry < static_cast<int>(m_adjust.size())
                              ? m_adjust[static_cast<std::size_t>(entry)]

@@ -19,6 +19,7 @@ constexpr int kChordRepeat = 94;
 constexpr int kMiniStyle = 4;
 constexpr int kWhole = KChord::kWholeNote;
 constexpr int kWholeRest = 14;
+constexpr int kGraceValue = 13;  // the note value of no length
 
 bool IsFret(int code) { return code >= KChord::kFirstFret && code <= KChord::kLastFret; }
 
@@ -56,7 +57,19 @@ int KColumnTime::Step() const {
   return Positive(length[0], length[1]);
 }
 
+bool KLineTime::InBothVoices(const KChord& chord, int i) { return VoicesOf(chord, i) == 3; }
+
 bool KLineTime::IsGraceColumn(const KChord& chord) {
+  if (chord.IsTabColumn()) {
+    // Frets of the grace value (no length) only.
+    bool fret = false;
+    for (int i = 0; i < chord.GetNoteCount(); ++i) {
+      if (!IsFret(chord.GetNote(i).code)) continue;
+      if (chord.RawEntry(i).value / 10 != kGraceValue) return false;
+      fret = true;
+    }
+    return fret;
+  }
   bool flaggedOnly = chord.GetNoteCount() > 0 && !chord.IsTabColumn() && chord.GetNoteStyle() == kMiniStyle;
   bool anyNote = false;
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
@@ -181,6 +194,11 @@ void KLineTime::Measure(const KListLine& line) {
 // Tuplet brackets scale the columns under them by their numbers (n, or
 // n:m; m by the usual table); a triplet number "3" over the middle of three
 // equal notes of one voice scales those three by 2/3.
+//
+// A bracket over two voices is the tuplet of one of them: the voice that has
+// a note (or a rest of its own) in every column under it, while the other
+// holds notes through it; where both or neither do, the bracket's sign says
+// which ("+" the voice of stems down, else the voice of stems up).
 void KLineTime::ApplyTuplets(KListLine& line) {
   CObList* attachments = line.GetAttachments();
   if (attachments == nullptr || m_columns.empty()) return;
@@ -188,10 +206,18 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     c.tupletNum = num;
     c.tupletDen = den;
     c.tupletVoice = voice;
+    if (voice >= 0 && c.chord != nullptr) {
+      // A whole note is the tuplet's only where the voice has no note of its own.
+      bool own = false;
+      for (int i = 0; i < c.chord->GetNoteCount() && !own; ++i)
+        own = VoicesOf(*c.chord, i) == (voice == 0 ? 1 : 2);
+      c.tupletHoldsWhole = !own;
+    }
     for (int v = 0; v < 2; ++v) {
       if ((voice < 0 || voice == v) && c.length[v] > 0) c.length[v] = std::max(1, c.length[v] * num / den);
     }
-    if (voice < 0 && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
+    // A rest beside the other voice's notes (or alone) is the tuplet voice's.
+    if ((voice < 0 || c.length[voice] == 0) && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
   };
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
@@ -216,19 +242,23 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         if (given > 0) m = given;
       }
       if (n <= 1) continue;
-      // Two voices under the bracket: only one of them is the tuplet.
-      bool sounds[2] = {false, false};
+      bool twoVoices = false;
+      bool everywhere[2] = {true, true};
       for (const KColumnTime& c : m_columns) {
         if (c.pos < first || c.pos > last) continue;
-        for (int v = 0; v < 2; ++v) sounds[v] = sounds[v] || c.length[v] > 0;
+        if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
+        if (c.length[0] > 0 && c.length[1] > 0 && c.length[0] != c.length[1]) twoVoices = true;
+        if (c.rest > 0 && (c.length[0] > 0) != (c.length[1] > 0)) twoVoices = true;
+        // A rest is the voice's own beside the other voice's notes or alone.
+        for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
       }
-      bool twoVoices = false;
-      for (const KColumnTime& c : m_columns) {
-        if (c.pos >= first && c.pos <= last && c.length[0] > 0 && c.length[1] > 0 &&
-            c.length[0] != c.length[1])
-          twoVoices = true;
+      int voice = -1;
+      if (twoVoices) {
+        if (everywhere[0] != everywhere[1])
+          voice = everywhere[0] ? 0 : 1;
+        else
+          voice = !text.empty() && text[0] == '+' ? 0 : 1;
       }
-      const int voice = twoVoices ? (!text.empty() && text[0] == '+' ? 0 : 1) : -1;
       for (KColumnTime& c : m_columns) {
         if (c.pos >= first && c.pos <= last) scale(c, m, n, voice);
       }

@@ -20,9 +20,10 @@
 // bar's rest: it lasts as long as the bar's time signature says, a breve in
 // four halves, three quarters in three.
 //
-// Grace notes (a column holding a grace symbol, or a column of small flagged
-// notes) take no time of their own: they sound one after another from the
-// start of the note they lead to, and that note sounds later by as much.
+// Grace notes (a column holding a grace symbol, a column of small flagged
+// notes, or tablature frets of the grace value) take no time of their own:
+// they sound one after another from the start of the note they lead to, and
+// that note sounds later by as much.
 
 #include <map>
 #include <vector>
@@ -48,6 +49,10 @@ struct KColumnTime {
   int tupletDen = 1;
   // -1: every voice is scaled; 0 or 1: only that voice.
   int tupletVoice = -1;
+  // Under a tuplet of one voice: the column's notes of both voices (whole
+  // notes) are the tuplet's too, as that voice has no note of its own here;
+  // beside its shorter notes they are the other voice's, held through.
+  bool tupletHoldsWhole = false;
   // Ticks from the line's start at which the column sounds.
   int start = 0;
   // Everything written up to and with this column has ended by then.
@@ -95,8 +100,11 @@ class KLineTime {
 
   // A grace symbol: the grace note and the flagged grace and slide heads.
   static bool IsGraceCode(int code);
-  // A grace column: a grace symbol, or small (mini style) flagged notes only.
+  // A grace column: a grace symbol, or small (mini style) flagged notes
+  // only; on a tablature line, frets of the grace value only.
   static bool IsGraceColumn(const KChord& chord);
+  // The note entry counts in both voices (a whole note or a breve).
+  static bool InBothVoices(const KChord& chord, int i);
   // The ticks one column takes when it stands alone in one voice (its
   // shortest note, else its rest; 0 for a grace, bar or signature column).
   static int StepOf(const KChord& chord);
