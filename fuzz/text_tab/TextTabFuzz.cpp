@@ -47,6 +47,12 @@ class LinesView : public KTextTabView {
       StavlinFuzzFail("deleting lines that are not there");
     lines.erase(lines.begin() + first, lines.begin() + last + 1);
   }
+  // A row kept beside its new line must still be a line of the score.
+  void ShowInFixedWidth(KStrLine& row) override {
+    for (const auto& line : lines)
+      if (line.get() == &row) return;
+    StavlinFuzzFail("a kept text-tab row is not in the score");
+  }
   void FinishTranslation() override {}
 };
 

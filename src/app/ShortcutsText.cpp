@@ -118,6 +118,8 @@ CString ShortcutsText() {
   Symbols(out, {96, 97});
   CommandLine(out, 41093, "Bracket, such as a first or second ending");
   CommandLine(out, 41315, "Auto Bar Insertion on or off: a bar line closes each full bar");
+  KeyLine(out, "Backspace", "Delete the symbol before the caret on its row (a signature: a beep)");
+  KeyLine(out, "Shift+Backspace", "Delete the whole column before the caret, a signature too");
 
   Heading(out, "ACCIDENTALS", "Type at the note's column and height.");
   Symbols(out, 27, 31);

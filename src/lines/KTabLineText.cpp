@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "lines/KTabLine.h"
 #include "lines/TranslationServices.h"
 #include "model/KChord.h"
+#include "model/KExtendedObj.h"
 
 namespace {
 
@@ -125,6 +128,31 @@ class TabTextGrid {
   int m_lastString;
 };
 
+// A hammer-on or pull-off drawn as an arc (an attachment of kind 0) from a
+// fret to the next fret on its string: "h" after the fret, or "p" when the
+// next fret is lower, where the plain-text reader reads it back as an arc.
+// An arc between equal frets is a tie and is left out.
+void WriteArcMarks(KTabLine& line, TabTextGrid& grid, const std::map<int, int>& textColumns) {
+  CObList* attachments = line.GetAttachments();
+  if (attachments == nullptr) return;
+  for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
+    const auto* arc = dynamic_cast<const KExtendedObj*>(attachments->GetNext(node));
+    if (arc == nullptr || arc->GetKind() != 0) continue;
+    const auto at = textColumns.find(arc->GetPos());
+    if (at == textColumns.end()) continue;
+    const int string = arc->GetRow();
+    const int fret = line.GetFretOnString(at->first, string);
+    if (fret < 0) continue;
+    int next = -1;
+    for (auto later = std::next(at); later != textColumns.end() && next < 0; ++later)
+      next = line.GetFretOnString(later->first, string);
+    if (next < 0 || next == fret) continue;
+    const int r = string - 1;
+    const int tc = at->second + (fret >= 10 ? 1 : 0);
+    if (grid.Get(r, tc + 1) == '-') grid.Set(r, tc + 1, next < fret ? 'p' : 'h');
+  }
+}
+
 }  // namespace
 
 std::optional<CString> KTabLine::WriteText(int from, int to, int mode) {
@@ -187,6 +215,7 @@ std::optional<CString> KTabLine::WriteText(int from, int to, int mode) {
 
   int end = pad + 4;
   int previous = from;
+  std::map<int, int> textColumns;  // the text column of each written column's position
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const KChord* column = AsChord(m_objects.GetNext(node));
     if (column == nullptr) continue;
@@ -194,6 +223,7 @@ std::optional<CString> KTabLine::WriteText(int from, int to, int mode) {
     if (pos < from || pos > to) continue;
     const int tc = end + (pos - previous);
     previous = pos;
+    textColumns.emplace(pos, tc);
     bool wide = false;
     char upLetter = ' ';
     char downLetter = ' ';
@@ -343,6 +373,7 @@ std::optional<CString> KTabLine::WriteText(int from, int to, int mode) {
     }
     end = tc + (wide ? 2 : 1);
   }
+  WriteArcMarks(*this, grid, textColumns);
   if (!m_objects.IsEmpty()) ++end;
   grid.SetOnStrings(end, '|');
   return CString(grid.Join(below ? rowBelow : lastString, end));

@@ -42,6 +42,7 @@ struct Block {
   int count = 0;
   int insertAt = 0;
   std::unique_ptr<KTabLine> line;
+  std::vector<KStrLine*> rows;
 };
 
 // The tab column under each character position of the first row.
@@ -108,7 +109,7 @@ int ParseTextTab(KTextTabView& view, int currentLine) {
     const bool nextBlockFollows = TextTabRow(view, d + rowCount) != nullptr;
     const int insertAt = d + rowCount + (nextBlockFollows ? 0 : 1);
     blocks.push_back({d, rowCount, insertAt,
-                      ReadTextTabBlock(texts, columns, g_textTabBassKinds, g_textTabBanjoFingering)});
+                      ReadTextTabBlock(texts, columns, g_textTabBassKinds, g_textTabBanjoFingering), rows});
     d += rowCount;
   }
 
@@ -120,7 +121,12 @@ int ParseTextTab(KTextTabView& view, int currentLine) {
   }
   for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
     view.InsertLineBefore(block->insertAt, std::move(block->line));
-    if (g_textTabRemoveRows != 0) view.DeleteDisplayLines(block->first, block->first + block->count - 1);
+    if (g_textTabRemoveRows != 0) {
+      view.DeleteDisplayLines(block->first, block->first + block->count - 1);
+    } else {
+      // The rows that stay keep their columns lined up.
+      for (KStrLine* row : block->rows) view.ShowInFixedWidth(*row);
+    }
   }
   view.FinishTranslation();
   return 0;

@@ -29,6 +29,9 @@ class KTextTabView {
   virtual void InsertLineBefore(int displayLine, std::unique_ptr<KLineObj> line) = 0;
   // Selects the display lines first..last as whole lines and deletes them.
   virtual void DeleteDisplayLines(int first, int last) = 0;
+  // Shows a text row that stays beside its new tablature line in a
+  // fixed-width font, so that its columns stand one above the other.
+  virtual void ShowInFixedWidth(KStrLine& row) = 0;
   // Rebuilds the display-line table, sets the caret line and its family again
   // (limited to the line count), marks the document modified and updates all views.
   virtual void FinishTranslation() = 0;

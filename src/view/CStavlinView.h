@@ -49,6 +49,7 @@ struct CPrintInfo;
 class KChord;
 class KExtendedObj;
 class KLineObj;
+class KStrLine;
 class KListLine;
 class KUndoRing;
 class KViewPlayer;
@@ -330,6 +331,18 @@ class CStavlinView : public KDocumentView {
   // Rows of plain-text tablature into tablature lines (the selection's, or
   // the block at the display line).
   void TranslateTextTab(int currentLine);
+  // Gives a text line a fixed-width font of the score's text size, so that
+  // the columns of text tablature stand one above the other.
+  void ShowTextInFixedWidth(KStrLine& line);
+  // Plain-text tablature (rows ended by CR LF) as one text line per row, in a
+  // fixed-width font, above or below the source line (outside the source's
+  // line group) or in its place; blank rows are left out. The first row made,
+  // or null when the text held none.
+  KLineObj* PlaceTextTabRows(POSITION sourcePos, const CString& text, int action);
+  // Actions/Translate/Remove Text-Tab Rows: every block of plain-text
+  // tablature rows in the score (or in the selection) is deleted, in one undo
+  // step; a beep when there is none.
+  void OnRemoveTextTabRows();
   // Actions/Translate/From ABC Notation on the current line or the selection.
   void OnActionsTranslateFromAbc();
   // The same on the display lines first..last; selection: the lines were

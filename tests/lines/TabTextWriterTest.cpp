@@ -6,6 +6,7 @@
 
 #include "TabLineTestSupport.h"
 #include "lines/TranslationServices.h"
+#include "model/KExtendedObj.h"
 
 namespace {
 
@@ -110,6 +111,35 @@ TEST_F(TabTextWriterTest, TechniqueMarksStandBesideTheirFret) {
     const std::vector<std::string> rows = Rows(line.WriteText(0, 100, 1));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[c.textRow], c.expected) << "code " << c.code << " style " << c.style;
+  }
+}
+
+struct ArcCase {
+  const char* what;
+  int first;   // the fret where the arc starts
+  int second;  // the next fret on the string
+  int arcRow;  // the string row of the arc
+  std::string expected;
+};
+
+// An arc drawn from a fret to the next one on its string (as the text-tab
+// reader makes for "3h5") is written as the mark the reader reads back.
+TEST_F(TabTextWriterTest, ArcsFromAFretToTheNextAreWrittenAsHammerOnsAndPullOffs) {
+  const ArcCase cases[] = {
+      {"up: a hammer-on", 3, 5, 3, "|---3h5-|"},
+      {"down: a pull-off", 5, 3, 3, "|---5p3-|"},
+      {"from a two-digit fret", 12, 14, 3, "|---12h14-|"},
+      {"equal frets: a tie, left out", 5, 5, 3, "|---5-5-|"},
+      {"on another string: nothing", 3, 5, 4, "|---3-5-|"},
+  };
+  for (const ArcCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    KTabLine line(0, kStandardTuning, 0);
+    Fill(line, {TabNotes(0, {{3, c.first}}), TabNotes(1, {{3, c.second}})});
+    line.AddAttachment(new KExtendedObj(0, c.arcRow, 0, 9, -6, 18, 0));
+    const std::vector<std::string> rows = Rows(line.WriteText(0, 100, 1));
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[2], c.expected);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "TextTabTestSupport.h"
@@ -81,6 +82,27 @@ TEST_F(ParseTextTabTest, SelectionReadsEveryBlockAndRemovesRows) {
   EXPECT_EQ(m_view.undoSteps, (std::vector<std::pair<int, int>>{{4, 0}}));
   EXPECT_TRUE(m_ui.Messages().empty());
   EXPECT_EQ(m_view.finished, 1);
+}
+
+// Rows that stay beside their new tablature line are shown in a fixed-width
+// font, every row of every block read and nothing else; rows removed are not.
+TEST_F(ParseTextTabTest, RowsThatStayAreShownInAFixedWidthFont) {
+  for (const int remove : {0, 1}) {
+    SCOPED_TRACE(remove != 0 ? "rows removed" : "rows kept");
+    g_textTabRemoveRows = remove;
+    FakeTextTabView view;
+    view.AddText("title");
+    view.AddTexts({"--5----", "-----", "-----", "-----"});
+    view.AddText("between");
+    view.AddTexts({"--7----", "-----", "-----", "-----", "-----", "-----"});
+    view.Select(0, 100);
+    std::vector<const KStrLine*> rows;
+    for (int d : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11}) rows.push_back(dynamic_cast<KStrLine*>(view.lines[d].get()));
+    ParseTextTab(view, 0);
+    std::sort(rows.begin(), rows.end());
+    std::sort(view.fixedWidth.begin(), view.fixedWidth.end());
+    EXPECT_EQ(view.fixedWidth, remove != 0 ? std::vector<const KStrLine*>{} : rows);
+  }
 }
 
 // Three rows at the score's end, from the caret or selected, make nothing

@@ -60,6 +60,7 @@ class FakeTextTabView : public KTextTabView {
   int leadIn = 34;
   std::vector<std::pair<int, int>> undoSteps;
   int finished = 0;
+  std::vector<const KStrLine*> fixedWidth;  // the rows kept and shown in a fixed-width font
 
   void AddText(const std::string& text) { lines.push_back(std::make_unique<KStrLine>(text.c_str(), 1)); }
   void AddTexts(const std::vector<std::string>& texts) {
@@ -107,5 +108,6 @@ class FakeTextTabView : public KTextTabView {
   void DeleteDisplayLines(int first, int last) override {
     lines.erase(lines.begin() + first, lines.begin() + last + 1);
   }
+  void ShowInFixedWidth(KStrLine& row) override { fixedWidth.push_back(&row); }
   void FinishTranslation() override { ++finished; }
 };

@@ -171,6 +171,7 @@ inline constexpr UINT kTranslateFirst = 41220;  // ..41230, targets in kTranslat
 inline constexpr UINT kTranslateLast = 41230;
 inline constexpr UINT kTranslateSettings = 41231;
 inline constexpr UINT kTranslateToAbc = 41236;
+inline constexpr UINT kTranslateRemoveTextTab = 41237;
 inline constexpr UINT kTranslateFromAbc = 41242;
 inline constexpr UINT kActionsJoinTails = 41248;
 inline constexpr UINT kActionsUnjoinTails = 41249;

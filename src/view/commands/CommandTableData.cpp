@@ -215,6 +215,8 @@ constexpr KCommandInfo kCommands[] = {
       "Translate the current or selected lines into chord names and diagrams"),
     C(41236, "To AB&C Notation", "", "Write the selected lines, or the score, as ABC notation text"),
     C(41242, "&From ABC Notation", "", "Read ABC notation in text lines into staff lines"),
+    C(41237, "Remove Text-Tab &Rows", "",
+      "Delete every block of text tablature rows in the score, or in the selected lines"),
     C(41231, "&Settings...", "", "Set how lines are translated"),
     C(41248, "&Join Tails of Selected Notes", "Ctrl+J",
       "Join the tails of the selected notes, or join tails while entering notes"),

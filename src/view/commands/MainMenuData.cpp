@@ -179,6 +179,7 @@ KMenuNode InsertMenu() {
 KMenuNode ActionsMenu() {
   KMenuNode translate = Popup("Translate &Current or Selected Line(s)...", {});
   AppendRange(translate, kTranslateFirst, kTranslateLast);
+  translate.children.push_back(Item(kTranslateRemoveTextTab));
   translate.children.push_back(Separator());
   translate.children.push_back(Item(kTranslateToAbc));
   translate.children.push_back(Item(kTranslateFromAbc));

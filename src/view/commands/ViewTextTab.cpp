@@ -53,6 +53,7 @@ class ViewTextTab : public KTextTabView {
       rows.push_back(m_view.GetDisplayEntry(d).line);
     for (const POSITION row : rows) doc.RemoveLine(row, nullptr, TRUE);
   }
+  void ShowInFixedWidth(KStrLine& row) override { m_view.ShowTextInFixedWidth(row); }
   void FinishTranslation() override {
     CStavlinDoc& doc = *m_view.m_document;
     if (doc.HasNoLines()) doc.AddTailLine(new KStrLine(0));

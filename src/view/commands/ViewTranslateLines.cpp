@@ -15,6 +15,7 @@
 #include "doc/pref_values/Preferences.h"
 #include "lines/KChordPicLine.h"
 #include "lines/KStaffLine.h"
+#include "lines/KStrLine.h"
 #include "lines/KTabLine.h"
 #include "lines/TranslationServices.h"
 #include "model/KChord.h"
@@ -148,6 +149,17 @@ void CStavlinView::OnTranslateLines(UINT id) {
     if (source == nullptr) continue;
     const int type = source->GetType();
     if (type == kDrumsType || type == kPercussionType) continue;
+
+    // A tablature line as text: the rows a guitarist reads, one text line
+    // each, which To TAB reads back.
+    if (target == kTextType && KLineObj::FamilyOf(type) == KLineObj::kFamilyTab) {
+      const std::unique_ptr<KLineObj> text =
+          source->TranslateTo(0, kTextType, g_textTabMode, m_sizeIndex, 0, CString(), 0);
+      const auto* rows = dynamic_cast<const KStrLine*>(text.get());
+      KLineObj* placed = rows != nullptr ? PlaceTextTabRows(sourcePos, rows->GetText(), action) : nullptr;
+      if (firstMade == nullptr) firstMade = placed;
+      continue;
+    }
 
     std::unique_ptr<KLineObj> made;
     KStaffLine* bass = options.mergeStaffs != 0 && (target == kTrebleType || target == kTabType)
@@ -302,6 +314,8 @@ std::span<const KViewCommandHandler> TranslateCommandHandlers() {
   static constexpr KViewCommandHandler kHandlers[] = {
       {kTranslateFirst, kTranslateLast, [](CStavlinView& v, UINT id) { v.OnTranslateLines(id); }},
       {kTranslateSettings, kTranslateSettings, [](CStavlinView& v, UINT) { v.OnTranslateSettings(); }},
+      {kTranslateRemoveTextTab, kTranslateRemoveTextTab,
+       [](CStavlinView& v, UINT) { v.OnRemoveTextTabRows(); }},
   };
   return kHandlers;
 }

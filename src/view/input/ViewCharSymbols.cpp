@@ -310,6 +310,19 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
   const bool linked = (view.m_linkedLineEntry != 0 || (bracketed && view.m_mutualTranslation != 0)) &&
                       KLineObj::IsNoteFamily(family);
 
+  // A plain Backspace deletes on the caret's row; a time or key signature is
+  // no entry of a row but the whole column of every line it opens, so the key
+  // that only meant to clear a string or a note refuses it with a beep.
+  // Shift+Backspace, which asks for the whole column, still removes it.
+  if (code == kBackspaceCode && row != kWholeColumnRow && list != nullptr &&
+      KLineObj::IsNoteFamily(family)) {
+    const KChord* target = AsChord(list->GetObjAt(column, 0));
+    if (target != nullptr && target->GetPos() == column && target->IsSignatureColumn()) {
+      MessageBeep(MB_ICONASTERISK);
+      return false;
+    }
+  }
+
   // Tablature durations and frets.
   if (tab && tabLine != nullptr && code < 14) {
     view.m_currentDuration = code;
