@@ -21,6 +21,7 @@
 #include "model/KChord.h"
 #include "model/KLineGroup.h"
 #include "model/KListLine.h"
+#include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
 #include "view/commands/CommandTable.h"
@@ -71,8 +72,7 @@ std::string DumpScore(CStavlinDoc& doc) {
         if (column == nullptr) continue;
         out += " " + std::to_string(column->GetPos()) + "=";
         for (int i = 0; i < column->GetNoteCount(); ++i) {
-          const NotePair note = column->GetNote(i);
-          out += std::to_string(note.code) + "@" + std::to_string(note.position) + ",";
+          out += musicnames::EntryToken(*column, i, false) + ",";
         }
       }
     }
@@ -148,7 +148,7 @@ TEST_P(DisabledShortcut, LeavesTheScoreAsItWas) {
   ASSERT_FALSE(child->Document().IsModified());
   ASSERT_FALSE(view.HasSelection());
   const std::string before = DumpScore(child->Document());
-  ASSERT_NE(before.find(" 2=21@"), std::string::npos) << "the bar is in the score\n" << before;
+  ASSERT_NE(before.find(" 2=bar-line@"), std::string::npos) << "the bar is in the score\n" << before;
   const size_t messages = ui_.Messages().size();
 
   int disabled = 0;

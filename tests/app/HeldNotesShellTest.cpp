@@ -25,6 +25,7 @@
 #include "model/KListLine.h"
 #include "platform/Registry.h"
 #include "support/MidiCsvTable.h"
+#include "support/MusicNames.h"
 #include "support/OutsideTools.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
@@ -69,9 +70,7 @@ class HeldNotes : public ShellTest {
       const auto* column = dynamic_cast<const KChord*>(line.GetObjList()->GetNext(node));
       if (column == nullptr) continue;
       out += std::to_string(column->GetPos()) + ":";
-      for (int i = 0; i < column->GetNoteCount(); ++i)
-        out +=
-            " " + std::to_string(column->GetNote(i).code) + "@" + std::to_string(column->GetNote(i).position);
+      for (int i = 0; i < column->GetNoteCount(); ++i) out += " " + musicnames::EntryToken(*column, i, false);
       out += "\n";
     }
     for (POSITION node = line.GetAttachments()->GetHeadPosition(); node != nullptr;) {

@@ -34,6 +34,7 @@
 #include "platform/qt/KQtDialogBinder.h"
 #include "platform/qt/KRtMidiDevices.h"
 #include "support/JackTestKit.h"
+#include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
 #include "view/midi/LiveRecorder.h"
@@ -334,15 +335,14 @@ class JackPorts : public ShellTest {
     client_->Send({0x80, static_cast<std::uint8_t>(note), 0});
   }
 
-  // The columns of the recorded staff: column:code@row of each first entry.
+  // The columns of the recorded staff: column:symbol@row of each first entry.
   std::string RecordedColumns() {
     std::string columns;
     const KListLine* list = View().GetDisplayLineObj(staffLine_)->AsListLine();
     for (POSITION node = list->GetObjList()->GetHeadPosition(); node != nullptr;) {
       const auto* column = dynamic_cast<const KChord*>(list->GetObjList()->GetNext(node));
       if (!columns.empty()) columns += ' ';
-      columns += std::to_string(column->GetPos()) + ':' + std::to_string(column->GetNote(0).code) + '@' +
-                 std::to_string(column->GetNote(0).position);
+      columns += std::to_string(column->GetPos()) + ':' + musicnames::EntryToken(*column, 0, false);
     }
     return columns;
   }
@@ -521,7 +521,8 @@ TEST_F(JackPorts, NotesPlayedIntoTheInputPortInTimeRecordIntoTheScore) {
   QTest::qWait(480);
   Press(76, 240);
   EXPECT_TRUE(QTest::qWaitFor([&] { return View().GetCaretColumn() == 3; }, 2000));
-  EXPECT_EQ(RecordedColumns(), "0:9@17 1:16@18 2:1@15") << "a quarter C5, a quarter rest, an eighth E5";
+  EXPECT_EQ(RecordedColumns(), "0:quarter-stem-down@17 1:quarter-rest@18 2:eighth-stem-down@15")
+      << "a quarter C5, a quarter rest, an eighth E5";
 
   QTest::mouseClick(recording.Binder().WidgetOf(KDlgInputMidi::kIdStartStop), Qt::LeftButton);
   QTest::mouseClick(recording.Binder().WidgetOf(KDlgInputMidi::kIdExit), Qt::LeftButton);
@@ -588,7 +589,7 @@ TEST_F(JackPorts, AServerThatStopsDuringRecordingStopsItOnceAndKeepsWhatWasRecor
   EXPECT_NE(ui_.Messages()[0].text.find(keys), std::string::npos) << ui_.Messages()[0].text;
   EXPECT_NE(ui_.Messages()[0].text.find("is no longer there"), std::string::npos) << ui_.Messages()[0].text;
   const std::string columns = RecordedColumns();
-  EXPECT_EQ(columns.substr(0, 14), "0:9@17 1:16@18") << columns;
+  EXPECT_EQ(columns.substr(0, 40), "0:quarter-stem-down@17 1:quarter-rest@18") << columns;
   EXPECT_NE(columns.find(" 2:"), std::string::npos) << "the E5 held when the input went: " << columns;
   EXPECT_NE(columns.find("@15"), std::string::npos) << columns;
   EXPECT_EQ(

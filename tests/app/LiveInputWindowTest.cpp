@@ -69,8 +69,7 @@ class LiveInputWindow : public ShellTest {
     for (POSITION node = list->GetObjList()->GetHeadPosition(); node != nullptr;) {
       const auto* column = dynamic_cast<const KChord*>(list->GetObjList()->GetNext(node));
       if (!out.empty()) out += ' ';
-      out += std::to_string(column->GetPos()) + ':' + std::to_string(column->GetNote(0).code) + '@' +
-             std::to_string(column->GetNote(0).position);
+      out += std::to_string(column->GetPos()) + ':' + musicnames::EntryToken(*column, 0, false);
     }
     return musicnames::WithNames(out, list);
   }
@@ -131,9 +130,9 @@ TEST_F(LiveInputWindow, StartRecordsTheKeyboardIntoTheScoreUntilStopAndExit) {
 
   start_ = clock_.NowUs() + 1000000;
   Play(72, 0, 480);  // C5, a quarter
-  EXPECT_EQ(Columns(view, staff), "0:9@17");
+  EXPECT_EQ(Columns(view, staff), "0:quarter-stem-down@17");
   Play(76, 960, 1200);  // a quarter rest, then E5 an eighth
-  EXPECT_EQ(Columns(view, staff), "0:9@17 1:16@18 2:1@15");
+  EXPECT_EQ(Columns(view, staff), "0:quarter-stem-down@17 1:quarter-rest@18 2:eighth-stem-down@15");
   EXPECT_EQ(view.GetCaretColumn(), 3);
 
   QTest::mouseClick(startStop, Qt::LeftButton);
@@ -141,7 +140,8 @@ TEST_F(LiveInputWindow, StartRecordsTheKeyboardIntoTheScoreUntilStopAndExit) {
   EXPECT_FALSE(recording.Model().IsRecording());
   EXPECT_EQ(startStop->text(), QStringLiteral("&Start"));
   Play(79, 1500, 1980);
-  EXPECT_EQ(Columns(view, staff), "0:9@17 1:16@18 2:1@15") << "nothing is written after Stop";
+  EXPECT_EQ(Columns(view, staff), "0:quarter-stem-down@17 1:quarter-rest@18 2:eighth-stem-down@15")
+      << "nothing is written after Stop";
 
   QTest::mouseClick(recording.Binder().WidgetOf(KDlgInputMidi::kIdExit), Qt::LeftButton);
   QApplication::processEvents();

@@ -78,8 +78,7 @@ class ClickingInTheWindow : public ShellTest {
     for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
       const auto* column = dynamic_cast<const KChord*>(objects->GetNext(node));
       if (column == nullptr || column->GetNoteCount() == 0) continue;
-      out += std::to_string(column->GetPos()) + ':' + std::to_string(column->GetNote(0).code) + '@' +
-             std::to_string(column->GetNote(0).position) + ' ';
+      out += std::to_string(column->GetPos()) + ':' + musicnames::EntryToken(*column, 0, false) + ' ';
     }
     return musicnames::WithNames(out, List(kStaff));
   }
@@ -93,7 +92,7 @@ TEST_F(ClickingInTheWindow, ClickOnTheStaffPutsTheCaretOnTheRowAndColumn) {
   EXPECT_EQ(View().GetCurrentLine(), kStaff);
   EXPECT_EQ(View().GetCaretColumn(), 3);
   EXPECT_EQ(View().GetCaretRow(), 20);
-  EXPECT_TRUE(StaffDump().codes.empty()) << "no symbol chosen, nothing entered";
+  EXPECT_TRUE(StaffDump().text.empty()) << "no symbol chosen, nothing entered";
 }
 
 TEST_F(ClickingInTheWindow, ClickOnTheTablaturePutsTheCaretOnTheString) {
@@ -122,7 +121,7 @@ TEST_F(ClickingInTheWindow, ChosenSymbolIsEnteredWhereTheStaffIsClicked) {
   EXPECT_EQ(pane_->CursorId(), CStavlinView::kCursorSymbolBase + kQuarter);
   EXPECT_EQ(pane_->viewport()->cursor().shape(), Qt::BitmapCursor) << "made from the symbol's picture";
   Click(at);
-  EXPECT_NE(StaffDump().codes.find("2:8@16"), std::string::npos) << StaffDump();
+  EXPECT_NE(StaffDump().text.find("2:quarter@16"), std::string::npos) << StaffDump();
   EXPECT_TRUE(child_->Document().IsModified());
 }
 
@@ -131,7 +130,7 @@ TEST_F(ClickingInTheWindow, RightClickPlacesTheCaretWithoutEntering) {
   Click(At(ColumnX(kStaff, 4), StaffRowY(18)), Qt::RightButton);
   EXPECT_EQ(View().GetCurrentLine(), kStaff);
   EXPECT_EQ(View().GetCaretColumn(), 4);
-  EXPECT_TRUE(StaffDump().codes.empty());
+  EXPECT_TRUE(StaffDump().text.empty());
 }
 
 TEST_F(ClickingInTheWindow, PointerOverTheLabelsShowsTheLineCursor) {

@@ -27,6 +27,7 @@
 #include "model/KRhythmObj.h"
 #include "platform/Registry.h"
 #include "support/CaseName.h"
+#include "support/MusicNames.h"
 #include "support/WaitFor.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
@@ -102,10 +103,8 @@ class ToolboxWindows : public ShellTest {
       if (column == nullptr) continue;
       out += std::to_string(column->GetPos()) + ':';
       for (int i = 0; i < column->GetNoteCount(); ++i) {
-        const NotePair note = column->GetNote(i);
         if (i > 0) out += ',';
-        out += std::to_string(note.code) + '@' +
-               std::to_string(column->IsTabColumn() ? note.position % 10 : note.position);
+        out += musicnames::EntryToken(*column, i, true);
       }
     }
     return out;
@@ -194,7 +193,8 @@ TEST_P(EachPalette, OpensFromItsCommandAndEntersItsSymbolInOneUndoStep) {
 
   ClickCell(window, c.cell);
   const std::string after = Dump(c.line);
-  EXPECT_NE(after.find("0:" + std::to_string(c.entered) + (c.line == kRhythmLine ? "" : "@")),
+  EXPECT_NE(after.find(c.line == kRhythmLine ? "0:" + std::to_string(c.entered)
+                                             : "0:" + musicnames::SymbolWord(c.entered) + "@"),
             std::string::npos)
       << after;
   EXPECT_TRUE(stavlin_test::WaitFor([&] { return pane_->hasFocus(); })) << "the score keeps the keyboard";
@@ -227,7 +227,7 @@ TEST_F(ToolboxWindows, TheBarAndRepeatCellsOfTheSymbolsToolboxEnterWhatTheirKeys
     const std::string withNote = Dump(kStaffLine);
     ClickCell(window, c.cell);
     const std::string clicked = Dump(kStaffLine);
-    EXPECT_NE(clicked.find(":" + std::to_string(c.code) + "@"), std::string::npos) << clicked;
+    EXPECT_NE(clicked.find(":" + musicnames::SymbolWord(c.code) + "@"), std::string::npos) << clicked;
     Undo();
     EXPECT_EQ(Dump(kStaffLine), withNote);
     pane_->setFocus();
@@ -247,7 +247,7 @@ TEST_F(ToolboxWindows, TheNoteStylePaletteChoosesTheStyleOfNewNotes) {
   EXPECT_EQ(window->Box().HighlightRect().left, CellRect(kNoteStyles, 2).left);
   pane_->setFocus();
   QTest::keyClick(pane_, Qt::Key_Q);
-  EXPECT_NE(Dump(kStaffLine).find("0:8@16"), std::string::npos) << Dump(kStaffLine);
+  EXPECT_NE(Dump(kStaffLine).find("0:quarter@16"), std::string::npos) << Dump(kStaffLine);
 }
 
 TEST_F(ToolboxWindows, ATypedSymbolIsHighlightedOnTheOpenPalette) {
@@ -274,7 +274,7 @@ TEST_F(ToolboxWindows, TheSymbolCursorTakesThePickToTheNextClickInTheScore) {
   const POINT scroll = View().GetVirtualScrollPosition();
   QTest::mouseClick(pane_->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x - scroll.x, y - scroll.y));
   QApplication::processEvents();
-  EXPECT_NE(Dump(kStaffLine).find("3:8@16"), std::string::npos) << Dump(kStaffLine);
+  EXPECT_NE(Dump(kStaffLine).find("3:quarter@16"), std::string::npos) << Dump(kStaffLine);
 }
 
 TEST_F(ToolboxWindows, PalettesSwapToTheirTablatureTwinsWithTheCaretsLine) {
@@ -347,8 +347,8 @@ TEST_F(ToolboxWindows, AFretboardClickWaitsForADoubleClickThenEntersTheFret) {
   QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier, QPoint(120, 13 * 5 + 6));  // G, third fret
   EXPECT_TRUE(board->ClickPending()) << "a single click waits on a timer";
   EXPECT_EQ(Dump(kTabLine), "");
-  stavlin_test::WaitFor([&] { return Dump(kTabLine) == "0:229@7"; });
-  EXPECT_EQ(Dump(kTabLine), "0:229@7");
+  stavlin_test::WaitFor([&] { return Dump(kTabLine) == "0:fret-3@7"; });
+  EXPECT_EQ(Dump(kTabLine), "0:fret-3@7");
   EXPECT_EQ(View().m_currentDuration, 8) << "a left click is a quarter";
   // Giving the keyboard back to the score activates the main window, which the
   // window system confirms through the event loop.
@@ -360,7 +360,7 @@ TEST_F(ToolboxWindows, AFretboardClickWaitsForADoubleClickThenEntersTheFret) {
   QApplication::processEvents();
   EXPECT_FALSE(board->ClickPending());
   EXPECT_EQ(View().m_currentDuration, 10);
-  EXPECT_NE(Dump(kTabLine).find("226@2"), std::string::npos) << Dump(kTabLine);
+  EXPECT_NE(Dump(kTabLine).find("fret-0@2"), std::string::npos) << Dump(kTabLine);
 }
 
 TEST_F(ToolboxWindows, TheFretboardAndKeyboardEnterNotesOnAStaffToo) {
@@ -369,19 +369,19 @@ TEST_F(ToolboxWindows, TheFretboardAndKeyboardEnterNotesOnAStaffToo) {
   ASSERT_NE(board, nullptr);
   QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier, QPoint(10, 13 * 5 + 6));  // low E: E3
   ASSERT_TRUE(stavlin_test::WaitFor([&] { return !board->ClickPending(); })) << "the click was never taken";
-  EXPECT_NE(Dump(kStaffLine).find("0:8@"), std::string::npos) << Dump(kStaffLine);
+  EXPECT_NE(Dump(kStaffLine).find("0:quarter@"), std::string::npos) << Dump(kStaffLine);
 
   KToolBoxWindow* keys = Open(kKeyboard);
   ASSERT_NE(keys, nullptr);
   QTest::mouseClick(keys, Qt::LeftButton, Qt::NoModifier, QPoint(28 + 3 * 98 + 12, 10));  // C#4
   ASSERT_TRUE(stavlin_test::WaitFor([&] { return !keys->ClickPending(); })) << "the click was never taken";
-  EXPECT_NE(Dump(kStaffLine).find("8@24,28@24"), std::string::npos) << Dump(kStaffLine);
+  EXPECT_NE(Dump(kStaffLine).find("quarter@24,sharp@24"), std::string::npos) << Dump(kStaffLine);
 
   // On the tablature line the keyboard's note goes onto a string.
   CaretOn(kTabLine, 0, 4);
   QTest::mouseClick(keys, Qt::RightButton, Qt::NoModifier, QPoint(28 + 3 * 98 + 2, 60));  // C4 as an eighth
   ASSERT_TRUE(stavlin_test::WaitFor([&] { return !keys->ClickPending(); })) << "the click was never taken";
-  EXPECT_EQ(Dump(kTabLine), "0:229@6") << "C4 is the A string's third fret";
+  EXPECT_EQ(Dump(kTabLine), "0:fret-3@6") << "C4 is the A string's third fret";
   EXPECT_EQ(View().m_currentDuration, 0);
 }
 

@@ -64,7 +64,7 @@ std::vector<std::string> DumpNotation(CStavlinDoc& doc) {
   for (POSITION node = doc.GetFirstLinePosition(); node != nullptr;) {
     KLineObj* line = doc.GetNextLine(node);
     if (KListLine* list = line->AsListLine(); list != nullptr && KLineObj::IsNoteFamily(line->GetFamily()))
-      lines.push_back(std::to_string(line->GetType()) + " " + Dump(*list).codes);
+      lines.push_back(std::to_string(line->GetType()) + " " + Dump(*list).text);
   }
   return lines;
 }
@@ -163,7 +163,7 @@ TEST_F(TypingInTheWindow, MelodyTypedOnTheStaffIsWrittenToBothLinesAndSavedAsTyp
   EXPECT_EQ(View().m_caretRow, kRowE4);
   EXPECT_EQ(Dump(*staff_), "") << "a letter only picks the pitch";
   Type("q");
-  EXPECT_EQ(Dump(*staff_), "0:8@22");
+  EXPECT_EQ(Dump(*staff_), "0:quarter@22");
   ASSERT_NE(TabPitchAt(0), -1);
   EXPECT_EQ(TabPitchAt(0), StaffPitchAt(0));
   EXPECT_EQ(View().GetCaretColumn(), 1);
@@ -173,7 +173,7 @@ TEST_F(TypingInTheWindow, MelodyTypedOnTheStaffIsWrittenToBothLinesAndSavedAsTyp
   Key(Qt::Key_G, Qt::ShiftModifier, QStringLiteral("G"));
   EXPECT_EQ(View().m_caretRow, kRowG4);
   Type("q");
-  EXPECT_EQ(Dump(*staff_), "0:8@22 1:8@20");
+  EXPECT_EQ(Dump(*staff_), "0:quarter@22 1:quarter@20");
   EXPECT_EQ(TabPitchAt(1), StaffPitchAt(1));
 
   // A bar goes into both lines; Backspace on it takes it out of both.
@@ -185,15 +185,15 @@ TEST_F(TypingInTheWindow, MelodyTypedOnTheStaffIsWrittenToBothLinesAndSavedAsTyp
   EXPECT_TRUE(BarColumns(*staff_).empty());
   EXPECT_TRUE(BarColumns(*tab_).empty());
   EXPECT_EQ(View().GetCaretColumn(), 2);
-  EXPECT_EQ(Dump(*staff_), "0:8@22 1:8@20");
+  EXPECT_EQ(Dump(*staff_), "0:quarter@22 1:quarter@20");
 
   Key(Qt::Key_Bar, Qt::ShiftModifier, QStringLiteral("|"));
   Key(Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"));
   EXPECT_EQ(View().m_caretRow, kRowB4);
   Type("q");
   const std::string melody = Dump(*staff_);
-  EXPECT_EQ(melody.rfind("0:8@22 1:8@20 2:", 0), 0u) << melody;
-  EXPECT_EQ(melody.substr(melody.rfind(' ') + 1), "3:8@18") << melody;
+  EXPECT_EQ(melody.rfind("0:quarter@22 1:quarter@20 2:", 0), 0u) << melody;
+  EXPECT_EQ(melody.substr(melody.rfind(' ') + 1), "3:quarter@18") << melody;
   EXPECT_EQ(BarColumns(*tab_), std::vector<int>{2});
   EXPECT_EQ(StaffPitchAt(3), staff_->GetPitchAtRow(kRowB4, 3));
   EXPECT_EQ(TabPitchAt(3), StaffPitchAt(3));
@@ -324,11 +324,11 @@ TEST_F(TypingInTheWindow, AltUpMovesTheNoteAtTheCaretAndItsFretFollows) {
   ASSERT_NO_FATAL_FAILURE(OpenPair());
   ASSERT_NO_FATAL_FAILURE(GoToStaff());
   Type("eq");
-  ASSERT_EQ(Dump(*staff_), "0:8@22");
+  ASSERT_EQ(Dump(*staff_), "0:quarter@22");
   Key(Qt::Key_Left);
   ASSERT_EQ(View().GetCaretColumn(), 0);
   Key(Qt::Key_Up, Qt::AltModifier);
-  EXPECT_EQ(Dump(*staff_), "0:8@21") << "one step up: F";
+  EXPECT_EQ(Dump(*staff_), "0:quarter@21") << "one step up: F";
   EXPECT_EQ(TabPitchAt(0), StaffPitchAt(0));
   EXPECT_EQ(View().m_caretRow, kRowE4 - 1);
 }

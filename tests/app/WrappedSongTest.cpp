@@ -19,6 +19,7 @@
 #include "model/KListLine.h"
 #include "platform/UiPort.h"
 #include "support/MidiCsvTable.h"
+#include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 
 namespace {
@@ -52,8 +53,7 @@ std::vector<std::string> Music(const std::vector<KListLine*>& lines) {
       if (column == nullptr || IsBar(column) || column->IsSignatureColumn()) continue;
       std::string notes;
       for (int i = 0; i < column->GetNoteCount(); ++i)
-        notes +=
-            std::to_string(column->GetNote(i).code) + '@' + std::to_string(column->GetNote(i).position) + ' ';
+        notes += musicnames::EntryToken(*column, i, false) + ' ';
       music.push_back(notes);
     }
   }

@@ -61,14 +61,14 @@ struct ToStaffCase {
 
 TEST_F(ColumnConversionTest, TablatureCellsGoOntoStaffRows) {
   const ToStaffCase cases[] = {
-      {"E4", kTreble, 0, false, {{5, 2}}, "1:8@22"},
-      {"F sharp 4 in C", kTreble, 0, false, {{5, 4}}, "1:8@21,28@21"},
-      {"F sharp 4 in G", kTreble, 2, false, {{5, 4}}, "1:8@21"},
-      {"F sharp 4 after one in the bar", kTreble, 0, true, {{5, 4}}, "1:8@21"},
-      {"F sharp 4 on a bass staff", kBass, 0, false, {{5, 4}}, "1:8@9,28@9"},
-      {"low E on a bass staff", kBass, 0, false, {{7, 0}}, "1:8@17"},
+      {"E4", kTreble, 0, false, {{5, 2}}, "1:quarter@22"},
+      {"F sharp 4 in C", kTreble, 0, false, {{5, 4}}, "1:quarter@21,sharp@21"},
+      {"F sharp 4 in G", kTreble, 2, false, {{5, 4}}, "1:quarter@21"},
+      {"F sharp 4 after one in the bar", kTreble, 0, true, {{5, 4}}, "1:quarter@21"},
+      {"F sharp 4 on a bass staff", kBass, 0, false, {{5, 4}}, "1:quarter@9,sharp@9"},
+      {"low E on a bass staff", kBass, 0, false, {{7, 0}}, "1:quarter@17"},
       // Two octaves above high E lies above row 1 of a bass staff's range.
-      {"high E at 12 on a bass staff is dropped", kBass, 0, false, {{2, 12}, {7, 0}}, "1:8@17"},
+      {"high E at 12 on a bass staff is dropped", kBass, 0, false, {{2, 12}, {7, 0}}, "1:quarter@17"},
   };
   for (const ToStaffCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -35,26 +35,33 @@ class StaffEnterSymbolTest : public StaffConversionTest {};
 
 TEST_F(StaffEnterSymbolTest, TablatureEntryLandsOnTheRowOfItsPitch) {
   const MirrorCase cases[] = {
-      {.what = "E4 on the D string", .code = Fret(2), .stringRow = 5, .cells = "3:8@22"},
+      {.what = "E4 on the D string", .code = Fret(2), .stringRow = 5, .cells = "3:quarter@22"},
       {.what = "F sharp in C writes the sharp first",
        .code = Fret(4),
        .stringRow = 5,
-       .cells = "3:8@21,28@21"},
+       .cells = "3:quarter@21,sharp@21"},
       {.what = "F sharp in D needs no sign",
        .code = Fret(4),
        .stringRow = 5,
        .staffKey = 4,
-       .cells = "3:8@21"},
-      {.what = "B flat in F stands on B", .code = Fret(3), .stringRow = 4, .staffKey = 3, .cells = "3:8@18"},
-      {.what = "B flat in C is an A sharp", .code = Fret(3), .stringRow = 4, .cells = "3:8@19,28@19"},
-      {.what = "high E string, fret 1", .code = Fret(1), .stringRow = 2, .cells = "3:8@14"},
+       .cells = "3:quarter@21"},
+      {.what = "B flat in F stands on B",
+       .code = Fret(3),
+       .stringRow = 4,
+       .staffKey = 3,
+       .cells = "3:quarter@18"},
+      {.what = "B flat in C is an A sharp",
+       .code = Fret(3),
+       .stringRow = 4,
+       .cells = "3:quarter@19,sharp@19"},
+      {.what = "high E string, fret 1", .code = Fret(1), .stringRow = 2, .cells = "3:quarter@14"},
       {.what = "bass tablature onto a bass staff: open E is E2",
        .code = Fret(0),
        .stringRow = 6,
        .staffKind = kBass,
        .tabKind = KTabLine::kKindBassTab,
        .tuning = "  E A D G   *002025303500",
-       .cells = "3:8@24"},
+       .cells = "3:quarter@24"},
       {.what = "bass staff beside treble tablature",
        .code = Fret(2),
        .stringRow = 5,
@@ -81,12 +88,12 @@ TEST_F(StaffEnterSymbolTest, TablatureEntryLandsOnTheRowOfItsPitch) {
        .stringRow = 2,
        .cell = {{2, 22}},
        .tuning = "E A D G B E  323742475160",
-       .cells = "3:26@18"},
+       .cells = "3:repeat-the-previous-bar@18"},
       {.what = "a symbol takes the pitch of the fret on its string",
        .code = kFermata,
        .stringRow = 5,
        .cell = {{5, 2}},
-       .cells = "3:26@22"},
+       .cells = "3:repeat-the-previous-bar@22"},
   };
   for (const MirrorCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,7 +132,7 @@ TEST_F(StaffEnterSymbolTest, BlankAndDeleteActAsTypedOnTheStaff) {
                                  : typed.HandleKey(code, kQuarterRhythm % 10, 0, kColumn, 5, 0, 0, 0);
     EXPECT_EQ(viaTab, direct);
     EXPECT_EQ(CellsText(mirrored), CellsText(typed));
-    EXPECT_NE(CellsText(mirrored), "1:8@22 3:8@18,8@22");
+    EXPECT_NE(CellsText(mirrored), "1:quarter@22 3:quarter@18,quarter@22");
   }
 }
 
@@ -150,7 +157,7 @@ TEST_F(StaffEnterSymbolTest, DeleteAtCaretIsTheDeleteCode) {
   }
   EXPECT_EQ(viaSlot.DeleteAtCaret(2, 18, 0, 0), typed.HandleKey(kDelete, 0, 0, 2, 18, 0, 0, 0));
   EXPECT_EQ(CellsText(viaSlot), CellsText(typed));
-  EXPECT_EQ(CellsText(viaSlot), "2:8@22");
+  EXPECT_EQ(CellsText(viaSlot), "2:quarter@22");
 }
 
 // Values from the view or a damaged file never put an entry off the staff.

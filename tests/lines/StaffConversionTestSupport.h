@@ -4,7 +4,6 @@
 // a compact text of a line's columns as (row, code) cells.
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "lines/KRhythmLine.h"
 #include "lines/KRhythmLineDefaults.h"
 #include "model/NoteLineTestSupport.h"
+#include "support/MusicNames.h"
 
 class StaffConversionTest : public TabLineTest {
  protected:
@@ -28,21 +28,31 @@ class StaffConversionTest : public TabLineTest {
   }
 };
 
-// One column as "pos:code@row,code@row", the entries ordered by row and code
-// (the editor's order within a column is its own business; flagged codes
-// with their 10000); a note line's columns separated by blanks.
+// One column as "pos:symbol@row,symbol@row" ("0:quarter@16,sharp@16"), the
+// entries ordered by row and code (the editor's order within a column is its
+// own business; flagged codes with their 10000), a signature's marker before
+// its numbers ("2:key-signature@1,4@1"); a note line's columns separated by
+// blanks.
 inline std::string CellText(const KChord& column) {
-  std::vector<std::pair<int, int>> cells;
+  struct Cell {
+    int row;
+    int code;
+    int index;
+  };
+  std::vector<Cell> cells;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
-    cells.emplace_back(note.position, note.code);
+    cells.push_back({note.position, note.code, i});
   }
-  std::sort(cells.begin(), cells.end());
-  std::ostringstream out;
-  out << column.GetPos() << ':';
+  if (!column.IsSignatureColumn()) {
+    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+      return std::pair(a.row, a.code) < std::pair(b.row, b.code);
+    });
+  }
+  std::string out = std::to_string(column.GetPos()) + ':';
   for (std::size_t i = 0; i < cells.size(); ++i)
-    out << (i > 0 ? "," : "") << cells[i].second << '@' << cells[i].first;
-  return out.str();
+    out += (i > 0 ? "," : "") + musicnames::EntryToken(column, cells[i].index, false);
+  return out;
 }
 
 inline std::string CellsText(const KListLine& line) {

@@ -35,12 +35,12 @@ struct ClefCase {
 TEST_F(StaffTranslateTest, AnotherClefKeepsEveryPitch) {
   const ClefCase cases[] = {
       // Row 14 (F5) is row 2 on the bass staff; row 5 has no place there.
-      {kTreble, kBass, "0:8@2 1:8@18 2:4@1,254@1 3:16@18"},
-      {kTreble, kAlto, "0:8@8 1:8@24 2:4@1,254@1 3:16@18"},
-      {kTreble, kTreble8va, "0:8@21 1:8@12 2:4@1,254@1 3:16@18"},
-      {kBass, kTreble, "0:8@26 1:8@17 2:4@1,254@1 3:16@18"},
+      {kTreble, kBass, "0:quarter@2 1:quarter@18 2:key-signature@1,4@1 3:quarter-rest@18"},
+      {kTreble, kAlto, "0:quarter@8 1:quarter@24 2:key-signature@1,4@1 3:quarter-rest@18"},
+      {kTreble, kTreble8va, "0:quarter@21 1:quarter@12 2:key-signature@1,4@1 3:quarter-rest@18"},
+      {kBass, kTreble, "0:quarter@26 1:quarter@17 2:key-signature@1,4@1 3:quarter-rest@18"},
       // A staff without clef keeps its rows.
-      {kNoClefKind, kBass, "0:8@14 1:8@5,8@30 2:4@1,254@1 3:16@18"},
+      {kNoClefKind, kBass, "0:quarter@14 1:quarter@5,quarter@30 2:key-signature@1,4@1 3:quarter-rest@18"},
       {kTreble, kTreble, ""},
       {kTreble, kDrumKind, ""},
       {kTreble, kPercussionKind, ""},

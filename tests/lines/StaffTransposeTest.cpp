@@ -46,45 +46,45 @@ TEST_F(StaffTransposeTest, NotesMoveToTheTargetKey) {
        .targetKey = kToD,
        .direction = kNearest,
        .newKey = 4,
-       .cells = "0:8@16,36@16 1:8@21 2:21@1 3:8@20,28@20 4:8@17"},
+       .cells = "0:quarter@16,dot@16 1:quarter@21 2:bar-line@1 3:quarter@20,sharp@20 4:quarter@17"},
       {.what = "C to D, down: a seventh down",
        .targetKey = kToD,
        .direction = kDown,
        .newKey = 4,
-       .cells = "0:8@23,36@23 1:8@28 2:21@1 3:8@27,28@27 4:8@24"},
+       .cells = "0:quarter@23,dot@23 1:quarter@28 2:bar-line@1 3:quarter@27,sharp@27 4:quarter@24"},
       {.what = "C to E flat: flats of the key, a natural where it needs one",
        .targetKey = kToEFlat,
        .direction = kUp,
        .newKey = 7,
-       .cells = "0:8@15,36@15 1:8@20 2:21@1 3:8@19,27@19 4:8@16"},
+       .cells = "0:quarter@15,dot@15 1:quarter@20 2:bar-line@1 3:quarter@19,natural@19 4:quarter@16"},
       {.what = "C to C, up: an octave",
        .targetKey = kToC,
        .direction = kUp,
        .newKey = 0,
-       .cells = "0:8@10,36@10 1:8@15 2:21@1 3:8@14,28@14 4:8@11"},
+       .cells = "0:quarter@10,dot@10 1:quarter@15 2:bar-line@1 3:quarter@14,sharp@14 4:quarter@11"},
       {.what = "C to C, down: an octave",
        .targetKey = kToC,
        .direction = kDown,
        .newKey = 0,
-       .cells = "0:8@24,36@24 1:8@29 2:21@1 3:8@28,28@28 4:8@25"},
+       .cells = "0:quarter@24,dot@24 1:quarter@29 2:bar-line@1 3:quarter@28,sharp@28 4:quarter@25"},
       {.what = "C to C, nearest: nothing moves",
        .targetKey = kToC,
        .direction = kNearest,
        .newKey = 0,
-       .cells = "0:8@17,36@17 1:8@22 2:21@1 3:8@21,28@21 4:8@18"},
+       .cells = "0:quarter@17,dot@17 1:quarter@22 2:bar-line@1 3:quarter@21,sharp@21 4:quarter@18"},
       {.what = "a range keeps the staff's key; its notes get the signs",
        .targetKey = kToD,
        .direction = kNearest,
        .first = 1,
        .last = 3,
        .newKey = 0,
-       .cells = "0:8@17,36@17 1:8@21,28@21 2:21@1 3:8@20,28@20 4:8@18"},
+       .cells = "0:quarter@17,dot@17 1:quarter@21,sharp@21 2:bar-line@1 3:quarter@20,sharp@20 4:quarter@18"},
       {.what = "F to C from a flat key",
        .targetKey = kToC,
        .direction = kNearest,
        .staffKey = 3,
        .newKey = 0,
-       .cells = "0:8@20,36@20 1:8@25 2:21@1 3:8@24,28@24 4:8@21"},
+       .cells = "0:quarter@20,dot@20 1:quarter@25 2:bar-line@1 3:quarter@24,sharp@24 4:quarter@21"},
   };
   for (const TransposeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,7 +113,8 @@ TEST_F(StaffTransposeTest, SignsEarlierInTheBarHoldOnTheirRow) {
   auto* moved = dynamic_cast<KStaffLine*>(result.get());
   ASSERT_NE(moved, nullptr);
   // G sharp, G sharp under the sign before it, G natural, bar, G.
-  EXPECT_EQ(CellsText(*moved), "0:8@20,28@20 1:8@20 2:8@20,27@20 3:21@1 4:8@20");
+  EXPECT_EQ(CellsText(*moved),
+            "0:quarter@20,sharp@20 1:quarter@20 2:quarter@20,natural@20 3:bar-line@1 4:quarter@20");
   for (const auto& [column, pitch] : {std::pair{0, 48}, {1, 48}, {2, 47}, {4, 47}})
     EXPECT_EQ(moved->GetPitchAtRow(20, column), pitch) << "column " << column;
 }

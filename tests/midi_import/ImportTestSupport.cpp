@@ -2,6 +2,7 @@
 
 #include "model/KExtendedObj.h"
 #include "model/KNoteEvent.h"
+#include "support/MusicNames.h"
 
 namespace importtest {
 
@@ -145,8 +146,7 @@ std::string Dump(const CStavlinDoc& doc) {
       const auto* c = dynamic_cast<const KChord*>(list.GetNext(pos));
       if (c == nullptr) continue;
       out += " [" + std::to_string(c->GetPos()) + "/" + std::to_string(c->GetNoteStyle());
-      for (int i = 0; i < c->GetNoteCount(); ++i)
-        out += " " + std::to_string(c->GetNote(i).code) + "@" + std::to_string(c->GetNote(i).position);
+      for (int i = 0; i < c->GetNoteCount(); ++i) out += " " + musicnames::EntryToken(*c, i, false);
       out += "]";
     }
     out += "\n";

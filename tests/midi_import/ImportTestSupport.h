@@ -86,7 +86,7 @@ inline std::vector<const KChord*> Columns(const CStavlinDoc& doc) {
   return columns;
 }
 
-// The staves' columns as text, for failure messages.
+// The staves' columns as text, for failure messages: "[pos/style half@22 dot@22]".
 std::string Dump(const CStavlinDoc& doc);
 
 // The number of attachments of the kind on the document's staves.

@@ -1,10 +1,12 @@
 #pragma once
-// Symbols and staff rows as a musician names them, for failure messages: a
-// note column's code 10 on row 22 of a treble staff reads "E4 half", code 36
-// "dot", a fret code on a tablature string "fret 12 on string 2". Symbols
+// Symbols and staff rows as a musician names them, for column dumps and
+// failure messages: a note column's code 10 on row 22 of a treble staff reads
+// "E4 half" (in a dump "half@22"), code 36 "dot", a fret code on a tablature
+// string "fret 12 on string 2" (in a dump "fret-12@2"). Symbols
 // without a short name here take the meaning their toolbox prompt gives
 // ("Trill", "Start repeat").
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -43,7 +45,9 @@ inline std::string PromptMeaning(unsigned id) {
 }
 
 // A symbol code of a staff or tablature column: "quarter", "quarter, stem
-// down", "half rest", "dot", "bar line", "sharp", "fret 3"...
+// down", "half rest", "dot", "bar line", "sharp", "fret 3"... Codes 200 and up
+// other than these have no toolbox prompt (30100 + code would reach into the
+// alternate symbols' prompts).
 inline std::string SymbolName(int code) {
   static constexpr const char* kValues[] = {"eighth", "sixteenth", "32nd", "64th", "quarter", "half"};
   static constexpr const char* kRests[] = {"whole rest",     "half rest", "quarter rest", "eighth rest",
@@ -56,20 +60,77 @@ inline std::string SymbolName(int code) {
   if (code == 21) return "bar line";
   if (code == KChord::kDot) return "dot";
   if (code == KChord::kDoubleDot) return "double dot";
+  if (code == KChord::kTimeSignature) return "time signature";
+  if (code == KChord::kKeySignature) return "key signature";
   if (code >= KChord::kFirstFret && code <= KChord::kLastFret)
     return "fret " + std::to_string(code - KChord::kFirstFret);
-  const std::string meaning = code >= KChord::kFlaggedBase
+  const std::string meaning = code >= KChord::kFlaggedBase && code < KChord::kFlaggedBase + 200
                                   ? PromptMeaning(30300 + static_cast<unsigned>(code - KChord::kFlaggedBase))
-                              : code >= 0 ? PromptMeaning(30100 + static_cast<unsigned>(code))
-                                          : "";
+                              : code >= 0 && code < 200 ? PromptMeaning(30100 + static_cast<unsigned>(code))
+                                                        : "";
   return meaning.empty() ? "symbol " + std::to_string(code) : meaning;
+}
+
+// A symbol code as one word, as a column dump shows it: "quarter",
+// "half-stem-down", "dot", "bar-line", "fret-3", "tie-below-one-column"; the
+// words of its name without what stands in brackets, joined by hyphens. An
+// alternate symbol starts with "alt-" ("alt-grace-note" beside the plain
+// "grace-note").
+inline std::string SymbolWord(int code) {
+  const std::string name = SymbolName(code);
+  std::string word = code >= KChord::kFlaggedBase && code != KChord::kBreve ? "alt" : "";
+  int depth = 0;
+  bool gap = !word.empty();
+  for (const char c : name) {
+    if (c == '(') ++depth;
+    if (depth > 0) {
+      if (c == ')') --depth;
+      gap = true;
+      continue;
+    }
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      gap = true;
+      continue;
+    }
+    if (gap && !word.empty()) word += '-';
+    gap = false;
+    word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return word;
+}
+
+// A time signature's number entry: "common-time" (98), "cut-time" (99), or
+// the number it stands for (code - 99: 103 is a 4).
+inline std::string MeterWord(int code) {
+  if (code == 98) return "common-time";
+  if (code == 99) return "cut-time";
+  return std::to_string(code - 99);
+}
+
+// Entry i of a column as a dump shows it: its symbol word and its row
+// ("half-stem-down@22"), on a tablature column the string alone when asked
+// ("fret-2@4"). A signature's entries after the first are its numbers, not
+// symbols: a time signature's beats and note value ("time-signature@1,3@1,8@1"),
+// a key signature's key code ("key-signature@1,3@1").
+inline std::string EntryToken(const KChord& column, int i, bool stringUnits) {
+  const NotePair note = column.GetNote(i);
+  const int first = column.GetNote(0).code;
+  const int row = column.IsTabColumn() && stringUnits ? note.position % 10 : note.position;
+  std::string word = SymbolWord(note.code);
+  if (i > 0 && first == KChord::kTimeSignature) word = MeterWord(note.code);
+  if (i > 0 && first == KChord::kKeySignature) word = std::to_string(note.code);
+  return word + '@' + std::to_string(row);
 }
 
 // One entry of a column: on a staff the note's pitch and value ("E4 half"),
 // or the symbol and the row it stands on ("dot on E4"); on a tablature line
-// the symbol and its string ("fret 12 on string 2").
+// the symbol and its string ("fret 12 on string 2"); a signature's numbers
+// as they read ("3", "common-time", "key 3").
 inline std::string EntryName(const KChord& column, int staffType, int i) {
   const NotePair note = column.GetNote(i);
+  const int first = column.GetNote(0).code;
+  if (i > 0 && first == KChord::kTimeSignature) return MeterWord(note.code);
+  if (i > 0 && first == KChord::kKeySignature) return "key " + std::to_string(note.code);
   if (column.IsTabColumn()) return SymbolName(note.code) + " on string " + std::to_string(note.position % 10);
   const std::string row = StaffRowName(staffType, note.position);
   const bool isNote = (note.code >= 0 && note.code <= 13) || note.code == KChord::kBreve;
@@ -88,22 +149,22 @@ inline std::string ColumnName(const KChord& column, int staffType) {
 
 namespace musicnames {
 
-// A line's columns as compared ("pos:code@row,code@row pos:...") and as a
-// failure message shows them: the codes, then each column named
-// ("0:10@22 1:36@22  [0: E4 half | 1: dot on E4]").
+// A line's columns as compared ("pos:symbol@row,symbol@row pos:...") and as a
+// failure message shows them: the symbols on their rows, then each column
+// named with its pitches ("0:half@22 1:dot@22  [0: E4 half | 1: dot on E4]").
 struct LineDump {
-  std::string codes;
+  std::string text;
   std::string names;
-  operator std::string() const { return codes; }  // NOLINT: compared and kept as its codes
+  operator std::string() const { return text; }  // NOLINT: compared and kept as its text
 };
 
-inline bool operator==(const LineDump& dump, const std::string& codes) { return dump.codes == codes; }
-inline bool operator==(const LineDump& dump, const char* codes) { return dump.codes == codes; }
+inline bool operator==(const LineDump& dump, const std::string& text) { return dump.text == text; }
+inline bool operator==(const LineDump& dump, const char* text) { return dump.text == text; }
 inline std::ostream& operator<<(std::ostream& out, const LineDump& dump) {
-  return out << dump.codes << "  [" << dump.names << "]";
+  return out << dump.text << "  [" << dump.names << "]";
 }
 
-// A note line's columns: "pos:code@row,code@row pos:...", a tablature
+// A note line's columns: "pos:symbol@row,symbol@row pos:...", a tablature
 // column's rows as its raw positions or (stringUnits) as the string alone.
 inline LineDump DumpColumns(const KListLine* line, bool stringUnits) {
   LineDump out;
@@ -112,26 +173,24 @@ inline LineDump DumpColumns(const KListLine* line, bool stringUnits) {
   for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
     const auto* chord = dynamic_cast<const KChord*>(objects->GetNext(node));
     if (chord == nullptr) continue;
-    if (!out.codes.empty()) {
-      out.codes += ' ';
+    if (!out.text.empty()) {
+      out.text += ' ';
       out.names += " | ";
     }
-    out.codes += std::to_string(chord->GetPos()) + ':';
+    out.text += std::to_string(chord->GetPos()) + ':';
     for (int i = 0; i < chord->GetNoteCount(); ++i) {
-      const NotePair note = chord->GetNote(i);
-      if (i > 0) out.codes += ',';
-      const int row = chord->IsTabColumn() && stringUnits ? note.position % 10 : note.position;
-      out.codes += std::to_string(note.code) + '@' + std::to_string(row);
+      if (i > 0) out.text += ',';
+      out.text += EntryToken(*chord, i, stringUnits);
     }
     out.names += std::to_string(chord->GetPos()) + ": " + ColumnName(*chord, line->GetType());
   }
   return out;
 }
 
-// A code text made another way, with the line's columns named beside it.
-inline LineDump WithNames(std::string codes, const KListLine* line) {
+// A dump text made another way, with the line's columns named beside it.
+inline LineDump WithNames(std::string text, const KListLine* line) {
   LineDump out = DumpColumns(line, false);
-  out.codes = std::move(codes);
+  out.text = std::move(text);
   return out;
 }
 

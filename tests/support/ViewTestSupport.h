@@ -37,6 +37,7 @@
 #include "model/LineServices.h"
 #include "platform/FakeUiPort.h"
 #include "support/CaseName.h"
+#include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 #include "view/core/FakeViewHost.h"
 #include "view/core/ResetViewGlobals.h"
@@ -188,26 +189,20 @@ class ViewScoreFixture : public ::testing::Test {
   }
   std::string Text(int displayLine) const { return TextOf(Line(displayLine)); }
 
-  // A note line's columns as "pos:code@row,code@row pos:...".
+  // A note line's columns as "pos:symbol@row,symbol@row pos:..."
+  // ("0:half@22 1:dot@22"); Dump and DumpAt name the pitches too when a
+  // comparison fails.
   static std::string DumpLine(const KLineObj* line) {
-    std::string out;
-    const KListLine* list = line != nullptr ? line->AsListLine() : nullptr;
-    if (list == nullptr) return out;
-    for (POSITION node = list->GetObjList()->GetHeadPosition(); node != nullptr;) {
-      const KChord* chord = AsChord(list->GetObjList()->GetNext(node));
-      if (chord == nullptr) continue;
-      if (!out.empty()) out += ' ';
-      out += std::to_string(chord->GetPos()) + ':';
-      for (int i = 0; i < chord->GetNoteCount(); ++i) {
-        const NotePair note = chord->GetNote(i);
-        if (i > 0) out += ',';
-        out += std::to_string(note.code) + '@' + std::to_string(note.position);
-      }
-    }
-    return out;
+    return musicnames::DumpColumns(line != nullptr ? line->AsListLine() : nullptr, false).text;
   }
-  std::string Dump(int displayLine) const { return DumpLine(Line(displayLine)); }
-  std::string DumpAt(POSITION position) const { return DumpLine(doc.GetLineAt(position)); }
+  musicnames::LineDump Dump(int displayLine) const {
+    const KLineObj* line = Line(displayLine);
+    return musicnames::DumpColumns(line != nullptr ? line->AsListLine() : nullptr, false);
+  }
+  musicnames::LineDump DumpAt(POSITION position) const {
+    const KLineObj* line = doc.GetLineAt(position);
+    return musicnames::DumpColumns(line != nullptr ? line->AsListLine() : nullptr, false);
+  }
 
   FakeUiPort ui;
   FakeFrameServices frame;

@@ -110,7 +110,7 @@ TEST_F(MergeTest, ColumnsGoIntoTheCaretLineOfTheSameFamily) {
   view->m_caretColumn = 1;
   view->PasteSerializedLines(viewclip::kPasteInsert, nullptr, 0, -1);
   ASSERT_EQ(view->GetDisplayLineCount(), 2);
-  EXPECT_EQ(Dump(1), "0:8@10 1:8@16 2:8@18 3:8@12");
+  EXPECT_EQ(Dump(1), "0:quarter@10 1:quarter@16 2:quarter@18 3:quarter@12");
 }
 
 TEST_F(MergeTest, PasteOverClearsTheSpanAndMovesNothingAfterIt) {
@@ -121,7 +121,7 @@ TEST_F(MergeTest, PasteOverClearsTheSpanAndMovesNothingAfterIt) {
   view->m_currentLine = 1;
   view->m_caretColumn = 1;
   view->PasteSerializedLines(viewclip::kPasteOver, nullptr, 0, -1);
-  EXPECT_EQ(Dump(1), "0:8@10 1:8@16 2:8@18 3:8@14");
+  EXPECT_EQ(Dump(1), "0:quarter@10 1:quarter@16 2:quarter@18 3:quarter@14");
 }
 
 TEST_F(MergeTest, OnALineOfAnotherFamilyTheColumnsBecomeANewLine) {
@@ -133,7 +133,7 @@ TEST_F(MergeTest, OnALineOfAnotherFamilyTheColumnsBecomeANewLine) {
   view->PasteSerializedLines(viewclip::kPasteInsert, nullptr, 0, -1);
   ASSERT_EQ(view->GetDisplayLineCount(), 3);
   EXPECT_EQ(Line(2)->GetFamily(), KLineObj::kFamilyStaff);
-  EXPECT_EQ(Dump(2), "0:8@16 1:8@18");
+  EXPECT_EQ(Dump(2), "0:quarter@16 1:quarter@18");
 }
 
 constexpr int kPairStaff = 1;  // display lines of the bracketed pair
@@ -185,13 +185,14 @@ TEST_P(PairPaste, KeepsBothLinesInStep) {
 // tablature holds fret 2 on row 4.
 INSTANTIATE_TEST_SUITE_P(
     Modes, PairPaste,
-    ::testing::Values(PairPasteCase{"insert fills the staff and its tablature", 1, viewclip::kPasteInsert,
-                                    "0:8@22 1:8@16 2:8@18 3:8@22", "0:228@4 1:229@3 2:226@3 3:228@4"},
-                      PairPasteCase{"paste over fills both without moving what follows", 1,
-                                    viewclip::kPasteOver, "0:8@22 1:8@16 2:8@18", "0:228@4 1:229@3 2:226@3"},
-                      PairPasteCase{"without mutual translation only the staff changes", 0,
-                                    viewclip::kPasteInsert, "0:8@22 1:8@16 2:8@18 3:8@22",
-                                    "0:228@4 1:228@4"}),
+    ::testing::Values(
+        PairPasteCase{"insert fills the staff and its tablature", 1, viewclip::kPasteInsert,
+                      "0:quarter@22 1:quarter@16 2:quarter@18 3:quarter@22",
+                      "0:fret-2@4 1:fret-3@3 2:fret-0@3 3:fret-2@4"},
+        PairPasteCase{"paste over fills both without moving what follows", 1, viewclip::kPasteOver,
+                      "0:quarter@22 1:quarter@16 2:quarter@18", "0:fret-2@4 1:fret-3@3 2:fret-0@3"},
+        PairPasteCase{"without mutual translation only the staff changes", 0, viewclip::kPasteInsert,
+                      "0:quarter@22 1:quarter@16 2:quarter@18 3:quarter@22", "0:fret-2@4 1:fret-2@4"}),
     [](const ::testing::TestParamInfo<PairPasteCase>& info) { return CaseName(info.param.name); });
 
 // D F# A copied from a staff in D major and pasted into a bracketed pair in
@@ -265,8 +266,8 @@ TEST_F(PairMergeTest, BothLinesCopiedTogetherArePastedTogether) {
   view->m_caretColumn = 2;
   view->PasteSerializedLines(viewclip::kPasteInsert, nullptr, 0, -1);
   ASSERT_EQ(view->GetDisplayLineCount(), 3);
-  EXPECT_EQ(Dump(kPairStaff), "0:8@22 1:8@22 2:8@22");
-  EXPECT_EQ(Dump(kPairTab), "0:228@4 1:228@4 2:228@4");
+  EXPECT_EQ(Dump(kPairStaff), "0:quarter@22 1:quarter@22 2:quarter@22");
+  EXPECT_EQ(Dump(kPairTab), "0:fret-2@4 1:fret-2@4 2:fret-2@4");
 }
 
 // Cutting a bar from the staff of a bracketed pair under mutual translation
@@ -296,8 +297,8 @@ TEST_F(PairCut, TakesTheBarFromBothLinesAndKeepsTheGroupLinked) {
   const std::string staffBefore = Dump(0);
   const std::string tabBefore = Dump(1);
   view->OnEditCut();
-  EXPECT_EQ(Dump(0), "0:8@20 1:8@18");
-  EXPECT_EQ(Dump(1), "0:228@4 1:228@4");
+  EXPECT_EQ(Dump(0), "0:quarter@20 1:quarter@18");
+  EXPECT_EQ(Dump(1), "0:fret-2@4 1:fret-2@4");
   EXPECT_EQ(view->m_independentEditing, 0) << "the group's bars stay linked";
   EXPECT_NE(view->m_mutualTranslation, 0) << "translation, and the bracket drawn with it, stay";
   EXPECT_TRUE(ui.Messages().empty()) << "no notice of independent editing";
@@ -310,8 +311,8 @@ TEST_F(PairCut, WithoutMutualTranslationOnlyTheSelectedLineLosesTheBar) {
   view->m_mutualTranslation = 0;
   const std::string tabBefore = Dump(1);
   view->OnEditCut();
-  EXPECT_EQ(Dump(0).find("@22"), std::string::npos) << "the staff lost its first note";
-  EXPECT_EQ(Dump(0).find("21@"), std::string::npos) << "and its bar";
+  EXPECT_EQ(Dump(0).text.find("@22"), std::string::npos) << "the staff lost its first note";
+  EXPECT_EQ(Dump(0).text.find("bar-line@"), std::string::npos) << "and its bar";
   EXPECT_EQ(Dump(1), tabBefore);
 }
 
@@ -325,8 +326,8 @@ TEST_F(ClipFixture, WholeLinesAlwaysBecomeNewLines) {
   view->m_currentLine = 1;
   view->PasteSerializedLines(viewclip::kPasteInsert, nullptr, 0, -1);
   ASSERT_EQ(view->GetDisplayLineCount(), 3);
-  EXPECT_EQ(Dump(1), "0:8@10");
-  EXPECT_EQ(Dump(2), "0:8@14");
+  EXPECT_EQ(Dump(1), "0:quarter@10");
+  EXPECT_EQ(Dump(2), "0:quarter@14");
 }
 
 TEST_F(ClipFixture, AnAttachmentPastedOnATextLineOnlyBeeps) {

@@ -38,7 +38,7 @@ class BracketedPair : public EntryFixture {
 TEST_F(BracketedPair, NoteTypedOnStaffAppearsAsFretOfTheSamePitch) {
   CaretAt(0, 0, kBottomLine);
   Type("q");
-  EXPECT_EQ(Dump(staff), "0:8@22");
+  EXPECT_EQ(Dump(staff), "0:quarter@22");
   EXPECT_EQ(TabPitchAt(0), StaffAt(staff)->GetPitchAtRow(kBottomLine, 0));
   EXPECT_EQ(view->GetCaretColumn(), 1);
 }
@@ -88,19 +88,19 @@ TEST_F(BracketedPair, BackspaceOnAStaffNoteRemovesItsFret) {
 TEST_F(BracketedPair, RestTypedOnEitherLineStandsInTheMiddleOfBoth) {
   CaretAt(0, 0, kBottomLine);
   Type("_-");
-  EXPECT_EQ(Dump(staff), "0:14@16 1:15@18");
-  EXPECT_EQ(Dump(tab), "0:14@4 1:15@4");
+  EXPECT_EQ(Dump(staff), "0:whole-rest@16 1:half-rest@18");
+  EXPECT_EQ(Dump(tab), "0:whole-rest@4 1:half-rest@4");
   CaretAt(1, 2, kTabStringRow);
   Type("!");
-  EXPECT_EQ(Dump(staff), "0:14@16 1:15@18 2:16@18");
-  EXPECT_EQ(Dump(tab), "0:14@4 1:15@4 2:16@4");
+  EXPECT_EQ(Dump(staff), "0:whole-rest@16 1:half-rest@18 2:quarter-rest@18");
+  EXPECT_EQ(Dump(tab), "0:whole-rest@4 1:half-rest@4 2:quarter-rest@4");
 }
 
 TEST_F(BracketedPair, WithoutMutualTranslationTheTabStaysAsItWas) {
   view->m_mutualTranslation = 0;
   CaretAt(0, 0, kBottomLine);
   Type("q");
-  EXPECT_EQ(Dump(staff), "0:8@22");
+  EXPECT_EQ(Dump(staff), "0:quarter@22");
   EXPECT_EQ(Dump(tab), "");
 }
 

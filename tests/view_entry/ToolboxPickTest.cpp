@@ -95,15 +95,16 @@ struct SymbolCase {
 void PrintTo(const SymbolCase& c, std::ostream* out) { *out << c.name; }
 
 const SymbolCase kSymbols[] = {
-    {"a quarter note", 0, 8, kPalette, "0:8@16"},
-    {"a double sharp is the sharp key twice", 0, 29, kPalette, "0:29@16"},
-    {"a segno is the coda key twice", 0, 90, kPalette, "0:90@16"},
-    {"repeat both ways is an end repeat joined by a start repeat", 0, 96, kPalette, "0:96@1"},
-    {"the two-bar repeat is the repeat sign twice", 0, 97, kPalette, "0:97@1"},
-    {"a dead note has no key and goes in by its code", 0, 101, kPalette, "0:101@16"},
-    {"an alternate quarter from the alternate palette", 0, 10008, kAlternatePalette, "0:10008@16"},
-    {"a multi-bar rest from the staff palette", 0, 10014, kPalette, "0:10014@16"},
-    {"a hammer-on on tablature", 1, 42, kPalette, "0:42@4"},
+    {"a quarter note", 0, 8, kPalette, "0:quarter@16"},
+    {"a double sharp is the sharp key twice", 0, 29, kPalette, "0:double-sharp@16"},
+    {"a segno is the coda key twice", 0, 90, kPalette, "0:segno@16"},
+    {"repeat both ways is an end repeat joined by a start repeat", 0, 96, kPalette, "0:repeat-both-ways@1"},
+    {"the two-bar repeat is the repeat sign twice", 0, 97, kPalette, "0:repeat-the-previous-two-bars@1"},
+    {"a dead note has no key and goes in by its code", 0, 101, kPalette, "0:dead-note@16"},
+    {"an alternate quarter from the alternate palette", 0, 10008, kAlternatePalette,
+     "0:alt-stemless-filled-note-head@16"},
+    {"a multi-bar rest from the staff palette", 0, 10014, kPalette, "0:alt-multi-bar-rest@16"},
+    {"a hammer-on on tablature", 1, 42, kPalette, "0:hammer-on@4"},
 };
 
 class PaletteSymbol : public ToolboxPick, public ::testing::WithParamInterface<SymbolCase> {};
@@ -207,14 +208,14 @@ struct NoteCase {
 void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.name; }
 
 const NoteCase kNotes[] = {
-    {"the fretboard's twelfth fret on the top string", 1, 76, kFretboard, kQuarter, 0, 12, "0:238@2", 2},
-    {"its third fret on the low string", 1, 55, kFretboard, kEighth, 5, 3, "0:229@7", 7},
-    {"the fretboard's note on a staff", 0, 64, kFretboard, kQuarter, 0, 0, "0:8@22", 22},
+    {"the fretboard's twelfth fret on the top string", 1, 76, kFretboard, kQuarter, 0, 12, "0:fret-12@2", 2},
+    {"its third fret on the low string", 1, 55, kFretboard, kEighth, 5, 3, "0:fret-3@7", 7},
+    {"the fretboard's note on a staff", 0, 64, kFretboard, kQuarter, 0, 0, "0:quarter@22", 22},
     {"the keyboard's C sharp on tablature goes to the lowest fret", 1, 61, kKeyboard, kQuarter, 0, 0,
-     "0:230@6", 6},
-    {"the keyboard's C sharp on a staff is C with a sharp", 0, 61, kKeyboard, kQuarter, 0, 0, "0:8@24,28@24",
-     24},
-    {"a half note from a double click", 0, 60, kKeyboard, kHalf, 0, 0, "0:10@24", 24},
+     "0:fret-4@6", 6},
+    {"the keyboard's C sharp on a staff is C with a sharp", 0, 61, kKeyboard, kQuarter, 0, 0,
+     "0:quarter@24,sharp@24", 24},
+    {"a half note from a double click", 0, 60, kKeyboard, kHalf, 0, 0, "0:half@24", 24},
 };
 
 class PickedNote : public ToolboxPick, public ::testing::WithParamInterface<NoteCase> {};
@@ -241,7 +242,7 @@ TEST_F(ToolboxPick, ATwoDigitFretStaysOnItsColumnWhenTheCaretDoesNotAdvance) {
   g_prefEntryOptions.advanceAfterNote = 0;
   CaretAt(1, 2, 4);
   Pick(76, kFretboard, kQuarter, 0, 12);
-  EXPECT_EQ(Dump(tab), "2:238@2");
+  EXPECT_EQ(Dump(tab), "2:fret-12@2");
   EXPECT_EQ(view->GetCaretColumn(), 2);
 }
 
@@ -282,7 +283,7 @@ TEST_F(ToolboxPick, OnATextLineTheKeyboardOffersAKeyboardPairAndEntersItsNoteThe
   EXPECT_EQ(ui.CountOf(8132), 1);
   const int line = view->GetCurrentLine();
   EXPECT_EQ(view->GetDisplayEntry(line).type, 0);
-  EXPECT_EQ(Dump(view->GetDisplayEntry(line).line), "0:8@24");
+  EXPECT_EQ(Dump(view->GetDisplayEntry(line).line), "0:quarter@24");
 }
 
 TEST_F(ToolboxPick, OnATextLineTheFretboardOffersATabLine) {
@@ -290,7 +291,7 @@ TEST_F(ToolboxPick, OnATextLineTheFretboardOffersATabLine) {
   ui.Answer(8131, IDYES);
   EXPECT_EQ(Pick(55, kFretboard, kQuarter, 5, 3), 1);
   EXPECT_EQ(view->GetDisplayEntry(view->GetCurrentLine()).type, 2);
-  EXPECT_EQ(Dump(view->GetDisplayEntry(view->GetCurrentLine()).line), "0:229@7");
+  EXPECT_EQ(Dump(view->GetDisplayEntry(view->GetCurrentLine()).line), "0:fret-3@7");
 }
 
 TEST_F(ToolboxPick, NoToTheOfferLeavesPicksSoundingOnlyUntilANoteLineTakesOne) {
@@ -388,12 +389,12 @@ INSTANTIATE_TEST_SUITE_P(Routes, DotFirst, ::testing::ValuesIn(kDots),
 TEST_F(ToolboxPick, ABarTypedOnADotThatStandsAloneTakesItsPlaceWithABeep) {
   CaretAt(0, 0, 22);
   Type("h.");
-  ASSERT_EQ(Dump(staff), "0:10@22 1:36@22");
+  ASSERT_EQ(Dump(staff), "0:half@22 1:dot@22");
   Type("|");
   EXPECT_EQ(ui.Beeps().size(), 1u);
   EXPECT_EQ(BarColumns(staff), std::vector<int>{1});
   Type("q");
-  EXPECT_EQ(Dump(staff).codes.find("36@"), std::string::npos) << "no dot is left: " << Dump(staff);
+  EXPECT_EQ(Dump(staff).text.find(":dot@"), std::string::npos) << "no dot is left: " << Dump(staff);
   const auto* next = AsChord(ListAt(staff)->GetObjAt(2, 0));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GetTicks(3, false), 480) << "the note after the bar is a plain quarter";

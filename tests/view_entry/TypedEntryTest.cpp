@@ -68,11 +68,12 @@ TEST_P(StaffSymbols, EnterTheirCodesAtTheCaretRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StaffSymbols,
-                         ::testing::Values(SymbolCase{"quarter note", "q", "0:8@18", 1},
-                                           SymbolCase{"eighth then half", "th", "0:0@18 1:10@18", 2},
-                                           SymbolCase{"quarter rest", "!", "0:16@18", 1},
-                                           SymbolCase{"note then bar", "q|", "0:8@18 1:21@18", 2},
-                                           SymbolCase{"backspace removes the note", "qq\b", "0:8@18", 1},
+                         ::testing::Values(SymbolCase{"quarter note", "q", "0:quarter@18", 1},
+                                           SymbolCase{"eighth then half", "th", "0:eighth@18 1:half@18", 2},
+                                           SymbolCase{"quarter rest", "!", "0:quarter-rest@18", 1},
+                                           SymbolCase{"note then bar", "q|", "0:quarter@18 1:bar-line@18", 2},
+                                           SymbolCase{"backspace removes the note", "qq\b", "0:quarter@18",
+                                                      1},
                                            SymbolCase{"a key without a symbol beeps", "\x7f", "", 0}),
                          [](const auto& info) { return CaseName(info.param.name); });
 
@@ -97,15 +98,16 @@ TEST_P(TypedRest, StandsWhereEngravingPutsIt) {
   EXPECT_EQ(view->m_caretRow, c.caretRow) << "the caret keeps its pitch for the next note";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TypedRest,
-                         ::testing::Values(RestCase{"whole rest from below the staff", 25, "_", "0:14@16"},
-                                           RestCase{"half rest from the bottom line", 22, "-", "0:15@18"},
-                                           RestCase{"quarter rest from a space", 21, "!", "0:16@18"},
-                                           RestCase{"eighth rest from above the staff", 12, ",", "0:17@18"},
-                                           RestCase{"sixteenth rest from the top line", 14, "'", "0:18@18"},
-                                           RestCase{"note, rest, note keep their rows", 24, "q-q",
-                                                    "0:8@24 1:15@18 2:8@24"}),
-                         [](const auto& info) { return CaseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypedRest,
+    ::testing::Values(RestCase{"whole rest from below the staff", 25, "_", "0:whole-rest@16"},
+                      RestCase{"half rest from the bottom line", 22, "-", "0:half-rest@18"},
+                      RestCase{"quarter rest from a space", 21, "!", "0:quarter-rest@18"},
+                      RestCase{"eighth rest from above the staff", 12, ",", "0:eighth-rest@18"},
+                      RestCase{"sixteenth rest from the top line", 14, "'", "0:sixteenth-rest@18"},
+                      RestCase{"note, rest, note keep their rows", 24, "q-q",
+                               "0:quarter@24 1:half-rest@18 2:quarter@24"}),
+    [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(EntryFixture, CaretStaysOnNotesWithAdvanceOffButPassesBars) {
   g_prefEntryOptions.advanceAfterNote = 0;
@@ -153,13 +155,15 @@ TEST_P(AutoStem, TurnsTheStemByTheNotesHeight) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, AutoStem,
     ::testing::Values(
-        AutoStemCase{"inward a high note stems down", 1, false, 16, "q", "0:9@16", 0},
-        AutoStemCase{"inward the middle line stems down", 1, false, 18, "q", "0:9@18", 0},
-        AutoStemCase{"inward a low note stems up even typed as a capital", 1, false, 22, "Q", "0:8@22", 0},
-        AutoStemCase{"outward a high note stems up", 2, false, 16, "Q", "0:8@16", 0},
-        AutoStemCase{"outward a low note stems down", 2, false, 22, "q", "0:9@22", 0},
-        AutoStemCase{"off the letter decides", 0, false, 16, "q", "0:8@16", 0},
-        AutoStemCase{"inward an eighth on a high note stems down", 1, false, 15, "t", "0:1@15", 0},
+        AutoStemCase{"inward a high note stems down", 1, false, 16, "q", "0:quarter-stem-down@16", 0},
+        AutoStemCase{"inward the middle line stems down", 1, false, 18, "q", "0:quarter-stem-down@18", 0},
+        AutoStemCase{"inward a low note stems up even typed as a capital", 1, false, 22, "Q", "0:quarter@22",
+                     0},
+        AutoStemCase{"outward a high note stems up", 2, false, 16, "Q", "0:quarter@16", 0},
+        AutoStemCase{"outward a low note stems down", 2, false, 22, "q", "0:quarter-stem-down@22", 0},
+        AutoStemCase{"off the letter decides", 0, false, 16, "q", "0:quarter@16", 0},
+        AutoStemCase{"inward an eighth on a high note stems down", 1, false, 15, "t", "0:eighth-stem-down@15",
+                     0},
         AutoStemCase{"inward a fret on a low string stems up", 1, true, 6, "2", "", 8},
         AutoStemCase{"inward a fret on a high string stems down", 1, true, 3, "2", "", 9},
         AutoStemCase{"outward a fret on a high string stems up", 2, true, 2, "2", "", 8}),
@@ -293,7 +297,7 @@ TEST_F(EntryFixture, ReadOnlyAsksFirstAndNoLeavesTheScoreAlone) {
   EXPECT_EQ(Dump(staff), "");
   ui.Answer(7094, IDYES);
   Type("q");
-  EXPECT_EQ(Dump(staff), "0:8@18");
+  EXPECT_EQ(Dump(staff), "0:quarter@18");
   EXPECT_EQ(view->IsReadOnly(), 0);
 }
 
@@ -359,7 +363,7 @@ TEST_F(EntryFixture, BackspaceJoinsTwoStavesAndTheJoinedLineIsGone) {
   CaretAt(1, 0, 18);
   Type("\b");
   ASSERT_EQ(doc.GetLineCount(), 1);
-  EXPECT_EQ(Dump(first), "0:8@18 1:10@18");
+  EXPECT_EQ(Dump(first), "0:quarter@18 1:half@18");
   EXPECT_EQ(view->GetCurrentLine(), 0);
   EXPECT_EQ(view->GetCaretColumn(), 1);
 }
@@ -371,10 +375,10 @@ TEST_F(EntryFixture, EnterSplitsAnUngroupedLineAtTheCaret) {
   CaretAt(0, 1, 18);
   Type("\r");
   ASSERT_EQ(doc.GetLineCount(), 2);
-  EXPECT_EQ(Dump(first), "0:8@18");
+  EXPECT_EQ(Dump(first), "0:quarter@18");
   POSITION second = first;
   doc.GetNextLine(second);
-  EXPECT_EQ(Dump(second), "0:10@18");
+  EXPECT_EQ(Dump(second), "0:half@18");
   EXPECT_EQ(view->GetCurrentLine(), 1);
   EXPECT_EQ(view->GetCaretColumn(), 0);
 }

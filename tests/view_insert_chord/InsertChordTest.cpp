@@ -293,7 +293,7 @@ TEST_F(InsertChordOnNotes, NoteColumnOfTheChordGoesInAtTheCaret) {
   view->OnInsertChord();
   ASSERT_EQ(requests.size(), 1U);
   EXPECT_EQ(requests[0].displayMode, 1);
-  EXPECT_EQ(Dump(0), "0:8@10 3:8@12");
+  EXPECT_EQ(Dump(0), "0:quarter@10 3:quarter@12");
   EXPECT_EQ(UndoSteps(), (std::vector<UndoStep>{{0, 0, 0}, {8, 0, 0}}));
   EXPECT_GT(view->m_caretColumn, 3);
 }
@@ -314,7 +314,7 @@ TEST_F(InsertChordOnNotes, ChordWithoutNotesBeepsAndLeavesTheStaff) {
   Choose(Chord("C ", "(major)"));
   view->OnInsertChord();
   EXPECT_EQ(ui.Beeps().size(), 1U);
-  EXPECT_EQ(Dump(0), "0:8@10");
+  EXPECT_EQ(Dump(0), "0:quarter@10");
   EXPECT_TRUE(UndoSteps().empty());
 }
 
@@ -338,7 +338,7 @@ TEST_F(CommandRouting, PreviousObjectIdsReachTheCopy) {
   Add(viewtest::MakeStaff({{0, 10}, {1, 11}, {2, 12}}));
   Layout(0, 4);
   EXPECT_TRUE(ExecuteViewCommand(*view, cmd::kInsertPreviousFirst + 2));
-  EXPECT_EQ(Dump(0), "0:8@10 1:8@11 2:8@12 4:8@10");
+  EXPECT_EQ(Dump(0), "0:quarter@10 1:quarter@11 2:quarter@12 4:quarter@10");
 }
 
 }  // namespace

@@ -54,16 +54,25 @@ TEST_P(PreviousOnStaff, CopiesTheNthPreviousObjectToTheCaret) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, PreviousOnStaff,
-    ::testing::Values(StaffCase{"ctrl 1 copies the note just before the caret", kNote, 7,
-                                "0:8@10 1:8@11 2:21@1 3:8@12 4:8@13 5:21@1 7:8@13", -1},
-                      StaffCase{"ctrl 3 skips bar lines and copies the third note back", kNote + 2, 7,
-                                "0:8@10 1:8@11 2:21@1 3:8@12 4:8@13 5:21@1 7:8@11", -1},
-                      StaffCase{"alt 1 copies the bar that ends at the nearest bar line", kBar, 6,
-                                "0:8@10 1:8@11 2:21@1 3:8@12 4:8@13 5:21@1 6:8@12 7:8@13 8:21@1", 9},
-                      StaffCase{"alt 1 mid line moves the later columns right to make room", kBar, 3,
-                                "0:8@10 1:8@11 2:21@1 3:8@10 4:8@11 5:21@1 6:8@12 7:8@13 8:21@1", 6},
-                      StaffCase{"alt 2 copies the first bar from the start of the line", kBar + 1, 6,
-                                "0:8@10 1:8@11 2:21@1 3:8@12 4:8@13 5:21@1 6:8@10 7:8@11 8:21@1", 9}),
+    ::testing::Values(
+        StaffCase{
+            "ctrl 1 copies the note just before the caret", kNote, 7,
+            "0:quarter@10 1:quarter@11 2:bar-line@1 3:quarter@12 4:quarter@13 5:bar-line@1 7:quarter@13", -1},
+        StaffCase{
+            "ctrl 3 skips bar lines and copies the third note back", kNote + 2, 7,
+            "0:quarter@10 1:quarter@11 2:bar-line@1 3:quarter@12 4:quarter@13 5:bar-line@1 7:quarter@11", -1},
+        StaffCase{"alt 1 copies the bar that ends at the nearest bar line", kBar, 6,
+                  "0:quarter@10 1:quarter@11 2:bar-line@1 3:quarter@12 4:quarter@13 5:bar-line@1 "
+                  "6:quarter@12 7:quarter@13 8:bar-line@1",
+                  9},
+        StaffCase{"alt 1 mid line moves the later columns right to make room", kBar, 3,
+                  "0:quarter@10 1:quarter@11 2:bar-line@1 3:quarter@10 4:quarter@11 5:bar-line@1 "
+                  "6:quarter@12 7:quarter@13 8:bar-line@1",
+                  6},
+        StaffCase{"alt 2 copies the first bar from the start of the line", kBar + 1, 6,
+                  "0:quarter@10 1:quarter@11 2:bar-line@1 3:quarter@12 4:quarter@13 5:bar-line@1 "
+                  "6:quarter@10 7:quarter@11 8:bar-line@1",
+                  9}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 class PreviousBar : public viewtest::ViewScoreFixture {};
@@ -75,7 +84,8 @@ TEST_F(PreviousBar, CopyTakesTheAttachmentsOfTheBarAlong) {
   staff->AddAttachment(new KExtendedObj(3, 12, KExtendedObj::kCrescendo, 0, 0, 30, 7));  // after it
   Layout(0, 5);
   view->OnInsertPreviousObject(kBar);
-  EXPECT_EQ(Dump(0), "0:8@10 1:8@11 2:21@1 3:8@12 5:8@10 6:8@11 7:21@1");
+  EXPECT_EQ(Dump(0),
+            "0:quarter@10 1:quarter@11 2:bar-line@1 3:quarter@12 5:quarter@10 6:quarter@11 7:bar-line@1");
   ASSERT_EQ(staff->GetAttachmentCount(), 3);
   const auto* copy = static_cast<KExtendedObj*>(staff->GetAttachments()->GetTail());
   EXPECT_EQ(copy->GetKind(), KExtendedObj::kTie);
@@ -102,7 +112,7 @@ class PreviousCluster : public viewtest::ViewScoreFixture {
 TEST_F(PreviousCluster, CtrlShift1CopiesTheWholeGroupKeepingItsJoins) {
   Layout(0, 5);
   view->OnInsertPreviousObject(kCluster);
-  EXPECT_EQ(Dump(0), "0:0@10 1:0@11 2:0@12 3:0@13 5:0@10 6:0@11 7:0@12");
+  EXPECT_EQ(Dump(0), "0:eighth@10 1:eighth@11 2:eighth@12 3:eighth@13 5:eighth@10 6:eighth@11 7:eighth@12");
   EXPECT_EQ(view->m_caretColumn, 8);
   EXPECT_EQ(UndoSteps().front(), (UndoStep{0, 0, 0}));
   std::vector<int> stems;
@@ -115,7 +125,7 @@ TEST_F(PreviousCluster, CtrlShift1CopiesTheWholeGroupKeepingItsJoins) {
 TEST_F(PreviousCluster, CtrlShift2FindsNoSecondGroupAndBeeps) {
   Layout(0, 5);
   view->OnInsertPreviousObject(kCluster + 1);
-  EXPECT_EQ(Dump(0), "0:0@10 1:0@11 2:0@12 3:0@13");
+  EXPECT_EQ(Dump(0), "0:eighth@10 1:eighth@11 2:eighth@12 3:eighth@13");
   EXPECT_EQ(ui.Beeps(), std::vector<UINT>{0x40});
 }
 
@@ -125,7 +135,7 @@ TEST_F(PreviousSearch, FourthNoteOfThreeBeepsAndLeavesTheStaffAsItWas) {
   Add(MakeStaff({{0, 10}, {1, 11}, {2, 12}}));
   Layout(0, 4);
   view->OnInsertPreviousObject(kNote + 3);
-  EXPECT_EQ(Dump(0), "0:8@10 1:8@11 2:8@12");
+  EXPECT_EQ(Dump(0), "0:quarter@10 1:quarter@11 2:quarter@12");
   EXPECT_EQ(ui.Beeps(), std::vector<UINT>{0x40});
   EXPECT_TRUE(UndoSteps().empty());
   EXPECT_EQ(view->m_caretColumn, 4);
@@ -137,7 +147,7 @@ TEST_F(PreviousSearch, CaretAtTheVeryStartDoesNothing) {
   view->OnInsertPreviousObject(kNote);
   EXPECT_TRUE(ui.Beeps().empty());
   EXPECT_TRUE(UndoSteps().empty());
-  EXPECT_EQ(Dump(0), "0:8@10");
+  EXPECT_EQ(Dump(0), "0:quarter@10");
 }
 
 TEST_F(PreviousSearch, CaretAtColumnZeroSearchesTheSameKindOfLineAbove) {
@@ -145,7 +155,7 @@ TEST_F(PreviousSearch, CaretAtColumnZeroSearchesTheSameKindOfLineAbove) {
   Add(MakeStaff({}));
   Layout(1, 0);
   view->OnInsertPreviousObject(kNote + 1);
-  EXPECT_EQ(Dump(1), "0:8@10");
+  EXPECT_EQ(Dump(1), "0:quarter@10");
 }
 
 // ---- Chord lines ------------------------------------------------------------------

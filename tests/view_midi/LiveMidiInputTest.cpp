@@ -177,67 +177,72 @@ INSTANTIATE_TEST_SUITE_P(
         PlayedCase{"ANoteSixtyTicksAfterTheFirstJoinsItsChord",
                    {On(0, 60), On(60, 64), Off(480, 60), Off(480, 64)},
                    0,
-                   "0:8@22,8@24"},
+                   "0:quarter@22,quarter@24"},
         PlayedCase{"ANoteSixtyOneTicksAfterTheFirstStartsANewChord",
                    {On(0, 60), On(61, 64), Off(480, 60), Off(541, 64)},
                    0,
-                   "0:8@24 1:8@22"},
-        PlayedCase{"AVelocityZeroNoteOnReleasesTheNote", {On(0, 60), {480, {0x90, 60, 0}}}, 0, "0:8@24"},
+                   "0:quarter@24 1:quarter@22"},
+        PlayedCase{
+            "AVelocityZeroNoteOnReleasesTheNote", {On(0, 60), {480, {0x90, 60, 0}}}, 0, "0:quarter@24"},
         PlayedCase{"TheGapBetweenChordsBecomesARest",
                    {On(0, 60), Off(480, 60), On(960, 67), Off(1440, 67)},
                    0,
-                   "0:8@24 1:16@18 2:8@20"},
+                   "0:quarter@24 1:quarter-rest@18 2:quarter@20"},
         PlayedCase{"TheRestsOfOneSilenceMergeIntoOneDottedRest",
                    {On(0, 60), Off(240, 60), On(960, 67), Off(1440, 67)},
                    0,
-                   "0:0@24 1:16@18,36@18 2:8@20"},
+                   "0:eighth@24 1:quarter-rest@18,dot@18 2:quarter@20"},
         PlayedCase{"RestsThatMakeNoSingleValueMergeOnlyAsFarAsOneDoes",
                    {On(0, 60), Off(240, 60), On(1920, 67), Off(2400, 67)},
                    0,
-                   "0:0@24 1:15@18 2:16@18,36@18 3:8@20"},
-        PlayedCase{"RestsAreNotMergedAcrossABarLine",
-                   {On(0, 60), Off(240, 60), On(2160, 67), Off(2640, 67)},
-                   1,
-                   "0:0@24 1:15@18 2:16@18,36@18 3:21@1 4:17@18 5:8@20"},
+                   "0:eighth@24 1:half-rest@18 2:quarter-rest@18,dot@18 3:quarter@20"},
+        PlayedCase{
+            "RestsAreNotMergedAcrossABarLine",
+            {On(0, 60), Off(240, 60), On(2160, 67), Off(2640, 67)},
+            1,
+            "0:eighth@24 1:half-rest@18 2:quarter-rest@18,dot@18 3:bar-line@1 4:eighth-rest@18 5:quarter@20"},
         PlayedCase{"SustainPedalMessagesChangeNothing",
                    {On(0, 60), Pedal(100, 127), Off(480, 60), Pedal(700, 0), On(960, 67), Off(1440, 67)},
                    0,
-                   "0:8@24 1:16@18 2:8@20"},
+                   "0:quarter@24 1:quarter-rest@18 2:quarter@20"},
         PlayedCase{"AutoBarInsertionCutsANoteAtTheBarAndTiesIt",
                    {On(0, 60), Off(1440, 60), On(1440, 64), Off(2400, 64)},
                    1,
-                   "0:10@24,36@24 1:8@22,34@22 2:21@1 3:8@22"},
+                   "0:half@24,dot@24 1:quarter@22,tie-above-one-column@22 2:bar-line@1 3:quarter@22"},
         PlayedCase{"WithoutAutoBarInsertionNoBarIsWritten",
                    {On(0, 60), Off(1440, 60), On(1440, 64), Off(2400, 64)},
                    0,
-                   "0:10@24,36@24 1:10@22"},
-        PlayedCase{"NotesOverTheMiddleLineTakeTheirStemsDown", {On(0, 72), Off(480, 72)}, 0, "0:9@17"},
+                   "0:half@24,dot@24 1:half@22"},
+        PlayedCase{"NotesOverTheMiddleLineTakeTheirStemsDown",
+                   {On(0, 72), Off(480, 72)},
+                   0,
+                   "0:quarter-stem-down@17"},
         // Notes are written as a musician reads what was played: a note held
         // nearly all of a value is that value, and the next note keeps its beat.
         PlayedCase{"AHalfHeldForNinetyTwoPercentIsAHalfAndTheNextNoteKeepsItsBeat",
                    {On(0, 60), Off(883, 60), On(960, 64), Off(1440, 64)},
                    0,
-                   "0:10@24 1:8@22"},
+                   "0:half@24 1:quarter@22"},
         PlayedCase{"AWholeDyadHeldThreeAndTwoThirdsBeatsIsAWhole",
                    {On(0, 60), On(0, 64), Off(1762, 60), Off(1762, 64), On(1920, 67), Off(2400, 67)},
                    0,
-                   "0:12@24,12@22 1:8@20"},
+                   "0:whole@24,whole@22 1:quarter@20"},
         PlayedCase{"ASilenceOfOneGridStepIsARestSoTheNextNoteIsNotEarly",
                    {On(0, 60), Off(360, 60), On(480, 64), Off(960, 64)},
                    0,
-                   "0:0@24,36@24 1:18@18 2:8@22"},
+                   "0:eighth@24,dot@24 1:sixteenth-rest@18 2:quarter@22"},
         PlayedCase{"ANoteIsNotLengthenedPastTheNextNotesStart",
                    {On(0, 60), On(840, 64), Off(850, 60), Off(1320, 64)},
                    0,
-                   "0:8@24,34@24 1:0@24,36@24 2:8@22"},
+                   "0:quarter@24,tie-above-one-column@24 1:eighth@24,dot@24 2:quarter@22"},
         PlayedCase{"AStaccatoQuarterStaysAnEighthAndARest",
                    {On(0, 60), Off(250, 60), On(480, 64), Off(960, 64)},
                    0,
-                   "0:0@24 1:17@18 2:8@22"},
+                   "0:eighth@24 1:eighth-rest@18 2:quarter@22"},
         PlayedCase{"AChordOfAQuarterAndAnEighthPutsTheEighthOnTheSecondStem",
                    {On(0, 60), On(10, 67), Off(240, 67), Off(480, 60)},
                    0,
-                   "0:8@24,1@20"}),
+                   "0:quarter@24,eighth-stem-down@20"}),
     [](const ::testing::TestParamInfo<PlayedCase>& info) { return std::string(info.param.name); });
 
 // The two staves of a keyboard pair take the same rests for a silence and
@@ -255,8 +260,12 @@ TEST_F(LiveMidiInput, BothStavesOfAKeyboardPairMergeTheirRestsAlike) {
   Release(48, 1920);
   Press(72, 2400);
   Release(72, 2880);
-  EXPECT_EQ(Dump(0), "0:1@17 1:16@18,36@18 2:9@17 3:16@18 4:21@1 5:16@18 6:9@17");
-  EXPECT_EQ(Dump(1), "0:1@19 1:16@18,36@18 2:16@18 3:8@19 4:21@1 5:16@18 6:16@18");
+  EXPECT_EQ(Dump(0),
+            "0:eighth-stem-down@17 1:quarter-rest@18,dot@18 2:quarter-stem-down@17 3:quarter-rest@18 "
+            "4:bar-line@1 5:quarter-rest@18 6:quarter-stem-down@17");
+  EXPECT_EQ(Dump(1),
+            "0:eighth-stem-down@19 1:quarter-rest@18,dot@18 2:quarter-rest@18 3:quarter@19 4:bar-line@1 "
+            "5:quarter-rest@18 6:quarter-rest@18");
 }
 
 TEST_F(LiveMidiInput, TheEighthsOfEachBeatShareABeam) {
@@ -267,7 +276,8 @@ TEST_F(LiveMidiInput, TheEighthsOfEachBeatShareABeam) {
     Press(notes[i], i * 240);
     Release(notes[i], i * 240 + 230);
   }
-  ASSERT_EQ(Dump(), "0:1@17 1:1@16 2:1@15 3:1@14");
+  ASSERT_EQ(Dump(),
+            "0:eighth-stem-down@17 1:eighth-stem-down@16 2:eighth-stem-down@15 3:eighth-stem-down@14");
   const auto stem = [&](int column) {
     return dynamic_cast<const KChord*>(List(0)->GetObjAt(column, 0))->GetVoiceStem(0);
   };
@@ -287,7 +297,7 @@ TEST_F(LiveMidiInput, SingleStepWritesEveryChordAsAQuarterWithoutRests) {
   Release(60, 100);
   Press(64, 2000);
   Release(64, 5000);
-  EXPECT_EQ(Dump(), "0:8@24 1:8@22");
+  EXPECT_EQ(Dump(), "0:quarter@24 1:quarter@22");
   dialog->OnStartStop();
   EXPECT_EQ(view->m_entryMode, 1) << "the entry mode comes back at Stop";
 }
@@ -422,7 +432,7 @@ TEST_F(LiveMidiInput, ASingleStepTakeLeavesTheScoresTempoAlone) {
   Press(60, 0);
   Release(60, 100);
   dialog->OnStartStop();
-  EXPECT_EQ(Dump(), "0:8@24");
+  EXPECT_EQ(Dump(), "0:quarter@24");
   EXPECT_EQ(view->Options().midiTempo, before);
 }
 
@@ -434,7 +444,7 @@ TEST_F(LiveMidiInput, AChordIsWrittenOnlyWhenAllItsNotesAndEveryEarlierChordAreR
   Release(64, 400);
   EXPECT_EQ(Dump(), "") << "the first chord is still held";
   Release(60, 480);
-  EXPECT_EQ(Dump(), "0:8@24 1:0@22");
+  EXPECT_EQ(Dump(), "0:quarter@24 1:eighth@22");
   EXPECT_EQ(view->GetCaretColumn(), 2);
   EXPECT_EQ(ProgramLiveRecorder().PendingGroups(), 0);
 }
@@ -446,13 +456,13 @@ TEST_F(LiveMidiInput, TheKeyboardSplitSendsLowNotesToTheBassStaff) {
   Press(64, 0);
   Release(48, 480);
   Release(64, 480);
-  EXPECT_EQ(Dump(0), "0:8@22");
-  EXPECT_EQ(Dump(1), "0:8@19");
+  EXPECT_EQ(Dump(0), "0:quarter@22");
+  EXPECT_EQ(Dump(1), "0:quarter@19");
   // A note for the treble alone: the bass staff gets a rest of its length.
   Press(72, 480);
   Release(72, 960);
-  EXPECT_EQ(Dump(0), "0:8@22 1:9@17");
-  EXPECT_EQ(Dump(1), "0:8@19 1:16@18");
+  EXPECT_EQ(Dump(0), "0:quarter@22 1:quarter-stem-down@17");
+  EXPECT_EQ(Dump(1), "0:quarter@19 1:quarter-rest@18");
 }
 
 TEST_F(LiveMidiInput, ATablatureTargetGetsTheSameColumnsFingered) {
@@ -465,7 +475,7 @@ TEST_F(LiveMidiInput, ATablatureTargetGetsTheSameColumnsFingered) {
     Release(67, 1440);
     return Dump();
   }();
-  ASSERT_EQ(staffColumns, "0:8@22 1:16@18 2:8@20");
+  ASSERT_EQ(staffColumns, "0:quarter@22 1:quarter-rest@18 2:quarter@20");
   dialog->OnStartStop();
 
   Add(new KTabLine(0, kGuitar, 0));
@@ -508,7 +518,7 @@ TEST_F(LiveMidiInput, TheRemoteKeyTogglesRecordingAndWritesNoNote) {
   Press(100, 700);
   Release(100, 750);
   EXPECT_FALSE(dialog->IsRecording());
-  EXPECT_EQ(Dump(), "0:8@24") << "only the played note is written";
+  EXPECT_EQ(Dump(), "0:quarter@24") << "only the played note is written";
   EXPECT_TRUE(input.IsOpen()) << "with remote start/stop the input keeps listening";
 }
 
@@ -622,7 +632,7 @@ TEST_F(LiveMidiInput, AKeyboardThatGoesAwayWhileRecordingEndsTheTakeOnceAndKeeps
   EXPECT_FALSE(input.IsOpen());
   EXPECT_TRUE(input.IsLost());
   EXPECT_FALSE(sync.IsRunning());
-  EXPECT_EQ(Dump(), "0:8@24 1:0@22") << "a quarter C4, and the E4 held when the keyboard went";
+  EXPECT_EQ(Dump(), "0:quarter@24 1:eighth@22") << "a quarter C4, and the E4 held when the keyboard went";
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(ui.Messages()[0].text, "The MIDI input \"Keyboard\" is no longer there.");
   EXPECT_EQ(ProgramLiveRecorder().PendingGroups(), 0);
@@ -634,7 +644,7 @@ TEST_F(LiveMidiInput, AKeyboardThatGoesAwayWhileRecordingEndsTheTakeOnceAndKeeps
   EXPECT_TRUE(input.IsOpen());
   Press(67, 2000);
   Release(67, 2480);
-  EXPECT_EQ(Dump(), "0:8@24 1:0@22 2:8@20");
+  EXPECT_EQ(Dump(), "0:quarter@24 1:eighth@22 2:quarter@20");
   EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
@@ -704,7 +714,9 @@ TEST_F(LiveMidiInput, AFullLineContinuesOnANewKeyboardStaff) {
     Release(72, i * 480 + 480);
   }
   EXPECT_GT(view->GetDisplayLineCount(), 1);
-  EXPECT_EQ(Dump(0).substr(0, 40), "0:9@17 1:9@17 2:9@17 3:9@17 4:21@1 5:9@1");
+  EXPECT_EQ(Dump(0).substr(0, 126),
+            "0:quarter-stem-down@17 1:quarter-stem-down@17 2:quarter-stem-down@17 3:quarter-stem-down@17 "
+            "4:bar-line@1 5:quarter-stem-down@1");
   EXPECT_NE(Dump(1), "") << "the music goes on on the new line";
 }
 

@@ -20,7 +20,7 @@ TEST_F(ClickEntry, ChosenNoteEntersAtTheClickedColumnAndRow) {
   view->m_toolboxSymbol = viewtest::kQuarter;
   ClickStaff(4, 16);
   EXPECT_EQ(view->GetCurrentLine(), kStaff);
-  EXPECT_NE(Staff().find("4:8@16"), std::string::npos) << Staff();
+  EXPECT_NE(Staff().find("4:quarter@16"), std::string::npos) << Staff();
   EXPECT_EQ(EditSteps(), 1);
   EXPECT_TRUE(doc.IsModified());
 }
@@ -52,7 +52,7 @@ TEST_F(ClickEntry, RightClickOnlyMovesTheCaret) {
   EXPECT_EQ(Staff(), before);
   EXPECT_EQ(view->m_noSymbolEntry, 0) << "the flag lives for one click";
   ClickStaff(5, 16);
-  EXPECT_NE(Staff().find("5:8@16"), std::string::npos) << "the next left click enters again";
+  EXPECT_NE(Staff().find("5:quarter@16"), std::string::npos) << "the next left click enters again";
 }
 
 TEST_F(ClickEntry, TextLinesTakeNoToolboxSymbol) {
@@ -84,11 +84,11 @@ TEST_F(ClickEntry, CombinedRepeatBarsAreOneColumnAndOneUndoStep) {
   // sign doubled. The step back between the keys keeps them one edit.
   view->m_toolboxSymbol = 96;
   ClickStaff(1, 16);
-  EXPECT_NE(Staff().find("1:96@"), std::string::npos) << Staff();
+  EXPECT_NE(Staff().find("1:repeat-both-ways@"), std::string::npos) << Staff();
   EXPECT_EQ(EditSteps(), 1);
   view->m_toolboxSymbol = 97;
   ClickStaff(3, 16);
-  EXPECT_NE(Staff().find("3:97@"), std::string::npos) << Staff();
+  EXPECT_NE(Staff().find("3:repeat-the-previous-two-bars@"), std::string::npos) << Staff();
   EXPECT_EQ(EditSteps(), 2);
 }
 
@@ -97,14 +97,14 @@ TEST_F(ClickEntry, AlternateSymbolComesFromTheAlternatePageOnlyForThatClick) {
   view->m_toolboxSymbol = 10000 + viewtest::kQuarter;
   ClickStaff(4, 16);
   EXPECT_EQ(view->m_alternateSymbols, 0);
-  EXPECT_NE(Staff().find("4:10008@16"), std::string::npos) << Staff();
+  EXPECT_NE(Staff().find("4:alt-stemless-filled-note-head@16"), std::string::npos) << Staff();
 }
 
 TEST_F(ClickEntry, FirstClickOfADoubleClickEntersTheSecondDoesNot) {
   view->m_toolboxSymbol = viewtest::kQuarter;
   const int y = Top(kStaff) + SpaceAbove(kStaff) + 6;
   DoubleClick(NoteColumnX(5), y);
-  EXPECT_NE(Staff().find("5:8@16"), std::string::npos) << Staff();
+  EXPECT_NE(Staff().find("5:quarter@16"), std::string::npos) << Staff();
   EXPECT_EQ(EditSteps(), 1);
 }
 

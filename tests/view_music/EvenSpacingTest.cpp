@@ -73,11 +73,14 @@ TEST_P(EvenSpreadTest, FreeColumnsGoToTheLongestNotesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spread, EvenSpreadTest,
-    ::testing::Values(SpreadCase{"no free column leaves the line", 0, "0:10@10 1:0@10 2:12@10 3:8@10 4:21@1"},
-                      SpreadCase{"one goes after the whole note", 1, "0:10@10 1:0@10 2:12@10 4:8@10 5:21@1"},
-                      SpreadCase{"two also go before it", 2, "0:10@10 1:0@10 3:12@10 5:8@10 6:21@1"},
+    ::testing::Values(SpreadCase{"no free column leaves the line", 0,
+                                 "0:half@10 1:eighth@10 2:whole@10 3:quarter@10 4:bar-line@1"},
+                      SpreadCase{"one goes after the whole note", 1,
+                                 "0:half@10 1:eighth@10 2:whole@10 4:quarter@10 5:bar-line@1"},
+                      SpreadCase{"two also go before it", 2,
+                                 "0:half@10 1:eighth@10 3:whole@10 5:quarter@10 6:bar-line@1"},
                       SpreadCase{"three then give the half note one", 3,
-                                 "0:10@10 2:0@10 4:12@10 6:8@10 7:21@1"}),
+                                 "0:half@10 2:eighth@10 4:whole@10 6:quarter@10 7:bar-line@1"}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(EvenSpacingTest, SpacingAgainGivesTheSameLine) {
@@ -88,7 +91,7 @@ TEST_F(EvenSpacingTest, SpacingAgainGivesTheSameLine) {
   Layout(0, 0);
   SpaceCurrent();
   const std::string once = Dump(0);
-  EXPECT_EQ(once, "0:10@10 2:0@10 4:12@10 6:8@10 7:21@1");
+  EXPECT_EQ(once, "0:half@10 2:eighth@10 4:whole@10 6:quarter@10 7:bar-line@1");
   SpaceCurrent();
   EXPECT_EQ(Dump(0), once);
 }
@@ -103,7 +106,7 @@ TEST_F(EvenSpacingTest, ALineOfBarsAndEmptyColumnsFillsTheBarsFirst) {
   Add(staff);
   Layout(0, 0);
   SpaceCurrent();
-  EXPECT_EQ(Dump(0), "0:21@1 2:21@1 4:21@1");
+  EXPECT_EQ(Dump(0), "0:bar-line@1 2:bar-line@1 4:bar-line@1");
 }
 
 TEST_F(EvenSpacingTest, TheLinesOfAGroupGetTheSameBlanksAndStayAligned) {

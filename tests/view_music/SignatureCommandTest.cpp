@@ -66,9 +66,9 @@ TEST_F(KeySignatureTest, AKeyChangeGoesIntoEveryStaffOfTheGroupOnly) {
   Layout(0, 4);
   Answer(8, 1);  // "F   / Dm", code 3, at the caret
   Run();
-  EXPECT_EQ(DumpAt(staff), "0:8@10 4:254@1,3@1 9:8@12");
+  EXPECT_EQ(DumpAt(staff), "0:quarter@10 4:key-signature@1,3@1 9:quarter@12");
   EXPECT_TRUE(doc.GetLineAt(staff)->TestFlags(0x800));
-  EXPECT_EQ(DumpAt(tab), "0:228@4 8:228@4");
+  EXPECT_EQ(DumpAt(tab), "0:fret-2@4 8:fret-2@4");
   EXPECT_FALSE(doc.GetLineAt(tab)->TestFlags(0x800));
   EXPECT_EQ(UndoSteps().front(), (UndoStep{1, 1, 0}));
 }
@@ -103,10 +103,14 @@ TEST_P(NaturalsTest, NaturalsCancelAKeyOnlyWhereOneIsInserted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Naturals, NaturalsTest,
-    ::testing::Values(
-        NaturalsCase{"naturals of D are inserted as code 20", 4, 1, "0:8@10 1:254@1,20@1 2:8@12", {}},
-        NaturalsCase{"naturals of C insert nothing", 0, 1, "0:8@10 1:8@12", {}},
-        NaturalsCase{"naturals cannot set a line's key", 4, 0, "0:8@10 1:8@12", {7071}}),
+    ::testing::Values(NaturalsCase{"naturals of D are inserted as code 20",
+                                   4,
+                                   1,
+                                   "0:quarter@10 1:key-signature@1,20@1 2:quarter@12",
+                                   {}},
+                      NaturalsCase{"naturals of C insert nothing", 0, 1, "0:quarter@10 1:quarter@12", {}},
+                      NaturalsCase{
+                          "naturals cannot set a line's key", 4, 0, "0:quarter@10 1:quarter@12", {7071}}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 // ---- Time signature ------------------------------------------------------------------
@@ -135,15 +139,16 @@ TEST_P(TimeSignatureTest, TheChosenSignatureIsTheColumnAtTheCaret) {
     return IDOK;
   });
   ExecuteViewCommand(*view, cmd::kInsertTimeSignature);
-  EXPECT_EQ(Dump(0), std::string("0:8@10 1:") + c.column);
+  EXPECT_EQ(Dump(0), std::string("0:quarter@10 1:") + c.column);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Signatures, TimeSignatureTest,
-    ::testing::Values(TimeCase{"common time", 0, 4, KDlgTimeSig::kIdValue4, "225@1,98@1"},
-                      TimeCase{"cut time", 1, 4, KDlgTimeSig::kIdValue4, "225@1,99@1"},
-                      TimeCase{"three eight", 2, 3, KDlgTimeSig::kIdValue8, "225@1,102@1,107@1"},
-                      TimeCase{"twelve sixteen", 2, 12, KDlgTimeSig::kIdValue16, "225@1,111@1,115@1"}),
+    ::testing::Values(TimeCase{"common time", 0, 4, KDlgTimeSig::kIdValue4, "time-signature@1,common-time@1"},
+                      TimeCase{"cut time", 1, 4, KDlgTimeSig::kIdValue4, "time-signature@1,cut-time@1"},
+                      TimeCase{"three eight", 2, 3, KDlgTimeSig::kIdValue8, "time-signature@1,3@1,8@1"},
+                      TimeCase{"twelve sixteen", 2, 12, KDlgTimeSig::kIdValue16,
+                               "time-signature@1,12@1,16@1"}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(ViewScoreFixture, TimeSignatureCancelledChangesNothing) {
@@ -152,7 +157,7 @@ TEST_F(ViewScoreFixture, TimeSignatureCancelledChangesNothing) {
   const int numerator = view->m_timeSigNumerator;
   ui.AnswerDialog(KDlgTimeSig::kTemplateId, IDCANCEL);
   ExecuteViewCommand(*view, cmd::kInsertTimeSignature);
-  EXPECT_EQ(Dump(0), "0:8@10");
+  EXPECT_EQ(Dump(0), "0:quarter@10");
   EXPECT_EQ(view->m_timeSigNumerator, numerator);
   EXPECT_TRUE(UndoSteps().empty());
 }

@@ -71,12 +71,12 @@ TEST_F(TransposeTest, AllLinesMoveToTheNewKeyInOneStep) {
   ExecuteViewCommand(*view, cmd::kActionsTranspose);
   EXPECT_EQ(List(0)->GetKey(), 4);
   EXPECT_EQ(List(2)->GetKey(), 4);
-  EXPECT_NE(Dump(0), "0:8@10 1:8@12");
+  EXPECT_NE(Dump(0), "0:quarter@10 1:quarter@12");
   EXPECT_EQ(Text(1), "la la");
   EXPECT_EQ(view->m_defaultKey, 4);
   EXPECT_EQ(UndoSteps().front().kind, 2);
   view->OnEditUndo();
-  EXPECT_EQ(Dump(0), "0:8@10 1:8@12");
+  EXPECT_EQ(Dump(0), "0:quarter@10 1:quarter@12");
   EXPECT_EQ(List(0)->GetKey(), 0);
 }
 

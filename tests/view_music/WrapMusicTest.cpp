@@ -66,7 +66,10 @@ TEST_F(WrapMusicTest, BarsPastTheEndGoToNewLinesOfTheSamePart) {
   // Each line keeps the bars that fit with the bar line that closes the
   // last of them; the next line starts with the next bar's first note.
   for (int d = 0; d < 3; ++d)
-    EXPECT_EQ(Dump(d), "0:8@10 1:8@11 2:8@12 3:21@1 4:8@10 5:8@11 6:8@12 7:21@1") << "line " << d;
+    EXPECT_EQ(Dump(d),
+              "0:quarter@10 1:quarter@11 2:quarter@12 3:bar-line@1 4:quarter@10 5:quarter@11 6:quarter@12 "
+              "7:bar-line@1")
+        << "line " << d;
   for (int d = 1; d < 3; ++d) {
     EXPECT_EQ(Line(d)->GetLabelName(), CString("Flute"));
     EXPECT_EQ(Line(d)->GetStaffLength(), kShort);
@@ -188,7 +191,7 @@ TEST_F(WrapMusicTest, AMeasureLongerThanTheStaffStaysAloneAndIsReportedOnce) {
   WrapAll();
   ASSERT_EQ(view->GetDisplayLineCount(), 2);
   EXPECT_EQ(List(0)->GetObjCount(), 21) << "the long measure with its bar line";
-  EXPECT_EQ(Dump(1), "0:8@10 1:8@10 2:8@10");
+  EXPECT_EQ(Dump(1), "0:quarter@10 1:quarter@10 2:quarter@10");
   EXPECT_EQ(ui.MessageIds(), std::vector<UINT>{kWrapMeasureTooLongMessage});
 }
 
@@ -608,6 +611,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, WrapKeyTest,
                          ::testing::Values(KeyCase{"BarsPushedIntoALineOfAnotherKey", 6, 1, kShort},
                                            KeyCase{"BarsPushedThroughALineOfAnotherKey", 8, 2, kShort},
                                            KeyCase{"BarsPulledUpFromALineOfAnotherKey", 1, 3, 2000}),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -94,7 +94,9 @@ TEST_F(WrittenTime, TwoVoicesTypedOnOneStaffKeepEachItsOwnTime) {
   Left();
   Type("Etttt");
   // Automatic bar entry closes the bar when both voices have filled it.
-  ASSERT_EQ(DumpLine(Line(0)), "0:0@15,11@22 1:0@15 2:0@15 3:0@15 4:0@15,11@22 5:0@15 6:0@15 7:0@15 8:21@15");
+  ASSERT_EQ(DumpLine(Line(0)),
+            "0:eighth@15,half-stem-down@22 1:eighth@15 2:eighth@15 3:eighth@15 4:eighth@15,half-stem-down@22 "
+            "5:eighth@15 6:eighth@15 7:eighth@15 8:bar-line@15");
   EXPECT_EQ(Export(),
             "0 64 960\n0 76 240\n240 76 240\n480 76 240\n720 76 240\n"
             "960 64 960\n960 76 240\n1200 76 240\n1440 76 240\n1680 76 240\n");

@@ -26,7 +26,7 @@ TEST_F(DeleteRegionTest, EmptySelectionDeletesNothing) {
   Add(MakeStaff({{0, 12}, {1, 14}}));
   Layout(0);
   EXPECT_EQ(view->DeleteSelectedRegion(kRemove, kFromEdit, 1), 0);
-  EXPECT_EQ(Dump(0), "0:8@12 1:8@14");
+  EXPECT_EQ(Dump(0), "0:quarter@12 1:quarter@14");
 }
 
 TEST_F(DeleteRegionTest, RemovingColumnsOfOneStaffClosesTheGap) {
@@ -35,7 +35,7 @@ TEST_F(DeleteRegionTest, RemovingColumnsOfOneStaffClosesTheGap) {
   Layout(0);
   Select(0, 0, 1, 3);
   EXPECT_EQ(view->DeleteSelectedRegion(kRemove, kFromEdit, 1), 1);
-  EXPECT_EQ(Dump(0), "0:8@12 1:8@18 3:8@20");
+  EXPECT_EQ(Dump(0), "0:quarter@12 1:quarter@18 3:quarter@20");
   EXPECT_FALSE(view->HasSelection());
   EXPECT_EQ(view->GetCaretColumn(), 1);
   EXPECT_TRUE(doc.IsModified());
@@ -46,7 +46,7 @@ TEST_F(DeleteRegionTest, AnEmptyColumnInTheRangeClosesUpToo) {
   Layout(0);
   Select(0, 0, 0, 2);
   view->DeleteSelectedRegion(kRemove, kFromEdit, 1);
-  EXPECT_EQ(Dump(0), "0:8@16 1:8@18");
+  EXPECT_EQ(Dump(0), "0:quarter@16 1:quarter@18");
 }
 
 TEST_F(DeleteRegionTest, DeletingAcrossAWholeGroupMovesEachLineOnce) {
@@ -56,8 +56,8 @@ TEST_F(DeleteRegionTest, DeletingAcrossAWholeGroupMovesEachLineOnce) {
   Layout(0);
   Select(0, 1, 1, 2);
   view->DeleteSelectedRegion(kRemove, kFromEdit, 1);
-  EXPECT_EQ(DumpAt(staff), "0:8@12 1:8@16 2:8@18");
-  EXPECT_EQ(DumpAt(tab), "0:228@4 1:228@4 2:228@4");
+  EXPECT_EQ(DumpAt(staff), "0:quarter@12 1:quarter@16 2:quarter@18");
+  EXPECT_EQ(DumpAt(tab), "0:fret-2@4 1:fret-2@4 2:fret-2@4");
   EXPECT_EQ(g_alignOptions[0], 0);
 }
 

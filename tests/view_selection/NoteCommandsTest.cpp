@@ -98,7 +98,7 @@ TEST_F(NoteCommandsTest, NoteValueOverAStaffSelectionChangesTheSelectedNotes) {
   Layout(3);
   Select(3, 3, 0, 1);
   view->SetSelectedNoteValue(10);
-  EXPECT_EQ(Dump(3), "0:10@12");
+  EXPECT_EQ(Dump(3), "0:half@12");
   EXPECT_FALSE(view->HasSelection());
   ASSERT_FALSE(UndoSteps().empty());
   EXPECT_EQ(UndoSteps()[0], (UndoStep{0, 3, 0}));
@@ -107,7 +107,7 @@ TEST_F(NoteCommandsTest, NoteValueOverAStaffSelectionChangesTheSelectedNotes) {
 TEST_F(NoteCommandsTest, NoteValueOnAGroupedLineRecordsTheGroup) {
   Select(0, 0, 0, 2);
   view->SetSelectedNoteValue(10);
-  EXPECT_EQ(Dump(0), "0:10@12 1:10@14 2:8@16 3:8@12");
+  EXPECT_EQ(Dump(0), "0:half@12 1:half@14 2:quarter@16 3:quarter@12");
   ASSERT_FALSE(UndoSteps().empty());
   EXPECT_EQ(UndoSteps()[0], (UndoStep{1, 6, 0}));
 }
@@ -116,7 +116,7 @@ TEST_F(NoteCommandsTest, DollarOverAStaffOnlySelectionChangesNothing) {
   Layout(3);
   Select(3, 3, 0, 1);
   view->SetSelectedNoteValue(13);
-  EXPECT_EQ(Dump(3), "0:8@12");
+  EXPECT_EQ(Dump(3), "0:quarter@12");
 }
 
 TEST_F(NoteCommandsTest, MutualTranslationCarriesTheValueToThePartnerTab) {
@@ -125,7 +125,7 @@ TEST_F(NoteCommandsTest, MutualTranslationCarriesTheValueToThePartnerTab) {
   const int tabNext = ColumnAt(List(1), 1)->GetRhythmCode();
   Select(0, 0, 0, 1);
   view->SetSelectedNoteValue(10);
-  EXPECT_EQ(Dump(0), "0:10@12 1:8@14 2:8@16 3:8@12");
+  EXPECT_EQ(Dump(0), "0:half@12 1:quarter@14 2:quarter@16 3:quarter@12");
   EXPECT_NE(ColumnAt(List(1), 0)->GetRhythmCode(), tabBefore);
   EXPECT_EQ(ColumnAt(List(1), 1)->GetRhythmCode(), tabNext);
   ASSERT_FALSE(UndoSteps().empty());
@@ -148,15 +148,14 @@ TEST_P(NoteValueDialogTest, BothVoicesAskHowToChange) {
   EXPECT_EQ(Dump(0), GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, NoteValueDialogTest,
-                         ::testing::Values(std::pair<int, const char*>{IDCANCEL, "0:8@12 1:9@14"},
-                                           std::pair<int, const char*>{KDlgSwitchNote::kChangeBoth,
-                                                                       "0:10@12 1:10@14"}),
-                         [](const auto& info) {
-                           return info.param.first == IDCANCEL
-                                      ? std::string("CancelLeavesTheLine")
-                                      : std::string("ChangeBothGivesEveryNoteTheValue");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NoteValueDialogTest,
+    ::testing::Values(std::pair<int, const char*>{IDCANCEL, "0:quarter@12 1:quarter-stem-down@14"},
+                      std::pair<int, const char*>{KDlgSwitchNote::kChangeBoth, "0:half@12 1:half@14"}),
+    [](const auto& info) {
+      return info.param.first == IDCANCEL ? std::string("CancelLeavesTheLine")
+                                          : std::string("ChangeBothGivesEveryNoteTheValue");
+    });
 
 TEST_F(NoteCommandsTest, TieLetterTiesRepeatedNotesOfTheSelection) {
   Layout(3);

@@ -74,7 +74,7 @@ TEST_F(LineGroupCommand, SelectedLinesAreGroupedWithBracketsAndABrace) {
   EXPECT_EQ(group->GetSlotPartner(3), -1);
   EXPECT_EQ(DocLine(3)->GetFlagWord() & 0x300004u, 0x300004u);
   EXPECT_EQ(std::string(DocLine(1)->GetLabelName().View()), "Guitar");
-  EXPECT_EQ(Dump(2), "0:228@4 1:228@4") << "the lines keep their music";
+  EXPECT_EQ(Dump(2), "0:fret-2@4 1:fret-2@4") << "the lines keep their music";
 }
 
 TEST_F(LineGroupCommand, AGroupedLineBringsItsWholeGroupAndLeavesItWhenLeftOut) {

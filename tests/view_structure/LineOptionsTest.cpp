@@ -64,7 +64,7 @@ TEST_F(LineOptions, FretPositionRefingersOnlyTheTablatureOfTheSelection) {
   EXPECT_EQ(Dump(1), staffBefore);
   // At the seventh position both go to the D string: A at its seventh fret,
   // B at its ninth.
-  EXPECT_EQ(Dump(2), "0:233@5 1:235@5");
+  EXPECT_EQ(Dump(2), "0:fret-7@5 1:fret-9@5");
 }
 
 // ---- Staff and Tab Line Indent and Spacing ---------------------------------------------

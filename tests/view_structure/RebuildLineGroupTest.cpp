@@ -159,10 +159,10 @@ TEST_F(SplitGroup, EnterOnAGroupedLineSplitsTheWholeGroupAtTheCaret) {
   Open(1, 2);
   view->OnChar(13, 1, 0);
   EXPECT_EQ(Kinds(), "5 0g5 2g5 5 0g6 2g6 5 5");
-  EXPECT_EQ(DumpAt(staff_), "0:8@18 1:8@17");
-  EXPECT_EQ(DumpAt(tab_), "0:228@4 1:228@4");
-  EXPECT_EQ(Dump(4), "0:8@16 1:8@15");
-  EXPECT_EQ(Dump(5), "0:228@4 1:228@4");
+  EXPECT_EQ(DumpAt(staff_), "0:quarter@18 1:quarter@17");
+  EXPECT_EQ(DumpAt(tab_), "0:fret-2@4 1:fret-2@4");
+  EXPECT_EQ(Dump(4), "0:quarter@16 1:quarter@15");
+  EXPECT_EQ(Dump(5), "0:fret-2@4 1:fret-2@4");
   EXPECT_EQ(view->GetCurrentLine(), 4) << "the caret follows to its line of the new group";
   EXPECT_EQ(view->GetCaretColumn(), 0);
   ASSERT_FALSE(viewtest::UndoSteps().empty());
@@ -178,7 +178,7 @@ TEST_F(SplitGroup, SplittingLeftOfTheFirstColumnMovesEverythingToTheNewGroup) {
   Open(1, 0);
   view->RebuildLineGroup(5, 0, 0, nullptr);
   EXPECT_EQ(DumpAt(staff_), "");
-  EXPECT_EQ(Dump(4), "0:8@18 1:8@17 2:8@16 3:8@15");
+  EXPECT_EQ(Dump(4), "0:quarter@18 1:quarter@17 2:quarter@16 3:quarter@15");
 }
 
 TEST_F(SplitGroup, AFollowingGroupOfEmptyLinesKeepsTheKindsTuningAndLength) {

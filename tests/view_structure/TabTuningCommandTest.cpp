@@ -56,7 +56,7 @@ TEST_F(TuningCommand, RetuningInPlaceKeepsTheFretsAndChangesTheStrings) {
   Choose(kDadgadEntry);
   ASSERT_TRUE(ExecuteViewCommand(*view, cmd::kActionsTabTuning));
   EXPECT_EQ(TuningOf(1), kDadgad);
-  EXPECT_EQ(Dump(1), "0:227@3");
+  EXPECT_EQ(Dump(1), "0:fret-1@3");
   EXPECT_EQ(TuningOf(2), kGuitar) << "only the caret's line";
   ASSERT_FALSE(viewtest::UndoSteps().empty());
   EXPECT_EQ(viewtest::UndoSteps().front(), (viewtest::UndoStep{6, 1, 0}));
@@ -284,7 +284,7 @@ TEST_P(KeepFrets, AsksFirstAndYesTranslates) {
   if (answer == IDYES) {
     EXPECT_EQ(TabPitch(), before);
   } else {
-    EXPECT_EQ(Dump(1), "0:227@3") << "the frets kept, as the user chose";
+    EXPECT_EQ(Dump(1), "0:fret-1@3") << "the frets kept, as the user chose";
   }
 }
 

@@ -108,7 +108,7 @@ TEST_F(FromAbcCommand, EveryCommandStartsTheReaderAfresh) {
   ASSERT_EQ(Types(), "0");
   // An eighth note (the default unit), after the meter and tempo columns.
   const std::string columns = Dump(0);
-  EXPECT_EQ(columns.substr(columns.rfind(':')), ":0@19") << columns;
+  EXPECT_EQ(columns.substr(columns.rfind(':')), ":eighth@19") << columns;
 }
 
 TEST_F(FromAbcCommand, MusicLeftOpenAtTheEndOfTheSelectionComesIn) {

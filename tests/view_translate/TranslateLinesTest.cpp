@@ -237,9 +237,9 @@ TEST_F(TranslateLines, SixRowsOfTextTabBecomeATablatureLine) {
     arcs += static_cast<KExtendedObj*>(tab->GetAttachments()->GetNext(node))->GetKind() == 0 ? 1 : 0;
   EXPECT_EQ(arcs, 2);
   const std::string columns = Dump(6);
-  EXPECT_NE(columns.find("78@"), std::string::npos) << columns;
-  EXPECT_NE(columns.find("48@"), std::string::npos) << columns;
-  EXPECT_NE(columns.find("21@"), std::string::npos) << "bar lines stay: " << columns;
+  EXPECT_NE(columns.find("pre-bend@"), std::string::npos) << columns;
+  EXPECT_NE(columns.find("slide-out-upward@"), std::string::npos) << columns;
+  EXPECT_NE(columns.find("bar-line@"), std::string::npos) << "bar lines stay: " << columns;
 }
 
 TEST_F(TranslateLines, SettingsDialogChangesTheOptionsAndStoresThemWhenAsked) {

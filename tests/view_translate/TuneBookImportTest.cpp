@@ -79,13 +79,15 @@ class TuneBookImport : public viewtest::TranslateFixture, public ::testing::With
       const KLineObj* line = Line(d);
       if (line == nullptr) continue;
       const std::string text = Text(d);
-      if (tunes.size() < book.size() && !text.empty() && text.find(TitleOf(book[tunes.size()])) != std::string::npos)
+      if (tunes.size() < book.size() && !text.empty() &&
+          text.find(TitleOf(book[tunes.size()])) != std::string::npos)
         tunes.emplace_back();
       if (line->GetType() != 0 || tunes.empty()) continue;
-      const KChord* end = AsChord(List(d)->GetObjList()->IsEmpty() ? nullptr : List(d)->GetObjList()->GetTail());
+      const KChord* end =
+          AsChord(List(d)->GetObjList()->IsEmpty() ? nullptr : List(d)->GetObjList()->GetTail());
       const bool endsWithBar = end != nullptr && end->IsBarColumn();
-      tunes.back().push_back(std::string(endsWithBar ? "bar" : "open") + " | " + std::to_string(line->GetStaffLength()) +
-                             " | " + Dump(d));
+      tunes.back().push_back(std::string(endsWithBar ? "bar" : "open") + " | " +
+                             std::to_string(line->GetStaffLength()) + " | " + Dump(d).text);
     }
     return tunes;
   }

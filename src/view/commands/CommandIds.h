@@ -16,8 +16,15 @@ inline constexpr UINT kFileSaveAs = 57604;
 inline constexpr UINT kFilePrintSetup = 57606;
 inline constexpr UINT kFilePrint = 57607;
 inline constexpr UINT kFilePrintPreview = 57609;
-inline constexpr UINT kFileRecent1 = 57616;  // ..57623
-inline constexpr UINT kEditDelete = 57632;   // ID_EDIT_CLEAR
+inline constexpr UINT kFileRecent1 = 57616;
+inline constexpr UINT kFileRecent2 = 57617;
+inline constexpr UINT kFileRecent3 = 57618;
+inline constexpr UINT kFileRecent4 = 57619;
+inline constexpr UINT kFileRecent5 = 57620;
+inline constexpr UINT kFileRecent6 = 57621;
+inline constexpr UINT kFileRecent7 = 57622;
+inline constexpr UINT kFileRecent8 = 57623;
+inline constexpr UINT kEditDelete = 57632;  // ID_EDIT_CLEAR
 inline constexpr UINT kEditCopy = 57634;
 inline constexpr UINT kEditCut = 57635;
 inline constexpr UINT kEditPaste = 57637;
@@ -94,7 +101,7 @@ inline constexpr UINT kViewTabStems = 41163;
 inline constexpr UINT kViewChordLineAppearance = 41164;
 inline constexpr UINT kViewStaffLineSpacing = 41165;
 inline constexpr UINT kViewPageBreaks = 41166;
-inline constexpr UINT kViewAdTabNone = 41168;  // ..41171
+inline constexpr UINT kViewAdTabNone = 41168;
 inline constexpr UINT kViewAdTabOutline = 41169;
 inline constexpr UINT kViewAdTabColorSymbols = 41170;
 inline constexpr UINT kViewAdTabColorNumbers = 41171;
@@ -108,13 +115,16 @@ inline constexpr UINT kViewAdTabGuide = 31462;
 
 // ---- Toolboxes and frame ------------------------------------------------------------
 inline constexpr UINT kToolBoxCycle = 41184;
-inline constexpr UINT kToolBoxFirst = 41185;  // kind 0; kind k is 41185 + k
+// Toolbox kind k opens and closes with kToolBoxFirst + k.
 inline constexpr UINT kToolBoxCommonFull = 41185;
 inline constexpr UINT kToolBoxCommonMini = 41186;
 inline constexpr UINT kToolBoxAlternate = 41187;
+inline constexpr UINT kToolBoxAlternateTab = 41188;
 inline constexpr UINT kToolBoxNoteStyles = 41189;
 inline constexpr UINT kToolBoxNotesAndRests = 41190;
+inline constexpr UINT kToolBoxCommonTab = 41191;
 inline constexpr UINT kToolBoxGraceNotes = 41192;
+inline constexpr UINT kToolBoxTabGraceNotes = 41193;
 inline constexpr UINT kToolBoxAccidentals = 41194;
 inline constexpr UINT kToolBoxBarsAndRepeats = 41195;
 inline constexpr UINT kToolBoxDotsAndAccents = 41196;
@@ -126,7 +136,8 @@ inline constexpr UINT kToolBoxDrums = 41201;
 inline constexpr UINT kToolBoxFretboard = 41202;
 inline constexpr UINT kToolBoxPianoKeyboard = 41203;
 inline constexpr UINT kToolBoxRhythm = 41204;
-inline constexpr UINT kToolBoxLast = 41204;   // kind 19
+inline constexpr UINT kToolBoxFirst = kToolBoxCommonFull;  // kind 0
+inline constexpr UINT kToolBoxLast = kToolBoxRhythm;       // kind 19
 inline constexpr UINT kViewExtraToolbar = 41205;
 inline constexpr UINT kViewClock = 41206;
 
@@ -150,25 +161,75 @@ inline constexpr UINT kInsertChord = 41072;
 inline constexpr UINT kInsertKeySignature = 41073;
 inline constexpr UINT kInsertTimeSignature = 41074;
 inline constexpr UINT kInsertLineGroup = 41075;
-inline constexpr UINT kInsertExtendedFirst = 41088;  // ..41095
+inline constexpr UINT kInsertTieDown = 41088;
+inline constexpr UINT kInsertTieUp = 41089;
+inline constexpr UINT kInsertTripletBracket = 41090;
+inline constexpr UINT kInsertCrescendo = 41091;
+inline constexpr UINT kInsertDecrescendo = 41092;
 inline constexpr UINT kInsertBracket = 41093;
+inline constexpr UINT kInsertVShapedLine = 41094;
 inline constexpr UINT kInsertTextString = 41095;
-inline constexpr UINT kInsertExtendedLast = 41095;
+inline constexpr UINT kInsertExtendedFirst = kInsertTieDown;
+inline constexpr UINT kInsertExtendedLast = kInsertTextString;
 inline constexpr UINT kInsertPageBreak = 41098;
-inline constexpr UINT kInsertPreviousFirst = 41441;  // ..41470: notes, clusters, bars
-inline constexpr UINT kInsertPreviousNoteLast = 41450;
-inline constexpr UINT kInsertPreviousClusterFirst = 41451;
-inline constexpr UINT kInsertPreviousClusterLast = 41460;
-inline constexpr UINT kInsertPreviousBarFirst = 41461;
-inline constexpr UINT kInsertPreviousLast = 41470;
+// Copy the nth previous note (Ctrl+digit), cluster (Ctrl+Shift+digit) or bar
+// (Alt+digit); the 10th is digit 0.
+inline constexpr UINT kInsertPreviousNote1 = 41441;
+inline constexpr UINT kInsertPreviousNote2 = 41442;
+inline constexpr UINT kInsertPreviousNote3 = 41443;
+inline constexpr UINT kInsertPreviousNote4 = 41444;
+inline constexpr UINT kInsertPreviousNote5 = 41445;
+inline constexpr UINT kInsertPreviousNote6 = 41446;
+inline constexpr UINT kInsertPreviousNote7 = 41447;
+inline constexpr UINT kInsertPreviousNote8 = 41448;
+inline constexpr UINT kInsertPreviousNote9 = 41449;
+inline constexpr UINT kInsertPreviousNote10 = 41450;
+inline constexpr UINT kInsertPreviousCluster1 = 41451;
+inline constexpr UINT kInsertPreviousCluster2 = 41452;
+inline constexpr UINT kInsertPreviousCluster3 = 41453;
+inline constexpr UINT kInsertPreviousCluster4 = 41454;
+inline constexpr UINT kInsertPreviousCluster5 = 41455;
+inline constexpr UINT kInsertPreviousCluster6 = 41456;
+inline constexpr UINT kInsertPreviousCluster7 = 41457;
+inline constexpr UINT kInsertPreviousCluster8 = 41458;
+inline constexpr UINT kInsertPreviousCluster9 = 41459;
+inline constexpr UINT kInsertPreviousCluster10 = 41460;
+inline constexpr UINT kInsertPreviousBar1 = 41461;
+inline constexpr UINT kInsertPreviousBar2 = 41462;
+inline constexpr UINT kInsertPreviousBar3 = 41463;
+inline constexpr UINT kInsertPreviousBar4 = 41464;
+inline constexpr UINT kInsertPreviousBar5 = 41465;
+inline constexpr UINT kInsertPreviousBar6 = 41466;
+inline constexpr UINT kInsertPreviousBar7 = 41467;
+inline constexpr UINT kInsertPreviousBar8 = 41468;
+inline constexpr UINT kInsertPreviousBar9 = 41469;
+inline constexpr UINT kInsertPreviousBar10 = 41470;
+inline constexpr UINT kInsertPreviousFirst = kInsertPreviousNote1;
+inline constexpr UINT kInsertPreviousNoteLast = kInsertPreviousNote10;
+inline constexpr UINT kInsertPreviousClusterFirst = kInsertPreviousCluster1;
+inline constexpr UINT kInsertPreviousClusterLast = kInsertPreviousCluster10;
+inline constexpr UINT kInsertPreviousBarFirst = kInsertPreviousBar1;
+inline constexpr UINT kInsertPreviousLast = kInsertPreviousBar10;
 inline constexpr UINT kInsertAlternateSymbol = 41336;
 
 // ---- Actions -----------------------------------------------------------------------
 inline constexpr UINT kActionsStaffLength = 41216;
 inline constexpr UINT kActionsTabTuning = 41217;
 inline constexpr UINT kActionsFretPosition = 41218;
-inline constexpr UINT kTranslateFirst = 41220;  // ..41230, targets in kTranslateTargets
-inline constexpr UINT kTranslateLast = 41230;
+// Translate into a line type; the target types are in kTranslateTargets.
+inline constexpr UINT kTranslateToText = 41220;
+inline constexpr UINT kTranslateToTreble = 41221;
+inline constexpr UINT kTranslateToBass = 41222;
+inline constexpr UINT kTranslateToAlto = 41223;
+inline constexpr UINT kTranslateToTenor = 41224;
+inline constexpr UINT kTranslateToTreble8va = 41225;
+inline constexpr UINT kTranslateToTreble8vb = 41226;
+inline constexpr UINT kTranslateToNoClef = 41227;
+inline constexpr UINT kTranslateToTab = 41228;
+inline constexpr UINT kTranslateToRhythm = 41229;
+inline constexpr UINT kTranslateToChord = 41230;
+inline constexpr UINT kTranslateFirst = kTranslateToText;
+inline constexpr UINT kTranslateLast = kTranslateToChord;
 inline constexpr UINT kTranslateSettings = 41231;
 inline constexpr UINT kTranslateToAbc = 41236;
 inline constexpr UINT kTranslateRemoveTextTab = 41237;
@@ -200,11 +261,27 @@ inline constexpr UINT kOptionsStemInward = 41305;
 inline constexpr UINT kOptionsStemOutward = 41306;
 inline constexpr UINT kOptionsStemNone = 41307;
 inline constexpr UINT kOptionsAutoJoinToggle = 41308;
-inline constexpr UINT kOptionsAutoJoinFirst = 41309;  // ..41314 modes 1..6
-inline constexpr UINT kOptionsAutoJoinLast = 41314;
+// Auto-join modes 1..6.
+inline constexpr UINT kOptionsAutoJoinTimeSignature = 41309;
+inline constexpr UINT kOptionsAutoJoinTwoSixteenths = 41310;
+inline constexpr UINT kOptionsAutoJoinThreeSixteenths = 41311;
+inline constexpr UINT kOptionsAutoJoinTwoEighths = 41312;
+inline constexpr UINT kOptionsAutoJoinThreeEighths = 41313;
+inline constexpr UINT kOptionsAutoJoinFourEighths = 41314;
+inline constexpr UINT kOptionsAutoJoinFirst = kOptionsAutoJoinTimeSignature;
+inline constexpr UINT kOptionsAutoJoinLast = kOptionsAutoJoinFourEighths;
 inline constexpr UINT kOptionsAutoBars = 41315;
-inline constexpr UINT kNoteStyleFirst = 41328;  // ..41335 styles 0..7
-inline constexpr UINT kNoteStyleLast = 41335;
+// Note styles 0..7 for new notes.
+inline constexpr UINT kNoteStyleNormal = 41328;
+inline constexpr UINT kNoteStyleStrum = 41329;
+inline constexpr UINT kNoteStyleMuted = 41330;
+inline constexpr UINT kNoteStyleHarmonic = 41331;
+inline constexpr UINT kNoteStyleMini = 41332;
+inline constexpr UINT kNoteStyleSquare = 41333;
+inline constexpr UINT kNoteStyleTriangle = 41334;
+inline constexpr UINT kNoteStyleCrossedCircle = 41335;
+inline constexpr UINT kNoteStyleFirst = kNoteStyleNormal;
+inline constexpr UINT kNoteStyleLast = kNoteStyleCrossedCircle;
 
 // ---- Help --------------------------------------------------------------------------
 inline constexpr UINT kAboutCurrentScore = 31440;
@@ -214,7 +291,7 @@ inline constexpr UINT kHelpPercussion = 41506;
 inline constexpr UINT kHelpNoteNames = 41507;
 inline constexpr UINT kHelpStarting = 41508;
 
-// The target line type of each translation command 41220..41230, in order.
+// The target line type of each translation command kTranslateToText..kTranslateToChord, in order.
 inline constexpr int kTranslateTargets[11] = {5, 0, 1, 9, 10, 11, 12, 14, 2, 3, 4};
 
 }  // namespace cmd
