@@ -269,6 +269,59 @@ TEST_F(Chords, NewChordsOfAnOpenedScoreAreOfferedAndTheTickedOnesKept) {
   EXPECT_EQ(info->CountVariations("D ", "odd"), 0);  // not ticked
 }
 
+// OK with nothing ticked says what it does and is an answer: the score does
+// not offer those chords again when it is opened again, but still offers a
+// chord added to it since, and another score with the same chords asks once.
+TEST_F(Chords, ChordsLeftUntickedAreNotOfferedAgainByTheSameScore) {
+  ASSERT_TRUE(Start());
+  const CString tail = CString(' ', 8) + " 0110000640";
+  const std::string path = ChordScore("asked-once.svd", {{"Cfancy", "0913210" + tail}, {"Dodd", "0243100" + tail}});
+  std::filesystem::copy_file(path, Dir() / "copy.svd");
+  std::vector<std::string> offered;  // the names offered at each open, "" when nothing was
+  std::string okText;
+  ui_.AnswerDialog(KDlgScannedChords::kTemplateId, [&](KModalDialog& d) {
+    auto& dialog = static_cast<KDlgScannedChords&>(d);
+    std::string names;
+    for (const ScannedChord& chord : dialog.chords) names += chord.identity.Left(2).Str() + chord.identity.Mid(22).Str() + " ";
+    offered.back() = names;
+    okText = d.Controls().Find(IDOK)->caption;
+    return IDOK;  // nothing ticked
+  });
+  auto open = [&](const std::string& score) {
+    offered.emplace_back();
+    KViewWidget* pane = nullptr;
+    CChildFrame* child = OpenFocused(score, pane);
+    EXPECT_NE(child, nullptr);
+    return child;
+  };
+  CChildFrame* child = open(path);
+  EXPECT_EQ(offered.back(), "C fancy D odd ");
+  EXPECT_NE(okText.find("Add ticked chords"), std::string::npos) << okText;
+  ASSERT_NE(child, nullptr);
+  child->CloseWithoutAsking();
+  QApplication::processEvents();
+
+  child = open(path);
+  EXPECT_EQ(offered.back(), "");
+  ASSERT_NE(child, nullptr);
+  // A chord added to the score since is new to it.
+  KChordPicLine* line = FirstChordLine(*child);
+  ASSERT_NE(line, nullptr);
+  line->InsertDiagramAt(40, "Enew", "0022100" + tail, 1, 0);
+  ASSERT_TRUE(child->Document().OnSaveDocument(path.c_str()));
+  child->CloseWithoutAsking();
+  QApplication::processEvents();
+
+  child = open(path);
+  EXPECT_EQ(offered.back(), "E new ");
+  ASSERT_NE(child, nullptr);
+  child->CloseWithoutAsking();
+  QApplication::processEvents();
+  // Another score asks for itself.
+  open((Dir() / "copy.svd").string());
+  EXPECT_EQ(offered.back(), "C fancy D odd ");
+}
+
 // A score named on the command line offers its new chords over the main
 // window, which is already on the screen, not alone before it.
 TEST_F(Chords, AScoreOpenedFromTheCommandLineOffersItsChordsOverTheShownMainWindow) {
