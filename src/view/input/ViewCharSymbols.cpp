@@ -23,6 +23,8 @@
 #include "platform/Keys.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
+#include "view/commands/CommandIds.h"
+#include "view/extobj/ViewExtObjDialogs.h"
 #include "view/input/ViewCharEntry.h"
 
 namespace {
@@ -51,6 +53,36 @@ constexpr int kRhythmBase[40] = {0,  1,  2,  3,  4,  5,  6,  7,  17, 18, 19, 20,
 
 bool IsFretCode(int code) { return code >= KChord::kFirstFret && code <= KChord::kLastFret; }
 bool IsTieCode(int code) { return code >= 32 && code <= 35; }
+// The metronome marks "eighth =", "16th =", "quarter =" and "half =" of the
+// alternate symbol page; the tempo is a number written beside one.
+bool IsMetronomeMark(int code) { return code >= kSymbolPage + 32 && code <= kSymbolPage + 35; }
+bool IsLoneMark(const KChord* column) {
+  return column != nullptr && column->GetNoteCount() == 1 &&
+         IsMetronomeMark(column->GetNote(0).code);
+}
+// The row above the staff where Insert | Text String puts words typed on the
+// staff: a mark stands there so that the tempo typed beside it is its own.
+constexpr int kTempoRow = 10;
+constexpr const char* kTempoPrompt =
+    "Metronome mark: type its beats a minute now (20 to 400); the number goes beside the mark as a "
+    "text (Insert | Extended Object | Text String, Ctrl+Shift+T) and sets the tempo heard";
+
+// A digit typed on a staff at a metronome mark, or in the empty column just
+// after one, starts the mark's tempo: the text dialog of Insert | Text String
+// opens beside the mark with the digit already typed. The digits would
+// otherwise stand in the mark's column as frets, which a staff cannot sound.
+bool StartsTempo(CStavlinView& view, const KListLine* list, int typed) {
+  if (typed < '0' || typed > '9' || list == nullptr || view.m_toolboxCode >= 0) return false;
+  const int column = view.m_caretColumn;
+  const KChord* here = AsChord(list->GetObjAt(column, 0));
+  if (!IsLoneMark(here)) {
+    if (here != nullptr && here->GetNoteCount() > 0) return false;
+    if (column < 1 || !IsLoneMark(AsChord(list->GetObjAt(column - 1, 0)))) return false;
+  }
+  StartNextTextWith(view, CString(std::string(1, static_cast<char>(typed)).c_str()));
+  view.OnInsertExtendedObject(cmd::kInsertTextString);
+  return true;
+}
 
 // The reference row of a clef: the row of the letter a nearest the top.
 int ReferenceRow(int type) {
@@ -251,6 +283,8 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
     return false;
   }
 
+  if (staff && StartsTempo(view, key.line->AsListLine(), typed)) return false;
+
   int column = view.m_caretColumn;
   int row = view.m_caretRow;
   if (typed == kBackspace) {
@@ -297,6 +331,7 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
       row = onTab->GetRestRow();
   }
   view.m_toolboxPick = 0;
+  if (staff && IsMetronomeMark(code) && row > kTempoRow) row = kTempoRow;
 
   KListLine* list = key.line->AsListLine();
   auto* tabLine = dynamic_cast<KTabLine*>(key.line);
@@ -459,5 +494,7 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
     if (key.code < 0) key.code = tieCode;
   }
   if (!ties.empty() && key.pair.second < 0) key.pair = {0, column};
+  if (IsMetronomeMark(key.code) && view.m_host != nullptr && view.m_host->Frame() != nullptr)
+    view.m_host->Frame()->SetStatusMessage(CString(kTempoPrompt));
   return true;
 }
