@@ -19,6 +19,8 @@
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineGroup.h"
+#include "model/KLineTime.h"
+#include "model/NoteValues.h"
 #include "model/KListLine.h"
 #include "platform/Keys.h"
 #include "platform/UiPort.h"
@@ -66,6 +68,31 @@ constexpr int kTempoRow = 10;
 constexpr const char* kTempoPrompt =
     "Metronome mark: type its beats a minute now (20 to 400); the number goes beside the mark as a "
     "text (Insert | Extended Object | Text String, Ctrl+Shift+T) and sets the tempo heard";
+
+// Where a note (or rest, or fret) typed on the keyboard with Auto Bar
+// Insertion goes. Past
+// the end of the line (after End, or Right past the music) it joins the
+// music's end instead of leaving an empty stretch before it. On the bar line
+// that closes a full measure (the caret left on the note that filled it, as
+// it stays when Advance Caret is off, then Right) it opens the next measure
+// after the bar line, instead of going in before the bar into a measure
+// already full, which would move the bar on and leave every later bar
+// without its line.
+int AutoBarColumn(KListLine& list, int column, int beats, int beatTicks) {
+  const int length = list.GetLength();
+  if (column > length) return length;
+  const KChord* here = AsChord(list.GetObjAt(column, 0));
+  if (here == nullptr || !here->IsBarColumn()) return column;
+  const long long measure = BarTicks(beats, beatTicks);
+  const KLineTime time(list);
+  long long barStart = 0;
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.kind != KColumnTime::Kind::kBar) continue;
+    if (c.pos == column) return c.start - barStart >= measure ? column + 1 : column;
+    barStart = c.start;
+  }
+  return column;
+}
 
 // A digit typed on a staff at a metronome mark, or in the empty column just
 // after one, starts the mark's tempo: the text dialog of Insert | Text String
@@ -330,6 +357,8 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
     if (const auto* onTab = tab ? dynamic_cast<const KTabLine*>(key.line) : nullptr)
       row = onTab->GetRestRow();
   }
+  // A symbol placed by a click goes where it was clicked.
+  const bool typedKey = view.m_toolboxPick == 0 && view.m_toolboxCode < 0;
   view.m_toolboxPick = 0;
   if (staff && IsMetronomeMark(code) && row > kTempoRow) row = kTempoRow;
 
@@ -424,6 +453,12 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
       view.m_clusterState = state;
       // Symbols that are not notes keep the beam as it stands.
       g_beamDefault = state;
+    }
+    const bool music = code >= 0 && (code <= kLastRestCode || (tab && IsFretCode(code)));
+    if (view.m_autoBars != 0 && music && typedKey) {
+      column = AutoBarColumn(*list, column, beats, beatTicks);
+      view.m_caretColumn = column;
+      codes = {{code, column}};
     }
     if (view.m_autoBars != 0) {
       int out[2] = {code, kBarCode};
