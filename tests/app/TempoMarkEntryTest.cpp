@@ -29,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStaffLine = 1;     // display lines: the title, the staff
-constexpr int kOtherSymbols = 14;  // the toolbox kind
+constexpr int kStaffLine = 1;         // display lines: the title, the staff
+constexpr int kOtherSymbols = 14;     // the toolbox kind
 constexpr int kQuarterMarkCell = 14;  // row 2, second cell: "quarter note ="
 
 struct TempoCase {
