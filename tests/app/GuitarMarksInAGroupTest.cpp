@@ -1,13 +1,18 @@
 // Marks on a staff and its tablature bracketed in one set of a line group,
-// in the real window: a crescendo over tablature notes stands under the
-// strings, not through the frets, and its copy under the staff.
+// in the real window: a let-ring direction from the Other Symbols toolbox
+// stands once, on the line it was put on, not over the same notes on both
+// lines (and the let-ring mark is the mark, not "l.r."); a crescendo over
+// tablature notes stands under the strings, not through the frets, and its
+// copy under the staff.
 
 #include <QApplication>
 #include <QTest>
 #include <string>
 
 #include "ShellTestSupport.h"
+#include "app/KToolBoxWindow.h"
 #include "dialogs/KDlgLineGroup.h"
+#include "dialogs/toolbox/ToolBoxCells.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KStaffLine.h"
 #include "lines/KTabLine.h"
@@ -20,6 +25,7 @@
 namespace {
 constexpr int kStaffLine = 1;  // display lines: the title, the staff, the tablature
 constexpr int kTabLine = 2;
+constexpr int kOtherSymbols = 14;
 
 class GuitarMarksInAGroup : public ShellTest {
  protected:
@@ -91,9 +97,53 @@ class GuitarMarksInAGroup : public ShellTest {
     while (V().GetCurrentLine() < line) Key(Qt::Key_Down, Qt::ControlModifier);
     Key(Qt::Key_Home);
   }
+  // Clicks a cell of the Other Symbols toolbox, opening it first.
+  void Pick(int cell) {
+    if (Frame().ToolBox(kOtherSymbols) == nullptr || !Frame().ToolBox(kOtherSymbols)->isVisible()) {
+      Frame().ActionFor(toolbox::CommandOfKind(kOtherSymbols))->trigger();
+      QApplication::processEvents();
+    }
+    KToolBoxWindow* box = Frame().ToolBox(kOtherSymbols);
+    ASSERT_NE(box, nullptr);
+    const RECT r = toolbox::CellRect(kOtherSymbols, cell);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2 - 2));
+    QApplication::processEvents();
+  }
   std::string path_;
   KViewWidget* pane_ = nullptr;
 };
+struct LetRingCase {
+  const char* name;
+  int line;  // where the caret stands
+  int cell;  // the Other Symbols cell clicked
+  int code;  // what it enters
+};
+void PrintTo(const LetRingCase& c, std::ostream* out) { *out << c.name; }
+
+class LetRingInAGroup : public GuitarMarksInAGroup, public ::testing::WithParamInterface<LetRingCase> {};
+
+TEST_P(LetRingInAGroup, StandsOnceOnTheLineItWasPutOn) {
+  const LetRingCase& c = GetParam();
+  GoTo(c.line);
+  const int partner = c.line == kStaffLine ? kTabLine : kStaffLine;
+  const std::string partnerBefore = Dump(partner);
+  Pick(c.cell);
+  const std::string lineAfter = Dump(c.line);
+  EXPECT_EQ(lineAfter.rfind("0:", 0), 0U) << lineAfter;
+  EXPECT_NE(lineAfter.find("," + std::to_string(c.code) + "@"), std::string::npos) << lineAfter;
+  EXPECT_EQ(lineAfter.find(std::to_string(c.code == 10072 ? 10073 : 10072) + "@"), std::string::npos)
+      << lineAfter;
+  EXPECT_EQ(Dump(partner), partnerBefore) << "the partner line is left as it was";
+  EXPECT_TRUE(ui_.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, LetRingInAGroup,
+                         ::testing::Values(LetRingCase{"LrOnTheStaff", kStaffLine, 22, 10072},
+                                           LetRingCase{"LetRingMarkOnTheStaff", kStaffLine, 21, 10073},
+                                           LetRingCase{"LetRingMarkOnTheTablature", kTabLine, 21, 10073}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GuitarMarksInAGroup, ACrescendoOverTablatureNotesStandsUnderTheStrings) {
   GoTo(kTabLine);
   for (int i = 0; i < 3; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);

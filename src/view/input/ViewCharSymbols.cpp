@@ -371,8 +371,11 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
   KLineGroup* lineGroup = group != KLineObj::kNoGroup ? view.m_document->FindLineGroup(group) : nullptr;
   const int slot = lineGroup != nullptr ? lineGroup->FindSlot(key.position) : -1;
   const bool bracketed = slot >= 0 && lineGroup->GetSlotBracket(slot, 0) != 0;
+  // A let-ring direction is written once, on the line it was put on: its
+  // bracketed partner would show it a second time over the same notes.
+  const bool letRing = code == kSymbolPage + 72 || code == kSymbolPage + 73;
   const bool linked = (view.m_linkedLineEntry != 0 || (bracketed && view.m_mutualTranslation != 0)) &&
-                      KLineObj::IsNoteFamily(family);
+                      KLineObj::IsNoteFamily(family) && !letRing;
 
   // Tablature durations and frets.
   if (tab && tabLine != nullptr && code < 14) {
