@@ -127,3 +127,16 @@ bool SplitSlashBass(const CString& quality, CString& base, int& bassPitch) {
   bassPitch = (bass + 1) % kOctave;  // the bass tables count from A, roots from Ab
   return true;
 }
+
+CString SlashBassOfDetails(const CString& details) {
+  if (details.GetLength() < 2 || details.GetAt(0) != '/') return CString();
+  int end = 1;
+  while (end < details.GetLength() && details.GetAt(end) != ' ') ++end;
+  const CString bass = details.Mid(1, end - 1);
+  return BassPitch(bass) >= 0 && bass.GetAt(0) >= 'A' && bass.GetAt(0) <= 'G' ? bass : CString();
+}
+
+CString QualityOverBass(const CString& type, const CString& bass) {
+  if (bass.IsEmpty()) return type;
+  return (type == kMajorQuality || type.IsEmpty() ? CString() : type) + "/" + bass;
+}

@@ -55,3 +55,13 @@ CString TransposeSlashBass(const CString& quality, int oldRootIndex, int newRoot
 // pitch class counted from Ab (as ChordRootPitch). False, with nothing
 // changed, when the quality ends in no slash bass.
 bool SplitSlashBass(const CString& quality, CString& base, int& bassPitch);
+
+// The slash bass that the details of a designed chord name: details that
+// begin with a slash and a bass note, alone or followed by a blank ("/F#",
+// "/Bb open"), give the bass as written ("F#", "Bb"); any other details give
+// an empty text.
+CString SlashBassOfDetails(const CString& details);
+// The quality of a chord played over a bass: the type followed by "/" and the
+// bass ("m7" over "G" is "m7/G", "(major)" over "F#" is "/F#"); the type
+// alone when the bass is empty.
+CString QualityOverBass(const CString& type, const CString& bass);

@@ -56,6 +56,9 @@ ScannedChord ScannedChordOfRecord(const CString& recordText) {
   CString type = record.Mid(33, 15);
   type.TrimRight();
   if (type.IsEmpty()) type = "(major)";  // a blank name reads as the major chord
+  // A chord designed over a bass ("/F#" in its details) is named over that
+  // bass in the score ("D/F#"), so its diagrams are compared under that name.
+  type = QualityOverBass(type, SlashBassOfDetails(record.Mid(54, 30)));
   chord.identity = record.Mid(30, 2) + record.Mid(94, 7) + record.Mid(85, 8) + record.Mid(105, 5) + type;
   chord.tail = record.Mid(114, 3) + record.Mid(111, 3) + record.Mid(118, 6) + ChordRecordExtraStrings(record);
   return chord;

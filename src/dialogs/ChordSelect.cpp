@@ -30,6 +30,7 @@ std::optional<KChordChoice> RunChordDialog(const KChordSelectRequest& request) {
   KChordChoice choice;
   choice.keyName = dialog.key;
   choice.typeName = dialog.typeName;
+  choice.bass = dialog.bass;
   choice.variation = dialog.variation;
   choice.shape = dialog.shape;
   if (dialog.tuning != request.tuning) choice.tuning = dialog.tuning;
@@ -61,6 +62,7 @@ CString DisplayedChordName(const KChordChoice& choice) {
   CString name = natural ? choice.keyName.Left(1) : choice.keyName;
   const int major = choice.typeName.Find(kMajorQuality);
   name += major >= 0 ? choice.typeName.Left(major) : choice.typeName;
+  if (!choice.bass.IsEmpty()) name += "/" + choice.bass;
   return name;
 }
 

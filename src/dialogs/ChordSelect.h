@@ -22,6 +22,7 @@ struct KChordSelectRequest {
 struct KChordChoice {
   CString keyName;                 // root code as listed: "G ", "C#", "Bb"
   CString typeName;                // chord type, "(major)" for a plain major chord
+  CString bass;                    // the slash bass ("F#" for D/F#), empty for none
   int variation = 1;               // 1-based variation of the name
   CString shape;                   // diagram shape text
   CString tuning;                  // tuning the user chose (empty: unchanged)
@@ -47,7 +48,8 @@ void SetChordSelectSeam(KChordSelectFn chooser);
 std::optional<KChordChoice> RunChordSelect(const KChordSelectRequest& request);
 
 // The name shown on a diagram: the root (its letter alone for a natural) and
-// the type up to where "(major)" begins.
+// the type up to where "(major)" begins, then "/" and the slash bass when the
+// chord has one ("D/F#", "Am7/G").
 CString DisplayedChordName(const KChordChoice& choice);
 // The chord's dictionary key: shown name, variation in two characters
 // (" 1".."99", "1" and two digits for 100..199), the tuning text, and "*"

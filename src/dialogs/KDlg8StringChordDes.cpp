@@ -101,11 +101,33 @@ void KDlg8StringChordDes::DeclareControls(DialogControls& c) {
   };
   c.Static(kIdNameDisplay, "");
   c.Static(kIdKeyLabel, "&Key:");
-  c.Combo(kIdKey, m_keyRow, RootRows()).WhenChanged([this] { OnKeyChosen(); });
+  DialogControl& keys = c.Combo(kIdKey, m_keyRow, RootRows()).WhenChanged([this] { OnKeyChosen(); });
+  // A letter typed in the key list picks that natural note (D is "D ", not
+  // the "Db" listed before it); "#" or "b" then adds the accidental.
+  keys.onType = [this](int character) {
+    const char c = static_cast<char>(character);
+    CString code;
+    if (c >= 'A' && c <= 'G') {
+      code = CString(c) + " ";
+    } else if (c >= 'a' && c <= 'g' && c != 'b') {
+      code = CString(static_cast<char>(c - 'a' + 'A')) + " ";
+    } else if (c == '#' || c == 'b') {
+      code = key.Left(1) + CString(c);
+    } else {
+      return false;
+    }
+    const int row = ChordRootIndex(code);
+    if (row < 0) {
+      MessageBeep(MB_ICONASTERISK);  // "Cb", "E#": no such key
+      return true;
+    }
+    Controls().Select(kIdKey, row);  // its handler takes the key
+    return true;
+  };
   c.Static(kIdTypeLabel, "Chord &Type:");
   c.Edit(kIdType, chordType, 15).WhenChanged([this] { OnTypeEdited(); });
   c.Static(kIdDetailsLabel, "&Details / Extra Info:");
-  c.Edit(kIdDetails, details, 30);
+  c.Edit(kIdDetails, details, 30).WhenChanged([this] { OnOptions(); });
   c.Static(kIdHintLabel, "&Var Hint:");
   c.Edit(kIdHint, varHint, 5).WhenChanged([this] { OnOptions(); });
   c.Static(kIdPositionLabel, "&Fret position:");
@@ -340,7 +362,10 @@ void KDlg8StringChordDes::Refresh() {
   m_grid.noVariationNumber = m_noVariationNumber;
   m_grid.variationHint = varHint;
   shape = m_blank ? CString(EmptyChordShape(m_grid.StringCount())) : m_grid.BuildShape();
-  m_nameDisplay = key + chordType;
+  // Details that begin with a slash bass ("/F#") name the chord over it, as
+  // the score will ("D/F#").
+  const CString bass = SlashBassOfDetails(details);
+  m_nameDisplay = bass.IsEmpty() ? key + chordType : JoinChordName(ChordRootIndex(key), QualityOverBass(chordType, bass));
   DialogControls& c = Controls();
   c.Find(kIdNameDisplay)->caption = std::string(m_nameDisplay.View());
   CString names;
@@ -464,6 +489,7 @@ void KDlg8StringChordDes::OnOptions() {
   m_showHint = c.Checked(kIdShowHint);
   m_noVariationNumber = c.Checked(kIdNoVariationNumber);
   varHint = CString(c.Find(kIdHint)->text);
+  details = CString(c.Find(kIdDetails)->text);
   Refresh();
 }
 

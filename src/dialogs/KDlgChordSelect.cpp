@@ -455,6 +455,9 @@ int KDlgChordSelect::FindTypeIndex(const CString& name) const {
 }
 
 void KDlgChordSelect::OnKeySelected() {
+  // A new root drops the bass typed for the old one.
+  m_typedBass.Empty();
+  m_bassTyping = false;
   const int row = Controls().Find(kIdRoot)->value;
   if (row < 0 || row >= kChordRootCount) return;
   m_keyIndex = row;
@@ -497,6 +500,11 @@ void KDlgChordSelect::OnTypeSelected() {
   }
   FillVariationList();
   shape = CurrentShape();
+  // A typed bass stays with the root: the new type is played over it.
+  if (!m_typedBass.IsEmpty()) {
+    ApplyTypedBass();
+    return;
+  }
   ShowCurrent();
 }
 
@@ -521,6 +529,10 @@ void KDlgChordSelect::OnVariationSelected() {
     shape = LibraryShape(variation);
   }
   Select(kIdType, m_typeIndex);
+  if (!m_typedBass.IsEmpty()) {
+    ApplyTypedBass();
+    return;
+  }
   ShowCurrent();
 }
 
@@ -542,6 +554,7 @@ void KDlgChordSelect::MatchTypedText(const CString& text, int list) {
     return;
   }
   const char c = text[0];
+  if (TypeBass(c)) return;
   // In the key list a note letter always names the root (the letter typed is
   // the root the musician wants, even with a root already chosen); a small b
   // or # is the accidental of the root shown, and any other character goes
@@ -592,6 +605,47 @@ void KDlgChordSelect::MatchTypedText(const CString& text, int list) {
   Select(kIdType, row);
   OnTypeSelected();
   TakeRecentVariation();
+}
+
+bool KDlgChordSelect::TypeBass(char c) {
+  if (c == '/') {
+    m_bassTyping = true;
+    return true;
+  }
+  if (!m_bassTyping) return false;
+  const bool letter = (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g');
+  CString typed;
+  if (c == '#' || (c == 'b' && m_typedBass.GetLength() == 1)) {
+    if (m_typedBass.IsEmpty()) return true;
+    typed = m_typedBass.Left(1) + CString(c);
+  } else if (letter) {
+    typed = CString(static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c));
+  } else {
+    // Anything else ends the bass and goes to the lists.
+    m_bassTyping = false;
+    return false;
+  }
+  if (ChordRootIndex(typed.GetLength() == 1 ? typed + " " : typed) < 0) {
+    AfxMessageBox(kMsgValidPitches);  // "Cb", "E#": not a note the chords name
+    return true;
+  }
+  m_typedBass = typed;
+  ApplyTypedBass();
+  return true;
+}
+
+void KDlgChordSelect::ApplyTypedBass() {
+  CString base;
+  int pitch = -1;
+  if (!SplitSlashBass("/" + m_typedBass, base, pitch)) return;
+  if (userVarCount >= 0 && typeStringId >= 0 && variation <= libVarCount) {
+    // This variation when it can be played over the bass, else the first
+    // of the catalogue's that can.
+    std::vector<CString> shapes{LibraryShape(variation)};
+    for (int n = 1; n <= libVarCount; ++n) shapes.push_back(LibraryShape(n));
+    shape = SlashChordShape(shapes, pitch, tuning);
+  }
+  ShowCurrent();
 }
 
 bool KDlgChordSelect::Typed(int character, const std::function<void(const CString&)>& match) {

@@ -87,6 +87,9 @@ class KDlgChordSelect : public KModalDialog {
   int libVarCount = 0;
   int userVarCount = 0;
   int isUserChord = 0;
+  // The slash bass the chord is played over ("F#" for D/F#), or empty: typed
+  // after a slash ("/F#"), or named by a designed chord's details.
+  CString bass;
   // The chord as a tablature column and as a staff column.
   const KChord& TabChord() const { return *m_tabChord; }
   const KChord& StaffChord() const { return *m_staffChord; }
@@ -101,6 +104,9 @@ class KDlgChordSelect : public KModalDialog {
   void OnNoteTypeSelected();
   // Type-ahead in the root list (list 1) or the type list (list 2).
   void MatchTypedText(const CString& text, int list);
+  // A slash typed after the chord's name starts its bass ("/F#"): the bass
+  // note's letter and accidental follow. True when the character was taken.
+  bool TypeBass(char c);
   // Type-ahead in the variation list: one typed digit.
   void MatchTypedVariation(const CString& text);
   // Type-ahead in the note-type list: one of the letters "whHqQtTsSyYxX".
@@ -164,6 +170,9 @@ class KDlgChordSelect : public KModalDialog {
   // A typed character handed to a list's type-ahead.
   bool Typed(int character, const std::function<void(const CString&)>& match);
   void TakeRecentVariation();
+  // The current chord over the typed bass: a catalogue chord takes the first
+  // of its shapes that can be played over that bass.
+  void ApplyTypedBass();
 
   KTuningInfo* m_userInfo = nullptr;
   KTuningInfo* m_defaultInfo = nullptr;
@@ -184,6 +193,8 @@ class KDlgChordSelect : public KModalDialog {
   int m_userRootPresent = 0;
   int m_defaultRootPresent = 0;
   CString m_typedVariation;
+  bool m_bassTyping = false;  // a slash was typed: letters name the bass
+  CString m_typedBass;
   int m_libraryAvailable = 1;
   CString m_chordName;
   std::array<CString, 7> m_intervalLabels;

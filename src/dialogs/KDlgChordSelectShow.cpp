@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "chords/ChordNames.h"
 #include "chords/ChordSettings.h"
 #include "common/ChordDiagram.h"
 #include "common/ChordShape.h"
 #include "common/Globals.h"
 #include "dialogs/ChordPictures.h"
 #include "dialogs/KDlgChordSelect.h"
+
+#include "chords/ChordNames.h"
 #include "platform/StringTable.h"
 #include "platform/UiPort.h"
 
@@ -181,7 +184,11 @@ void KDlgChordSelect::TransferTexts() {
 void KDlgChordSelect::ShowCurrent() {
   if (m_failed) return;
   CString name = key.GetAt(1) == ' ' ? key.Left(1) : key;
-  m_chordName = name + typeName;
+  // The bass typed after a slash, else the one a designed chord's details
+  // name ("/F#"): the chord is named over it everywhere ("D/F#").
+  const bool designed = userVarCount >= 0 && (typeStringId < 0 || variation > libVarCount);
+  bass = !m_typedBass.IsEmpty() ? m_typedBass : designed ? SlashBassOfDetails(spelling) : CString();
+  m_chordName = name + (bass.IsEmpty() ? typeName : QualityOverBass(typeName, bass));
   ShowSpelling(key, spelling);
   UpdateWorkChords(shape);
   DrawChordPictures();

@@ -7,7 +7,14 @@
 
 void KDlgHelpPage::DeclareControls(DialogControls& c) {
   c.SetTitle(m_caption);
-  c.Static(kIdText, m_text.Str());
+  // A caption's '&' marks a mnemonic; the page's own ampersands (the key
+  // that types a flat) are doubled to show as they are.
+  std::string text;
+  for (const char ch : std::string(m_text.Str())) {
+    text += ch;
+    if (ch == '&') text += '&';
+  }
+  c.Static(kIdText, text);
   c.Button(IDOK, "&OK", DialogButtonRole::kOk);
 }
 

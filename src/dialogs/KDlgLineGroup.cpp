@@ -102,7 +102,9 @@ void KDlgLineGroup::DeclareControls(DialogControls& c) {
     c.Check(kIdInGroup + row, "", m_inGroupShown[row]).WhenChanged([this, r] { OnInGroup(r); });
     c.Picture(kIdBraceStrip + row, m_braceCells[row], kBraceCellWidth, kBraceCellHeight).InkOnly();
     c.Check(kIdBrace + row, "", m_braceShown[row]).WhenChanged([this, r] { OnBrace(r); });
-    c.Static(kIdTypeText + row, "");
+    // The arrows beside the type's name stay put whichever name it shows.
+    DialogControl& typeName = c.Static(kIdTypeText + row, "");
+    for (const int kind : kLongList) typeName.items.emplace_back(TypeName(kind));
     c.Spin(kIdTypeSpin + row, [this, r](int delta) { OnTypeStep(r, delta); });
     c.Edit(kIdLabel + row, m_shownLabels[row], kMaxLabelChars).WhenChanged([this, r] {
       m_shownLabels[static_cast<size_t>(r)] =

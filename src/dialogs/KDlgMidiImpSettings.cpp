@@ -26,10 +26,37 @@ int LinesOf(const KDlgMidiImpSettings::Row& row) {
   return row.kind == KDlgMidiImpSettings::kKeyboard ? 2 : 1;
 }
 
+constexpr int kGmPrograms = 128;
+constexpr int kPercussionProgram = 130;
+// General MIDI programs (numbered from 1) of the guitars and of the basses.
+constexpr int kFirstGuitar = 25;
+constexpr int kLastGuitar = 32;
+constexpr int kFirstBass = 33;
+constexpr int kLastBass = 40;
+
+// The instrument box: the 128 General MIDI programs, then the percussion of
+// a drum row (which is no program of its own).
 std::vector<std::string> InstrumentItems() {
   std::vector<std::string> items;
-  for (int i = 0; i < 128; ++i) items.emplace_back(g_GmInstrumentNames[i].Str());
+  for (int i = 0; i < kGmPrograms; ++i) items.emplace_back(g_GmInstrumentNames[i].Str());
+  items.emplace_back(g_GmInstrumentNames[kPercussionProgram - 1].Str());
   return items;
+}
+
+int InstrumentItemOf(int program) {
+  return program == kPercussionProgram ? kGmPrograms : std::clamp(program - 1, 0, kGmPrograms - 1);
+}
+
+// The tablature a row becomes: a guitar's program gives six-string guitar
+// tablature and a bass's program bass tablature, whatever staff the row was
+// proposed on (a guitar part lying low is proposed on the bass staff); any
+// other instrument follows its staff, a bass staff giving bass tablature.
+int TabKindOf(const KDlgMidiImpSettings::Row& row) {
+  if (row.program >= kFirstGuitar && row.program <= kLastGuitar) return KDlgMidiImpSettings::kTab;
+  if (row.program >= kFirstBass && row.program <= kLastBass) return KDlgMidiImpSettings::kBassTab;
+  return row.kind == KDlgMidiImpSettings::kBass || row.kind == KDlgMidiImpSettings::kBassTab
+             ? KDlgMidiImpSettings::kBassTab
+             : KDlgMidiImpSettings::kTab;
 }
 
 }  // namespace
@@ -148,7 +175,7 @@ void KDlgMidiImpSettings::LoadCaretRow() {
   m_kindRadio = row.kind == kBassTab ? kTab : row.kind;
   m_octaveRadio = std::clamp(row.octave, 0, 2);
   m_resolutionRadio = std::clamp(row.resolution, 0, 3);
-  m_instrument = std::clamp(row.program - 1, 0, 127);
+  m_instrument = InstrumentItemOf(row.program);
   // Only the caret row's controls: what the user typed into the title or
   // the staff length stays.
   DialogControls& c = Controls();
@@ -183,7 +210,7 @@ void KDlgMidiImpSettings::OnStaffType(int kind) {
     Row& row = m_rows[static_cast<size_t>(r)];
     if (row.kind == kDrum) continue;
     if (kind == kTab) {
-      row.kind = row.kind == kBass || row.kind == kBassTab ? kBassTab : kTab;
+      row.kind = TabKindOf(row);
     } else if (kind == kTreble || kind == kBass || kind == kKeyboard) {
       row.kind = kind;
     }

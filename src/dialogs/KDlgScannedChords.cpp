@@ -26,8 +26,11 @@ bool g_appendFailureShown = false;
 KDlgScannedChords::KDlgScannedChords() : KModalDialog(kTemplateId) {}
 
 void KDlgScannedChords::DeclareControls(DialogControls& c) {
+  c.Static(kIdHint,
+           "Click the chords to add to your chord dictionary. Chords you leave unticked are not "
+           "offered again when this score is opened.");
   c.Picture(kIdPicture, m_picture, 350, 200).onMouse = [this](const DialogMouse& mouse) { OnMouse(mouse); };
-  c.Button(IDOK, "OK", DialogButtonRole::kOk);
+  c.Button(IDOK, "&OK (Add ticked chords)", DialogButtonRole::kOk);
   c.Button(IDCANCEL, "Cancel", DialogButtonRole::kCancel);
 }
 
@@ -142,14 +145,21 @@ void KDlgScannedChords::OnMouse(const DialogMouse& mouse) {
   Draw();
 }
 
-int AppendScannedChords(const CString& tuningKey, const std::vector<ScannedChord>& chords) {
+int AppendScannedChords(const CString& tuningKey, const std::vector<ScannedChord>& chords,
+                        std::vector<ScannedChord>* leftOut) {
   KDlgScannedChords dialog;
   dialog.tuningKey = tuningKey;
   dialog.chords.assign(chords.begin(), chords.begin() + std::min<std::ptrdiff_t>(chords.size(), 36));
-  if (dialog.DoModal() != IDOK) return -1;
+  if (dialog.DoModal() != IDOK) {
+    if (leftOut != nullptr) leftOut->insert(leftOut->end(), dialog.chords.begin(), dialog.chords.end());
+    return -1;
+  }
   std::vector<CString> records;
   for (int i = 0; i < static_cast<int>(dialog.chords.size()); ++i) {
-    if (dialog.ticked[static_cast<std::size_t>(i)] == 0) continue;
+    if (dialog.ticked[static_cast<std::size_t>(i)] == 0) {
+      if (leftOut != nullptr) leftOut->push_back(dialog.chords[static_cast<std::size_t>(i)]);
+      continue;
+    }
     const CString record = ScannedChordRecord(tuningKey, dialog.chords[static_cast<std::size_t>(i)]);
     if (!record.IsEmpty()) records.push_back(record);
   }

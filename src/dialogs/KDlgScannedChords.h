@@ -4,7 +4,8 @@
 // notes on a staff or of keyboards (the strip at the top switches). A
 // click ticks or unticks a chord, a double click ticks (left) or clears
 // (right) them all, a right click plays one; OK adds the ticked ones to the
-// dictionary, Esc stops the scan.
+// dictionary, Esc stops the scan. The text above the pictures says so, and
+// that the chords left out are not offered again for the score.
 
 #include <array>
 #include <vector>
@@ -18,6 +19,7 @@ class KDlgScannedChords : public KModalDialog {
  public:
   static constexpr UINT kTemplateId = 5548;
   static constexpr UINT kIdPicture = 1710;
+  static constexpr UINT kIdHint = 1711;
   static constexpr int kMaxChords = 36;
   static constexpr int kCellWidth = 69;
   static constexpr int kCellHeight = 80;
@@ -59,5 +61,7 @@ class KDlgScannedChords : public KModalDialog {
 // Offers the chords (at most 36) of the tuning key in the dialog and appends
 // the ticked ones to the chord file. Returns the number of records written,
 // or -1 when the user cancelled or the file could not be opened (message
-// 7038, once per run).
-int AppendScannedChords(const CString& tuningKey, const std::vector<ScannedChord>& chords);
+// 7038, once per run). leftOut, when given, receives the chords the user saw
+// and did not add: the unticked ones after OK, every one after Cancel.
+int AppendScannedChords(const CString& tuningKey, const std::vector<ScannedChord>& chords,
+                        std::vector<ScannedChord>* leftOut = nullptr);

@@ -40,13 +40,9 @@ BOOL KDlgTranspose::OnInitDialog() {
   return KModalDialog::OnInitDialog();
 }
 
-bool KDlgTranspose::OnOK() {
-  if (!KModalDialog::OnOK()) return false;
-  if (targetKey == assumedKey && direction != kRaise) direction = kLower;
-  return true;
-}
+bool KDlgTranspose::OnOK() { return KModalDialog::OnOK(); }
 
-void KDlgTranspose::ApplyDirectionRule() { direction = targetKey != assumedKey ? kClosest : kRaise; }
+void KDlgTranspose::ApplyDirectionRule() { direction = kClosest; }
 
 void KDlgTranspose::Show() {
   m_inUpdate = true;

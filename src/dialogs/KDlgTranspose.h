@@ -63,7 +63,6 @@ class KDlgTranspose : public KModalDialog {
   static std::string_view KeyName(int index);
 
   BOOL OnInitDialog() override;
-  // With both keys equal the direction is Lower when Lower was chosen, else Raise.
   bool OnOK() override;
 
   void OnSelectTargetKey(int index);
@@ -91,7 +90,9 @@ class KDlgTranspose : public KModalDialog {
   void DescribeLayout(DialogLayoutItem& layout) const override;
 
  private:
-  // Different keys: closest; the same key: raise.
+  // A key chosen sets the direction to the closest: between different keys
+  // the nearer way, and to the same key no move at all (Raise and Lower move
+  // it an octave).
   void ApplyDirectionRule();
   void TypeKey(std::string_view text, int& index, char& remembered);
   void Show();

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/TuningCodec.h"
 #include "model/KListLine.h"
@@ -124,12 +125,18 @@ class KTabLine : public KListLine {
   // first..last (last 31000 or more: to the end) sound shifted from the source
   // key to the target key (key numbers 0..15; in a line group the source key
   // is the line's own), each column fingered again near the hand position
-  // (a fret, negative for none; lowered by 2 unless keepHand). direction 1
-  // goes down, 2 the nearer way, others up; equal keys shift an octave. A
+  // (a fret, negative for none: the lowest frets; lowered by 2 unless
+  // keepHand, which keeps fretted notes from going below it where they can).
+  // direction 1 goes down, 2 the nearer way, others up; to the same key up
+  // and down shift an octave and the nearer way not at all. A
   // keySwitch below 31000 gives the copy the target key's signature. Notes
-  // that no string can reach are dropped. Null for a key number outside 0..15.
+  // that no string can reach within the line's frets are left out (see
+  // UnplacedByTranspose). Null for a key number outside 0..15.
   std::unique_ptr<KLineObj> Transpose(int first, int last, int keySwitch, int targetKey, int sourceKey,
                                       int direction, int keepHand, int arg8, int handPosition) override;
+  // The columns (one entry per note) whose notes the last Transpose could not
+  // place on any string.
+  const std::vector<int>& UnplacedByTranspose() const { return m_unplaced; }
 
   // ---- Plain-text tablature (KTabLineText.cpp) -----------------------------------
   // The columns from..to as plain-text tablature, one text row per string and
@@ -266,4 +273,5 @@ class KTabLine : public KListLine {
   int m_stringCount = 6;
   int m_hasFretLabels = 0;
   FretLabels m_fretLabels;
+  std::vector<int> m_unplaced;
 };

@@ -1,12 +1,12 @@
 // Transposing a tablature line. Every fretted note of the range moves by the
 // same number of semitones and the column is fingered again on the strings of
-// the tuning: of the fingerings that lay the notes on successive strings, the
-// one that places the most notes near the reference hand position wins (on
-// other tunings than the standard one a barre at the hand position comes
-// first). The source line stays as it is; the copy is returned.
+// the tuning, within the line's frets: every note that a string reaches keeps
+// a string of its own, the fretted notes stay within a hand's reach, and each
+// lies as near the hand position as it can (at the lowest fret when none is
+// given). A shift of nothing leaves the fingering as it is. The source line
+// stays as it is; the copy is returned.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -30,16 +30,15 @@ constexpr int kRowCount = 10;
 constexpr int kAttachmentRowLimit = 100;
 constexpr int kBeamOpenAbove = 6;
 constexpr int kBeamForward = 21;
-const char* const kStandardTuning = "E A D G B E  323742475156";
 
 bool IsFretCode(int code) { return code >= KChord::kFirstFret && code <= KChord::kLastFret; }
 
-// The semitone shift from the source to the target key in the direction.
+// The semitone shift from the source to the target key in the direction:
+// to the same key, up or down is an octave and the nearer way is no shift.
 int ShiftBetween(int sourceKey, int targetKey, int direction) {
   int shift = (kKeyPitchClass[targetKey] - kKeyPitchClass[sourceKey] + 12) % 12;
-  if (shift == 0) shift = 12;
+  if (shift == 0) return direction == 2 ? 0 : (direction == 1 ? -12 : 12);
   if (direction == 1 || (direction == 2 && shift > 5)) shift -= 12;
-  if (shift == 0) shift = -12;
   return shift;
 }
 
@@ -53,23 +52,34 @@ int ShiftedKeySignature(int oldSignature, int shift) {
 }
 
 // A way of laying the notes of a column on the strings, with the values by
-// which fingerings are compared.
+// which fingerings are compared, most telling first: every note placed that
+// any string reaches, no fret below the hand position the user fixed, the
+// fretted notes within the hand's reach, the frets nearest the hand (the
+// lowest frets when no position is given), and the fewest notes moved off
+// their own string.
 struct Fingering {
   std::vector<int> stringOf;  // per note: string index, -1 when not placed
-  int placed = -100;
-  double average = 100.0;
-  int lowest = 0;
-  int lowestCount = 0;
-  bool usesFirst = false;
+  int placed = -1;
+  int belowHand = 0;
+  int overReach = 0;
+  int distance = 0;
+  int moved = 0;
+
+  bool BetterThan(const Fingering& other) const {
+    if (placed != other.placed) return placed > other.placed;
+    if (belowHand != other.belowHand) return belowHand < other.belowHand;
+    if (overReach != other.overReach) return overReach < other.overReach;
+    if (distance != other.distance) return distance < other.distance;
+    return moved < other.moved;
+  }
 };
 
-// Finds the best fingering of the notes over the candidate table
-// (candidates[note][string]: the fret, -1 for none).
 // The fingerings the search chose, by everything it chose from: the hand
-// position, the rule of the tuning, and the frets each note finds on each
-// string. A song repeats its chords and runs from line to line, so a long
-// score is fingered mostly from here. The choice depends on nothing else, so
-// what is kept is never out of date; the table is emptied when it is full.
+// position, its floor, the strings the notes stood on, and the frets each
+// note finds on each string. A song repeats its chords and runs from line to
+// line, so a long score is fingered mostly from here. The choice depends on
+// nothing else, so what is kept is never out of date; the table is emptied
+// when it is full.
 class FingeringMemo {
  public:
   const Fingering* Find(const std::vector<int>& key) const {
@@ -98,164 +108,96 @@ FingeringMemo& ChosenFingerings() {
   return memo;
 }
 
-// One search serves every column of a line: its fingerings keep their storage
-// from column to column.
+// One search serves every column of a line: it tries every way of giving the
+// notes distinct strings (a note may also stay unplaced) and keeps the best.
 class FingeringSearch {
  public:
-  FingeringSearch(int stringCount, int reference, bool standardTuning)
-      : m_strings(stringCount), m_reference(reference), m_standard(standardTuning) {}
+  // reference: the hand position (negative for none); floor: the lowest fret
+  // a fretted note may take without counting against the fingering (0 for
+  // none).
+  FingeringSearch(int stringCount, int reference, int floor)
+      : m_strings(stringCount), m_reference(std::max(reference, 0)), m_floor(floor) {}
 
-  const Fingering& Run(const std::vector<std::vector<int>>& candidates) {
+  // candidates[note][string]: the fret, -1 for none; home[note]: the string
+  // the note stood on before the shift.
+  const Fingering& Run(const std::vector<std::vector<int>>& candidates, const std::vector<int>& home) {
     m_cand = &candidates;
+    m_home = &home;
     m_notes = static_cast<int>(candidates.size());
-    m_key.assign({m_reference, m_standard ? 1 : 0, m_strings, m_notes});
+    m_key.assign({m_reference, m_floor, m_strings, m_notes});
+    m_key.insert(m_key.end(), home.begin(), home.end());
     for (const std::vector<int>& note : candidates) m_key.insert(m_key.end(), note.begin(), note.end());
     if (const Fingering* known = ChosenFingerings().Find(m_key)) {
       m_best = *known;
       return m_best;
     }
-    Search();
+    m_best = Fingering{};
+    m_best.stringOf.assign(static_cast<size_t>(m_notes), -1);
+    m_trial.stringOf.assign(static_cast<size_t>(m_notes), -1);
+    m_used.assign(static_cast<size_t>(m_strings), false);
+    Place(0, 0);
     ChosenFingerings().Keep(m_key, m_best);
     return m_best;
   }
 
  private:
-  void Search() {
-    Reset(m_best);
-    // Family (a): from each string, the notes from a starting note toward the
-    // highest note, each on the next higher string.
-    for (int startString = m_strings - 1; startString >= 0; --startString) {
-      for (int startNote = 0; startNote < m_notes; ++startNote) {
-        Fingering& f = Empty();
-        int note = startNote;
-        int string = startString;
-        while (note >= 0 && string >= 0) {
-          const int fret = Cand(note, string);
-          if (fret < 0) {
-            --note;  // the next note takes this string
-          } else if (!Fits(f, fret)) {
-            if (note > 0 && Cand(note - 1, string) >= 0 && Fits(f, Cand(note - 1, string))) {
-              --note;  // gives way to the next note
-            } else {
-              --string;
-            }
-          } else {
-            f.stringOf[note--] = string--;
-          }
-        }
-        Consider(f);
-      }
-    }
-    // Family (b): from the first string downward, one string per note.
-    for (int startNote = 0; startNote < m_notes; ++startNote) {
-      Fingering& f = Empty();
-      for (int note = startNote, string = 0; note < m_notes && string < m_strings; ++note, ++string) {
-        const int fret = Cand(note, string);
-        if (fret >= 0 && Fits(f, fret)) f.stringOf[note] = string;
-      }
-      Consider(f);
-    }
-  }
-
-  enum class Verdict { kTake, kCompare, kReject };
-
-  // The one fingering under trial, emptied for the next try: its list keeps
-  // its storage, so the search does not allocate for every try.
-  Fingering& Empty() {
-    Reset(m_trial);
-    return m_trial;
-  }
-  void Reset(Fingering& f) const {
-    std::vector<int> strings = std::move(f.stringOf);
-    f = Fingering{};
-    strings.assign(static_cast<size_t>(m_notes), -1);
-    f.stringOf = std::move(strings);
-  }
   int Cand(int note, int string) const {
     return (*m_cand)[static_cast<size_t>(note)][static_cast<size_t>(string)];
   }
 
-  // An open string always fits; a fretted note only while the fretted notes
-  // stay within the hand's reach.
-  bool Fits(const Fingering& f, int fret) const {
-    if (fret == 0) return true;
-    int low = fret;
-    int high = fret;
-    for (int n = 0; n < m_notes; ++n) {
-      const int s = f.stringOf[n];
-      if (s < 0 || Cand(n, s) <= 0) continue;
-      low = std::min(low, Cand(n, s));
-      high = std::max(high, Cand(n, s));
+  void Place(int note, int placed) {
+    if (placed + (m_notes - note) < m_best.placed) return;  // cannot place as many
+    if (note == m_notes) {
+      Measure(m_trial, placed);
+      if (m_trial.BetterThan(m_best)) m_best = m_trial;
+      return;
     }
-    return high - low <= (high > 4 ? 3 : 4);
+    for (int s = 0; s < m_strings; ++s) {
+      if (m_used[static_cast<size_t>(s)] || Cand(note, s) < 0) continue;
+      m_used[static_cast<size_t>(s)] = true;
+      m_trial.stringOf[static_cast<size_t>(note)] = s;
+      Place(note + 1, placed + 1);
+      m_used[static_cast<size_t>(s)] = false;
+    }
+    m_trial.stringOf[static_cast<size_t>(note)] = -1;
+    Place(note + 1, placed);
   }
 
-  void Measure(Fingering& f) const {
-    f.placed = 0;
-    int sum = 0;
-    int fretted = 0;
-    int lowest = -1;
+  void Measure(Fingering& f, int placed) const {
+    f.placed = placed;
+    f.belowHand = 0;
+    f.distance = 0;
+    f.moved = 0;
+    int low = -1;
+    int high = -1;
     for (int n = 0; n < m_notes; ++n) {
-      const int s = f.stringOf[n];
+      const int s = f.stringOf[static_cast<size_t>(n)];
       if (s < 0) continue;
-      ++f.placed;
       const int fret = Cand(n, s);
-      if (s == 0) f.usesFirst = true;
-      if (fret > 0) {
-        sum += fret;
-        ++fretted;
+      if (s != (*m_home)[static_cast<size_t>(n)]) ++f.moved;
+      if (fret == 0) {
+        // An open string rings wherever the hand is.
+        f.distance += m_reference > 0 ? 1 : 0;
+        continue;
       }
-      if (lowest < 0 || fret < lowest) lowest = fret;
+      if (fret < m_floor) ++f.belowHand;
+      f.distance += std::abs(fret - m_reference);
+      low = low < 0 ? fret : std::min(low, fret);
+      high = std::max(high, fret);
     }
-    f.average = f.placed == 0 ? 1000.0 : (fretted == 0 ? 0.0 : static_cast<double>(sum) / fretted);
-    f.lowest = std::max(lowest, 0);
-    f.lowestCount = 0;
-    for (int n = 0; n < m_notes; ++n) {
-      if (f.stringOf[n] >= 0 && Cand(n, f.stringOf[n]) == f.lowest) ++f.lowestCount;
-    }
-  }
-
-  Verdict StandardRule(const Fingering& f, double d, double d0) const {
-    if (f.placed >= std::min(m_notes, 4) && d < 9) {
-      if (d < d0) return Verdict::kTake;
-      return d == d0 ? Verdict::kCompare : Verdict::kReject;
-    }
-    return Verdict::kCompare;
-  }
-
-  void Consider(Fingering& f) {
-    Measure(f);
-    const double d = std::fabs(f.average - m_reference);
-    const double d0 = std::fabs(m_best.average - m_reference);
-    Verdict verdict;
-    const int barre = std::min(m_notes - 1, 4);
-    if (!m_standard && f.lowestCount >= barre && f.lowestCount > m_best.lowestCount &&
-        std::abs(f.lowest - m_reference) <= 3) {
-      verdict = Verdict::kTake;
-    } else if (!m_standard && m_best.lowestCount >= barre && m_best.lowestCount > f.lowestCount) {
-      verdict = Verdict::kReject;
-    } else {
-      verdict = StandardRule(f, d, d0);
-    }
-    bool replace = false;
-    if (verdict == Verdict::kTake) {
-      // Closeness to the hand never buys the loss of a note that another
-      // fingering places.
-      replace = d <= d0 && f.placed >= m_best.placed;
-    } else if (verdict == Verdict::kCompare) {
-      replace = f.placed > m_best.placed || (f.placed == m_best.placed && d < d0) ||
-                (f.placed == m_best.placed && d == d0 && f.usesFirst && !m_best.usesFirst);
-    }
-    if (replace) m_best = f;
+    const int reach = high > 4 ? 3 : 4;
+    f.overReach = low < 0 ? 0 : std::max(high - low - reach, 0);
   }
 
   const std::vector<std::vector<int>>* m_cand = nullptr;
+  const std::vector<int>* m_home = nullptr;
   std::vector<int> m_key;
+  std::vector<bool> m_used;
   Fingering m_trial;
   int m_notes = 0;
   int m_strings;
   int m_reference;
-  bool m_standard;
+  int m_floor;
   Fingering m_best;
 };
 
@@ -274,6 +216,7 @@ std::unique_ptr<KLineObj> KTabLine::Transpose(int first, int last, int keySwitch
   target->SetSpaceBelow(m_spaceBelow, 0);
   target->SetLabel(m_label);
   if (keySwitch < kWholeLine) target->SetKeySignature(kKeyToSignature[targetKey], 0, 0);
+  m_unplaced.clear();
   if (m_objects.IsEmpty()) {
     target->CopyAttachmentsFrom(*this);
     return target;
@@ -283,6 +226,7 @@ std::unique_ptr<KLineObj> KTabLine::Transpose(int first, int last, int keySwitch
   const int shift = ShiftBetween(sourceKey, targetKey, direction);
   int reference = handPosition;
   if (keepHand == 0 && reference >= 0) reference = std::max(reference - 2, 0);
+  const int floor = keepHand != 0 && handPosition > 0 ? handPosition : 0;
 
   TuningPitches open{};
   GetStringPitches(open);
@@ -291,15 +235,15 @@ std::unique_ptr<KLineObj> KTabLine::Transpose(int first, int last, int keySwitch
     if (row >= kRowOffset && row < kRowCount && open[row - kRowOffset] != kNoString)
       stringRows.push_back(row);
   }
-  const bool standard = m_tuning.Left(25) == kStandardTuning;
   const bool fretList = HasFretList();
-  FingeringSearch search(static_cast<int>(stringRows.size()), reference, standard);
+  FingeringSearch search(static_cast<int>(stringRows.size()), reference, floor);
   // Per column in the range: the change of string of its first moved note.
   std::vector<std::pair<int, int>> rowChanges;
   // Work lists of one column, kept across columns so that a long line is
   // transposed without allocating for every column.
   std::vector<int> entries;
   std::vector<int> pitches;
+  std::vector<int> home;
   std::vector<std::vector<int>> candidates;
   std::vector<int> action;
 
@@ -308,7 +252,7 @@ std::unique_ptr<KLineObj> KTabLine::Transpose(int first, int last, int keySwitch
     if (column == nullptr) continue;
     const int pos = column->GetPos();
     auto* out = new KChord(*column, pos, true);
-    if (pos < first || pos > last || column->IsBarColumn()) {
+    if (pos < first || pos > last || column->IsBarColumn() || shift == 0) {
       target->m_objects.AddTail(out);
       continue;
     }
@@ -334,9 +278,12 @@ std::unique_ptr<KLineObj> KTabLine::Transpose(int first, int last, int keySwitch
       return column->GetNote(a).position < column->GetNote(b).position;
     });
     pitches.clear();
+    home.clear();
     for (int i : entries) {
       const NotePair note = column->GetNote(i);
       pitches.push_back(open[note.position - kRowOffset] + m_fretMap[note.code - KChord::kFirstFret] + shift);
+      const auto own = std::find(stringRows.begin(), stringRows.end(), note.position);
+      home.push_back(own != stringRows.end() ? static_cast<int>(own - stringRows.begin()) : -1);
     }
     if (entries.empty()) {
       target->m_objects.AddTail(out);
@@ -349,7 +296,7 @@ std::unique_ptr<KLineObj> KTabLine::Transpose(int first, int last, int keySwitch
         candidates[n][s] = FretForSemitone(pitches[n] - open[stringRows[s] - kRowOffset], fretList);
       }
     }
-    const Fingering& best = search.Run(candidates);
+    const Fingering& best = search.Run(candidates, home);
 
     // Each entry of a string row follows the note of its row; the entries of a
     // dropped note go with it.
@@ -365,6 +312,7 @@ std::unique_ptr<KLineObj> KTabLine::Transpose(int first, int last, int keySwitch
       if (s < 0) {
         action[i] = -2;
         rowDropped[oldRow] = true;
+        m_unplaced.push_back(pos);
         continue;
       }
       action[i] = stringRows[s];

@@ -27,10 +27,14 @@ bool IsFret(int code) { return code >= KChord::kFirstFret && code <= KChord::kLa
 bool IsFlaggedNote(int code) { return code >= KChord::kFlaggedBase && code <= KChord::kFlaggedBase + 12; }
 // Bar lines and repeat signs that make a column a bar column.
 bool IsBarCode(int code) { return code >= 21 && code <= 25; }
+// The metronome marks of the alternate page ("eighth =" .. "half ="): a mark
+// is a column of its own, since a mark sharing its column with notes is no
+// longer read as the tempo.
+bool IsMetronomeMark(int code) { return code >= KChord::kFlaggedBase + 32 && code <= KChord::kFlaggedBase + 35; }
 // Codes after which the caret moves on one column.
 bool MovesCaret(int code) {
   return (code >= 0 && code <= 26) || code == KChord::kTimeSignature || code == KChord::kKeySignature ||
-         code == KChord::kFlaggedBase + KChord::kWholeNote;
+         code == KChord::kFlaggedBase + KChord::kWholeNote || IsMetronomeMark(code);
 }
 
 }  // namespace

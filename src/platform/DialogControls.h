@@ -81,7 +81,9 @@ struct DialogControl {
   int maxChars = -1;  // -1: no limit
   int minimum = 0;
   int maximum = 0;
-  std::vector<std::string> items;  // combo and list entries
+  // Combo and list entries; for a static, every caption it may come to show
+  // (it keeps the width of the widest, so what stands beside it stays put).
+  std::vector<std::string> items;
   UINT groupFirst = 0;             // radio: the first radio of its group
   DialogButtonRole role = DialogButtonRole::kAction;
   std::function<void()> handler;    // button press

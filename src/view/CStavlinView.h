@@ -76,6 +76,9 @@ class CStavlinView : public KDocumentView {
   static constexpr UINT_PTR kScrollTimer = 1111;
   static constexpr UINT_PTR kAutosaveTimer = 2222;
   static constexpr UINT kAutosaveTickMs = 30000;
+  // Fires once typing has paused this long with the autosave question due.
+  static constexpr UINT_PTR kAutosaveQuestionTimer = 3333;
+  static constexpr UINT kTypingPauseMs = 2000;
 
   // Display-line field indexes kept in DisplayLine::extra.
   static constexpr int kFirstBar = 0;
@@ -255,6 +258,12 @@ class CStavlinView : public KDocumentView {
   // Autosave: saves the score through the document's ordinary save when the
   // interval has been reached (called by the autosave tick between commands).
   void AutosaveIfDue();
+  // The score asks how it is to be autosaved (the File/Auto Save dialog) once
+  // the user has typed its interval of characters: not at once, where the
+  // keys typed next would land in the dialog, but when typing pauses. Each
+  // call (each key typed while the question waits) puts the question off
+  // until the pause. Without timers the question is asked at once.
+  void AskAutosaveWhenTypingPauses();
   // Every edit records its undo step here before it changes the score
   // (ViewUndoRecorder.cpp): the view state and a snapshot of the display
   // lines the kind covers go into the next record of the undo ring.
@@ -937,6 +946,7 @@ class CStavlinView : public KDocumentView {
   int m_autosaveKind = 0;
   int m_autosaveTimerOn = 0;
   int m_autosaveDue = 0;  // the interval was reached; the next idle moment saves
+  int m_autosaveQuestionDue = 0;  // the Auto Save dialog waits for a pause in typing
 
   // ---- Pagination -----------------------------------------------------------------------
   // Owned by core/ViewPagination.cpp.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -268,6 +269,59 @@ TEST_F(Chords, NewChordsOfAnOpenedScoreAreOfferedAndTheTickedOnesKept) {
   EXPECT_EQ(info->CountVariations("D ", "odd"), 0);  // not ticked
 }
 
+// OK with nothing ticked says what it does and is an answer: the score does
+// not offer those chords again when it is opened again, but still offers a
+// chord added to it since, and another score with the same chords asks once.
+TEST_F(Chords, ChordsLeftUntickedAreNotOfferedAgainByTheSameScore) {
+  ASSERT_TRUE(Start());
+  const CString tail = CString(' ', 8) + " 0110000640";
+  const std::string path = ChordScore("asked-once.svd", {{"Cfancy", "0913210" + tail}, {"Dodd", "0243100" + tail}});
+  std::filesystem::copy_file(path, Dir() / "copy.svd");
+  std::vector<std::string> offered;  // the names offered at each open, "" when nothing was
+  std::string okText;
+  ui_.AnswerDialog(KDlgScannedChords::kTemplateId, [&](KModalDialog& d) {
+    auto& dialog = static_cast<KDlgScannedChords&>(d);
+    std::string names;
+    for (const ScannedChord& chord : dialog.chords) names += chord.identity.Left(2).Str() + chord.identity.Mid(22).Str() + " ";
+    offered.back() = names;
+    okText = d.Controls().Find(IDOK)->caption;
+    return IDOK;  // nothing ticked
+  });
+  auto open = [&](const std::string& score) {
+    offered.emplace_back();
+    KViewWidget* pane = nullptr;
+    CChildFrame* child = OpenFocused(score, pane);
+    EXPECT_NE(child, nullptr);
+    return child;
+  };
+  CChildFrame* child = open(path);
+  EXPECT_EQ(offered.back(), "C fancy D odd ");
+  EXPECT_NE(okText.find("Add ticked chords"), std::string::npos) << okText;
+  ASSERT_NE(child, nullptr);
+  child->CloseWithoutAsking();
+  QApplication::processEvents();
+
+  child = open(path);
+  EXPECT_EQ(offered.back(), "");
+  ASSERT_NE(child, nullptr);
+  // A chord added to the score since is new to it.
+  KChordPicLine* line = FirstChordLine(*child);
+  ASSERT_NE(line, nullptr);
+  line->InsertDiagramAt(40, "Enew", "0022100" + tail, 1, 0);
+  ASSERT_TRUE(child->Document().OnSaveDocument(path.c_str()));
+  child->CloseWithoutAsking();
+  QApplication::processEvents();
+
+  child = open(path);
+  EXPECT_EQ(offered.back(), "E new ");
+  ASSERT_NE(child, nullptr);
+  child->CloseWithoutAsking();
+  QApplication::processEvents();
+  // Another score asks for itself.
+  open((Dir() / "copy.svd").string());
+  EXPECT_EQ(offered.back(), "C fancy D odd ");
+}
+
 // A score named on the command line offers its new chords over the main
 // window, which is already on the screen, not alone before it.
 TEST_F(Chords, AScoreOpenedFromTheCommandLineOffersItsChordsOverTheShownMainWindow) {
@@ -283,6 +337,102 @@ TEST_F(Chords, AScoreOpenedFromTheCommandLineOffersItsChordsOverTheShownMainWind
   ASSERT_TRUE(Start({QString::fromStdString(path)}));
   EXPECT_EQ(offered, 1);
   EXPECT_TRUE(mainWindowShown);
+}
+
+// A chord drawn in the designer over a bass ("/F#" in its details) and a
+// chord typed over one ("D/F#" in the selection dialog) are named over that
+// bass wherever the name shows, keep it when transposed, and the designed one
+// is not offered as a new chord when its score is opened again.
+TEST_F(Chords, SlashChordsAreNamedOverTheirBassFromTheDesignerAndFromTyping) {
+  ASSERT_TRUE(Start());
+  const std::string path = ChordScore("slash.svd");
+  KViewWidget* pane = nullptr;
+  CChildFrame* child = OpenFocused(path, pane);
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(pane, nullptr);
+  auto type = [](KModalDialog& d, UINT id, const std::string& text) {
+    DialogControl* control = d.Controls().Find(id);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->onType);
+    for (char c : text) control->onType(c);
+  };
+
+  ui_.AnswerDialog(KDlg8StringChordDes::kTemplateId, [&](KModalDialog& d) {
+    auto& designer = static_cast<KDlg8StringChordDes&>(d);
+    designer.Controls().Find(KDlg8StringChordDes::kIdClear)->handler();
+    type(d, KDlg8StringChordDes::kIdKey, "D");
+    EXPECT_EQ(designer.key, "D ");  // not the Db listed before it
+    designer.Controls().SetText(KDlg8StringChordDes::kIdDetails, "/F#");
+    EXPECT_EQ(designer.NameDisplay(), "D/F#");
+    // 2 x 0 2 3 2: F# on the low string under an open D.
+    const int left = designer.Grid().GridLeft();
+    auto click = [&](int string, int y, int button) {
+      designer.Controls().Click(KDlg8StringChordDes::kIdGrid,
+                                DialogMouse{left + 36 * string + 10, y, button, false, 0});
+    };
+    click(0, 44 + 36, 1);
+    click(2, 25, 2);  // right click above the nut: open
+    click(3, 44 + 36, 1);
+    click(4, 44 + 2 * 36, 1);
+    click(5, 44 + 36, 1);
+    EXPECT_EQ(designer.shape.Left(7), "0290232");
+    return IDOK;
+  });
+  ui_.AnswerDialog(KDlgChordSelect::kTemplateId, [&](KModalDialog& d) {
+    auto& dialog = static_cast<KDlgChordSelect&>(d);
+    dialog.Controls().Find(KDlgChordSelect::kIdNew)->handler();
+    EXPECT_EQ(dialog.ChordName(), "D/F#");
+    return IDOK;
+  });
+  InsertChord();
+  KChordPicLine* line = FirstChordLine(*child);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(Diagrams(*line).substr(0, 12), "D/F#:0290232");
+
+  // Typed in the selection dialog: the catalogue's C with G as its lowest
+  // note (the low string's third fret), as the name written in a text line
+  // gives it.
+  KStrLine text(CString("C/G"), 0);
+  std::unique_ptr<KLineObj> fromText = KStrLine::RecognizeChordNames(text, 0, 0);
+  ASSERT_NE(dynamic_cast<KChordPicLine*>(fromText.get()), nullptr);
+  const std::string written = Diagrams(*dynamic_cast<KChordPicLine*>(fromText.get()));
+  ASSERT_EQ(written.substr(0, 6), "C/G:03");
+  ui_.AnswerDialog(KDlgChordSelect::kTemplateId, [&](KModalDialog& d) {
+    auto& dialog = static_cast<KDlgChordSelect&>(d);
+    type(d, KDlgChordSelect::kIdRoot, "C");
+    EXPECT_EQ(dialog.ChordName(), "C(major)");
+    type(d, KDlgChordSelect::kIdRoot, "/G");
+    EXPECT_EQ(dialog.ChordName(), "C/G");
+    return IDOK;
+  });
+  InsertChord();
+  const std::string both = Diagrams(*line);
+  ASSERT_GT(both.size(), written.size()) << both;
+  EXPECT_EQ(both.substr(both.size() - written.size()), written) << both;
+
+  // Opened again, the designed chord is known: nothing is offered.
+  ASSERT_TRUE(child->Document().OnSaveDocument(path.c_str()));
+  child->CloseWithoutAsking();
+  QApplication::processEvents();
+  int offered = 0;
+  ui_.AnswerDialog(KDlgScannedChords::kTemplateId, [&](KModalDialog& d) {
+    offered = static_cast<int>(static_cast<KDlgScannedChords&>(d).chords.size());
+    return IDCANCEL;
+  });
+  child = OpenFocused(path, pane);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(offered, 0);
+  line = FirstChordLine(*child);
+  ASSERT_NE(line, nullptr);
+
+  // Stepped up to E, the bass goes with the root, spelt as the root is.
+  CStavlinView& view = pane->View();
+  for (int i = 0; i < 20 && view.GetCaretColumn() > 0; ++i) Keys(pane, Qt::Key_Left);
+  ASSERT_NE(AsChordPic(line->GetObjAt(view.GetCaretColumn(), 0)), nullptr);
+  for (const char* name : {"D#/G:", "Eb/G:", "E/G#:"}) {
+    Keys(pane, Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Diagrams(*line).substr(0, std::strlen(name)), name);
+  }
 }
 
 TEST_F(Chords, ChordNamesInATextLineBecomeDiagrams) {

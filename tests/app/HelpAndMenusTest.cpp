@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -232,6 +233,13 @@ TEST_F(HelpAndMenus, TheKeyboardShortcutsWindowFitsTheScreenAndListsTheKeysThatE
        {"q (quarter)", "Quarter note with tail up", "Dot (dotted note)", "8th rest", "Tie below, one column",
         "Ctrl+Shift+P", "End repeat", "Flat", "Fret 0 to 9", "Hammer-on", "Shift+Tab", "Ctrl+D"})
     EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line;
+  // Each key stands on the line of what it enters (an ampersand shows as typed).
+  for (const auto& [key, name] : {std::pair{"&", "Flat"}, std::pair{"#", "Sharp"}, std::pair{"N", "Natural"},
+                                  std::pair{"q (quarter)", "Quarter note with tail up"}}) {
+    const QRegularExpression line(QStringLiteral("\\n  ") + QRegularExpression::escape(QString::fromLatin1(key)) +
+                                  QStringLiteral(" +") + QRegularExpression::escape(QString::fromLatin1(name)));
+    EXPECT_TRUE(text.contains(line)) << key << " " << name;
+  }
   EXPECT_FALSE(text.contains("ct+"));
   EXPECT_FALSE(text.contains("eigh_t_h"));
   EXPECT_TRUE(text.contains("_ (underscore)"));

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include "dialogs/KDlgMidiImpSettings.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KStaffLine.h"
+#include "lines/KTabLine.h"
 #include "midi_import/SmfBytes.h"
 #include "model/KChord.h"
 #include "platform/qt/KQtDialogBinder.h"
@@ -74,6 +76,7 @@ class SettingsHands {
       headings << model.headerData(column, Qt::Horizontal).toString();
     return headings;
   }
+  QString ComboText(UINT id) { return Find<QComboBox>(id)->currentText(); }
   void PressOk() {
     for (QPushButton* button : m_window.findChildren<QPushButton*>()) {
       if (button->text().startsWith(QStringLiteral("&OK"))) QTest::mouseClick(button, Qt::LeftButton);
@@ -212,6 +215,65 @@ TEST_F(ImportSettingsWindow, DoubleClickImportsThatRowAlone) {
   ASSERT_EQ(parts.size(), 1u);
   ASSERT_EQ(parts.count("Cello"), 1u);
   EXPECT_EQ(parts.at("Cello"), (std::vector<int>{76, 76, 76, 76}));
+}
+
+// A guitar part that lies low is proposed on the bass staff; Tab makes it a
+// guitar's six-string tablature, not a bass's. Each choice shows in the
+// table at once, and a drum row names its percussion, not the last program.
+TEST_F(ImportSettingsWindow, TabOnALowGuitarPartGivesGuitarTablature) {
+  Track guitar = {Name(0, "Guitar"), Program(0, 0, 25)};  // program 26, steel-string guitar
+  for (int key : {40, 43, 45, 47}) {
+    guitar.push_back(On(0, 0, key));
+    guitar.push_back(Off(480, 0, key));
+  }
+  Track drums = {Name(0, "Drums")};
+  for (int i = 0; i < 4; ++i) {
+    drums.push_back(On(0, 9, 38));
+    drums.push_back(Off(480, 9, 38));
+  }
+  const std::vector<std::uint8_t> bytes = Smf(1, 480, {guitar, drums});
+  const std::string path = (Dir() / "low guitar.mid").string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(Start());
+  // Import, Instrument and Staff of the guitar row after each step, then the drum row's instrument.
+  std::vector<QStringList> steps;
+  QString drumInstrument;
+  QString drumBox;
+  ImportWith(path, [&](SettingsHands& hands) {
+    auto shown = [&] {
+      const QStringList fields = hands.RowFields(0);
+      steps.push_back({fields.value(2), fields.value(6), fields.value(7)});
+    };
+    shown();
+    hands.ClickRow(0);
+    hands.Click(Dialog::kIdTab);
+    shown();
+    hands.Click(Dialog::kIdNo);
+    shown();
+    hands.Click(Dialog::kIdYes);
+    shown();
+    hands.ClickRow(1);
+    drumInstrument = hands.RowFields(1).value(6);
+    drumBox = hands.ComboText(Dialog::kIdInstrument);
+  });
+  const std::vector<QStringList> expected = {{"Y", "Ac. Guitar (steel)", "Bass"},
+                                             {"Y", "Ac. Guitar (steel)", "TAB"},
+                                             {"", "Ac. Guitar (steel)", "TAB"},
+                                             {"Y", "Ac. Guitar (steel)", "TAB"}};
+  ASSERT_EQ(steps.size(), expected.size());
+  for (size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(steps[i], expected[i]) << i << ": " << steps[i].join(u'|').toStdString();
+  EXPECT_EQ(drumInstrument, QStringLiteral("Percussion"));
+  EXPECT_EQ(drumBox, QStringLiteral("Percussion"));
+
+  ASSERT_EQ(Frame().ScoreWindows().size(), 1u);
+  CStavlinDoc& doc = Frame().ScoreWindows().front()->Document();
+  std::vector<int> strings;
+  for (POSITION pos = doc.GetFirstLinePosition(); pos != nullptr;) {
+    if (const auto* tab = dynamic_cast<const KTabLine*>(doc.GetNextLine(pos))) strings.push_back(tab->GetStringCount());
+  }
+  EXPECT_EQ(strings, (std::vector<int>{6}));
 }
 
 }  // namespace

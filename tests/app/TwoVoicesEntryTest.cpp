@@ -18,7 +18,9 @@
 #include "lines/KStaffLine.h"
 #include "model/KChord.h"
 #include "model/KListLine.h"
+#include "doc/pref_values/Preferences.h"
 #include "platform/Registry.h"
+#include "view/commands/CommandIds.h"
 #include "support/MidiCsvTable.h"
 #include "view/CStavlinView.h"
 #include "view/qt/KViewWidget.h"
@@ -85,10 +87,90 @@ class TwoVoicesInTheWindow : public ShellTest {
     return out;
   }
 
+  // As Shape, with "_" for each empty column between two that hold something.
+  std::string ShapeWithGaps() const {
+    std::string out;
+    int next = -1;
+    const CObList* objects = staff_->GetObjList();
+    for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+      const auto* column = dynamic_cast<const KChord*>(objects->GetNext(node));
+      if (column == nullptr || column->IsSignatureColumn()) continue;
+      for (int gap = next; gap >= 0 && gap < column->GetPos(); ++gap) out += '_';
+      out += column->IsBarColumn() ? "|" : std::to_string(column->GetNoteCount());
+      next = column->GetPos() + 1;
+    }
+    return out;
+  }
+  // Runs one step: "<" Left, ">" Right, "$" End, anything else typed.
+  void Step(const std::string& keys) {
+    for (const char c : keys) {
+      if (c == '<') {
+        Key(Qt::Key_Left);
+      } else if (c == '>') {
+        Key(Qt::Key_Right);
+      } else if (c == '$') {
+        Key(Qt::Key_End);
+      } else {
+        const char one[2] = {c, '\0'};
+        Type(one);
+      }
+    }
+  }
+
   std::string path_;
   KViewWidget* pane_ = nullptr;
   KStaffLine* staff_ = nullptr;
 };
+
+// Typing on with Auto Bar Insertion on, each step and the staff after it.
+struct TypingCase {
+  const char* name;
+  bool advance;  // Options | Advance Caret
+  std::vector<std::pair<const char*, const char*>> steps;
+};
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
+
+class TypingOnWithBars : public TwoVoicesInTheWindow, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingOnWithBars, EveryFullBarGetsItsLineAndNoEmptyColumnIsLeft) {
+  const TypingCase& c = GetParam();
+  if (View().m_autoBars == 0) Key(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier, QStringLiteral("B"));
+  ASSERT_NE(View().m_autoBars, 0);
+  if ((g_prefEntryOptions.advanceAfterNote != 0) != c.advance) Trigger(cmd::kOptionsAdvanceCaret);
+  ASSERT_EQ(g_prefEntryOptions.advanceAfterNote != 0, c.advance);
+  for (const auto& [keys, shape] : c.steps) {
+    Step(keys);
+    EXPECT_EQ(ShapeWithGaps(), shape) << "after " << keys;
+  }
+  EXPECT_TRUE(ui_.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, TypingOnWithBars,
+    ::testing::Values(
+        // The caret stays on each note; Right goes on. After the note that
+        // fills the bar, Right stands on the new bar line, and the next note
+        // opens the next bar after it.
+        TypingCase{"AdvanceOffRightAfterEachNote",
+                   false,
+                   {{"q>q>q>q", "1111|"},
+                    {">q", "1111|1"},
+                    {">q>q>q", "1111|1111|"},
+                    {">q", "1111|1111|1"}}},
+        // Two voices, the caret left in place: the held note, then the
+        // melody's first note in the same column.
+        TypingCase{"AdvanceOffTwoVoicesInOneColumn",
+                   false,
+                   {{"eH", "1"},
+                    {"Et", "2"},
+                    {">t>t>t", "2111"},
+                    {">eHEt>t>t>t", "21112111|"},
+                    {">eH", "21112111|1"},
+                    {"Et>t>t>t>eHEt>t>t>t", "21112111|21112111|"}}},
+        // Right past the music, or End, then a note: it follows the music.
+        TypingCase{"AdvanceOnRightPastTheMusic", true, {{"qqqq", "1111|"}, {">>q", "1111|1"}, {">q", "1111|11"}}},
+        TypingCase{"AdvanceOnEndThenRight", true, {{"qqq", "111"}, {"<<$>q", "1111|"}, {"$>>q", "1111|1"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TwoVoicesInTheWindow, AMelodyOverHeldNotesExportsEachVoiceInItsOwnTime) {
   if (!midicsv::Installed()) GTEST_SKIP() << "midicsv is not installed";

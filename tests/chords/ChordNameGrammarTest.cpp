@@ -117,4 +117,27 @@ TEST(ChordNameGrammar, SlashBassFollowsTheRoot) {
         << c.quality << " " << c.oldRoot << "->" << c.newRoot;
 }
 
+// A designed chord's details that start with a slash bass name the chord
+// over it; any other details are a description and name nothing.
+TEST(ChordNameGrammar, DetailsNameABassOnlyWhenTheyStartWithOne) {
+  struct Case {
+    const char* details;
+    const char* type;
+    const char* bass;
+    const char* quality;
+  };
+  const Case cases[] = {
+      {"/F#", "(major)", "F#", "/F#"},     {"/Bb open voicing", "m7", "Bb", "m7/Bb"},
+      {"/G", "", "G", "/G"},               {"F#", "(major)", "", "(major)"},
+      {"/H", "m", "", "m"},                {"/E#", "(major)", "", "(major)"},
+      {"/F#m", "(major)", "", "(major)"},  {"/", "7", "", "7"},
+      {" /F#", "(major)", "", "(major)"},  {"open /G", "sus4", "", "sus4"},
+  };
+  for (const Case& c : cases) {
+    const CString bass = SlashBassOfDetails(c.details);
+    EXPECT_EQ(bass, c.bass) << c.details;
+    EXPECT_EQ(QualityOverBass(c.type, bass), c.quality) << c.details;
+  }
+}
+
 }  // namespace

@@ -216,12 +216,17 @@ TEST_F(MusicDialogTest, TransposeDirectionFollowsTheKeys) {
   dialog.accidentals = 0;
   dialog.OnInitDialog();
   EXPECT_EQ(dialog.Controls().RadioValue(KDlgTranspose::kIdRaise), KDlgTranspose::kClosest);
+  // To the same key the closest way is no move: OK with it keeps it.
   dialog.Controls().Select(KDlgTranspose::kIdTargetKey, 14);
-  EXPECT_EQ(dialog.Controls().RadioValue(KDlgTranspose::kIdRaise), KDlgTranspose::kRaise);
-  // Lower chosen with equal keys stays Lower.
-  dialog.Controls().SetChecked(KDlgTranspose::kIdLower, 1);
+  EXPECT_EQ(dialog.Controls().RadioValue(KDlgTranspose::kIdRaise), KDlgTranspose::kClosest);
   ASSERT_TRUE(dialog.OnOK());
-  EXPECT_EQ(dialog.direction, KDlgTranspose::kLower);
+  EXPECT_EQ(dialog.direction, KDlgTranspose::kClosest);
+  // Raise and Lower chosen with equal keys stay as chosen (an octave).
+  for (const UINT choice : {KDlgTranspose::kIdLower, KDlgTranspose::kIdRaise}) {
+    dialog.Controls().SetChecked(choice, 1);
+    ASSERT_TRUE(dialog.OnOK());
+    EXPECT_EQ(dialog.direction, choice == KDlgTranspose::kIdLower ? KDlgTranspose::kLower : KDlgTranspose::kRaise);
+  }
 }
 
 TEST_F(MusicDialogTest, TransposeFretAboveTwentyIsRefused) {

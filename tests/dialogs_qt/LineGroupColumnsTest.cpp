@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -188,6 +189,31 @@ TEST_P(LineGroupColumns, TickingTheCurlyBraceShowsTheBraceWithoutMovingTheColumn
   EXPECT_EQ(Shown(KDlgLineGroup::kIdBraceStrip + 1) != nullptr, !GetParam().braced);
   for (UINT r = 0; r < KDlgLineGroup::kShownRows; ++r)
     EXPECT_EQ(Place(binder->WidgetOf(KDlgLineGroup::kIdBrace + r)), before[r]) << "row " << r;
+}
+
+TEST_P(LineGroupColumns, SteppingTheLineTypeKeepsItsArrowsAndTheLabelsWhereTheyAre) {
+  auto* arrows = qobject_cast<QAbstractSpinBox*>(binder->WidgetOf(KDlgLineGroup::kIdTypeSpin));
+  ASSERT_NE(arrows, nullptr);
+  auto* name = qobject_cast<QLabel*>(binder->WidgetOf(KDlgLineGroup::kIdTypeText));
+  ASSERT_NE(name, nullptr);
+  std::vector<QRect> before;
+  for (UINT r = 0; r < KDlgLineGroup::kShownRows; ++r) {
+    before.push_back(Place(binder->WidgetOf(KDlgLineGroup::kIdTypeSpin + r)));
+    before.push_back(Place(binder->WidgetOf(KDlgLineGroup::kIdLabel + r)));
+  }
+  std::set<std::string> names;
+  for (int step = 0; step < 16; ++step) {
+    arrows->stepBy(1);
+    QApplication::processEvents();
+    names.insert(name->text().toStdString());
+    for (UINT r = 0; r < KDlgLineGroup::kShownRows; ++r) {
+      EXPECT_EQ(Place(binder->WidgetOf(KDlgLineGroup::kIdTypeSpin + r)), before[2 * r])
+          << "arrows of row " << r << " with \"" << name->text().toStdString() << "\"";
+      EXPECT_EQ(Place(binder->WidgetOf(KDlgLineGroup::kIdLabel + r)), before[2 * r + 1])
+          << "label of row " << r << " with \"" << name->text().toStdString() << "\"";
+    }
+  }
+  EXPECT_GE(names.size(), 5U) << "the arrows stepped through the line types";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LineGroupColumns,

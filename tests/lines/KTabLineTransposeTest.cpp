@@ -43,7 +43,7 @@ struct ShiftCase {
 TEST_F(KTabLineTransposeTest, NotesMoveByTheShiftOfTheKeysInTheDirection) {
   // Key numbers 0, 5, 7 and 8 stand 0, 4, 5 and 6 semitones above key 0.
   const ShiftCase cases[] = {
-      {0, 0, 0, 12}, {0, 0, 1, -12}, {0, 0, 2, -12}, {0, 5, 0, 4}, {0, 5, 1, -8}, {0, 5, 2, 4},
+      {0, 0, 0, 12}, {0, 0, 1, -12}, {0, 0, 2, 0}, {0, 5, 0, 4}, {0, 5, 1, -8}, {0, 5, 2, 4},
       {0, 7, 2, 5},  {0, 8, 2, -6},  {0, 8, 0, 6},   {5, 0, 0, 8}, {5, 0, 2, -4}, {3, 4, 0, 12},
   };
   for (const ShiftCase& c : cases) {
@@ -112,9 +112,54 @@ TEST_F(KTabLineTransposeTest, NotesBelowTheLowestStringAreDroppedAndEmptiedColum
   EXPECT_EQ(PitchesOf(*moved, TabColumnAt(*moved, 1)), std::vector<int>{52});
   EXPECT_TRUE(FretsOf(TabColumnAt(*moved, 2)).empty());
   EXPECT_EQ(RowsOfCode(TabColumnAt(*moved, 2), 64), std::vector<int>{0});
-  // Dropping is silent.
+  // The line says nothing itself; it names the columns of the notes it left
+  // out, for the command to report.
   EXPECT_TRUE(m_ui.Messages().empty());
   EXPECT_TRUE(m_ui.Beeps().empty());
+  EXPECT_EQ(line.UnplacedByTranspose(), (std::vector<int>{0, 1, 2}));
+}
+
+struct FingerCase {
+  const char* what;
+  std::vector<RowFret> before;
+  Frets after;
+};
+
+// A drop-D line in D up a tone to E: every note that a string reaches within
+// the frets keeps a string of its own, at the lowest fret the other notes of
+// its column leave it, with the fretted notes within a hand's reach.
+TEST_F(KTabLineTransposeTest, EveryNoteIsPlacedAtItsLowestFretWithinTheHandsReach) {
+  const FingerCase cases[] = {
+      {"a melody note over the open bass", {{2, 7}, {7, 0}}, {{2, 9}, {7, 2}}},
+      {"a melody note over a fretted bass", {{2, 7}, {7, 7}}, {{2, 9}, {7, 9}}},
+      {"a bass on the open A too far below the melody", {{2, 7}, {6, 0}}, {{2, 9}, {7, 9}}},
+      {"two melody notes a semitone apart", {{2, 7}, {3, 8}}, {{2, 9}, {3, 10}}},
+      {"a melody high on the B string", {{3, 12}}, {{2, 9}}},
+      {"a bass that the open A now sounds", {{2, 10}, {7, 5}}, {{2, 12}, {6, 0}}},
+      {"three notes under one finger", {{2, 7}, {3, 7}, {4, 7}}, {{2, 9}, {3, 9}, {4, 9}}},
+  };
+  for (const FingerCase& c : cases) {
+    KTabLine line(4, "D A D G B E  303742475156", 0);
+    Fill(line, {TabNotes(0, c.before)});
+    auto moved = AsTab(line.Transpose(0, kToEnd, kToEnd, 10, 8, 0, 1, 0, 0));
+    ASSERT_NE(moved, nullptr) << c.what;
+    Frets got = FretsOf(TabColumnAt(*moved, 0));
+    std::sort(got.begin(), got.end(), [](const RowFret& a, const RowFret& b) { return a.row < b.row; });
+    EXPECT_EQ(got, c.after) << c.what;
+    EXPECT_TRUE(line.UnplacedByTranspose().empty()) << c.what;
+  }
+}
+
+// To the same key the nearer way is no move at all: an arpeggio keeps its
+// strings and frets, and a fret list is not consulted.
+TEST_F(KTabLineTransposeTest, TheNearerWayToTheSameKeyLeavesEveryFretWhereItIs) {
+  KTabLine line(0, kStandardTuning, 0);
+  Fill(line, {TabNotes(0, {{7, 3}}), TabNotes(1, {{6, 2}}), TabNotes(2, {{5, 0}}), TabNotes(3, {{4, 0}}),
+              TabNotes(4, {{3, 1}}), TabNotes(5, {{2, 0}})});
+  auto moved = AsTab(line.Transpose(0, kToEnd, kToEnd, 5, 5, 2, 1, 0, 0));
+  for (int pos = 0; pos < 6; ++pos) {
+    EXPECT_EQ(FretsOf(TabColumnAt(*moved, pos)), FretsOf(TabColumnAt(line, pos))) << "column " << pos;
+  }
 }
 
 TEST_F(KTabLineTransposeTest, OtherTuningsPreferABarreAtTheHandPosition) {

@@ -80,6 +80,31 @@ TEST_F(ImportSettingsDialog, TabOnABassRowMakesBassTablature) {
   EXPECT_EQ(dialog.Rows()[0].kind, KDlgMidiImpSettings::kBassTab);
 }
 
+// Tab follows the instrument where the program names one: a guitar gets
+// guitar tablature and a bass bass tablature, whichever staff was proposed;
+// any other program follows its staff.
+TEST_F(ImportSettingsDialog, TabFollowsAGuitarOrBassProgramBeforeTheProposedStaff) {
+  using D = KDlgMidiImpSettings;
+  struct Case {
+    int program;
+    int proposed;
+    int tab;
+  };
+  const Case cases[] = {
+      {26, D::kBass, D::kTab},        {25, D::kTreble, D::kTab},   {32, D::kKeyboard, D::kTab},
+      {34, D::kTreble, D::kBassTab},  {40, D::kBass, D::kBassTab}, {1, D::kBass, D::kBassTab},
+      {1, D::kKeyboard, D::kTab},     {41, D::kBass, D::kBassTab}, {24, D::kTreble, D::kTab},
+  };
+  for (const Case& c : cases) {
+    std::vector<Row> rows = Rows(1, c.proposed);
+    rows[0].program = c.program;
+    dialog.SetRows(rows);
+    dialog.SelectRows({0});
+    dialog.OnStaffType(D::kTab);
+    EXPECT_EQ(dialog.Rows()[0].kind, c.tab) << "program " << c.program << " on " << c.proposed;
+  }
+}
+
 TEST_F(ImportSettingsDialog, DoubleClickOnAKeyboardRowImportsItAlone) {
   std::vector<Row> rows = Rows(3);
   rows[1].kind = KDlgMidiImpSettings::kKeyboard;

@@ -122,6 +122,24 @@ TEST_F(TransposeTest, FixedLengthLinesGrowByTheWiderKeySignature) {
   EXPECT_EQ(Line(0)->GetStaffLength(), 400 + 5 * 5);
 }
 
+// A note that no string reaches within the frets after the move is left out,
+// and the command says where: the user is not left to find a silent gap.
+TEST_F(TransposeTest, ANoteNoStringReachesIsNamedByLineAndColumn) {
+  Add(MakeStaff({{0, 10}}));
+  KTabLine* tab = MakeTab({0, 1});
+  tab->GetObjList()->AddTail(new KChord(2, 2, KChord::kFirstFret + 24, kTabRhythm));  // the top fret
+  tab->UpdateTimeSigCache();
+  Add(tab);
+  Layout(0, 0);
+  Answer(kIndexD, 0, 2);
+  ExecuteViewCommand(*view, cmd::kActionsTranspose);
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  const std::string& text = ui.Messages().front().text;
+  EXPECT_NE(text.find("left out"), std::string::npos) << text;
+  EXPECT_NE(text.find("tablature line 1: column 3"), std::string::npos) << text;
+  EXPECT_EQ(Dump(1).find("2:"), std::string::npos) << "the unreachable note is not there: " << Dump(1);
+}
+
 TEST_F(TransposeTest, PartOfALineKeepsItsKeySignature) {
   Add(MakeStaff({{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 10}}));
   Layout(0, 0);

@@ -385,9 +385,15 @@ QWidget* KQtDialogBinder::CreateWidget(const DialogControl& control) {
       widget = view;
       break;
     }
-    case DialogControlKind::kStatic:
-      widget = new QLabel(WithoutMnemonic(control.caption), m_window.get());
+    case DialogControlKind::kStatic: {
+      auto* label = new QLabel(WithoutMnemonic(control.caption), m_window.get());
+      int widest = 0;
+      for (const std::string& caption : control.items)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(WithoutMnemonic(caption)));
+      if (widest > 0) label->setMinimumWidth(widest);
+      widget = label;
       break;
+    }
     case DialogControlKind::kIcon: {
       auto* icon = new QLabel(m_window.get());
       const int size = m_window->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);

@@ -1,7 +1,8 @@
 // The scan of an opened score for chord diagrams that the user chord
 // dictionary does not hold (nor the chord catalogue, in its tuning): they are
 // offered, 36 at a time, in the scanned chords dialog, and the ticked ones are
-// appended to the dictionary file.
+// appended to the dictionary file; those left out are remembered for the
+// score and not offered when it is opened again.
 // Each tuning of the score's chord lines is scanned in a pass of its own.
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "chords/ChordNames.h"
 #include "chords/ChordRecordKeys.h"
 #include "chords/ChordScan.h"
+#include "chords/ChordScanDeclined.h"
 #include "dialogs/KDlgScannedChords.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KChordPicLine.h"
@@ -70,6 +72,9 @@ int CStavlinView::ScanScoreChords() {
   CString firstKey = scanKey;
   std::vector<CString> otherKeys;
   const bool oldScore = m_fileVersion > 0 && m_fileVersion < kTunedChordLinesVersion;
+  // The chords this score offered before and the user left out are not
+  // offered again.
+  const CString scorePath = m_document->GetPathName();
   int written = 0;
   int tabTuningChanges = 0;
   bool warned = false;
@@ -79,7 +84,9 @@ int CStavlinView::ScanScoreChords() {
     std::vector<ScannedChord> candidates;
     CString tabTuning = scanKey;
     auto offer = [&]() {
-      const int result = AppendScannedChords(scanKey, candidates);
+      std::vector<ScannedChord> leftOut;
+      const int result = AppendScannedChords(scanKey, candidates, &leftOut);
+      DeclineChordsForScore(scorePath, scanKey, leftOut);
       candidates.clear();
       if (result > 0) written = 1;
       return result >= 0;
@@ -113,7 +120,8 @@ int CStavlinView::ScanScoreChords() {
         if (!ScannedChordOfDiagram(diagram->GetName(), diagram->GetShape(), chord)) continue;
         auto same = [&](const ScannedChord& other) { return SameScannedChord(chord, other); };
         if (std::any_of(candidates.begin(), candidates.end(), same) ||
-            std::any_of(known.begin(), known.end(), same) || InCatalogue(chord, scanKey))
+            std::any_of(known.begin(), known.end(), same) || InCatalogue(chord, scanKey) ||
+            ChordDeclinedForScore(scorePath, scanKey, chord))
           continue;
         candidates.push_back(chord);
         if (static_cast<int>(candidates.size()) == kOfferedAtOnce && !offer()) return written;

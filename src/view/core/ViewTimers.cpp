@@ -77,7 +77,31 @@ int CStavlinView::StartScrollTimer(float seconds) {
   return 1;
 }
 
+void CStavlinView::AskAutosaveWhenTypingPauses() {
+  m_autosaveQuestionDue = 1;
+  if (m_host != nullptr && m_host->Timers().SetTimer(kAutosaveQuestionTimer, kTypingPauseMs) != 0) return;
+  OnTimer(kAutosaveQuestionTimer);  // no timer to wait with: ask now
+}
+
 void CStavlinView::OnTimer(UINT_PTR id) {
+  if (id == kAutosaveQuestionTimer) {
+    if (m_host != nullptr) m_host->Timers().KillTimer(kAutosaveQuestionTimer);
+    if (m_autosaveQuestionDue == 0) return;
+    // Not in the middle of a command or while the music plays: then the
+    // question waits for the next pause.
+    if ((g_commandDepth > 0 || IsPlaying()) && m_host != nullptr &&
+        m_host->Timers().SetTimer(kAutosaveQuestionTimer, kTypingPauseMs) != 0)
+      return;
+    m_autosaveQuestionDue = 0;
+    OnFileAutoSave();
+    // The interval was reached: the score is saved as the user now chose.
+    if (m_autosaveInterval != 0) {
+      m_autosaveCount = 0;
+      m_autosaveDue = 1;
+      AutosaveIfDue();
+    }
+    return;
+  }
   const NoModifyScope noModify;
   if (id == kAutosaveTimer) {
     if (m_readOnly != 0) return;

@@ -169,7 +169,10 @@ std::unique_ptr<KExtendedObj> MakeTuplet(const AutoScan& scan) {
 std::unique_ptr<KExtendedObj> MakeHairpin(const AutoScan& scan, int kind) {
   const int first = scan.notes.front().pos;
   const int width = (scan.notes.back().pos - first + 1) * kColumn - 5;
-  const int row = std::max(SideRow(scan, false), scan.tab ? 7 : 26);
+  // Under the lowest note, and on tablature under the strings (row 7 is the
+  // bottom string of six), not through the frets.
+  const int row = scan.tab ? std::min(std::max(SideRow(scan, false), 7) + 2, KExtendedObj::kMaxTabRow)
+                           : std::max(SideRow(scan, false), 26);
   auto object = std::make_unique<KExtendedObj>(first, row, kind, 0, 0, width, 7);
   object->SetOffset(0, -2);
   return object;

@@ -147,6 +147,7 @@ std::unique_ptr<KExtendedObj> MakeText(CStavlinView& view, int column, int row) 
   KExtTextChoice choice;
   choice.fontText = g_prefExt2TextFont;
   choice.background = 0;
+  choice.text = TakeStartingText(view);
   if (!AskExtText(choice)) return nullptr;
   const int family = view.GetCurrentFamily();
   CString font = choice.fontText;

@@ -5,6 +5,27 @@
 #include "dialogs/KDlgTriplet.h"
 #include "platform/UiPort.h"
 
+namespace {
+// The view that typed the words, and the words; one pending text at a time.
+struct StartingText {
+  const CStavlinView* view = nullptr;
+  CString text;
+};
+StartingText& Pending() {
+  static StartingText pending;
+  return pending;
+}
+}  // namespace
+
+void StartNextTextWith(const CStavlinView& view, const CString& text) { Pending() = {&view, text}; }
+
+CString TakeStartingText(const CStavlinView& view) {
+  StartingText& pending = Pending();
+  CString text = pending.view == &view ? pending.text : CString();
+  pending = {};
+  return text;
+}
+
 bool AskExtText(KExtTextChoice& choice) {
   KDlgExtText dialog;
   dialog.fontText = choice.fontText;

@@ -33,5 +33,11 @@ struct KBracketChoice {
 };
 
 bool AskExtText(KExtTextChoice& choice);
+
+class CStavlinView;
+// The words the next text dialog of the view opens with, already typed
+// (a digit typed beside a metronome mark starts its tempo); taken once.
+void StartNextTextWith(const CStavlinView& view, const CString& text);
+CString TakeStartingText(const CStavlinView& view);
 bool AskTriplet(KTripletChoice& choice);
 bool AskBracketStyle(KBracketChoice& choice);

@@ -314,13 +314,14 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
   // 7. Autosave by typed characters.
   if (view.m_autosaveKind == kAutosaveByCharacters || view.m_autosaveKind == kAutosaveAskFirst) {
     ++view.m_autosaveCount;
-    // The first time the count is reached, the user chooses how this score
-    // is saved (the Autosave dialog).
-    if (view.m_autosaveKind == kAutosaveAskFirst && view.m_autosaveCount == view.m_autosaveInterval) {
-      view.OnFileAutoSave();
-      view.m_autosaveCount = view.m_autosaveInterval;
-    }
-    if (view.m_autosaveInterval != 0 && view.m_autosaveCount >= view.m_autosaveInterval) {
+    if (view.m_autosaveKind == kAutosaveAskFirst) {
+      // The first time the count is reached, the user chooses how this score
+      // is saved (the Autosave dialog), once typing pauses; every key typed
+      // while the question waits puts it off again.
+      if (view.m_autosaveQuestionDue != 0 ||
+          (view.m_autosaveInterval != 0 && view.m_autosaveCount >= view.m_autosaveInterval))
+        view.AskAutosaveWhenTypingPauses();
+    } else if (view.m_autosaveInterval != 0 && view.m_autosaveCount >= view.m_autosaveInterval) {
       view.m_autosaveCount = 0;
       view.m_autosaveDue = 1;
     }

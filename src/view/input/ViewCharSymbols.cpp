@@ -19,10 +19,14 @@
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineGroup.h"
+#include "model/KLineTime.h"
+#include "model/NoteValues.h"
 #include "model/KListLine.h"
 #include "platform/Keys.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
+#include "view/commands/CommandIds.h"
+#include "view/extobj/ViewExtObjDialogs.h"
 #include "view/input/ViewCharEntry.h"
 
 namespace {
@@ -51,6 +55,61 @@ constexpr int kRhythmBase[40] = {0,  1,  2,  3,  4,  5,  6,  7,  17, 18, 19, 20,
 
 bool IsFretCode(int code) { return code >= KChord::kFirstFret && code <= KChord::kLastFret; }
 bool IsTieCode(int code) { return code >= 32 && code <= 35; }
+// The metronome marks "eighth =", "16th =", "quarter =" and "half =" of the
+// alternate symbol page; the tempo is a number written beside one.
+bool IsMetronomeMark(int code) { return code >= kSymbolPage + 32 && code <= kSymbolPage + 35; }
+bool IsLoneMark(const KChord* column) {
+  return column != nullptr && column->GetNoteCount() == 1 &&
+         IsMetronomeMark(column->GetNote(0).code);
+}
+// The row above the staff where Insert | Text String puts words typed on the
+// staff: a mark stands there so that the tempo typed beside it is its own.
+constexpr int kTempoRow = 10;
+constexpr const char* kTempoPrompt =
+    "Metronome mark: type its beats a minute now (20 to 400); the number goes beside the mark as a "
+    "text (Insert | Extended Object | Text String, Ctrl+Shift+T) and sets the tempo heard";
+
+// Where a note (or rest, or fret) typed on the keyboard with Auto Bar
+// Insertion goes. Past
+// the end of the line (after End, or Right past the music) it joins the
+// music's end instead of leaving an empty stretch before it. On the bar line
+// that closes a full measure (the caret left on the note that filled it, as
+// it stays when Advance Caret is off, then Right) it opens the next measure
+// after the bar line, instead of going in before the bar into a measure
+// already full, which would move the bar on and leave every later bar
+// without its line.
+int AutoBarColumn(KListLine& list, int column, int beats, int beatTicks) {
+  const int length = list.GetLength();
+  if (column > length) return length;
+  const KChord* here = AsChord(list.GetObjAt(column, 0));
+  if (here == nullptr || !here->IsBarColumn()) return column;
+  const long long measure = BarTicks(beats, beatTicks);
+  const KLineTime time(list);
+  long long barStart = 0;
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.kind != KColumnTime::Kind::kBar) continue;
+    if (c.pos == column) return c.start - barStart >= measure ? column + 1 : column;
+    barStart = c.start;
+  }
+  return column;
+}
+
+// A digit typed on a staff at a metronome mark, or in the empty column just
+// after one, starts the mark's tempo: the text dialog of Insert | Text String
+// opens beside the mark with the digit already typed. The digits would
+// otherwise stand in the mark's column as frets, which a staff cannot sound.
+bool StartsTempo(CStavlinView& view, const KListLine* list, int typed) {
+  if (typed < '0' || typed > '9' || list == nullptr || view.m_toolboxCode >= 0) return false;
+  const int column = view.m_caretColumn;
+  const KChord* here = AsChord(list->GetObjAt(column, 0));
+  if (!IsLoneMark(here)) {
+    if (here != nullptr && here->GetNoteCount() > 0) return false;
+    if (column < 1 || !IsLoneMark(AsChord(list->GetObjAt(column - 1, 0)))) return false;
+  }
+  StartNextTextWith(view, CString(std::string(1, static_cast<char>(typed)).c_str()));
+  view.OnInsertExtendedObject(cmd::kInsertTextString);
+  return true;
+}
 
 // The reference row of a clef: the row of the letter a nearest the top.
 int ReferenceRow(int type) {
@@ -251,6 +310,8 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
     return false;
   }
 
+  if (staff && StartsTempo(view, key.line->AsListLine(), typed)) return false;
+
   int column = view.m_caretColumn;
   int row = view.m_caretRow;
   if (typed == kBackspace) {
@@ -296,7 +357,10 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
     if (const auto* onTab = tab ? dynamic_cast<const KTabLine*>(key.line) : nullptr)
       row = onTab->GetRestRow();
   }
+  // A symbol placed by a click goes where it was clicked.
+  const bool typedKey = view.m_toolboxPick == 0 && view.m_toolboxCode < 0;
   view.m_toolboxPick = 0;
+  if (staff && IsMetronomeMark(code) && row > kTempoRow) row = kTempoRow;
 
   KListLine* list = key.line->AsListLine();
   auto* tabLine = dynamic_cast<KTabLine*>(key.line);
@@ -307,8 +371,11 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
   KLineGroup* lineGroup = group != KLineObj::kNoGroup ? view.m_document->FindLineGroup(group) : nullptr;
   const int slot = lineGroup != nullptr ? lineGroup->FindSlot(key.position) : -1;
   const bool bracketed = slot >= 0 && lineGroup->GetSlotBracket(slot, 0) != 0;
+  // A let-ring direction is written once, on the line it was put on: its
+  // bracketed partner would show it a second time over the same notes.
+  const bool letRing = code == kSymbolPage + 72 || code == kSymbolPage + 73;
   const bool linked = (view.m_linkedLineEntry != 0 || (bracketed && view.m_mutualTranslation != 0)) &&
-                      KLineObj::IsNoteFamily(family);
+                      KLineObj::IsNoteFamily(family) && !letRing;
 
   // A plain Backspace deletes on the caret's row; a time or key signature is
   // no entry of a row but the whole column of every line it opens, so the key
@@ -403,6 +470,12 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
       // Symbols that are not notes keep the beam as it stands.
       g_beamDefault = state;
     }
+    const bool music = code >= 0 && (code <= kLastRestCode || (tab && IsFretCode(code)));
+    if (view.m_autoBars != 0 && music && typedKey) {
+      column = AutoBarColumn(*list, column, beats, beatTicks);
+      view.m_caretColumn = column;
+      codes = {{code, column}};
+    }
     if (view.m_autoBars != 0) {
       int out[2] = {code, kBarCode};
       int columns[2] = {column, column + 1};
@@ -472,5 +545,7 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
     if (key.code < 0) key.code = tieCode;
   }
   if (!ties.empty() && key.pair.second < 0) key.pair = {0, column};
+  if (IsMetronomeMark(key.code) && view.m_host != nullptr && view.m_host->Frame() != nullptr)
+    view.m_host->Frame()->SetStatusMessage(CString(kTempoPrompt));
   return true;
 }

@@ -137,7 +137,9 @@ int PickSymbol(CStavlinView& view, int code) {
   TypeFromToolbox(view, key);
   // The rest of a symbol of two keystrokes belongs to the same undo step.
   SavedInt quiet(g_noModify, 1);
-  if (!alternate && IsDoubledKey(c)) {
+  // A symbol that shares its key with the one before it is its key typed
+  // twice, on either page (the let-ring mark is the l.r. key twice).
+  if (IsDoubledKey(c)) {
     TypeFromToolbox(view, key);
   } else if (!alternate && (c == kRepeatBothWays || c == kRepeatTwoBars)) {
     view.OnKeyDown(VK_LEFT, 1, 0);

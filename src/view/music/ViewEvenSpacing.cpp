@@ -1,11 +1,14 @@
 // Actions/Evenly Space Notation: blank columns are spread between the columns
 // of staff and tablature lines so that longer notes get more room, up to each
-// line's staff length (or by a fixed number of priority steps, continuously
-// over the whole score, followed by Wrap Music). Lines of a group get the
-// same blanks at the same columns, so they stay aligned.
+// line's staff length; continuously over the whole score, the music is
+// wrapped and each system but a part's last spread to its staff length, the
+// last by the preferred degree of spacing within it).
+// Lines of a group get the same blanks at the same columns, so they stay
+// aligned.
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "doc/pref_values/Preferences.h"
@@ -95,16 +98,19 @@ void Spread(std::vector<Entry>& entries, int free, int passes) {
 
 // Gives the lines the blanks: before each entry, the blanks it gained over
 // the entry before it, last entry first so that the columns still hold.
-void Apply(const std::vector<KListLine*>& lines, const std::vector<Entry>& entries) {
+void Apply(const std::vector<KListLine*>& lines, const std::vector<Entry>& entries,
+           const std::function<void(int, int)>& opened = {}) {
   for (size_t k = entries.size(); k-- > 1;) {
     const int gained =
         (entries[k].newColumn - entries[k - 1].newColumn) - (entries[k].column - entries[k - 1].column);
     if (gained <= 0) continue;
     for (KListLine* line : lines) InsertColumns(*line, entries[k].column, gained, KColumnBlock());
+    if (opened) opened(entries[k].column, gained);
   }
   if (!entries.empty() && entries[0].newColumn > entries[0].column) {
-    for (KListLine* line : lines)
-      InsertColumns(*line, entries[0].column, entries[0].newColumn - entries[0].column, KColumnBlock());
+    const int gained = entries[0].newColumn - entries[0].column;
+    for (KListLine* line : lines) InsertColumns(*line, entries[0].column, gained, KColumnBlock());
+    if (opened) opened(entries[0].column, gained);
   }
 }
 
@@ -149,15 +155,16 @@ void SpaceUnit(CStavlinView& view, const std::vector<KListLine*>& lines, int pas
 
 }  // namespace
 
-void SpaceLinesToLength(const std::vector<KListLine*>& lines, int columns) {
+void SpaceLinesToLength(const std::vector<KListLine*>& lines, int columns,
+                        const std::function<void(int at, int width)>& opened, int passes) {
   KListLine* reference = Reference(lines);
   if (reference == nullptr) return;
   RemoveLeadingBlanks(lines);
   const int free = columns - NoteColumnLength(*reference);
   if (free <= 0) return;
   std::vector<Entry> entries = Entries(*reference);
-  Spread(entries, free, -1);
-  Apply(lines, entries);
+  Spread(entries, free, passes);
+  Apply(lines, entries, opened);
 }
 
 int SpacingClass(int ticks, bool bar) {
@@ -266,15 +273,21 @@ void EvenlySpaceContinuously(CStavlinView& view) {
     if (AfxMessageBox(kGroupsNeedAllLinesMessage, MB_YESNOCANCEL) != IDYES) return;
     view.OnViewShowAll();
   }
-  const int passes = std::clamp(g_prefStaffLines3.evenSpacing, 1, 15);
-  // Spacing and wrapping are one step to undo.
+  // Wrapping and spacing are one step to undo. The music is wrapped first,
+  // so that each system holds as many bars as Wrap Music puts on it; then
+  // every system that a later one follows is spread to its staff length.
+  // (Spread first by a fixed number of steps, bars would grow past what a
+  // system holds and the wrap would leave one bar on each half-empty system.)
   view.RecordUndoStep(kUndoScore, 0, 0, nullptr, 0);
   const int savedSuspended = view.m_undoSuspended;
   view.m_undoSuspended = 1;
   view.UpdateSelection(0, kWideColumns, 0, view.GetDisplayLineCount() - 1, kWholeLines);
-  EvenlySpaceNotation(view, passes);
-  view.UpdateSelection(0, kWideColumns, 0, view.GetDisplayLineCount() - 1, kWholeLines);
   WrapMusic(view);
+  view.UpdateSelection(0, 0, 0, 0, CStavlinView::kSelClear);
+  // A part's last system is spread by the degree of even spacing the
+  // preferences give, within its staff length.
+  FillSystemsToStaffLength(view, 0, view.GetDisplayLineCount() - 1,
+                           std::clamp(g_prefStaffLines3.evenSpacing, 1, 15));
   view.m_undoSuspended = savedSuspended;
   view.UpdateAfterEdit(CStavlinView::kHintAll, 1);
 }

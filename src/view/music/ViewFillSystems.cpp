@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "lines/KStrLine.h"
 #include "model/KChord.h"
 #include "model/KLineGroup.h"
 #include "model/KListLine.h"
@@ -90,6 +91,18 @@ void MoveOpeningBarUp(System& system, System& next) {
   for (size_t l = 0; l < system.size(); ++l) InsertColumns(*system[l], at, 1, CutColumns(*next[l], 0, 1));
 }
 
+// The text lines of the group the system's lines belong to (none for an
+// ungrouped line).
+std::vector<KStrLine*> TextLinesOf(const System& system) {
+  std::vector<KStrLine*> texts;
+  KLineGroup* group = system.empty() ? nullptr : system.front()->GetGroup();
+  if (group == nullptr) return texts;
+  for (int slot = 0; slot < group->GetSlotCount(); ++slot) {
+    if (auto* text = dynamic_cast<KStrLine*>(group->GetSlotLine(slot))) texts.push_back(text);
+  }
+  return texts;
+}
+
 std::vector<std::vector<System>> Parts(CStavlinView& view, const std::vector<KLineObj*>& lines) {
   CStavlinDoc& doc = *view.GetDocument();
   std::vector<std::vector<System>> parts;
@@ -133,27 +146,39 @@ std::vector<std::vector<System>> Parts(CStavlinView& view, const std::vector<KLi
 
 }  // namespace
 
-void FillSystemsToStaffLength(CStavlinView& view, int first, int last) {
+void FillSystemsToStaffLength(CStavlinView& view, int first, int last, int lastPasses) {
   if (view.GetDocument() == nullptr || view.GetDisplayLineCount() <= 0) return;
   first = std::clamp(first, 0, view.GetDisplayLineCount() - 1);
   last = std::clamp(last, first, view.GetDisplayLineCount() - 1);
   std::vector<KLineObj*> lines;
   for (int d = first; d <= last; ++d) lines.push_back(view.GetDisplayLineObj(d));
-  FillSystemsOfLines(view, lines);
+  FillSystemsOfLines(view, lines, lastPasses);
   view.RebuildDisplayLines(0);
 }
 
-void FillSystemsOfLines(CStavlinView& view, const std::vector<KLineObj*>& lines) {
+void FillSystemsOfLines(CStavlinView& view, const std::vector<KLineObj*>& lines, int lastPasses) {
   if (view.GetDocument() == nullptr) return;
   for (std::vector<System>& part : Parts(view, lines)) {
-    for (size_t i = 0; i + 1 < part.size(); ++i) {
+    for (size_t i = 0; i < part.size(); ++i) {
       System& system = part[i];
+      const bool last = i + 1 == part.size();
+      if (last && lastPasses < 1) break;
       // Ties, slurs and brackets keep their notes; an arc into the next
       // system ends at the closing bar.
       const SpanKeeper spans(system);
-      if (!EndsWithBar(system) && StartsWithBar(part[i + 1])) MoveOpeningBarUp(system, part[i + 1]);
+      if (!last && !EndsWithBar(system) && StartsWithBar(part[i + 1])) MoveOpeningBarUp(system, part[i + 1]);
       const int full = FullLength(system);
-      if (full > Length(system)) SpaceLinesToLength(system, full);
+      if (full > Length(system)) {
+        // The words under the notes (lyrics, a group's text lines) move on
+        // with the notes as the blanks open.
+        const std::vector<KStrLine*> texts = TextLinesOf(system);
+        SpaceLinesToLength(
+            system, full,
+            [&view, &texts](int at, int width) {
+              for (KStrLine* text : texts) OpenTextColumns(view, *text, at, width);
+            },
+            last ? lastPasses : -1);
+      }
       spans.Restore();
     }
   }

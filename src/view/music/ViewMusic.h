@@ -4,16 +4,21 @@
 // transposition. Each is a Qt-free call on the view, as the menu commands and
 // the tests make it.
 
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "view/commands/CommandHandlers.h"
 
+class KStrLine;
 class CStavlinView;
 class KLineObj;
 class KListLine;
 
 // ---- Wrap Music (ViewWrapMusic.cpp) ------------------------------------------------
+// The words of a text line from note column `at` on move `width` columns on,
+// as the notes above them do when blank columns open there.
+void OpenTextColumns(CStavlinView& view, KStrLine& line, int at, int width);
 // Actions/Wrap Music In Selected Lines: whole bars move between successive
 // lines of the same part (ungrouped lines of one type and label, or the same
 // slots of matching line groups) so that every staff and tablature line fits
@@ -62,17 +67,24 @@ void EvenlySpaceContinuously(CStavlinView& view);
 // one group alike, by the priority of their note lengths (as the command
 // does) until the widest of them is `columns` long; a unit as long already
 // is left as it is.
-void SpaceLinesToLength(const std::vector<KListLine*>& lines, int columns);
+// `opened` (when given) hears of every run of blank columns put in: at the
+// column, so many columns wide, in the order they go in.
+// With `passes` of 1 or more, no more than so many steps of the priority
+// order are walked.
+void SpaceLinesToLength(const std::vector<KListLine*>& lines, int columns,
+                        const std::function<void(int at, int width)>& opened = {}, int passes = -1);
 // An imported score's systems filled as engraved music is: in every part
 // (ungrouped staves of one type and label, or runs of matching line groups)
 // among display lines first..last, each system but the last ends with a bar
 // line (the bar that opens the next system moves up to close it) and has its
 // notes spread so that this bar stands at the end of its staff length, as
 // far as the columns reach; the last system keeps its natural spacing.
-void FillSystemsToStaffLength(CStavlinView& view, int first, int last);
+// With `lastPasses` of 1 or more the last system is spread too, by so many
+// steps of the priority order and within its staff length.
+void FillSystemsToStaffLength(CStavlinView& view, int first, int last, int lastPasses = 0);
 // The same over the given lines (in score order), without laying the score
 // out afterwards: what an import does tune by tune before its one layout.
-void FillSystemsOfLines(CStavlinView& view, const std::vector<KLineObj*>& lines);
+void FillSystemsOfLines(CStavlinView& view, const std::vector<KLineObj*>& lines, int lastPasses = 0);
 // The spacing class of a column of the ticks (and whether it is a bar).
 int SpacingClass(int ticks, bool bar);
 

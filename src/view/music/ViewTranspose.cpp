@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "common/Globals.h"
 #include "dialogs/KDlgTranspose.h"
@@ -69,6 +71,39 @@ int ColumnOfX(const CStavlinView& view, int displayLine, int x) {
   return std::max((x - viewgeom::LineLeftX(view, displayLine)) / width, 0);
 }
 
+// The key at the start of the staff or tablature line at the display line,
+// or, when that line holds no such music (a title, a text or chord line),
+// of the first one below it, else the first of the score; -1 when the
+// score has none.
+int KeyOfMusicAt(CStavlinView& view, int displayLine) {
+  const int count = view.GetDisplayLineCount();
+  for (int step = 0; step < count; ++step) {
+    const int d = (std::max(displayLine, 0) + step) % count;
+    KLineObj* line = view.GetDisplayLineObj(d);
+    const KListLine* list = line != nullptr ? line->AsListLine() : nullptr;
+    if (list == nullptr) continue;
+    if (line->GetFamily() == KLineObj::kFamilyStaff || line->GetFamily() == KLineObj::kFamilyTab)
+      return list->GetKeySignatureAt(0);
+  }
+  return -1;
+}
+
+// "\ntablature line N: columns a, b" for the columns of the notes the line
+// could not place (a column once for each of its notes left out).
+std::string UnplacedText(CStavlinView& view, POSITION position, const std::vector<int>& columns) {
+  int number = 0;
+  for (POSITION pos = view.m_document->GetFirstLinePosition(); pos != nullptr;) {
+    const POSITION here = pos;
+    KLineObj* line = view.m_document->GetNextLine(pos);
+    if (line != nullptr && line->GetFamily() == KLineObj::kFamilyTab) ++number;
+    if (here == position) break;
+  }
+  std::string text = "\ntablature line " + std::to_string(number) + ": column";
+  if (columns.size() > 1) text += "s";
+  for (size_t i = 0; i < columns.size(); ++i) text += (i == 0 ? " " : ", ") + std::to_string(columns[i] + 1);
+  return text;
+}
+
 }  // namespace
 
 int TransposeKeyIndexOfCode(int keyCode) {
@@ -87,14 +122,12 @@ void RunTranspose(CStavlinView& view, const KTransposeRequest* scripted) {
   KDlgTranspose dialog;
   dialog.scope = selected ? KDlgTranspose::kScopeSelection : KDlgTranspose::kScopeAll;
   KLineObj* current = view.GetDisplayLineObj(view.m_currentLine);
-  const KListLine* currentList = current != nullptr ? current->AsListLine() : nullptr;
-  const int currentKey =
-      currentList != nullptr && current->GetType() != 5 ? currentList->GetKeySignatureAt(0) : 0;
-  dialog.assumedKey = TransposeKeyIndexOfCode(currentKey);
-  dialog.targetKey = kCKeyIndex;
-  dialog.keyText = current != nullptr && current->GetFamily() == KLineObj::kFamilyStaff
-                       ? g_KeySigNames[TransposeKeyIndexOfCode(view.m_defaultKey)]
-                       : CString("N/A");
+  // The dialog opens on the key of the music both ways, so that as it opens
+  // it changes nothing, and it names that key.
+  const int currentKey = KeyOfMusicAt(view, view.m_currentLine);
+  dialog.assumedKey = TransposeKeyIndexOfCode(std::max(currentKey, 0));
+  dialog.targetKey = dialog.assumedKey;
+  dialog.keyText = currentKey >= 0 ? CString(KDlgTranspose::KeyName(dialog.assumedKey)) : CString("N/A");
   const FingeringDefaults fingering = current != nullptr && current->GetFamily() == KLineObj::kFamilyTab
                                           ? ScanFrets(current)
                                           : FingeringDefaults{};
@@ -104,7 +137,7 @@ void RunTranspose(CStavlinView& view, const KTransposeRequest* scripted) {
   dialog.placement = selected && view.m_selFirstLine == view.m_selLastLine ? KDlgTranspose::kReplace
                                                                            : g_prefTranspose.placement;
   dialog.accidentals = g_prefTranspose.accidentals;
-  dialog.direction = dialog.targetKey != dialog.assumedKey ? KDlgTranspose::kClosest : KDlgTranspose::kRaise;
+  dialog.direction = KDlgTranspose::kClosest;
   if (scripted != nullptr) {
     dialog.targetKey = scripted->targetKey;
     if (scripted->assumedKey >= 0) dialog.assumedKey = scripted->assumedKey;
@@ -141,6 +174,9 @@ void RunTranspose(CStavlinView& view, const KTransposeRequest* scripted) {
   const int size = view.m_sizeIndex;
   const bool replace = dialog.placement == KDlgTranspose::kReplace;
   int growth = 0;
+  // The tablature notes no string could take, by line (counted in the score's
+  // order of tablature lines) and column.
+  std::string unplaced;
 
   for (int d = first; d <= last; ++d) {
     const POSITION position = view.GetDisplayEntry(d).line;
@@ -166,6 +202,8 @@ void RunTranspose(CStavlinView& view, const KTransposeRequest* scripted) {
                         dialog.direction, flag, size, dialog.keepClose != 0 ? dialog.fret : -1);
     KListLine* madeList = made != nullptr ? made->AsListLine() : nullptr;
     if (madeList == nullptr) continue;
+    if (const auto* tab = dynamic_cast<const KTabLine*>(list); tab != nullptr && !tab->UnplacedByTranspose().empty())
+      unplaced += UnplacedText(view, position, tab->UnplacedByTranspose());
     madeList->CopyLayoutFrom(*list);
     const int keyOfCopy = xStart == 0 ? newKey : oldKey;
     madeList->SetKeySignature(keyOfCopy, 0, 0);
@@ -234,6 +272,13 @@ void RunTranspose(CStavlinView& view, const KTransposeRequest* scripted) {
     if (view.m_labelsShown != 0) hint = CStavlinView::kHintAll;
   }
   view.UpdateAfterEdit(hint, 1);
+  if (!unplaced.empty()) {
+    AfxMessageBox(("No string of the tablature reaches these transposed notes within its frets, so they "
+                   "were left out:" +
+                   unplaced)
+                      .c_str(),
+                  MB_ICONINFORMATION);
+  }
 }
 
 namespace {

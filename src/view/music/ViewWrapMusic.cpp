@@ -909,6 +909,10 @@ void ReportWrap(const KWrapOutcome& outcome) {
 
 }  // namespace
 
+void OpenTextColumns(CStavlinView& view, KStrLine& line, int at, int width) {
+  TextMover(view).Put(line, at, width, std::string());
+}
+
 void WrapMusic(CStavlinView& view, bool pullUp) {
   if (view.m_document == nullptr || view.GetDisplayLineCount() <= 0) return;
   if (!view.LeaveReadOnlyForEdit()) return;

@@ -1,0 +1,157 @@
+// Marks on a staff and its tablature bracketed in one set of a line group,
+// in the real window: a let-ring direction from the Other Symbols toolbox
+// stands once, on the line it was put on, not over the same notes on both
+// lines (and the let-ring mark is the mark, not "l.r."); a crescendo over
+// tablature notes stands under the strings, not through the frets, and its
+// copy under the staff.
+
+#include <QApplication>
+#include <QTest>
+#include <string>
+
+#include "ShellTestSupport.h"
+#include "app/KToolBoxWindow.h"
+#include "dialogs/KDlgLineGroup.h"
+#include "dialogs/toolbox/ToolBoxCells.h"
+#include "doc/CStavlinDoc.h"
+#include "lines/KStaffLine.h"
+#include "lines/KTabLine.h"
+#include "model/KChord.h"
+#include "model/KExtendedObj.h"
+#include "model/KListLine.h"
+#include "platform/Registry.h"
+#include "view/CStavlinView.h"
+#include "view/commands/CommandIds.h"
+namespace {
+constexpr int kStaffLine = 1;  // display lines: the title, the staff, the tablature
+constexpr int kTabLine = 2;
+constexpr int kOtherSymbols = 14;
+
+class GuitarMarksInAGroup : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    path_ = (Dir() / "n.svd").string();
+    {
+      CStavlinDoc doc;
+      ASSERT_TRUE(doc.OnNewDocument());
+      doc.AddTailLine(new KStaffLine(0, 0, 0));
+      doc.AddTailLine(new KTabLine(0, "E A D G B E  323742475156", 0));
+      ASSERT_TRUE(doc.OnSaveDocument(path_.c_str()));
+    }
+    RegSetValue(HKEY_CURRENT_USER, "Software\\Stavlin\\EntryOptions", REG_SZ, "0,0,0,1,9,9,9", 0);
+    ASSERT_TRUE(Start());
+    OpenFocused(path_, pane_);
+    ASSERT_NE(pane_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Group());
+    QTest::keyClicks(pane_, "gqqqq");
+    QApplication::processEvents();
+    ASSERT_EQ(Dump(kStaffLine), "0:8@20, 1:8@20, 2:8@20, 3:8@20, 4:21@20, ");
+    ASSERT_EQ(Dump(kTabLine), "0:226@4, 1:226@4, 2:226@4, 3:226@4, 4:21@1, ");
+  }
+  CStavlinView& V() { return pane_->View(); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::Click, pane_, key, QString(), held);
+    QApplication::processEvents();
+  }
+  // A line's columns as "column:code@row, ... " and its attachments as
+  // " [k<kind> column/row]".
+  std::string Dump(int line) {
+    std::string out;
+    auto* l = V().GetDisplayLineObj(line)->AsListLine();
+    const CObList* objects = l->GetObjList();
+    for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+      const auto* c = dynamic_cast<const KChord*>(objects->GetNext(node));
+      if (!c) continue;
+      out += std::to_string(c->GetPos()) + ":";
+      for (int i = 0; i < c->GetNoteCount(); ++i)
+        out += std::to_string(c->GetNote(i).code) + "@" + std::to_string(c->GetNote(i).position) + ",";
+      out += " ";
+    }
+    CObList* att = l->GetAttachments();
+    for (POSITION node = att ? att->GetHeadPosition() : nullptr; node != nullptr;) {
+      const auto* a = static_cast<const KExtendedObj*>(att->GetNext(node));
+      out += " [k" + std::to_string(a->GetKind()) + " " + std::to_string(a->GetPos()) + "/" +
+             std::to_string(a->GetRow()) + "]";
+    }
+    return out;
+  }
+  // Both lines selected and grouped with Set 1 ticked on both rows: linked.
+  void Group() {
+    while (V().GetCurrentLine() > 1) Key(Qt::Key_Up, Qt::ControlModifier);
+    while (V().GetCurrentLine() < 1) Key(Qt::Key_Down, Qt::ControlModifier);
+    Key(Qt::Key_PageDown, Qt::ShiftModifier);
+    ui_.AnswerDialog(KDlgLineGroup::kTemplateId, [](KModalDialog& d) {
+      d.Controls().SetChecked(KDlgLineGroup::kIdSet1 + 0, 1);
+      d.Controls().SetChecked(KDlgLineGroup::kIdSet1 + 1, 1);
+      return IDOK;
+    });
+    Key(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    while (V().GetCurrentLine() > 1) Key(Qt::Key_Up, Qt::ControlModifier);
+    while (V().GetCurrentLine() < 1) Key(Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_NE(V().GetDisplayLineObj(kStaffLine)->GetGroupId(), KLineObj::kNoGroup);
+    ASSERT_NE(V().m_mutualTranslation, 0);
+  }
+  void GoTo(int line) {
+    while (V().GetCurrentLine() > line) Key(Qt::Key_Up, Qt::ControlModifier);
+    while (V().GetCurrentLine() < line) Key(Qt::Key_Down, Qt::ControlModifier);
+    Key(Qt::Key_Home);
+  }
+  // Clicks a cell of the Other Symbols toolbox, opening it first.
+  void Pick(int cell) {
+    if (Frame().ToolBox(kOtherSymbols) == nullptr || !Frame().ToolBox(kOtherSymbols)->isVisible()) {
+      Frame().ActionFor(toolbox::CommandOfKind(kOtherSymbols))->trigger();
+      QApplication::processEvents();
+    }
+    KToolBoxWindow* box = Frame().ToolBox(kOtherSymbols);
+    ASSERT_NE(box, nullptr);
+    const RECT r = toolbox::CellRect(kOtherSymbols, cell);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2 - 2));
+    QApplication::processEvents();
+  }
+  std::string path_;
+  KViewWidget* pane_ = nullptr;
+};
+struct LetRingCase {
+  const char* name;
+  int line;  // where the caret stands
+  int cell;  // the Other Symbols cell clicked
+  int code;  // what it enters
+};
+void PrintTo(const LetRingCase& c, std::ostream* out) { *out << c.name; }
+
+class LetRingInAGroup : public GuitarMarksInAGroup, public ::testing::WithParamInterface<LetRingCase> {};
+
+TEST_P(LetRingInAGroup, StandsOnceOnTheLineItWasPutOn) {
+  const LetRingCase& c = GetParam();
+  GoTo(c.line);
+  const int partner = c.line == kStaffLine ? kTabLine : kStaffLine;
+  const std::string partnerBefore = Dump(partner);
+  Pick(c.cell);
+  const std::string lineAfter = Dump(c.line);
+  EXPECT_EQ(lineAfter.rfind("0:", 0), 0U) << lineAfter;
+  EXPECT_NE(lineAfter.find("," + std::to_string(c.code) + "@"), std::string::npos) << lineAfter;
+  EXPECT_EQ(lineAfter.find(std::to_string(c.code == 10072 ? 10073 : 10072) + "@"), std::string::npos)
+      << lineAfter;
+  EXPECT_EQ(Dump(partner), partnerBefore) << "the partner line is left as it was";
+  EXPECT_TRUE(ui_.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, LetRingInAGroup,
+                         ::testing::Values(LetRingCase{"LrOnTheStaff", kStaffLine, 22, 10072},
+                                           LetRingCase{"LetRingMarkOnTheStaff", kStaffLine, 21, 10073},
+                                           LetRingCase{"LetRingMarkOnTheTablature", kTabLine, 21, 10073}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuitarMarksInAGroup, ACrescendoOverTablatureNotesStandsUnderTheStrings) {
+  GoTo(kTabLine);
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+  ASSERT_TRUE(V().HasSelection());
+  Key(Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+  // Six strings stand on rows 2 to 7; the staff's copy goes under the staff.
+  EXPECT_NE(Dump(kTabLine).find("[k4 0/9]"), std::string::npos) << Dump(kTabLine);
+  EXPECT_NE(Dump(kStaffLine).find("[k4 0/"), std::string::npos) << Dump(kStaffLine);
+  EXPECT_TRUE(ui_.Messages().empty());
+}
+}  // namespace
