@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 std::string Text(const KListLine& line) {
   const musicnames::LineDump dump = ColumnsText(line);
-  return dump.codes + "\n  [" + dump.names + "]\n";
+  return dump.text + "\n  [" + dump.names + "]\n";
 }
 
 // Each column of a line as "grace", "bar" or the ticks it takes.

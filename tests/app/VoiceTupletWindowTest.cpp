@@ -48,7 +48,7 @@ std::string Tuplets(KLineObj& line) {
 // The columns of a line, codes and names.
 std::string Text(const KListLine& line) {
   const musicnames::LineDump dump = ColumnsText(line);
-  return dump.codes + "\n  [" + dump.names + "]\n";
+  return dump.text + "\n  [" + dump.names + "]\n";
 }
 
 // The column of the line's first bar line (-1: none).
