@@ -21,6 +21,7 @@
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
 #include "platform/Registry.h"
+#include "support/MusicNames.h"
 #include "support/MidiCsvTable.h"
 #include "view/CStavlinView.h"
 #include "view/qt/KViewWidget.h"
@@ -81,7 +82,7 @@ class TempoMarkInTheWindow : public ShellTest, public ::testing::WithParamInterf
       for (int i = 0; i < column->GetNoteCount(); ++i) {
         const NotePair note = column->GetNote(i);
         if (i > 0) out += ',';
-        out += std::to_string(note.code) + '@' + std::to_string(note.position);
+        out += musicnames::SymbolWord(note.code) + '@' + std::to_string(note.position);
       }
     }
     return out;
@@ -116,7 +117,7 @@ TEST_P(TempoMarkInTheWindow, TheNumberBesideTheMarkIsShownAndSetsTheTempoHeard) 
   QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
                     QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 - 2));
   QApplication::processEvents();
-  EXPECT_EQ(Columns(), "0:10034@10") << "the mark stands alone above the staff";
+  EXPECT_EQ(Columns(), "0:alt-metronome-mark-quarter-note@10") << "the mark stands alone above the staff";
   EXPECT_EQ(View().GetCaretColumn(), 1) << "the caret moves past the mark";
   EXPECT_NE(Frame().statusBar()->currentMessage().toStdString().find("beats a minute"), std::string::npos)
       << "the status bar says what to type: " << Frame().statusBar()->currentMessage().toStdString();
@@ -136,12 +137,12 @@ TEST_P(TempoMarkInTheWindow, TheNumberBesideTheMarkIsShownAndSetsTheTempoHeard) 
     Key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(offered, "");
   }
-  EXPECT_EQ(Columns(), "0:10034@10") << "no fret or note joins the mark";
+  EXPECT_EQ(Columns(), "0:alt-metronome-mark-quarter-note@10") << "no fret or note joins the mark";
   EXPECT_EQ(Texts(), "1/10 '90'") << "the number stands beside the mark";
 
   QTest::keyClicks(pane_, "eqqqq");
   QApplication::processEvents();
-  EXPECT_EQ(Columns(), "0:10034@10 1:8@22 2:8@22 3:8@22 4:8@22 5:21@22");
+  EXPECT_EQ(Columns(), "0:alt-metronome-mark-quarter-note@10 1:quarter@22 2:quarter@22 3:quarter@22 4:quarter@22 5:bar-line@22");
   EXPECT_TRUE(ui_.Messages().empty());
 
   const fs::path midi = Dir() / "tempo.mid";

@@ -82,6 +82,8 @@ inline std::string SymbolWord(int code) {
   int depth = 0;
   bool gap = !word.empty();
   for (const char c : name) {
+    // A prompt's advice after a comma ("..., then type its tempo") is no part of the name.
+    if (c == ',' && depth == 0) break;
     if (c == '(') ++depth;
     if (depth > 0) {
       if (c == ')') --depth;

@@ -137,7 +137,7 @@ TEST_F(TransposeTest, ANoteNoStringReachesIsNamedByLineAndColumn) {
   const std::string& text = ui.Messages().front().text;
   EXPECT_NE(text.find("left out"), std::string::npos) << text;
   EXPECT_NE(text.find("tablature line 1: column 3"), std::string::npos) << text;
-  EXPECT_EQ(Dump(1).find("2:"), std::string::npos) << "the unreachable note is not there: " << Dump(1);
+  EXPECT_EQ(Dump(1).text.find("2:"), std::string::npos) << "the unreachable note is not there: " << Dump(1);
 }
 
 TEST_F(TransposeTest, PartOfALineKeepsItsKeySignature) {
