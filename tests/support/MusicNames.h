@@ -81,9 +81,9 @@ inline std::string SymbolWord(int code) {
   std::string word = code >= KChord::kFlaggedBase && code != KChord::kBreve ? "alt" : "";
   int depth = 0;
   bool gap = !word.empty();
-  for (const char c : name) {
-    // A prompt's advice after a comma ("..., then type its tempo") is no part of the name.
-    if (c == ',' && depth == 0) break;
+  // A prompt's advice ("..., then type its tempo") is no part of the name.
+  const std::string named = name.substr(0, name.find(", then "));
+  for (const char c : named) {
     if (c == '(') ++depth;
     if (depth > 0) {
       if (c == ')') --depth;

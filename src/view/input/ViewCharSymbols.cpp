@@ -78,7 +78,7 @@ constexpr const char* kTempoPrompt =
 // after the bar line, instead of going in before the bar into a measure
 // already full, which would move the bar on and leave every later bar
 // without its line.
-int AutoBarColumn(KListLine& list, int column, int beats, int beatTicks) {
+int AutoBarColumn(KListLine& list, int column, int code, int beats, int beatTicks) {
   const int length = list.GetLength();
   if (column > length) return length;
   const KChord* here = AsChord(list.GetObjAt(column, 0));
@@ -86,10 +86,28 @@ int AutoBarColumn(KListLine& list, int column, int beats, int beatTicks) {
   const long long measure = BarTicks(beats, beatTicks);
   const KLineTime time(list);
   long long barStart = 0;
+  // A measure written in two voices may be full for one voice and not yet
+  // for the other: a note of the voice that has room goes in before the bar
+  // line (a stem up is the upper voice, a stem down the lower, a rest or a
+  // whole note the voice that is behind).
+  const KColumnTime* last = nullptr;
   for (const KColumnTime& c : time.Columns()) {
-    if (c.kind != KColumnTime::Kind::kBar) continue;
-    if (c.pos == column) return c.start - barStart >= measure ? column + 1 : column;
+    if (c.kind != KColumnTime::Kind::kBar) {
+      if (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) last = &c;
+      continue;
+    }
+    if (c.pos == column) {
+      if (c.start - barStart < measure) return column;
+      if (last != nullptr && last->twoVoices) {
+        const bool oneVoice = code >= 0 && code < KChord::kWholeNote;
+        const int end = oneVoice ? last->voiceEnd[code % 2 == 1 ? 0 : 1]
+                                 : std::min(last->voiceEnd[0], last->voiceEnd[1]);
+        if (end < c.start) return column;
+      }
+      return column + 1;
+    }
     barStart = c.start;
+    last = nullptr;
   }
   return column;
 }
@@ -472,7 +490,7 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
     }
     const bool music = code >= 0 && (code <= kLastRestCode || (tab && IsFretCode(code)));
     if (view.m_autoBars != 0 && music && typedKey) {
-      column = AutoBarColumn(*list, column, beats, beatTicks);
+      column = AutoBarColumn(*list, column, code, beats, beatTicks);
       view.m_caretColumn = column;
       codes = {{code, column}};
     }
