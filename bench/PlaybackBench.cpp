@@ -144,8 +144,8 @@ void BM_LiveOutput(benchmark::State& state) {
     KLivePlayback live(clock);
     CountingOut out;
     play(performance, out, live);
-    worstLate = std::max(worstLate, live.Scheduler().WorstLateUs());
-    worstEarly = std::max(worstEarly, live.Scheduler().WorstEarlyUs());
+    worstLate = std::max(worstLate, live.WorstLateUs());
+    worstEarly = std::max(worstEarly, live.WorstEarlyUs());
     sent = out.count;
   }
   state.counters["late_us"] = static_cast<double>(worstLate);
@@ -212,7 +212,7 @@ void BM_LiveOutputJack(benchmark::State& state) {
     KLivePlayback live(clock);
     play(performance, live);
     QThread::msleep(50);
-    worstLate = std::max(worstLate, live.Scheduler().WorstLateUs());
+    worstLate = std::max(worstLate, live.WorstLateUs());
     // Channel messages only: the reset at the start is not part of the music.
     std::vector<std::int64_t> arrivals;
     for (const jacktest::Client::Event& e : synth.Received())

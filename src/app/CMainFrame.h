@@ -181,6 +181,7 @@ class CMainFrame : public QMainWindow, public KFrameServices {
   // is silenced, and the window closes (deleted once its handler returns).
   void ClosePlayMidiDialog();
   MidiOutPort* PlayOutput() override { return &m_midiOut; }
+  CMaxMidiOut* MidiOutput() override { return &m_midiOut; }
   std::string PlayOutputProblem() override;
   CMaxMidiIn* LiveInput() override { return &m_midiIn; }
   CMaxMidiSync* LiveSync() override { return &m_midiSync; }

@@ -33,7 +33,10 @@ CStavlinDoc::CStavlinDoc() {
   g_rhythmFont = settings.rhythmFont;
 }
 
-CStavlinDoc::~CStavlinDoc() { DeleteContents(); }
+CStavlinDoc::~CStavlinDoc() {
+  DeleteMidiTracks();
+  DeleteContents();
+}
 
 void CStavlinDoc::SetModifiedFlag(BOOL modified) {
   const int flag = modified ? 1 : 0;

@@ -2,7 +2,8 @@
 // CStavlinDoc: one open score. It owns the score's lines and line groups (the
 // objects of its two lists), the score's settings record, the table of
 // text-line fonts with their use counts, the colour flag and the modified
-// flags, and it reads and writes the score file.
+// flags, and the MIDI tracks of a play or export run while it lasts, and it
+// reads and writes the score file.
 //
 // The class also plays the part of the framework's document: the path, the
 // modified flag and the views attached to it.
@@ -19,6 +20,7 @@
 //                             deleting, start time signatures, layout
 //   CStavlinDocRepair.cpp     the check and repair of line groups after a
 //                             score was read or made
+//   CStavlinDocMidi.cpp       the MIDI tracks of a play or export run
 //
 // Loading is all or nothing: a score is read into a fresh state and takes the
 // document's place only when the whole file was read, so a damaged file leaves
@@ -34,6 +36,8 @@
 #include <vector>
 
 #include "doc/ScoreSettings.h"
+#include "midi/CMaxMidiSMF.h"
+#include "midi/MidiEventTrack.h"
 #include "model/KLineGroup.h"
 #include "model/LineServices.h"
 #include "platform/CObList.h"
@@ -43,6 +47,7 @@
 #include "platform/WinTypes.h"
 
 class CArchive;
+class CMaxMidiOut;
 class KLineObj;
 class KListLine;
 
@@ -106,6 +111,22 @@ class CStavlinDoc : public CObject, public KScoreSettingsSink, public KLineSourc
   // A labelled line added an instrument entry: its texts and count replace the
   // record's instrument texts, as SetSettings would.
   void TakeInstrumentLabels(const InstrumentLabels& labels, int markChanged) override;
+
+  // ---- MIDI tracks of a play or export run ----------------------------------------
+  // Playing the score and writing it as a MIDI file make one track here per
+  // instrument, fill it, play or write the tracks, and delete them when the
+  // run ends; the document holds the tracks of one run at a time.
+
+  // Adds an empty track with the name after the others. Given an output, the
+  // track is attached to it, which merges its attached tracks when it plays.
+  MidiEventTrack* AddMidiTrack(const char* name, CMaxMidiOut* output = nullptr);
+  int midiTrackCount() const { return static_cast<int>(midiTracks.size()); }
+  // Deletes every track; each leaves the output and the file it is attached to.
+  void DeleteMidiTracks();
+
+  std::vector<std::unique_ptr<MidiEventTrack>> midiTracks;
+  // The Standard MIDI File an export writes the tracks to.
+  CMaxMidiSMF midiFile;
 
   // ---- Text-line fonts (arrays indexed by font number, see above) ---------------
 

@@ -147,9 +147,22 @@ void CMaxMidiOut::Restart() {
   m_lastBlockTime = 0;
   m_blockCount = 0;
   m_sendCursor = 0;
-  m_alarm = CurrentMidiClock().NewAlarm([this] { OnOutputReady(); });
-  m_nextDueUs = CurrentMidiClock().NowUs();
+  m_alarm = MergeClock().NewAlarm([this] { OnOutputReady(); });
+  m_nextDueUs = MergeClock().NowUs();
+  m_startUs = m_nextDueUs;
+  m_nextTick = 0;
+  m_merged = 0;
+  m_worstLate = 0;
+  m_worstEarly = 0;
   Pump();
+}
+
+void CMaxMidiOut::StopTracks() {
+  // Only the alarm's wakes pump after Restart; the alarm goes with the run,
+  // whose clock may go too.
+  m_alarm.reset();
+  m_blockCount = 0;
+  m_sendCursor = 0;
 }
 
 void CMaxMidiOut::OnOutputReady() {
@@ -226,25 +239,37 @@ void CMaxMidiOut::Pump() {
     BuildBlock();
     m_sendCursor = 0;
   }
-  MidiClock& clock = CurrentMidiClock();
+  MidiClock& clock = MergeClock();
+  MidiOutPort& target = m_mergeTarget != nullptr ? *m_mergeTarget : *this;
   while (m_sendCursor < m_blockCount) {
     const MidiShortEvent& event = m_block[m_sendCursor];
     // The first event of a block may lie before the last of the previous one
     // (a track that goes back): it is due at once.
-    const std::int64_t delta = static_cast<std::int32_t>(event.time) < 0 ? 0 : TicksToUs(event.time);
-    const std::int64_t due = m_nextDueUs + delta;
+    const std::uint32_t delta = static_cast<std::int32_t>(event.time) < 0 ? 0 : event.time;
+    const std::uint64_t tick = m_nextTick + delta;
+    const std::int64_t due =
+        m_tickTimes
+            ? m_startUs + m_tickTimes(static_cast<std::uint32_t>(std::min<std::uint64_t>(tick, UINT32_MAX)))
+            : m_nextDueUs + TicksToUs(delta);
     const std::int64_t now = clock.NowUs();
     if (due > now + kEarlyUs) {
       if (m_alarm != nullptr) m_alarm->ArmAt(due);
       return;
     }
-    if (Put(event) == FALSE) {
-      // A device that has gone takes nothing more; one that refused this
+    MidiShortEvent sent = event;
+    sent.time = kMidiSendNow;
+    if (target.Put(sent) == FALSE) {
+      // An output that has gone takes nothing more; one that refused this
       // event is asked again shortly.
-      if (!m_lost && m_alarm != nullptr) m_alarm->ArmAt(now + kRetryUs);
+      if (target.IsOpen() && !m_lost && m_alarm != nullptr) m_alarm->ArmAt(now + kRetryUs);
       return;
     }
+    const std::int64_t late = clock.NowUs() - due;
+    if (m_merged == 0 || late > m_worstLate) m_worstLate = late;
+    if (m_merged == 0 || -late > m_worstEarly) m_worstEarly = -late;
+    ++m_merged;
     m_nextDueUs = due;
+    m_nextTick = tick;
     if (++m_sendCursor == m_blockCount) {
       BuildBlock();
       m_sendCursor = 0;

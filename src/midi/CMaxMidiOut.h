@@ -1,22 +1,22 @@
 #pragma once
 // The program's MIDI output: one output device of the machine (by its number
-// in the device list), opened on demand and fed one event at a time. Every
-// event goes out at once; timed output waits on the MIDI clock's scheduler
-// (platform/MidiScheduler.h), never here. A System Exclusive message arrives
+// in the device list), opened on demand and fed one event at a time: Put
+// sends its event at once (a note typed or previewed, a reset). A System Exclusive message arrives
 // as a run of events (status F0, one message byte each in data1, from F0 to
 // F7) and leaves as one message. Event tracks can be attached to it, and
 // Restart plays the attached tracks merged into one stream, block by block
 // (BuildBlock), each event put at its time on the MIDI clock by the output's
 // own alarm (Pump); OnOutputNotify runs after every wake of that alarm.
-// Nothing in the program attaches tracks yet: playback queues each message of
-// its performance on the MIDI clock's scheduler and sends it through Put
-// (midi/LivePlayback.h), and File export writes its tracks through a MIDI
-// file object; the document holds no tracks.
+// Playing the score goes this way: the run's tracks, held by the document,
+// are attached here and merged (midi/LivePlayback.h); the merged events may
+// be handed to another port first (a relay that marks the sounding notes),
+// and their times may follow a tempo map instead of the sync's tempo.
 //
 // A device that goes away while open (unplugged, its program closed) closes
 // the output: the put that found it gone fails, IsLost says so and
 // GetLastError names the device, until the next Open.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,9 +80,22 @@ class CMaxMidiOut : public MidiOutPort, public MidiTrackOutput {
   void SetSyncResolution(DWORD ticksPerQuarter) override;
   int GetTrackCount() const { return static_cast<int>(m_entries.size()); }
 
+  // The clock the merged events are timed by (null: the program's MIDI
+  // clock); set before Restart.
+  void SetMergeClock(MidiClock* clock) { m_mergeClock = clock; }
+  // Where Pump puts the merged events (null: this output's own Put).
+  void SetMergeTarget(MidiOutPort* port) { m_mergeTarget = port; }
+  // Microseconds from the start of the tracks to a tick (a tempo map). With
+  // it, a merged event is due that long after Restart; without it, its delta
+  // after the event before, at the sync's tempo.
+  void SetTickTimes(std::function<std::int64_t(std::uint32_t tick)> microseconds) {
+    m_tickTimes = std::move(microseconds);
+  }
   // Plays the attached tracks from their starts: every merge position back
   // to 0, the block emptied, then Pump.
   void Restart();
+  // Stops the merge where it is: nothing more is put until the next Restart.
+  void StopTracks();
   // Puts every block event whose time has come, building the next block
   // whenever one is used up, and arms the output's alarm for the next event
   // still to come. A refused put stops here; the next wake tries the same
@@ -100,6 +113,11 @@ class CMaxMidiOut : public MidiOutPort, public MidiTrackOutput {
   DWORD GetBlockCount() const { return m_blockCount; }
   // Whether merged events are still waiting to be put.
   bool IsPumping() const;
+  // The merged events put since the last Restart: their count and the
+  // largest lateness (put minus due; negative when put early).
+  int MergedCount() const { return m_merged; }
+  std::int64_t WorstLateUs() const { return m_worstLate; }
+  std::int64_t WorstEarlyUs() const { return m_worstEarly; }
 
  private:
   struct TrackEntry {
@@ -113,6 +131,7 @@ class CMaxMidiOut : public MidiOutPort, public MidiTrackOutput {
   // minute at 480 a quarter without a sync).
   std::int64_t TicksToUs(std::uint32_t ticks) const;
   void NoteLost();
+  MidiClock& MergeClock() const { return m_mergeClock != nullptr ? *m_mergeClock : CurrentMidiClock(); }
 
   std::unique_ptr<MidiOutConnection> m_connection;
   int m_device = -1;
@@ -127,6 +146,14 @@ class CMaxMidiOut : public MidiOutPort, public MidiTrackOutput {
   DWORD m_sendCursor = 0;
   std::uint32_t m_lastBlockTime = 0;
   std::int64_t m_nextDueUs = 0;  // when the event at the send cursor is due
+  MidiOutPort* m_mergeTarget = nullptr;
+  MidiClock* m_mergeClock = nullptr;
+  int m_merged = 0;
+  std::int64_t m_worstLate = 0;
+  std::int64_t m_worstEarly = 0;
+  std::function<std::int64_t(std::uint32_t)> m_tickTimes;
+  std::int64_t m_startUs = 0;    // when Restart began, with tick times
+  std::uint64_t m_nextTick = 0;  // the tick of the event last put, with tick times
   std::unique_ptr<MidiAlarm> m_alarm;
   std::vector<std::uint8_t> m_sysEx;  // a System Exclusive message being gathered
   bool m_lost = false;

@@ -6,6 +6,7 @@
 #include "common/KeyMode.h"
 #include "midi/CMaxMidiSMF.h"
 #include "midi/MidiEventTrack.h"
+#include "midi/PerformanceTracks.h"
 #include "platform/MidiFile.h"
 
 namespace {
@@ -104,33 +105,8 @@ MidiExportOutcome ExportPerformance(const KPerformance& performance, const char*
   for (const KPerfTrack& t : performance.tracks) tracks.push_back(makeTrack(t.name.c_str()));
   if (single) conductor = tracks.front();
 
-  // Absolute ticks per track become delta times as the events go in.
-  std::vector<std::uint32_t> last(tracks.size(), 0);
-  for (MidiEventTrack* track : tracks) track->SetRecording(true);
   conductor->AddMeta(0, kMetaTempo, TempoBytes(TempoMicroseconds(performance.tempo)));
-  for (const KPerfEvent& e : performance.events) {
-    switch (e.kind) {
-      case KPerfEvent::Kind::kTempo:
-        conductor->AddMeta(e.tick, kMetaTempo, TempoBytes(e.value));
-        break;
-      case KPerfEvent::Kind::kTimeSignature:
-        conductor->AddMeta(e.tick, kMetaTimeSignature, TimeSignatureBytes(e.data1, e.data2));
-        break;
-      case KPerfEvent::Kind::kShort: {
-        if (e.track < 0 || e.track >= static_cast<int>(tracks.size())) break;
-        const std::size_t t = static_cast<std::size_t>(e.track);
-        MidiEvent event;
-        event.time = e.tick - last[t];
-        event.status = e.status;
-        event.data1 = e.data1;
-        event.data2 = e.data2;
-        tracks[t]->AddEvent(event);
-        last[t] = e.tick;
-        break;
-      }
-    }
-  }
-  for (MidiEventTrack* track : tracks) track->SetRecording(false);
+  FillPerformanceTracks(performance, tracks, conductor);
   WriteTrackHeaderEvents(*conductor, performance);
 
   if (!file.Open(path, 'w', single ? 0 : 1)) {

@@ -2,8 +2,9 @@
 // One performance of a score: what the sequencer makes and both sinks use.
 // Every message carries its absolute tick (480 to the quarter note) and the
 // track it belongs to; tempo and time-signature changes belong to the
-// conductor (track -1). The MIDI file writer turns the ticks into delta times
-// per track; live output turns them into microseconds through the tempo map.
+// conductor (track -1). Both sinks write the messages into event tracks with
+// delta times (midi/PerformanceTracks.h): the MIDI file writer writes them,
+// live output merges them and times each tick through the tempo map.
 // Caret cues say which column sounds from which tick on.
 
 #include <cstdint>

@@ -16,6 +16,7 @@ class CDC;
 class CStavlinView;
 class MidiOutPort;
 class CMaxMidiIn;
+class CMaxMidiOut;
 class CMaxMidiSync;
 
 // The main frame as a score view sees it: the bars it shows and hides, the
@@ -48,6 +49,11 @@ class KFrameServices {
   // The MIDI output that plays the score; null when there is none (the
   // music then plays silently, the caret still following it).
   virtual MidiOutPort* PlayOutput() { return nullptr; }
+  // The frame's MIDI output object: the tracks of a play run are attached to
+  // it, and it merges them and hands each message to the run's output (in
+  // the program, itself). Null when the frame has none (the player then
+  // merges with one of its own).
+  virtual CMaxMidiOut* MidiOutput() { return nullptr; }
   // Why the chosen output cannot sound (it is not there, would not open or
   // went away while open): a message for the user; empty when it can, or
   // when no output was ever chosen.

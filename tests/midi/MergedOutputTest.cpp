@@ -13,6 +13,7 @@
 #include "midi/MidiDeviceMenu.h"
 #include "platform/MidiClock.h"
 #include "platform/MidiDevices.h"
+#include "platform/MidiOutPort.h"
 
 namespace {
 
@@ -117,6 +118,49 @@ TEST_F(MergedOutput, RestartPutsEachEventAtItsTimeOnTheClockAndTellsAfterEachWak
   EXPECT_FALSE(out.IsPumping());
   EXPECT_EQ(out.notices, 2);
   out.SetSync(nullptr);
+}
+
+// Played from a tempo map, each merged event is due at its tick's time from
+// the Restart, also past the first block of 512 events, and goes to the
+// chosen port; StopTracks ends the merge where it stands.
+TEST_F(MergedOutput, MergedEventsFollowTheTickTimesIntoTheChosenPortUntilStopped) {
+  CMaxMidiOut out;  // never opened: only the merge
+  RecordingMidiOut port;
+  port.SetOpen(true);
+  port.StampWith(&clock_);
+  // Two tracks of 300 notes each, 10 ticks apart, one 5 ticks after the other.
+  std::vector<MidiEvent> first;
+  std::vector<MidiEvent> second;
+  for (int i = 0; i < 300; ++i) {
+    first.push_back(Note(i == 0 ? 0 : 10, 0x90, 60, 100));
+    second.push_back(Note(i == 0 ? 5 : 10, 0x91, 64, 100));
+  }
+  Attach(out, first);
+  Attach(out, second);
+  // A tempo that halves at tick 1000: 200 µs a tick, then 400.
+  const auto microseconds = [](std::uint32_t tick) -> std::int64_t {
+    return tick < 1000 ? tick * 200 : 200000 + (static_cast<std::int64_t>(tick) - 1000) * 400;
+  };
+  out.SetTickTimes(microseconds);
+  out.SetMergeTarget(&port);
+  const std::int64_t start = clock_.NowUs();
+  out.Restart();
+  ASSERT_TRUE(clock_.RunUntilIdle());
+  ASSERT_EQ(port.Events().size(), 600u);
+  for (std::size_t n = 0; n < 600; ++n) {
+    const std::uint32_t tick = static_cast<std::uint32_t>(n / 2 * 10 + (n % 2) * 5);
+    ASSERT_EQ(port.Times()[n] - start, microseconds(tick)) << "event " << n;
+    ASSERT_EQ(port.Events()[n].status, n % 2 == 0 ? 0x90 : 0x91) << "event " << n;
+  }
+  for (const auto& device : devices_.sent) EXPECT_TRUE(device.empty()) << "nothing went to a device";
+
+  const std::size_t heard = port.Events().size();
+  out.Restart();
+  clock_.Advance(10001);  // ticks 0, 5 ... 50 are due
+  out.StopTracks();
+  EXPECT_FALSE(out.IsPumping());
+  ASSERT_TRUE(clock_.RunUntilIdle());
+  EXPECT_EQ(port.Events().size() - heard, 11u) << "nothing is put after the stop";
 }
 
 TEST_F(MergedOutput, RestartWithoutTracksOrWithHiddenTracksSendsNothing) {

@@ -251,7 +251,7 @@ TEST_F(SongTest, PlayingOnTheFakeClockSendsTheFilesMessagesAtTheFilesTicks) {
   live.Start(performance, out, nullptr, [&] { ended = true; });
   ASSERT_TRUE(clock.RunUntilIdle());
   EXPECT_TRUE(ended);
-  EXPECT_EQ(live.Scheduler().WorstLateUs(), 0);
+  EXPECT_EQ(live.WorstLateUs(), 0);
 
   // Each send time back to ticks through the file's tempo map.
   std::sort(tempo.begin(), tempo.end());

@@ -123,4 +123,19 @@ TEST_F(MidiImportLimits, PartsPastTheFortiethAreLeftOutAndCounted) {
   EXPECT_TRUE(SaidAnywhere(ui, "5 parts (track and channel) after the first 40, with 5 notes"));
 }
 
+// A file of the most tracks the header can count, each with one note: the
+// import reads them all, keeps the first 40 parts and counts the rest.
+TEST_F(MidiImportLimits, AFileOfTheMostTracksAFileCanHoldKeepsItsFirstFortyParts) {
+  constexpr int kMostTracks = 65535;
+  std::vector<Track> tracks(kMostTracks);
+  for (int t = 0; t < kMostTracks; ++t) {
+    tracks[static_cast<std::size_t>(t)].push_back(On(0, t % 16, 40 + t % 40));
+    tracks[static_cast<std::size_t>(t)].push_back(Off(480, t % 16, 40 + t % 40));
+  }
+  const MidiFileImportResult result = Import(Smf(1, 480, tracks));
+  ASSERT_NE(result.document, nullptr);
+  EXPECT_TRUE(SaidAnywhere(ui, "65495 parts (track and channel) after the first 40, with 65495 notes"))
+      << (ui.Messages().empty() ? "" : ui.Messages()[0].text);
+}
+
 }  // namespace

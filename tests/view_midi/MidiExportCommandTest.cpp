@@ -194,8 +194,8 @@ TEST_F(MidiExportCommand, AWriteThatFailsHalfWayLeavesNoPartialFile) {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
     FakeUiPort ui;
     ScopedUiPort scope(ui);
-    if (ExportPerformanceToFile(performance, CString(fresh.c_str()))) return 11;
-    if (ExportPerformanceToFile(performance, CString(kept.c_str()))) return 12;
+    if (ExportPerformanceToFile(doc, performance, CString(fresh.c_str()))) return 11;
+    if (ExportPerformanceToFile(doc, performance, CString(kept.c_str()))) return 12;
     if (ui.CountOf(kMsgMidiFileProblem) != 2) return 13;
     // The message names the file, then the reason.
     if (ui.Messages()[0].text.find("(Error QV4-4)\n" + fresh.string() + "\n( ") == std::string::npos)

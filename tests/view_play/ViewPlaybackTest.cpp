@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "dialogs/KDlgPlayMidi.h"
+#include "midi/CMaxMidiOut.h"
 #include "midi/LinePlayEvents.h"
 #include "platform/Keys.h"
 #include "platform/MidiClock.h"
@@ -84,6 +86,8 @@ class PlaybackTest : public ViewScoreFixture {
 
   FakeMidiClock clock;
   RecordingMidiOut out;
+  // A frame's MIDI output object, for the tests that give the frame one.
+  CMaxMidiOut merger;
 
  private:
   MidiClock* previousClock_ = nullptr;
@@ -334,6 +338,45 @@ TEST_F(PlaybackTest, TheSoundingNotesAreMarkedOnTheFretboardAndKeyboardAndCleare
   EXPECT_EQ(frame.playedNotes[3], std::make_pair(1, 74));
   ASSERT_TRUE(clock.RunUntilIdle());
   EXPECT_EQ(frame.playedNotes.back(), std::make_pair(0, -1));
+}
+
+// A play run's tracks are the document's: one per instrument, attached to
+// the frame's MIDI output object, whose merge of them is what is heard; they
+// stay while the range loops and go when the music ends.
+TEST_F(PlaybackTest, APlayRunsTracksAreTheDocumentsAndTheFramesOutputMergesThem) {
+  frame.midiOutput = &merger;
+  KPlayParams params = Player().GetPlayParams();
+  params.loop = 1;
+  Player().SetPlayParams(params);
+  const std::int64_t start = clock.NowUs();
+  Play(KViewPlayer::kModePlay);
+  ASSERT_EQ(doc.midiTrackCount(), 1) << "two unlabelled staffs play one instrument";
+  const MidiEventTrack& track = *doc.midiTracks[0];
+  EXPECT_EQ(track.GetOutput(), &merger);
+  EXPECT_EQ(merger.GetTrackCount(), 1);
+  EXPECT_TRUE(merger.IsPumping());
+  const std::vector<MidiEvent> events(track.GetEvents(), track.GetEvents() + track.GetCount());
+
+  AtQuarter(start, 8);  // the range again from its start
+  EXPECT_EQ(NotesOn(), (std::vector<int>{72, 74, 76, 77, 79, 81, 83, 84, 72}));
+  EXPECT_EQ(doc.midiTrackCount(), 1);
+  EXPECT_EQ(doc.midiTracks[0].get(), &track);
+  // What was heard after the module reset is the track's events, in order.
+  std::vector<MidiShortEvent> heard;
+  for (const MidiShortEvent& e : out.Events())
+    if ((e.status & 0xF0) != 0xF0) heard.push_back(e);
+  ASSERT_GE(heard.size(), 4 + events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const MidiShortEvent& e = heard[4 + i];
+    EXPECT_EQ(std::make_tuple(e.status, e.data1, e.data2),
+              std::make_tuple(events[i].status, events[i].data1, events[i].data2))
+        << "message " << i;
+  }
+
+  Player().StopPlaying();
+  EXPECT_EQ(doc.midiTrackCount(), 0);
+  EXPECT_EQ(merger.GetTrackCount(), 0);
+  EXPECT_EQ(NotesSounding(), 0);
 }
 
 TEST_F(PlaybackTest, WithoutAnOutputTheMusicPlaysSilentlyAndTheCaretStillFollows) {

@@ -26,6 +26,7 @@ class FakeFrameServices : public KFrameServices {
   bool IsToolBoxShown(int kind) const override { return kind == shownToolBox; }
   MidiOutPort* PreviewOutput() override { return preview; }
   MidiOutPort* PlayOutput() override { return play; }
+  CMaxMidiOut* MidiOutput() override { return midiOutput; }
   CMaxMidiIn* LiveInput() override { return liveInput; }
   CMaxMidiSync* LiveSync() override { return liveSync; }
   void ShowPlayedNote(int on, int note, int string, int fret) override { playedNotes.emplace_back(on, note); }
@@ -53,6 +54,7 @@ class FakeFrameServices : public KFrameServices {
   CMaxMidiSync* liveSync = nullptr;
   MidiOutPort* preview = nullptr;                // what sounds picked notes; none by default
   MidiOutPort* play = nullptr;                   // what plays the score; none by default
+  CMaxMidiOut* midiOutput = nullptr;             // merges a play run's tracks; none by default
   std::vector<std::pair<int, int>> playedNotes;  // (on, note) of each toolbox mark
   std::vector<std::string> statusMessages;       // each text put in the prompt pane
   int waitCursorDepth = 0;                       // Begins not yet Ended

@@ -4,13 +4,11 @@
 // file that cannot be written is reported, and no half-written file is left.
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/ErrorReporter.h"
-#include "midi/CMaxMidiSMF.h"
-#include "midi/MidiEventTrack.h"
+#include "doc/CStavlinDoc.h"
 #include "midi/MidiExport.h"
 #include "platform/FileBytes.h"
 #include "platform/UiPort.h"
@@ -43,20 +41,20 @@ CString DefaultMidiName(const CStavlinView& view) {
 
 }  // namespace
 
-bool ExportPerformanceToFile(const KPerformance& performance, const CString& path) {
+bool ExportPerformanceToFile(CStavlinDoc& document, const KPerformance& performance, const CString& path) {
   if (performance.tracks.empty()) {
     AfxMessageBox(kNothingToPlay, MB_OK | MB_ICONINFORMATION);
     return false;
   }
-  CMaxMidiSMF file;
-  std::vector<std::unique_ptr<MidiEventTrack>> tracks;
+  // The run's tracks are the document's, written through its MIDI file and
+  // deleted once written: an export plays nothing, so they are attached to
+  // no output.
+  document.DeleteMidiTracks();
   const MidiExportOutcome outcome =
-      ExportPerformance(performance, path.ToUtf8().c_str(), file, [&](const char* name) {
-        tracks.push_back(std::make_unique<MidiEventTrack>());
-        tracks.back()->SetName(name);
-        return tracks.back().get();
-      });
-  file.Close();
+      ExportPerformance(performance, path.ToUtf8().c_str(), document.midiFile,
+                        [&](const char* name) { return document.AddMidiTrack(name); });
+  document.midiFile.Close();
+  document.DeleteMidiTracks();
   switch (outcome.result) {
     case MidiExportOutcome::Result::kWritten:
       return true;
@@ -113,7 +111,7 @@ void CStavlinView::OnFileExportMidi() {
     question.Format("%s already exists.\nDo you want to replace it?", path.Str().c_str());
     if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
   }
-  ExportPerformanceToFile(performance, path);
+  ExportPerformanceToFile(*m_document, performance, path);
 }
 
 std::span<const KViewCommandHandler> MidiExportCommandHandlers() {

@@ -9,6 +9,7 @@
 #include "midi/PlaySequencer.h"
 #include "platform/CString.h"
 
+class CStavlinDoc;
 class CStavlinView;
 
 // The lines the view shows, in display order.
@@ -35,4 +36,6 @@ KPerformance BuildViewPerformance(const CStavlinView& view, bool betweenMarks);
 // Writes the performance as a Standard MIDI File at path (UTF-8 on disk):
 // true when written. Nothing to play says so; a failed write is reported
 // (message 7047 with where it failed and why) and leaves no file behind.
-bool ExportPerformanceToFile(const KPerformance& performance, const CString& path);
+// The tracks written are the document's (its MIDI file writes them), deleted
+// again when the file is written.
+bool ExportPerformanceToFile(CStavlinDoc& document, const KPerformance& performance, const CString& path);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "doc/pref_values/Preferences.h"
+#include "midi/CMaxMidiOut.h"
 #include "midi/LivePlayback.h"
+#include "midi/PerformanceTracks.h"
 #include "midi/PlayOrder.h"
 #include "midi/PlaySequencer.h"
 #include "midi/TempoMap.h"
@@ -92,6 +94,24 @@ MidiOutPort* KViewPlayer::Output() {
   KFrameServices* frame = Frame();
   MidiOutPort* port = frame != nullptr ? frame->PlayOutput() : nullptr;
   return port != nullptr ? port : &g_silent;
+}
+
+CMaxMidiOut& KViewPlayer::TrackOutput() {
+  KFrameServices* frame = Frame();
+  if (CMaxMidiOut* output = frame != nullptr ? frame->MidiOutput() : nullptr) return *output;
+  if (m_ownTrackOutput == nullptr) m_ownTrackOutput = std::make_unique<CMaxMidiOut>();
+  return *m_ownTrackOutput;
+}
+
+void KViewPlayer::MakeRunTracks(const KPerformance& performance) {
+  CStavlinDoc& document = *m_view.m_document;
+  // The document holds the tracks of one run: any left are a run's that is over.
+  document.DeleteMidiTracks();
+  m_trackOutput = &TrackOutput();
+  std::vector<MidiEventTrack*> tracks;
+  for (const KPerfTrack& t : performance.tracks)
+    tracks.push_back(document.AddMidiTrack(t.name.c_str(), m_trackOutput));
+  FillPerformanceTracks(performance, tracks);
 }
 
 BOOL KViewPlayer::MarkingOutput::Put(const MidiShortEvent& event) {
@@ -371,17 +391,22 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   m_running = true;
   m_performance = std::move(performance);
   m_tempoMap = std::make_unique<KTempoMap>(m_performance);
+  if (v.m_document != nullptr) MakeRunTracks(m_performance);
   Start(m_performance);
 }
 
 void KViewPlayer::Start(const KPerformance& performance) {
   m_group = -1;
-  m_live->Start(
-      performance, m_marking, [this](const KPerfCue& cue) { OnCue(cue); },
-      [this] {
-        // The live playback is still inside its own wake: finish after it.
-        if (m_finishAlarm != nullptr) m_finishAlarm->ArmAt(m_clock->NowUs());
-      });
+  auto onCue = [this](const KPerfCue& cue) { OnCue(cue); };
+  auto onEnd = [this] {
+    // The live playback is still inside its own wake: finish after it.
+    if (m_finishAlarm != nullptr) m_finishAlarm->ArmAt(m_clock->NowUs());
+  };
+  // A view without a document plays tracks the live playback makes itself.
+  if (m_trackOutput != nullptr)
+    m_live->Start(performance, *m_trackOutput, m_marking, onCue, onEnd);
+  else
+    m_live->Start(performance, m_marking, onCue, onEnd);
 }
 
 void KViewPlayer::OnCue(const KPerfCue& cue) {
@@ -456,6 +481,9 @@ void KViewPlayer::EndRun(bool placeCaret) {
   m_running = false;
   if (m_finishAlarm != nullptr) m_finishAlarm->Cancel();
   if (m_live != nullptr) m_live->Stop();
+  // The run's tracks go with it.
+  if (m_trackOutput != nullptr && m_view.m_document != nullptr) m_view.m_document->DeleteMidiTracks();
+  m_trackOutput = nullptr;
   if (m_port != nullptr && m_port->IsOpen()) m_port->Close();
   if (m_marking.frame != nullptr) m_marking.frame->ShowPlayedNote(0, -1, -1, -1);
   m_marking.frame = nullptr;

@@ -2,10 +2,12 @@
 // The score view's player: plays the shown score, or a part of it, through
 // the MIDI output in real time, with the caret following the music.
 //
-// The music is made once by the sequencer (midi/PlaySequencer.h) and handed
-// to a live playback (midi/LivePlayback.h) that sends every message at its
-// deadline on the MIDI clock from the event loop: nothing here waits, so the
-// window stays live while the music plays. The caret cues of the performance
+// The music is made once by the sequencer (midi/PlaySequencer.h) and written
+// into the document's MIDI tracks, one per instrument, attached to the
+// frame's MIDI output object; a live playback (midi/LivePlayback.h) has that
+// output merge them and put every message at its deadline on the MIDI clock
+// from the event loop: nothing here waits, so the window stays live while the
+// music plays. The tracks are deleted when the run ends. The caret cues of the performance
 // move the caret (a tall one while playing), scroll each new line group into
 // view and advance the play window's elapsed time.
 //
@@ -27,6 +29,7 @@
 #include "platform/CObList.h"
 #include "platform/MidiOutPort.h"
 
+class CMaxMidiOut;
 class CStavlinView;
 class KFrameServices;
 class KLivePlayback;
@@ -96,6 +99,12 @@ class KViewPlayer final : public KPlayMidiTarget {
 
  private:
   MidiOutPort* Output();
+  // The output object that merges the run's tracks: the frame's, else the
+  // player's own.
+  CMaxMidiOut& TrackOutput();
+  // The document's tracks of the run, made from the performance and attached
+  // to the output that merges them.
+  void MakeRunTracks(const KPerformance& performance);
   // Where a run starts and ends; false when there is nothing to sound.
   bool ChooseRange(int mode, int& startLine, int& startColumn, int& endLine, int& endColumn);
   void ToStart();
@@ -149,6 +158,8 @@ class KViewPlayer final : public KPlayMidiTarget {
   std::unique_ptr<KTempoMap> m_tempoMap;
   MidiClock* m_clock = nullptr;
   std::unique_ptr<KLivePlayback> m_live;
+  CMaxMidiOut* m_trackOutput = nullptr;  // merges the run's tracks
+  std::unique_ptr<CMaxMidiOut> m_ownTrackOutput;
   std::unique_ptr<MidiAlarm> m_finishAlarm;
   bool m_running = false;
   int m_mode = -1;
