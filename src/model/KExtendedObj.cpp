@@ -71,12 +71,25 @@ KExtendedObj::KExtendedObj(int pos, int row, int kind, int anchorX, int anchorY,
       m_anchorY(anchorY),
       m_sizeX(sizeX),
       m_sizeY(sizeY) {
-  if (IsCurve()) {
-    const int half = std::min(sizeX - anchorX, anchorX) / 2;
-    SetPoint(0, anchorX - half, anchorY);
-    SetPoint(1, anchorX + half, anchorY);
-  }
+  if (IsCurve()) PlaceControlPoints();
   ApplyKindDefaults();
+}
+
+// A new curve's control points: a half of the smaller of (width - anchorX)
+// and anchorX each side of the anchor, at its height.
+void KExtendedObj::PlaceControlPoints() {
+  const int half = std::min(m_sizeX - m_anchorX, m_anchorX) / 2;
+  SetPoint(0, m_anchorX - half, m_anchorY);
+  SetPoint(1, m_anchorX + half, m_anchorY);
+}
+
+void KExtendedObj::StretchTo(int width) {
+  if (IsCurve() && m_sizeX > 0) {
+    m_anchorX = static_cast<int>(1LL * m_anchorX * width / m_sizeX);
+    m_sizeX = width;
+    PlaceControlPoints();
+  }
+  SetSize(width, m_sizeY);
 }
 
 KExtendedObj::KExtendedObj(const KExtendedObj& other) : KPosObj(other) { CopyFrom(other); }

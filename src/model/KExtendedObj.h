@@ -126,6 +126,9 @@ class KExtendedObj : public KPosObj {
   void SetSize(int cx, int cy);
   CPoint GetOffset() const { return {m_offsetX, m_offsetY}; }
   void SetOffset(int x, int y) { m_offsetX = x, m_offsetY = y; }
+  // A new width; a curve keeps its anchor at the same share of the width and
+  // its control points around the anchor as a new curve has them.
+  void StretchTo(int width);
   // End point 0 or 1 of the curve kinds (any other index reads point 1).
   CPoint GetPoint(int index) const;
   void SetPoint(int index, int x, int y);
@@ -242,6 +245,7 @@ class KExtendedObj : public KPosObj {
   void DecomposeText(const CString& composed);
 
  private:
+  void PlaceControlPoints();
   // Kinds whose anchor travels as the offset in the stored forms.
   bool AnchorIsOffset() const { return m_kind < 0 || (m_kind >= 2 && m_kind != kLineOrV); }
   bool IsCurve() const { return m_kind == kTie || m_kind == kSlur; }

@@ -1,6 +1,7 @@
 #include "translate/AbcReaderMusic.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,11 @@ struct OpenArc {
   int end;  // -1 while open
   bool tie;
   bool fromLastLine = false;  // a slur the last text line opened
+  // The voice of a bar written in two (ABC's "&") whose columns the start
+  // and the end were read in: 0 the first, 1 the overlay. The two voices
+  // number their columns apart until they are merged.
+  int startVoice = 0;
+  int endVoice = 0;
 };
 
 // A note or rest as read from the text, before it goes into its column.
@@ -257,6 +263,8 @@ class MusicLineReader {
   // (m_line then holds the overlay's own columns), and where that voice ended.
   std::unique_ptr<KStaffLine> m_overlayMain;
   int m_overlayMainEnd = 0;
+  // The voice whose columns are being read: 1 in a bar's overlay, else 0.
+  int ReadingVoice() const { return m_overlayMain != nullptr ? 1 : 0; }
 };
 
 void MusicLineReader::StartLine() {
@@ -814,7 +822,10 @@ void MusicLineReader::FlushAnnotation(int noteColumn, bool atEnd) {
 
 void MusicLineReader::FlushSpans() {
   for (auto it = m_arcs.begin(); it != m_arcs.end();) {
-    if (it->end < 0) {
+    // While a bar's second voice is read, its columns and the first voice's
+    // are numbered apart: an arc waits for the merge that gives both ends
+    // their columns.
+    if (it->end < 0 || m_overlayMain != nullptr) {
       ++it;
       continue;
     }
@@ -880,9 +891,12 @@ void MusicLineReader::CompleteColumn() {
     m_barOverlaid = false;
   }
 
-  // Ties end at the next note column.
+  // Ties end at the next note column of their own voice.
   for (OpenArc& arc : m_arcs) {
-    if (arc.tie && arc.end < 0 && !bar && columnPos > arc.start) arc.end = columnPos;
+    if (arc.tie && arc.end < 0 && !bar && columnPos > arc.start && arc.startVoice == ReadingVoice()) {
+      arc.end = columnPos;
+      arc.endVoice = arc.startVoice;
+    }
   }
   if (m_tupletSize > 0 && !bar) {
     if (++m_tupletCount >= m_tupletSize) {
@@ -976,6 +990,24 @@ int MapColumn(const std::vector<std::pair<int, int>>& map, int old) {
   return mapped;
 }
 
+// An arc or a tuplet bracket read in one voice of a two-voice bar spans that
+// voice's columns; merged with the other voice's, the columns between its
+// ends may grow in number. Its width grows with them, so that it still ends
+// on the note it ended on (its start moves with its column, set apart).
+void StretchToMergedColumns(KExtendedObj& mark, const std::vector<std::pair<int, int>>& map) {
+  const int width = mark.GetSize().cx;
+  const int kind = mark.GetKind();
+  const bool spans =
+      kind == KExtendedObj::kTie || kind == KExtendedObj::kSlur || kind == KExtendedObj::kNumberedBracket;
+  if (!spans || width <= 0) return;
+  const int start = mark.GetPos();
+  const long long right = 1LL * start * kColumnWidth + mark.GetOffset().x + width;
+  if (right < 0 || right / kColumnWidth > INT_MAX) return;
+  const int end = static_cast<int>(right / kColumnWidth);
+  const int grown = (MapColumn(map, end) - end) - (MapColumn(map, start) - start);
+  if (grown > 0) mark.StretchTo(width + grown * kColumnWidth);
+}
+
 }  // namespace
 
 void MusicLineReader::MergeOverlay() {
@@ -1051,22 +1083,31 @@ void MusicLineReader::MergeOverlay() {
   for (POSITION node = own->GetHeadPosition(); node != nullptr;) {
     const POSITION here = node;
     auto* mark = static_cast<KExtendedObj*>(own->GetNext(node));
-    if (mark->GetPos() < m_barStartCol) continue;
+    if (mark->GetPos() < m_barStartCol) {
+      // One from an earlier bar may end in this one.
+      StretchToMergedColumns(*mark, firstMap);
+      continue;
+    }
     own->RemoveAt(here);
     marks.emplace_back(mark, MapColumn(firstMap, mark->GetPos()));
+    StretchToMergedColumns(*mark, firstMap);
   }
   CObList* overlayMarks = overlay->GetAttachments();
   while (!overlayMarks->IsEmpty()) {
     auto* mark = static_cast<KExtendedObj*>(overlayMarks->RemoveHead());
     marks.emplace_back(mark, MapColumn(secondMap, mark->GetPos()));
+    StretchToMergedColumns(*mark, secondMap);
   }
   for (const auto& [mark, at] : marks) {
     mark->SetPos(at);
     m_line->AddAttachment(mark);
   }
-  // Ties and slurs the overlay leaves open go on from their new columns.
+  // Ties and slurs of either voice go on from (and end at) their new columns.
   for (OpenArc& arc : m_arcs) {
-    if (arc.start >= m_barStartCol) arc.start = MapColumn(secondMap, arc.start);
+    if (arc.start >= m_barStartCol)
+      arc.start = MapColumn(arc.startVoice == 0 ? firstMap : secondMap, arc.start);
+    if (arc.end >= m_barStartCol) arc.end = MapColumn(arc.endVoice == 0 ? firstMap : secondMap, arc.end);
+    arc.startVoice = arc.endVoice = 0;
   }
   m_barOverlaid = true;
   if (m_lastNoteColumn >= m_barStartCol) m_lastNoteColumn = std::max(m_barStartCol, pos - 1);
@@ -1113,18 +1154,20 @@ void MusicLineReader::ReadSymbols() {
         m_tupletFirst = m_col;
         ++m_pos;
       } else if (static_cast<int>(m_arcs.size()) < kMaxOpenArcs) {
-        m_arcs.push_back({m_col, -1, false});
+        m_arcs.push_back({m_col, -1, false, false, ReadingVoice()});
       }
       m_groupStart = true;
     } else if (c == ')') {
       for (auto it = m_arcs.rbegin(); it != m_arcs.rend(); ++it) {
         if (!it->tie && it->end < 0) {
           it->end = std::max(it->start, m_lastNoteColumn);
+          it->endVoice = ReadingVoice();
           break;
         }
       }
     } else if (c == '-') {
-      if (static_cast<int>(m_arcs.size()) < kMaxOpenArcs) m_arcs.push_back({m_lastNoteColumn, -1, true});
+      if (static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+        m_arcs.push_back({m_lastNoteColumn, -1, true, false, ReadingVoice()});
       m_groupStart = true;
     } else if (c == '<' || c == '>') {
       // At the line's end the sign still acts: the next line's first note

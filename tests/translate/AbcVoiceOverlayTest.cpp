@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,6 +62,8 @@ struct OverlayCase {
   const char* notes;  // TimedNotes of what it reads as
 };
 
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
+
 class AbcVoiceOverlayTest : public AbcReaderTest, public ::testing::WithParamInterface<OverlayCase> {};
 
 TEST_P(AbcVoiceOverlayTest, EachVoiceSoundsInItsOwnTime) {
@@ -93,5 +96,65 @@ INSTANTIATE_TEST_SUITE_P(
                     "C4@0:960v C5@0:480 D5@480:480 E5@960:480 F5@1440:480 G3@1920:960v G5@1920:480 "
                     "A5@2400:480"}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
+
+// Every tie and slur of the first staff line as "tie@start-end" or
+// "slur@start-end", by the times of the columns its ends stand on (the right
+// end's column as playback reads it).
+std::string Arcs(std::vector<std::unique_ptr<KLineObj>> lines) {
+  constexpr int kColumnWidth = 18;
+  for (const auto& line : lines) {
+    auto* staff = dynamic_cast<KStaffLine*>(line.get());
+    if (staff == nullptr) continue;
+    const KLineTime time(*staff);
+    auto startOf = [&](int column) {
+      const KColumnTime* at = time.At(column);
+      return at == nullptr ? std::string("?") : std::to_string(at->start);
+    };
+    std::string out;
+    CObList* marks = staff->GetAttachments();
+    for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+      const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
+      if (mark == nullptr ||
+          (mark->GetKind() != KExtendedObj::kTie && mark->GetKind() != KExtendedObj::kSlur))
+        continue;
+      const int right = mark->GetPos() * kColumnWidth + mark->GetOffset().x + mark->GetSize().cx;
+      if (!out.empty()) out += ' ';
+      out += std::string(mark->IsSlurOnly() ? "slur@" : "tie@") + startOf(mark->GetPos()) + '-' +
+             startOf(right / kColumnWidth);
+    }
+    return out;
+  }
+  return {};
+}
+
+struct ArcCase {
+  const char* name;
+  const char* abc;
+  const char* arcs;  // Arcs of what it reads as
+};
+
+void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.name; }
+
+class AbcOverlayArcTest : public AbcReaderTest, public ::testing::WithParamInterface<ArcCase> {};
+
+// The two voices of a bar number their columns apart until they are merged;
+// merged, the columns between an arc's ends may grow in number. The arc still
+// ends on the note it was closed at.
+TEST_P(AbcOverlayArcTest, EndsOnTheNoteItWasClosedAt) {
+  EXPECT_EQ(Arcs(ReadAbcText(GetParam().abc)), GetParam().arcs) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, AbcOverlayArcTest,
+    ::testing::Values(
+        // c d e f over C2 D/E/F: the lower voice's E/ adds a column before f.
+        ArcCase{"slur closed in the first voice", "L:1/8\nK:C\n(cdef) & C2 D/E/F |", "slur@0-720"},
+        ArcCase{"slur closed in the second voice", "L:1/8\nK:C\ncdef & C2 (D/E/F) |", "slur@480-720"},
+        // Opened in the first voice, closed in the second.
+        ArcCase{"slur over both voices", "L:1/8\nK:C\nc(def & C2 D/E/F) |", "slur@240-720"},
+        // The lower voice's notes do not end the upper voice's tie.
+        ArcCase{"tie out of the first voice", "L:1/8\nK:C\nA8- & C4 E4 | A8 |", "tie@0-1920"},
+        ArcCase{"tie out of the second voice", "L:1/8\nK:C\nc4 d4 & C8- | C8 |", "tie@0-1920"}),
+    [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
