@@ -287,42 +287,36 @@ std::vector<TuneFileCase> TuneFileCases() {
     const char* path;
     const char* open[2];  // by method 1 and 2
   };
-  constexpr const char* kRestruck = "tied notes sound again on export where a tie crosses a system's end";
+  constexpr const char* kDrift = "an accompaniment's notes drift by bars from the melody's";
+  constexpr const char* kLow = "a note below the staff's reach (key 24, C1) is lost";
+  constexpr const char* kSample =
+      "tune 2 comes back an octave high in places, tune 8's notes start late, tune 9 loses a note (key 80)";
   static const File kFiles[] = {
       {"/usr/share/doc/abcmidi/examples/araber.abc", {"", ""}},
-      {"/usr/share/doc/abcmidi/examples/baym_rebin.abc",
-       {kRestruck, kRestruck}},
-      {"/usr/share/doc/abcmidi/examples/boys.abc", {kRestruck, kRestruck}},
-      {"/usr/share/doc/abcmidi/examples/coleraine.abc",
-       {"the accompaniment's notes drift by bars from the melody's", "the accompaniment's notes drift by bars"}},
+      {"/usr/share/doc/abcmidi/examples/baym_rebin.abc", {"", ""}},
+      {"/usr/share/doc/abcmidi/examples/boys.abc", {"", ""}},
+      {"/usr/share/doc/abcmidi/examples/coleraine.abc", {kDrift, kDrift}},
       {"/usr/share/doc/abcmidi/examples/daramud.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/demo.abc",
-       {"drum key 0, which no drum-staff note plays, comes back as 35; an accompaniment drifts by bars",
-        "drum key 0, which no drum-staff note plays, comes back as 35; an accompaniment drifts by bars"}},
-      {"/usr/share/doc/abcmidi/examples/dergasn.abc", {"143 tied notes sound again", "143 tied notes sound again"}},
-      {"/usr/share/doc/abcmidi/examples/detune.abc",
-       {"notes bent a semitone come back on the next key", "notes bent a semitone come back on the next key"}},
+       {"drum key 0, which no drum-staff note plays, comes back as 35; accompaniments drift by bars",
+        "drum key 0, which no drum-staff note plays, comes back as 35; accompaniments drift by bars"}},
+      {"/usr/share/doc/abcmidi/examples/dergasn.abc", {"", ""}},
+      {"/usr/share/doc/abcmidi/examples/detune.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/drums.abc",
        {"drum key 82, which no drum-staff note plays, comes back as 37",
         "drum key 82, which no drum-staff note plays, comes back as 37"}},
-      {"/usr/share/doc/abcmidi/examples/temperament.abc", {kRestruck, kRestruck}},
+      {"/usr/share/doc/abcmidi/examples/temperament.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/accordion.abc", {"", ""}},
-      {"/usr/share/doc/abcm2ps/examples/chinese.abc", {kRestruck, kRestruck}},
+      {"/usr/share/doc/abcm2ps/examples/chinese.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/deco.abc", {"", "a bass line drifts by a bar"}},
-      {"/usr/share/doc/abcm2ps/examples/newfeatures.abc",
-       {"a note below the staff's reach (key 24) is lost", "a note below the staff's reach (key 24) is lost"}},
-      {"/usr/share/doc/abcm2ps/examples/sample.abc",
-       {"notes lost and tied notes sounding again in several tunes",
-        "notes lost and tied notes sounding again in several tunes"}},
+      {"/usr/share/doc/abcm2ps/examples/newfeatures.abc", {kLow, kLow}},
+      {"/usr/share/doc/abcm2ps/examples/sample.abc", {kSample, kSample}},
       {"/usr/share/doc/abcm2ps/examples/sample2.abc",
-       {"one note spelled a semitone off", "one note spelled a semitone off"}},
+       {"one note of tune 10 starts a sixteenth late", "one note of tune 12 starts a sixteenth late"}},
       {"/usr/share/doc/abcm2ps/examples/sample3.abc",
-       {"two notes lost in one tune, two sounding again in another",
-        "two notes lost in one tune, two sounding again in another"}},
-      {"/usr/share/doc/abcm2ps/examples/sample4.abc",
-       {"42 and 16 notes more in two tunes (held notes struck again)",
-        "42 and 16 notes more in two tunes (held notes struck again)"}},
-      {"/usr/share/doc/abcm2ps/examples/sample5.abc", {kRestruck, kRestruck}},
+       {"tune 9 loses two notes (keys 62 and 64)", "tune 9 loses two notes (keys 62 and 64)"}},
+      {"/usr/share/doc/abcm2ps/examples/sample4.abc", {"", "tune 1's notes start late from its second bar"}},
+      {"/usr/share/doc/abcm2ps/examples/sample5.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/voices.abc", {"", ""}},
   };
   std::vector<TuneFileCase> cases;
