@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the window tests that open a small score and type into it:
-// a new score of a treble staff, alone or bracketed with a six-string guitar
-// tablature line (bracket set 1, so that what is typed on one line reaches
-// the other), written to the test's folder and opened in the main frame with
+// a new score of a treble staff, alone, over a six-string guitar tablature
+// line, or bracketed with it (bracket set 1, so that what is typed on one
+// line reaches the other), written to the test's folder and opened in the main frame with
 // the keyboard focus on its view; keys reach the view as the keyboard sends
 // them.
 
@@ -19,8 +19,9 @@
 #include "view/CStavlinView.h"
 #include "view/qt/KViewWidget.h"
 
-// The lines of a new test score after its title line.
-enum class ScoreLines { kStaff, kStaffAndTab };
+// The lines of a new test score after its title line: a staff; a staff over
+// a tablature line, in no group; the two bracketed in one line group.
+enum class ScoreLines { kStaff, kStaffOverTab, kStaffAndTab };
 
 namespace scorewindow {
 
@@ -32,8 +33,9 @@ inline bool WriteScore(const std::string& path, ScoreLines lines) {
   CStavlinDoc doc;
   if (!doc.OnNewDocument()) return false;
   const POSITION staff = doc.AddTailLine(new KStaffLine(0, 0, 0));
+  if (lines == ScoreLines::kStaff) return doc.OnSaveDocument(path.c_str());
+  const POSITION tab = doc.AddTailLine(new KTabLine(0, kGuitar, 0));
   if (lines == ScoreLines::kStaffAndTab) {
-    const POSITION tab = doc.AddTailLine(new KTabLine(0, kGuitar, 0));
     auto* group = new KLineGroup(kGroupId, staff, doc.GetLineAt(staff)->GetType(), 0, tab,
                                  doc.GetLineAt(tab)->GetType(), 0, 1);
     doc.AddLineGroup(group);
@@ -71,7 +73,7 @@ class ScoreWindowTest : public ShellTest {
     child_ = OpenFocused(path_, pane_);
     ASSERT_NE(child_, nullptr);
     ASSERT_NE(pane_, nullptr);
-    const bool withTab = lines == ScoreLines::kStaffAndTab;
+    const bool withTab = lines != ScoreLines::kStaff;
     ASSERT_EQ(View().GetDisplayLineCount(), withTab ? 3 : 2);
     staff_ = dynamic_cast<KStaffLine*>(View().GetDisplayLineObj(kStaffLine));
     ASSERT_NE(staff_, nullptr);
