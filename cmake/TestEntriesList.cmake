@@ -18,6 +18,10 @@ if(NOT EXISTS "${stavlin_entries}" OR NOT "${stavlin_entries}" IS_NEWER_THAN "${
     # rather than silently running nothing.
     string(APPEND text "add_test([==[${stavlin_target} lists its tests]==] [==[${stavlin_program}]==] --gtest_list_tests)\n")
   else()
+    # A value's printout after its test ("  # GetParam() = \"[\"") is no
+    # part of a name, and an unmatched bracket in it would keep the CMake list
+    # below from splitting the lines after it (their tests would go unlisted).
+    string(REGEX REPLACE "  # (GetParam\\(\\)|TypeParam) = [^\n]*" "" listing "${listing}")
     string(REPLACE ";" "," listing "${listing}")
     string(REPLACE "\n" ";" lines "${listing}")
     set(suite "")

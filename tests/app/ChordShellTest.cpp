@@ -13,7 +13,7 @@
 #include <fstream>
 #include <set>
 
-#include "ShellTestSupport.h"
+#include "ScoreWindow.h"
 #include "chords/ChordCatalogue.h"
 #include "chords/ChordDictionary.h"
 #include "chords/ChordNameSources.h"
@@ -475,20 +475,7 @@ TEST_F(Chords, TranslatingATextLineToChordsInTheWindowMakesItsDiagrams) {
 TEST_F(Chords, AChordInsertedOnTablatureBracketedWithAStaffFillsTheStaffToo) {
   ASSERT_TRUE(Start());
   const std::string path = (Dir() / "pair.svd").string();
-  {
-    CStavlinDoc doc;
-    ASSERT_TRUE(doc.OnNewDocument());
-    const POSITION staff = doc.AddTailLine(new KStaffLine(0, 0, 0));
-    const POSITION tab = doc.AddTailLine(new KTabLine(0, kStandard, 0));
-    constexpr int kGroupId = 10000;
-    auto* group = new KLineGroup(kGroupId, staff, doc.GetLineAt(staff)->GetType(), 0, tab,
-                                 doc.GetLineAt(tab)->GetType(), 0, 1);
-    doc.AddLineGroup(group);
-    doc.GetLineAt(staff)->SetGroup(kGroupId, group);
-    doc.GetLineAt(tab)->SetGroup(kGroupId, group);
-    group->BindLines(doc);
-    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
-  }
+  ASSERT_TRUE(scorewindow::WriteScore(path, ScoreLines::kStaffAndTab));
   KViewWidget* pane = nullptr;
   ASSERT_NE(OpenFocused(path, pane), nullptr);
   CStavlinView& view = pane->View();

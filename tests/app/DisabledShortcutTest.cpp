@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTestSupport.h"
+#include "ScoreWindow.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStrLine.h"
@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr const char* kGuitar = "E A D G B E  323742475156";
-constexpr int kGroupId = 10000;
 constexpr int kTextLine = 0;  // display lines: the title, the staff, the tablature
 constexpr int kStaffLine = 1;
 constexpr int kTabLine = 2;
@@ -90,21 +88,10 @@ struct KeyPlace {
 
 class DisabledShortcut : public ShellTest, public ::testing::WithParamInterface<KeyPlace> {
  protected:
-  // A title line, then a staff and a tablature line bracketed together,
-  // with two bars of music.
-  std::string WriteScoreWithMusic() {
+  // A title line, then a staff and a tablature line bracketed together.
+  std::string WriteGroupedScore() {
     const std::string path = (Dir() / "keys.svd").string();
-    CStavlinDoc doc;
-    EXPECT_TRUE(doc.OnNewDocument());
-    const POSITION staff = doc.AddTailLine(new KStaffLine(0, 0, 0));
-    const POSITION tab = doc.AddTailLine(new KTabLine(0, kGuitar, 0));
-    auto* group = new KLineGroup(kGroupId, staff, doc.GetLineAt(staff)->GetType(), 0, tab,
-                                 doc.GetLineAt(tab)->GetType(), 0, 1);
-    doc.AddLineGroup(group);
-    doc.GetLineAt(staff)->SetGroup(kGroupId, group);
-    doc.GetLineAt(tab)->SetGroup(kGroupId, group);
-    group->BindLines(doc);
-    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_TRUE(scorewindow::WriteScore(path, ScoreLines::kStaffAndTab));
     return path;
   }
 
@@ -118,7 +105,7 @@ class DisabledShortcut : public ShellTest, public ::testing::WithParamInterface<
 
 TEST_P(DisabledShortcut, LeavesTheScoreAsItWas) {
   const int caretLine = GetParam().caretLine;
-  const std::string path = WriteScoreWithMusic();
+  const std::string path = WriteGroupedScore();
   ASSERT_TRUE(Start());
   CChildFrame* child = OpenFocused(path, pane_);
   ASSERT_NE(child, nullptr);

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <string>
 
-#include "ShellTestSupport.h"
+#include "ScoreWindow.h"
 #include "app/KToolBoxWindow.h"
 #include "dialogs/KDlgLineGroup.h"
 #include "dialogs/toolbox/ToolBoxCells.h"
@@ -23,42 +23,25 @@
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
 namespace {
-constexpr int kStaffLine = 1;  // display lines: the title, the staff, the tablature
-constexpr int kTabLine = 2;
 constexpr int kOtherSymbols = 14;
 
-class GuitarMarksInAGroup : public ShellTest {
+class GuitarMarksInAGroup : public ScoreWindowTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    path_ = (Dir() / "n.svd").string();
-    {
-      CStavlinDoc doc;
-      ASSERT_TRUE(doc.OnNewDocument());
-      doc.AddTailLine(new KStaffLine(0, 0, 0));
-      doc.AddTailLine(new KTabLine(0, "E A D G B E  323742475156", 0));
-      ASSERT_TRUE(doc.OnSaveDocument(path_.c_str()));
-    }
-    RegSetValue(HKEY_CURRENT_USER, "Software\\Stavlin\\EntryOptions", REG_SZ, "0,0,0,1,9,9,9", 0);
-    ASSERT_TRUE(Start());
-    OpenFocused(path_, pane_);
-    ASSERT_NE(pane_, nullptr);
+    UseArrowCursor();
+    ASSERT_NO_FATAL_FAILURE(OpenScore("n.svd", ScoreLines::kStaffOverTab));
     ASSERT_NO_FATAL_FAILURE(Group());
     QTest::keyClicks(pane_, "gqqqq");
     QApplication::processEvents();
     ASSERT_EQ(Dump(kStaffLine), "0:8@20, 1:8@20, 2:8@20, 3:8@20, 4:21@20, ");
     ASSERT_EQ(Dump(kTabLine), "0:226@4, 1:226@4, 2:226@4, 3:226@4, 4:21@1, ");
   }
-  CStavlinView& V() { return pane_->View(); }
-  void Key(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
-    QTest::sendKeyEvent(QTest::Click, pane_, key, QString(), held);
-    QApplication::processEvents();
-  }
   // A line's columns as "column:code@row, ... " and its attachments as
   // " [k<kind> column/row]".
   std::string Dump(int line) {
     std::string out;
-    auto* l = V().GetDisplayLineObj(line)->AsListLine();
+    auto* l = View().GetDisplayLineObj(line)->AsListLine();
     const CObList* objects = l->GetObjList();
     for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
       const auto* c = dynamic_cast<const KChord*>(objects->GetNext(node));
@@ -78,8 +61,8 @@ class GuitarMarksInAGroup : public ShellTest {
   }
   // Both lines selected and grouped with Set 1 ticked on both rows: linked.
   void Group() {
-    while (V().GetCurrentLine() > 1) Key(Qt::Key_Up, Qt::ControlModifier);
-    while (V().GetCurrentLine() < 1) Key(Qt::Key_Down, Qt::ControlModifier);
+    while (View().GetCurrentLine() > 1) Key(Qt::Key_Up, Qt::ControlModifier);
+    while (View().GetCurrentLine() < 1) Key(Qt::Key_Down, Qt::ControlModifier);
     Key(Qt::Key_PageDown, Qt::ShiftModifier);
     ui_.AnswerDialog(KDlgLineGroup::kTemplateId, [](KModalDialog& d) {
       d.Controls().SetChecked(KDlgLineGroup::kIdSet1 + 0, 1);
@@ -87,14 +70,14 @@ class GuitarMarksInAGroup : public ShellTest {
       return IDOK;
     });
     Key(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-    while (V().GetCurrentLine() > 1) Key(Qt::Key_Up, Qt::ControlModifier);
-    while (V().GetCurrentLine() < 1) Key(Qt::Key_Down, Qt::ControlModifier);
-    ASSERT_NE(V().GetDisplayLineObj(kStaffLine)->GetGroupId(), KLineObj::kNoGroup);
-    ASSERT_NE(V().m_mutualTranslation, 0);
+    while (View().GetCurrentLine() > 1) Key(Qt::Key_Up, Qt::ControlModifier);
+    while (View().GetCurrentLine() < 1) Key(Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_NE(View().GetDisplayLineObj(kStaffLine)->GetGroupId(), KLineObj::kNoGroup);
+    ASSERT_NE(View().m_mutualTranslation, 0);
   }
   void GoTo(int line) {
-    while (V().GetCurrentLine() > line) Key(Qt::Key_Up, Qt::ControlModifier);
-    while (V().GetCurrentLine() < line) Key(Qt::Key_Down, Qt::ControlModifier);
+    while (View().GetCurrentLine() > line) Key(Qt::Key_Up, Qt::ControlModifier);
+    while (View().GetCurrentLine() < line) Key(Qt::Key_Down, Qt::ControlModifier);
     Key(Qt::Key_Home);
   }
   // Clicks a cell of the Other Symbols toolbox, opening it first.
@@ -110,8 +93,6 @@ class GuitarMarksInAGroup : public ShellTest {
                       QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2 - 2));
     QApplication::processEvents();
   }
-  std::string path_;
-  KViewWidget* pane_ = nullptr;
 };
 struct LetRingCase {
   const char* name;
@@ -138,16 +119,17 @@ TEST_P(LetRingInAGroup, StandsOnceOnTheLineItWasPutOn) {
   EXPECT_TRUE(ui_.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, LetRingInAGroup,
-                         ::testing::Values(LetRingCase{"LrOnTheStaff", kStaffLine, 22, 10072},
-                                           LetRingCase{"LetRingMarkOnTheStaff", kStaffLine, 21, 10073},
-                                           LetRingCase{"LetRingMarkOnTheTablature", kTabLine, 21, 10073}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Marks, LetRingInAGroup,
+    ::testing::Values(LetRingCase{"LrOnTheStaff", ScoreWindowTest::kStaffLine, 22, 10072},
+                      LetRingCase{"LetRingMarkOnTheStaff", ScoreWindowTest::kStaffLine, 21, 10073},
+                      LetRingCase{"LetRingMarkOnTheTablature", ScoreWindowTest::kTabLine, 21, 10073}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuitarMarksInAGroup, ACrescendoOverTablatureNotesStandsUnderTheStrings) {
   GoTo(kTabLine);
   for (int i = 0; i < 3; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
-  ASSERT_TRUE(V().HasSelection());
+  ASSERT_TRUE(View().HasSelection());
   Key(Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
   // Six strings stand on rows 2 to 7; the staff's copy goes under the staff.
   EXPECT_NE(Dump(kTabLine).find("[k4 0/9]"), std::string::npos) << Dump(kTabLine);

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "ShellTestSupport.h"
+#include "ScoreWindow.h"
 #include "dialogs/KDlgLineGroup.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KStaffLine.h"
@@ -26,10 +26,6 @@
 
 namespace {
 
-constexpr const char* kGuitar = "E A D G B E  323742475156";
-constexpr int kStaffLine = 1;  // display lines: the title, the staff, the tablature
-constexpr int kTabLine = 2;
-
 int NoteColumns(KListLine& line) {
   int count = 0;
   const CObList* objects = line.GetObjList();
@@ -40,30 +36,13 @@ int NoteColumns(KListLine& line) {
   return count;
 }
 
-class LineGroupLinks : public ShellTest {
+class LineGroupLinks : public ScoreWindowTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    path_ = (Dir() / "lines.svd").string();
-    {
-      CStavlinDoc doc;
-      ASSERT_TRUE(doc.OnNewDocument());
-      doc.AddTailLine(new KStaffLine(0, 0, 0));
-      doc.AddTailLine(new KTabLine(0, kGuitar, 0));
-      ASSERT_TRUE(doc.OnSaveDocument(path_.c_str()));
-    }
-    ASSERT_TRUE(Start());
-    child_ = OpenFocused(path_, pane_);
-    ASSERT_NE(pane_, nullptr);
-    ASSERT_EQ(View().GetDisplayLineCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(OpenScore("lines.svd", ScoreLines::kStaffOverTab));
   }
-  CStavlinView& View() const { return pane_->View(); }
-  CStavlinDoc& Doc() const { return child_->Document(); }
   KListLine& Line(int display) const { return *View().GetDisplayLineObj(display)->AsListLine(); }
-  void Key(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
-    QTest::sendKeyEvent(QTest::Click, pane_, key, QString(), held);
-    QApplication::processEvents();
-  }
   // Both lines selected, as Shift+Page Down from the staff selects them.
   void SelectBothLines() {
     while (View().GetCurrentLine() > kStaffLine) Key(Qt::Key_Up, Qt::ControlModifier);
@@ -80,10 +59,6 @@ class LineGroupLinks : public ShellTest {
     QTest::keyClicks(pane_, QStringLiteral("gq"));
     QApplication::processEvents();
   }
-
-  std::string path_;
-  CChildFrame* child_ = nullptr;
-  KViewWidget* pane_ = nullptr;
 };
 
 // Runs check on the modal window that opens next.

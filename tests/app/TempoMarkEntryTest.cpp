@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ShellTestSupport.h"
+#include "ScoreWindow.h"
 #include "app/KToolBoxWindow.h"
 #include "dialogs/KDlgExtText.h"
 #include "dialogs/toolbox/ToolBoxCells.h"
@@ -21,8 +21,8 @@
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
 #include "platform/Registry.h"
-#include "support/MusicNames.h"
 #include "support/MidiCsvTable.h"
+#include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 #include "view/qt/KViewWidget.h"
 
@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStaffLine = 1;         // display lines: the title, the staff
 constexpr int kOtherSymbols = 14;     // the toolbox kind
 constexpr int kQuarterMarkCell = 14;  // row 2, second cell: "quarter note ="
 
@@ -40,35 +39,17 @@ struct TempoCase {
 };
 void PrintTo(const TempoCase& c, std::ostream* out) { *out << c.name; }
 
-class TempoMarkInTheWindow : public ShellTest, public ::testing::WithParamInterface<TempoCase> {
+class TempoMarkInTheWindow : public ScoreWindowTest, public ::testing::WithParamInterface<TempoCase> {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    path_ = (Dir() / "tempo.svd").string();
-    {
-      CStavlinDoc doc;
-      ASSERT_TRUE(doc.OnNewDocument());
-      doc.AddTailLine(new KStaffLine(0, 0, 0));
-      ASSERT_TRUE(doc.OnSaveDocument(path_.c_str()));
-    }
-    // The arrow cursor: a toolbox click enters at the caret.
-    RegSetValue(HKEY_CURRENT_USER, "Software\\Stavlin\\EntryOptions", REG_SZ, "0,0,0,1,9,9,9", 0);
-    ASSERT_TRUE(Start());
-    OpenFocused(path_, pane_);
-    ASSERT_NE(pane_, nullptr);
-    while (View().GetCurrentLine() < kStaffLine) Key(Qt::Key_Down, LineStep());
-    ASSERT_EQ(View().GetCurrentLine(), kStaffLine);
+    // A toolbox click enters at the caret.
+    UseArrowCursor();
+    ASSERT_NO_FATAL_FAILURE(OpenScore("tempo.svd", ScoreLines::kStaff));
+    ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   }
 
-  CStavlinView& View() const { return pane_->View(); }
   KListLine& Staff() const { return *View().GetDisplayLineObj(kStaffLine)->AsListLine(); }
-  Qt::KeyboardModifiers LineStep() const {
-    return View().Options().arrowKeysWithinStaff == 1 ? Qt::ControlModifier : Qt::NoModifier;
-  }
-  void Key(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier, const QString& text = QString()) {
-    QTest::sendKeyEvent(QTest::Click, pane_, key, text, held);
-    QApplication::processEvents();
-  }
 
   // The staff's columns as "column:code@row ..." (signatures left out).
   std::string Columns() const {
@@ -100,9 +81,6 @@ class TempoMarkInTheWindow : public ShellTest, public ::testing::WithParamInterf
     }
     return out;
   }
-
-  std::string path_;
-  KViewWidget* pane_ = nullptr;
 };
 
 TEST_P(TempoMarkInTheWindow, TheNumberBesideTheMarkIsShownAndSetsTheTempoHeard) {
@@ -142,7 +120,9 @@ TEST_P(TempoMarkInTheWindow, TheNumberBesideTheMarkIsShownAndSetsTheTempoHeard) 
 
   QTest::keyClicks(pane_, "eqqqq");
   QApplication::processEvents();
-  EXPECT_EQ(Columns(), "0:alt-metronome-mark-quarter-note@10 1:quarter@22 2:quarter@22 3:quarter@22 4:quarter@22 5:bar-line@22");
+  EXPECT_EQ(Columns(),
+            "0:alt-metronome-mark-quarter-note@10 1:quarter@22 2:quarter@22 3:quarter@22 4:quarter@22 "
+            "5:bar-line@22");
   EXPECT_TRUE(ui_.Messages().empty());
 
   const fs::path midi = Dir() / "tempo.mid";

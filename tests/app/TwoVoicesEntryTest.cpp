@@ -13,65 +13,29 @@
 #include <tuple>
 #include <vector>
 
-#include "ShellTestSupport.h"
+#include "ScoreWindow.h"
 #include "doc/CStavlinDoc.h"
+#include "doc/pref_values/Preferences.h"
 #include "lines/KStaffLine.h"
 #include "model/KChord.h"
 #include "model/KListLine.h"
-#include "doc/pref_values/Preferences.h"
 #include "platform/Registry.h"
-#include "view/commands/CommandIds.h"
 #include "support/MidiCsvTable.h"
 #include "view/CStavlinView.h"
+#include "view/commands/CommandIds.h"
 #include "view/qt/KViewWidget.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStaffLine = 1;  // display lines: the title, the staff
-
-class TwoVoicesInTheWindow : public ShellTest {
+class TwoVoicesInTheWindow : public ScoreWindowTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    path_ = (Dir() / "voices.svd").string();
-    {
-      CStavlinDoc doc;
-      ASSERT_TRUE(doc.OnNewDocument());
-      doc.AddTailLine(new KStaffLine(0, 0, 0));
-      ASSERT_TRUE(doc.OnSaveDocument(path_.c_str()));
-    }
-    // The arrow cursor, and the caret advancing after each note.
-    RegSetValue(HKEY_CURRENT_USER, "Software\\Stavlin\\EntryOptions", REG_SZ, "0,0,0,1,9,9,9", 0);
-    ASSERT_TRUE(Start());
-    OpenFocused(path_, pane_);
-    ASSERT_NE(pane_, nullptr);
-    while (View().GetCurrentLine() < kStaffLine) Key(Qt::Key_Down, LineStep());
-    ASSERT_EQ(View().GetCurrentLine(), kStaffLine);
-    staff_ = dynamic_cast<KStaffLine*>(View().GetDisplayLineObj(kStaffLine));
-    ASSERT_NE(staff_, nullptr);
-  }
-
-  CStavlinView& View() const { return pane_->View(); }
-  Qt::KeyboardModifiers LineStep() const {
-    return View().Options().arrowKeysWithinStaff == 1 ? Qt::ControlModifier : Qt::NoModifier;
-  }
-  void Key(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier, const QString& text = QString()) {
-    QTest::sendKeyEvent(QTest::Click, pane_, key, text, held);
-    QApplication::processEvents();
-  }
-  // Keys as the keyboard sends them: a capital with Shift held.
-  void Type(const char* keys) {
-    for (const char* c = keys; *c != '\0'; ++c) {
-      const QString text(QChar::fromLatin1(*c));
-      if (*c >= 'A' && *c <= 'Z') {
-        Key(static_cast<Qt::Key>(Qt::Key_A + (*c - 'A')), Qt::ShiftModifier, text);
-      } else {
-        QTest::keyClicks(pane_, text);
-        QApplication::processEvents();
-      }
-    }
+    UseArrowCursor();
+    ASSERT_NO_FATAL_FAILURE(OpenScore("voices.svd", ScoreLines::kStaff));
+    ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   }
 
   // The sounding columns of the staff as "notes/bar": for each column, how
@@ -116,10 +80,6 @@ class TwoVoicesInTheWindow : public ShellTest {
       }
     }
   }
-
-  std::string path_;
-  KViewWidget* pane_ = nullptr;
-  KStaffLine* staff_ = nullptr;
 };
 
 // Typing on with Auto Bar Insertion on, each step and the staff after it.
@@ -153,10 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         // opens the next bar after it.
         TypingCase{"AdvanceOffRightAfterEachNote",
                    false,
-                   {{"q>q>q>q", "1111|"},
-                    {">q", "1111|1"},
-                    {">q>q>q", "1111|1111|"},
-                    {">q", "1111|1111|1"}}},
+                   {{"q>q>q>q", "1111|"}, {">q", "1111|1"}, {">q>q>q", "1111|1111|"}, {">q", "1111|1111|1"}}},
         // Two voices, the caret left in place: the held note, then the
         // melody's first note in the same column.
         TypingCase{"AdvanceOffTwoVoicesInOneColumn",
@@ -168,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {">eH", "21112111|1"},
                     {"Et>t>t>t>eHEt>t>t>t", "21112111|21112111|"}}},
         // Right past the music, or End, then a note: it follows the music.
-        TypingCase{"AdvanceOnRightPastTheMusic", true, {{"qqqq", "1111|"}, {">>q", "1111|1"}, {">q", "1111|11"}}},
+        TypingCase{
+            "AdvanceOnRightPastTheMusic", true, {{"qqqq", "1111|"}, {">>q", "1111|1"}, {">q", "1111|11"}}},
         TypingCase{"AdvanceOnEndThenRight", true, {{"qqq", "111"}, {"<<$>q", "1111|"}, {"$>>q", "1111|1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTestSupport.h"
+#include "ScoreWindow.h"
 #include "common/Globals.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KStaffLine.h"
@@ -34,10 +34,6 @@
 
 namespace {
 
-constexpr const char* kGuitar = "E A D G B E  323742475156";
-constexpr int kGroupId = 10000;
-constexpr int kStaffLine = 1;  // display lines: the title, the staff, the tablature
-constexpr int kTabLine = 2;
 constexpr int kStaffEntryRow = 18;  // where the caret lands on a staff
 constexpr int kRowE4 = 22;          // the staff's bottom line
 constexpr int kRowG4 = 20;
@@ -69,51 +65,13 @@ std::vector<std::string> DumpNotation(CStavlinDoc& doc) {
   return lines;
 }
 
-class TypingInTheWindow : public ShellTest {
+class TypingInTheWindow : public ScoreWindowTest {
  protected:
   // The score: a title line, then the staff and the tablature bracketed in
-  // one line group.
-  std::string WritePairScore(const std::string& name) {
-    const std::string path = (Dir() / name).string();
-    CStavlinDoc doc;
-    EXPECT_TRUE(doc.OnNewDocument());
-    const POSITION staff = doc.AddTailLine(new KStaffLine(0, 0, 0));
-    const POSITION tab = doc.AddTailLine(new KTabLine(0, kGuitar, 0));
-    auto* group = new KLineGroup(kGroupId, staff, doc.GetLineAt(staff)->GetType(), 0, tab,
-                                 doc.GetLineAt(tab)->GetType(), 0, 1);
-    doc.AddLineGroup(group);
-    doc.GetLineAt(staff)->SetGroup(kGroupId, group);
-    doc.GetLineAt(tab)->SetGroup(kGroupId, group);
-    group->BindLines(doc);
-    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
-    return path;
-  }
-
+  // one line group, opened with the entry options as they come.
   void OpenPair() {
-    path_ = WritePairScore("duet.svd");
-    ASSERT_TRUE(Start());
-    child_ = OpenFocused(path_, pane_);
-    ASSERT_NE(child_, nullptr);
-    ASSERT_NE(pane_, nullptr);
-    ASSERT_EQ(View().GetDisplayLineCount(), 3);
-    staff_ = dynamic_cast<KStaffLine*>(View().GetDisplayLineObj(kStaffLine));
-    tab_ = dynamic_cast<KTabLine*>(View().GetDisplayLineObj(kTabLine));
-    ASSERT_NE(staff_, nullptr);
-    ASSERT_NE(tab_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenScore("duet.svd", ScoreLines::kStaffAndTab));
     ASSERT_NE(View().m_mutualTranslation, 0) << "bracketed lines translate into each other";
-  }
-
-  CStavlinView& View() const { return pane_->View(); }
-  CStavlinDoc& Doc() const { return child_->Document(); }
-
-  // One key as the keyboard sends it, text included.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
-    QTest::sendKeyEvent(QTest::Click, pane_, key, text, modifiers);
-  }
-  void Type(const char* keys) { QTest::keyClicks(pane_, QString::fromLatin1(keys)); }
-  // Up and Down move between lines with Ctrl when they move within the staff.
-  Qt::KeyboardModifiers LineStep() const {
-    return View().Options().arrowKeysWithinStaff == 1 ? Qt::ControlModifier : Qt::NoModifier;
   }
 
   // The sounding pitch of the fret in the tablature column, -1 when none.
@@ -132,22 +90,6 @@ class TypingInTheWindow : public ShellTest {
     if (cell == nullptr || cell->GetNoteCount() == 0) return -1;
     return staff_->GetPitchAtRow(cell->GetNote(0).position, column);
   }
-
-  // Down until the caret is on the staff.
-  void GoToStaff() {
-    while (View().GetCurrentLine() < kStaffLine) {
-      const int before = View().GetCurrentLine();
-      Key(Qt::Key_Down, LineStep());
-      ASSERT_GT(View().GetCurrentLine(), before) << "Down moves to the next line";
-    }
-    ASSERT_EQ(View().GetCurrentLine(), kStaffLine);
-  }
-
-  std::string path_;
-  CChildFrame* child_ = nullptr;
-  KViewWidget* pane_ = nullptr;
-  KStaffLine* staff_ = nullptr;
-  KTabLine* tab_ = nullptr;
 };
 
 TEST_F(TypingInTheWindow, MelodyTypedOnTheStaffIsWrittenToBothLinesAndSavedAsTyped) {
@@ -155,7 +97,7 @@ TEST_F(TypingInTheWindow, MelodyTypedOnTheStaffIsWrittenToBothLinesAndSavedAsTyp
   EXPECT_FALSE(Doc().IsModified());
 
   // Onto the staff.
-  ASSERT_NO_FATAL_FAILURE(GoToStaff());
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   EXPECT_EQ(View().m_caretRow, kStaffEntryRow);
 
   // E (downward), a quarter note: a fret of the same pitch on the tablature.
@@ -261,7 +203,7 @@ class CaretRowAfterABar : public TypingInTheWindow, public ::testing::WithParamI
 TEST_P(CaretRowAfterABar, CapitalsGoUpFromTheLastNote) {
   const AfterBarCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(OpenPair());
-  ASSERT_NO_FATAL_FAILURE(GoToStaff());
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   if ((View().m_autoBars != 0) != c.autoBars) Trigger(cmd::kOptionsAutoBars);
   ASSERT_EQ(View().m_autoBars != 0, c.autoBars);
   for (const char* k = c.keys; *k != '\0'; ++k) {
@@ -322,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaretRowAfterABar, ::testing::ValuesIn(kAfterBar
 
 TEST_F(TypingInTheWindow, AltUpMovesTheNoteAtTheCaretAndItsFretFollows) {
   ASSERT_NO_FATAL_FAILURE(OpenPair());
-  ASSERT_NO_FATAL_FAILURE(GoToStaff());
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   Type("eq");
   ASSERT_EQ(Dump(*staff_), "0:quarter@22");
   Key(Qt::Key_Left);
@@ -335,7 +277,7 @@ TEST_F(TypingInTheWindow, AltUpMovesTheNoteAtTheCaretAndItsFretFollows) {
 
 TEST_F(TypingInTheWindow, ViewKeysReachTheViewEvenWhenAnActionClaimsThem) {
   ASSERT_NO_FATAL_FAILURE(OpenPair());
-  ASSERT_NO_FATAL_FAILURE(GoToStaff());
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   Type("eqq");
   ASSERT_EQ(View().GetCaretColumn(), 2);
   int triggered = 0;
@@ -366,7 +308,7 @@ TEST_F(TypingInTheWindow, TabIsTypedIntoTheScoreAndKeepsTheFocus) {
 
 TEST_F(TypingInTheWindow, StatusBarFollowsTheCaretAfterEachKey) {
   ASSERT_NO_FATAL_FAILURE(OpenPair());
-  ASSERT_NO_FATAL_FAILURE(GoToStaff());
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   const std::vector<QString> onStaff = Frame().StatusPaneTexts();
   Type("eq");
   const std::vector<QString> afterNote = Frame().StatusPaneTexts();
@@ -379,7 +321,7 @@ TEST_F(TypingInTheWindow, StatusBarFollowsTheCaretAfterEachKey) {
 // score, at the caret's column.
 TEST_F(TypingInTheWindow, CaretBelowTheStaffShowsItsLedgerLine) {
   ASSERT_NO_FATAL_FAILURE(OpenPair());
-  ASSERT_NO_FATAL_FAILURE(GoToStaff());
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   const int size = View().GetSizeIndex() != 0 ? 1 : 0;
   const int rowHeight = size != 0 ? 4 : 3;
   const int ledgerRow = 24;  // middle C, the first ledger line below
@@ -407,7 +349,7 @@ TEST_F(TypingInTheWindow, CaretBelowTheStaffShowsItsLedgerLine) {
 // tablature line.
 TEST_F(TypingInTheWindow, CaretCarriesAColouredMarkAcrossItsColumn) {
   ASSERT_NO_FATAL_FAILURE(OpenPair());
-  ASSERT_NO_FATAL_FAILURE(GoToStaff());
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   auto markAt = [&](int displayLine) {
     const QImage picture = pane_->viewport()->grab().toImage();
     const int size = View().GetSizeIndex() != 0 ? 1 : 0;

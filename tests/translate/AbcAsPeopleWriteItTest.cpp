@@ -148,7 +148,9 @@ TEST_F(AbcReaderTest, InlineMeterAndKeyBecomeColumnsOfTheLine) {
   std::unique_ptr<KLineObj> line = Read("AB[M:3/4]c[K:G]d");
   auto* staff = dynamic_cast<KStaffLine*>(line.get());
   ASSERT_NE(staff, nullptr);
-  EXPECT_EQ(DumpColumns(*staff), "0:19/0 1:18/0 2:meter/102/103 3:17/0 4:1/254,1/2 7:16/0");
+  EXPECT_EQ(
+      DumpColumns(*staff),
+      "0:eighth@19 1:eighth@18 2:time-signature@1,3@1,4@1 3:eighth@17 4:key-signature@1,2@1 7:eighth@16");
   EXPECT_NE(staff->GetFlagWord() & KLineObj::kFlagKeyChanges, 0u);
 }
 
@@ -156,8 +158,10 @@ TEST_F(AbcReaderTest, InlineMeterAndKeyBecomeColumnsOfTheLine) {
 TEST_F(AbcReaderTest, AMeterChangeWithinATuneGivesTheNextLineItsMeter) {
   const std::vector<std::unique_ptr<KLineObj>> lines = ReadAbcText("M:6/8\nK:C\nABc\nM:3/4\nB2c2d2");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(DumpColumns(*lines[0]->AsListLine()).substr(0, 16), "0:meter/105/107 ");
-  EXPECT_EQ(DumpColumns(*lines[1]->AsListLine()).substr(0, 16), "0:meter/102/103 ");
+  const std::string first = DumpColumns(*lines[0]->AsListLine());
+  const std::string second = DumpColumns(*lines[1]->AsListLine());
+  EXPECT_EQ(first.substr(0, first.find(' ')), "0:time-signature@1,6@1,8@1") << first;
+  EXPECT_EQ(second.substr(0, second.find(' ')), "0:time-signature@1,3@1,4@1") << second;
 }
 
 TEST_F(AbcReaderTest, EndingNumbersAfterBarsOpenEndings) {
@@ -178,11 +182,11 @@ TEST_F(AbcReaderTest, UpBowAndDownBowAreTheirOwnSymbols) {
   std::unique_ptr<KLineObj> line = Read("vB uB");
   auto* staff = dynamic_cast<KStaffLine*>(line.get());
   ASSERT_NE(staff, nullptr);
-  // 76 is the down-bow sign ("v"), 77 the up-bow sign ("u").
+  // "v" is the down-bow sign, "u" the up-bow sign.
   const std::string columns = DumpColumns(*staff);
-  EXPECT_NE(columns.find("/76"), std::string::npos) << columns;
-  EXPECT_NE(columns.find("/77"), std::string::npos) << columns;
-  EXPECT_LT(columns.find("/76"), columns.find("/77")) << columns;
+  EXPECT_NE(columns.find("down-bow@"), std::string::npos) << columns;
+  EXPECT_NE(columns.find("up-bow@"), std::string::npos) << columns;
+  EXPECT_LT(columns.find("down-bow@"), columns.find("up-bow@")) << columns;
 }
 
 }  // namespace

@@ -29,38 +29,47 @@ TEST_P(AbcBodyTest, ReadsColumns) {
 }
 
 // Rows: C 24, D 23, A 19, B 18, c 17, c' 10, C, 31; a beam group keeps the
-// stem direction of its first note, and a bar starts a new group. Codes: 0/1 eighth up/down, 8/9
-// quarter, 17 eighth rest, 36 dot.
+// stem direction of its first note, and a bar starts a new group.
 INSTANTIATE_TEST_SUITE_P(
     Bodies, AbcBodyTest,
     ::testing::Values(
-        BodyCase{"A3/2", "0:19/0,19/36"}, BodyCase{"A3/2B", "0:19/0,19/36 2:18/0"}, BodyCase{"c'", "0:10/1"},
-        BodyCase{"c''", "0:3/1"}, BodyCase{"C,", "0:31/0"}, BodyCase{"ABc|", "0:19/0 1:18/0 2:17/0 3:|21"},
-        BodyCase{"A2 z", "0:19/8 2:18/17"}, BodyCase{"A/ B//", "0:19/2 1:18/4"},
-        BodyCase{"|: A :: B :| C [| D", "0:|24 1:19/0 2:|96 3:18/0 4:|25 5:24/0 6:18/10023 7:23/0"},
-        BodyCase{"A|B||c|]", "0:19/0 1:|21 2:18/0 3:|22 4:17/1 5:|23"},
+        BodyCase{"A3/2", "0:eighth@19,dot@19"}, BodyCase{"A3/2B", "0:eighth@19,dot@19 2:eighth@18"},
+        BodyCase{"c'", "0:eighth-stem-down@10"}, BodyCase{"c''", "0:eighth-stem-down@3"},
+        BodyCase{"C,", "0:eighth@31"}, BodyCase{"ABc|", "0:eighth@19 1:eighth@18 2:eighth@17 3:bar-line@1"},
+        BodyCase{"A2 z", "0:quarter@19 2:eighth-rest@18"}, BodyCase{"A/ B//", "0:sixteenth@19 1:32nd@18"},
+        BodyCase{"|: A :: B :| C [| D",
+                 "0:start-repeat@1 1:eighth@19 2:repeat-both-ways@1 3:eighth@18 4:end-repeat@1 5:eighth@24 "
+                 "6:alt-thick-thin-bar-line@18 7:eighth@23"},
+        BodyCase{"A|B||c|]",
+                 "0:eighth@19 1:bar-line@1 2:eighth@18 3:double-bar-line@1 4:eighth-stem-down@17 "
+                 "5:final-bar-line@1"},
         // A repeat both ways written with a bar between the colons, and a
         // repeat that starts after a thick bar.
-        BodyCase{"BA:|:B", "0:18/0 1:19/0 2:|96 3:18/0"}, BodyCase{"BA:||:B", "0:18/0 1:19/0 2:|96 3:18/0"},
-        BodyCase{"A[|:B", "0:19/0 1:|24 2:18/0"},
+        BodyCase{"BA:|:B", "0:eighth@18 1:eighth@19 2:repeat-both-ways@1 3:eighth@18"},
+        BodyCase{"BA:||:B", "0:eighth@18 1:eighth@19 2:repeat-both-ways@1 3:eighth@18"},
+        BodyCase{"A[|:B", "0:eighth@19 1:start-repeat@1 2:eighth@18"},
         // A broken rhythm written with blanks around its sign.
-        BodyCase{"A > B", "0:19/0,19/36 2:18/2"}, BodyCase{"A < B", "0:19/2 1:18/0,18/36"},
-        BodyCase{"A >> B", "0:19/0,19/37 2:18/4"}, BodyCase{"A>B", "0:19/0,19/36 2:18/2"},
-        BodyCase{"A<B", "0:19/2 1:18/0,18/36"}, BodyCase{"[CEG]", "0:20/0,22/0,24/0"},
-        BodyCase{"^A_B=c", "0:19/0,19/28 1:18/0,18/30 2:17/0,17/27"}));
+        BodyCase{"A > B", "0:eighth@19,dot@19 2:sixteenth@18"},
+        BodyCase{"A < B", "0:sixteenth@19 1:eighth@18,dot@18"},
+        BodyCase{"A >> B", "0:eighth@19,double-dot@19 2:32nd@18"},
+        BodyCase{"A>B", "0:eighth@19,dot@19 2:sixteenth@18"},
+        BodyCase{"A<B", "0:sixteenth@19 1:eighth@18,dot@18"},
+        BodyCase{"[CEG]", "0:eighth@20,eighth@22,eighth@24"},
+        BodyCase{"^A_B=c", "0:eighth@19,sharp@19 1:eighth@18,flat@18 2:eighth@17,natural@17"}));
 
 TEST_F(AbcReaderTest, MeterAndTempoColumnsOpenTheFirstLine) {
   std::unique_ptr<KLineObj> line = Read("A");
   KStaffLine* staff = AsStaff(line);
   ASSERT_NE(staff, nullptr);
-  EXPECT_EQ(DumpColumns(*staff), "0:meter/103/103 1:9/10034 2:19/0");
+  EXPECT_EQ(DumpColumns(*staff),
+            "0:time-signature@1,4@1,4@1 1:alt-metronome-mark-quarter-note@9 2:eighth@19");
   EXPECT_EQ(DumpAttachmentTexts(*staff), "1:120");
   EXPECT_FALSE(GetAbcReaderState().titlePending || GetAbcReaderState().meterPending ||
                GetAbcReaderState().tempoPending);
 
   // The next line has neither.
   line = Read("B");
-  EXPECT_EQ(DumpColumns(*AsStaff(line)), "0:18/0");
+  EXPECT_EQ(DumpColumns(*AsStaff(line)), "0:eighth@18");
 }
 
 TEST_F(AbcReaderTest, AnnotationsBecomeTextsAndChordNamesArePrefixed) {
@@ -82,7 +91,7 @@ TEST_F(AbcReaderTest, ContinuedLineGoesOnFillingTheSameStaff) {
   KStaffLine* staff = AsStaff(line);
   ASSERT_NE(staff, nullptr);
   // The key change sits between the two parts; the line says it has one.
-  EXPECT_EQ(DumpColumns(*staff), "0:19/0 1:18/0 2:1/254,1/2 5:17/1");
+  EXPECT_EQ(DumpColumns(*staff), "0:eighth@19 1:eighth@18 2:key-signature@1,2@1 5:eighth-stem-down@17");
   EXPECT_EQ(staff->GetFlagWord() & 0x800, 0x800u);
   EXPECT_EQ(GetAbcReaderState().continued, nullptr);
 
@@ -98,7 +107,8 @@ TEST_F(AbcReaderTest, ALoneBarAfterAContinuedLineKeepsTheBarsBeforeIt) {
   EXPECT_EQ(Read("CD|EF|\\", 1), nullptr);
   std::unique_ptr<KLineObj> line = Read("|", 1);
   ASSERT_NE(AsStaff(line), nullptr);
-  EXPECT_EQ(DumpColumns(*AsStaff(line)), "0:24/0 1:23/0 2:|21 3:22/0 4:21/0 5:|21");
+  EXPECT_EQ(DumpColumns(*AsStaff(line)),
+            "0:eighth@24 1:eighth@23 2:bar-line@1 3:eighth@22 4:eighth@21 5:bar-line@1");
 }
 
 TEST_F(AbcReaderTest, LinesWithoutMusicGiveNothing) {
@@ -123,13 +133,14 @@ TEST_P(AbcMeterColumnTest, WritesTheMeterCodes) {
   EXPECT_EQ(Read(GetParam().field), nullptr);
   std::unique_ptr<KLineObj> line = Read("z");
   ASSERT_NE(AsStaff(line), nullptr);
-  EXPECT_EQ(DumpColumns(*AsStaff(line)).substr(0, std::string(GetParam().column).size()), GetParam().column);
+  EXPECT_EQ(DumpColumns(*AsStaff(line)).text.substr(0, std::string(GetParam().column).size()),
+            GetParam().column);
 }
 
 INSTANTIATE_TEST_SUITE_P(Meters, AbcMeterColumnTest,
-                         ::testing::Values(MeterColumnCase{"M:6/8", "0:meter/105/107"},
-                                           MeterColumnCase{"M:C", "0:meter/98/103"},
-                                           MeterColumnCase{"M:C|", "0:meter/99/103"}));
+                         ::testing::Values(MeterColumnCase{"M:6/8", "0:time-signature@1,6@1,8@1"},
+                                           MeterColumnCase{"M:C", "0:time-signature@1,common-time@1,4@1"},
+                                           MeterColumnCase{"M:C|", "0:time-signature@1,cut-time@1,4@1"}));
 
 struct TempoMarkCase {
   const char* field;
@@ -148,16 +159,17 @@ TEST_P(AbcTempoMarkTest, WritesTheMark) {
   EXPECT_EQ(DumpAttachmentTexts(*line), GetParam().texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tempos, AbcTempoMarkTest,
-                         ::testing::Values(TempoMarkCase{"Q:1/2=60", "0:9/10035 1:18/0", "0:60"},
-                                           TempoMarkCase{"Q:1/8=90", "0:9/10032 1:18/0", "0:90"},
-                                           // A beat no metronome note shows is counted in
-                                           // quarters: 90 beats of three eighths are 135 quarters.
-                                           TempoMarkCase{"Q:C3=90", "0:9/10034 1:18/0", "0:135"},
-                                           TempoMarkCase{"Q:3/8=100", "0:9/10034 1:18/0", "0:150"},
-                                           TempoMarkCase{"Q:1/64=80", "0:9/10034 1:18/0", "0:5"},
-                                           // A number alone counts quarters.
-                                           TempoMarkCase{"Q:100", "0:9/10034 1:18/0", "0:100"}));
+INSTANTIATE_TEST_SUITE_P(
+    Tempos, AbcTempoMarkTest,
+    ::testing::Values(TempoMarkCase{"Q:1/2=60", "0:alt-metronome-mark-half-note@9 1:eighth@18", "0:60"},
+                      TempoMarkCase{"Q:1/8=90", "0:alt-metronome-mark-8th-note@9 1:eighth@18", "0:90"},
+                      // A beat no metronome note shows is counted in
+                      // quarters: 90 beats of three eighths are 135 quarters.
+                      TempoMarkCase{"Q:C3=90", "0:alt-metronome-mark-quarter-note@9 1:eighth@18", "0:135"},
+                      TempoMarkCase{"Q:3/8=100", "0:alt-metronome-mark-quarter-note@9 1:eighth@18", "0:150"},
+                      TempoMarkCase{"Q:1/64=80", "0:alt-metronome-mark-quarter-note@9 1:eighth@18", "0:5"},
+                      // A number alone counts quarters.
+                      TempoMarkCase{"Q:100", "0:alt-metronome-mark-quarter-note@9 1:eighth@18", "0:100"}));
 
 }  // namespace
 
@@ -204,16 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AbcReaderTest, GraceNotesAndDecorations) {
   ClearPending();
   std::unique_ptr<KLineObj> line = Read("{g}A {ef}B .c");
-  // A single grace note takes code 13; a grace group takes code 4 in small notes;
-  // the staccato dot stands at its note's row.
-  EXPECT_EQ(DumpColumns(*AsStaff(line)), "0:13/13 1:19/0 2:15/4 3:14/4 4:18/0 5:17/1,17/52");
+  // A single grace note is the grace-note symbol; a grace group is 32nds in
+  // small notes; the staccato dot stands at its note's row.
+  EXPECT_EQ(DumpColumns(*AsStaff(line)),
+            "0:grace-note@13 1:eighth@19 2:32nd@15 3:32nd@14 4:eighth@18 5:eighth-stem-down@17,staccato@17");
 }
 
 TEST_F(AbcReaderTest, ADotBeforeATieOrSlurDrawsItDottedAndMarksNoStaccato) {
   ClearPending();
   std::unique_ptr<KLineObj> line = Read("c.-c .(de)");
   const std::string columns = DumpColumns(*AsStaff(line));
-  EXPECT_EQ(columns.find("/52"), std::string::npos) << columns;
+  EXPECT_EQ(columns.find("staccato"), std::string::npos) << columns;
   // The arcs are still there: the tie and the slur.
   EXPECT_EQ(line->GetAttachmentCount(), 2);
 }

@@ -11,6 +11,7 @@
 #include "lines/KStrLine.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
+#include "support/MusicNames.h"
 #include "translate/AbcReader.h"
 #include "translate/AbcReaderState.h"
 
@@ -27,31 +28,11 @@ class AbcReaderTest : public ModelTest {
   }
 };
 
-// "pos:row/code,row/code" per column, separated by blanks; a bar column as
-// "pos:|code", a meter column as "pos:meter/numerator/denominator" (codes).
-inline std::string DumpColumns(KListLine& line) {
-  std::string out;
-  for (POSITION node = line.GetObjList()->GetHeadPosition(); node != nullptr;) {
-    const KChord* column = AsChord(line.GetObjList()->GetNext(node));
-    if (column == nullptr) continue;
-    if (!out.empty()) out += ' ';
-    out += std::to_string(column->GetPos()) + ':';
-    if (column->IsBarColumn()) {
-      out += '|' + std::to_string(column->GetNote(0).code);
-      continue;
-    }
-    if (column->GetNoteCount() == 3 && column->GetNote(0).code == KChord::kTimeSignature) {
-      out +=
-          "meter/" + std::to_string(column->GetNote(1).code) + '/' + std::to_string(column->GetNote(2).code);
-      continue;
-    }
-    for (int i = 0; i < column->GetNoteCount(); ++i) {
-      const NotePair note = column->GetNote(i);
-      if (i > 0) out += ',';
-      out += std::to_string(note.position) + '/' + std::to_string(note.code);
-    }
-  }
-  return out;
+// A line's columns as the other column dumps show them, "pos:symbol@row,..."
+// ("0:eighth@19,dot@19 1:bar-line@1"; a time signature's numbers after it:
+// "0:time-signature@1,6@1,8@1"); a failure message names each column's notes.
+inline musicnames::LineDump DumpColumns(const KListLine& line) {
+  return musicnames::DumpColumns(&line, false);
 }
 
 // "pos:text" of every attachment, separated by "|".

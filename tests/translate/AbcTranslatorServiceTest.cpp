@@ -27,7 +27,7 @@ TEST_F(AbcTranslatorServiceTest, TextLineReadsItsTextAsAbc) {
   line = KStrLine::ReadAbc(KStrLine("d2", 3), 0);
   auto* staff = dynamic_cast<KStaffLine*>(line.get());
   ASSERT_NE(staff, nullptr);
-  EXPECT_EQ(DumpColumns(*staff), "0:16/9");
+  EXPECT_EQ(DumpColumns(*staff), "0:quarter-stem-down@16");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::string FreshTuneLine() {
   ResetAbcReaderState();
   std::unique_ptr<KLineObj> line = Read("CDEF|GABc|");
   auto* staff = dynamic_cast<KStaffLine*>(line.get());
-  const std::string columns = staff != nullptr ? DumpColumns(*staff) : "no staff";
+  const std::string columns = staff != nullptr ? DumpColumns(*staff).text : "no staff";
   ResetAbcReaderState();
   return columns;
 }

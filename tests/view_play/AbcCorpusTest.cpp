@@ -38,7 +38,7 @@
 #include "support/OutsideTools.h"
 #include "support/TempFolder.h"
 #include "translate/KTextDoc.h"
-#include "view_translate/TranslateFixture.h"
+#include "view_commands/TranslateFixture.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "support/TempFolder.h"
 #include "translate/KTextDoc.h"
 #include "view/play/ViewPlayer.h"
-#include "view_translate/TranslateFixture.h"
+#include "view_commands/TranslateFixture.h"
 
 namespace {
 
