@@ -2,6 +2,13 @@
 // import built are cut into systems of staff lines (bound in line groups when
 // there are several), and the import's marks for ties and triplets become
 // attachments.
+//
+// A system holds as many bars as fit when each column takes one column width,
+// as a typed score's columns do: the blank columns a spaced-out import put
+// between its columns never cost a bar (they close up as far as the system
+// needs; the score's systems are spread to their staff length later). A single
+// staff's systems follow one another as a typed score's staves do; systems of
+// several staves, bound in line groups, are parted by an empty text line.
 
 #include <algorithm>
 #include <vector>
@@ -61,6 +68,48 @@ class PassProgress {
   int m_counter = 0;
   int m_lastFifth = -1;
 };
+
+// The positions from `first` on at which some record's line holds an
+// object, in order, each once: at most `count` of them.
+std::vector<int> HeldPositions(std::span<const CStavlinDoc::ImportedLineRecord> records, int first,
+                               int count) {
+  std::vector<int> held;
+  for (const CStavlinDoc::ImportedLineRecord& record : records) {
+    const CObList& objects = *record.line->GetObjList();
+    int taken = 0;
+    int previous = first - 1;
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr && taken < count;) {
+      const int at = static_cast<const KPosObj*>(objects.GetNext(pos))->GetPos();
+      if (at <= previous) continue;
+      held.push_back(at);
+      previous = at;
+      ++taken;
+    }
+  }
+  std::sort(held.begin(), held.end());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  if (held.size() > static_cast<size_t>(count)) held.resize(static_cast<size_t>(count));
+  return held;
+}
+
+// The columns the held positions up to `last` take in a system of
+// `columns` columns that starts at `first`: their own distances when they
+// fit, else the blanks between them close up, and of those blanks as many
+// stay as there is room for, spread over the system as they were.
+std::vector<int> PlacedColumns(const std::vector<int>& held, int first, int last, int columns) {
+  const size_t count = static_cast<size_t>(std::upper_bound(held.begin(), held.end(), last) - held.begin());
+  std::vector<int> placed(count);
+  if (count == 0) return placed;
+  const long long blanks = last - first + 1 - static_cast<long long>(count);
+  const long long room = std::max<long long>(columns - static_cast<long long>(count), 0);
+  long long blanksSoFar = 0;
+  for (size_t i = 0; i < count; ++i) {
+    blanksSoFar = held[i] - first - static_cast<long long>(i);
+    const long long kept = blanks <= room ? blanksSoFar : blanksSoFar * room / blanks;
+    placed[i] = static_cast<int>(static_cast<long long>(i) + kept);
+  }
+  return placed;
+}
 
 }  // namespace
 
@@ -131,7 +180,11 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
       columns = std::min(columns, lastBar + 1);
     }
     columns = std::max(columns - (carried ? 1 : 0), 4);
-    const int reach = first + columns - 1;
+    // The blank columns a spaced-out import leaves between its columns give
+    // way to music: the system reaches as far as `columns` columns that hold
+    // something, and its blanks close up as far as they must.
+    const std::vector<int> held = HeldPositions(records, first, columns);
+    const int reach = held.empty() ? first + columns - 1 : held.back();
     int last = -1;
     bool ranOut = true;
     const CObList& walk = *records[longest].line->GetObjList();
@@ -145,6 +198,7 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
       if (column != nullptr && column->IsBarColumn()) last = object->GetPos();
     }
     if (last < 0 || ranOut) last = reach;
+    const std::vector<int> placed = PlacedColumns(held, first, last, columns);
     bool anyCarry = false;
     for (size_t t = 0; t < tracks; ++t) {
       KStaffLine& line = *made[t];
@@ -162,7 +216,9 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
         auto* object = static_cast<KPosObj*>(source.GetHead());
         if (object->GetPos() > last) break;
         source.RemoveHead();
-        object->SetPos(object->GetPos() - first + shift);
+        const auto at = std::lower_bound(held.begin(), held.end(), object->GetPos());
+        const size_t index = static_cast<size_t>(at - held.begin());
+        object->SetPos((index < placed.size() ? placed[index] : object->GetPos() - first) + shift);
         if (auto* column = dynamic_cast<KChord*>(object); column != nullptr && column->GetNoteCount() > 1 &&
                                                           column->GetNote(0).code == KChord::kKeySignature) {
           const int key = column->GetNote(1).code;
@@ -197,7 +253,7 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
       line.UpdateTimeSigCache();
     }
     carried = anyCarry;
-    AddTailLine(new KStrLine(" ", 0));
+    if (tracks > 1) AddTailLine(new KStrLine(" ", 0));
 
     if (tracks > 1) {
       const int id = GetNewLineGroupId();

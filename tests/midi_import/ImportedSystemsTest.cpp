@@ -130,7 +130,7 @@ TEST_P(ImportedSystems, AWiderSheetKeepsTheImportsStaffLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tunes, ImportedSystems,
-                         ::testing::Values(LaidOutTune{"AReelInFourFour", "reel.mid", 480, 3},
+                         ::testing::Values(LaidOutTune{"AReelInFourFour", "reel.mid", 480, 2},
                                            LaidOutTune{"AJigInSixEight", "jig.mid", 720, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
