@@ -271,9 +271,9 @@ class CStavlinDoc : public CObject, public KScoreSettingsSink, public KLineSourc
   using ImportPassPoll = std::function<bool(int percent)>;
   // Cuts the records' lines into systems of at most nColumns columns (blank
   // columns between them close up as needed), ending at a bar line where one is
-  // in reach, and appends them with staff length staffLength: one staff's under
-  // each other as typed staves are; several bound in a group per system, each
-  // group followed by an empty text line. Deletes the source lines. FALSE when the poll stopped it.
+  // in reach, and appends them with staff length staffLength (each system
+  // followed by an empty text line, its staves bound in a line group when
+  // there are several). Deletes the source lines. FALSE when the poll stopped it.
   BOOL BuildImportedLines(std::span<ImportedLineRecord> records, int nColumns, int staffLength,
                           const ImportPassPoll& poll);
   // Turns the import's tie marks (codes 34 and 32 on columns of note style 4

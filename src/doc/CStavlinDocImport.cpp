@@ -6,9 +6,8 @@
 // A system holds as many bars as fit when each column takes one column width,
 // as a typed score's columns do: the blank columns a spaced-out import put
 // between its columns never cost a bar (they close up as far as the system
-// needs; the score's systems are spread to their staff length later). A single
-// staff's systems follow one another as a typed score's staves do; systems of
-// several staves, bound in line groups, are parted by an empty text line.
+// needs; the score's systems are spread to their staff length later). Each
+// system is followed by an empty text line.
 
 #include <algorithm>
 #include <vector>
@@ -253,7 +252,7 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
       line.UpdateTimeSigCache();
     }
     carried = anyCarry;
-    if (tracks > 1) AddTailLine(new KStrLine(" ", 0));
+    AddTailLine(new KStrLine(" ", 0));
 
     if (tracks > 1) {
       const int id = GetNewLineGroupId();

@@ -148,7 +148,7 @@ std::vector<std::string> AfterSystems(const CStavlinDoc& doc, std::size_t staves
   return after;
 }
 
-TEST_F(SystemSeparation, OneStaffsSystemsFollowEachOtherAndGroupsArePartedByATextLine) {
+TEST_F(SystemSeparation, EverySystemIsFollowedByAnEmptyTextLineWhetherOneStaffOrAGroup) {
   struct Case {
     const char* what;
     std::vector<Track> tracks;
@@ -156,7 +156,7 @@ TEST_F(SystemSeparation, OneStaffsSystemsFollowEachOtherAndGroupsArePartedByATex
     std::vector<std::string> after;
   };
   const std::vector<Case> cases = {
-      {"one staff", {Melody("Melody", 0, 67, 120, 5)}, 1, {"staff", "staff", "end"}},
+      {"one staff", {Melody("Melody", 0, 67, 120, 5)}, 1, {"text", "text", "text"}},
       // A treble and a bass part are offered as one keyboard pair: a grand
       // staff in line groups.
       {"a grand staff",
