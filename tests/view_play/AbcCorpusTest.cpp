@@ -163,7 +163,8 @@ const std::vector<KnownFault> kKnownFaults = {
     {"Abcm2psNewfeatures_2_ScaleWithBassAndAltoClef",
      "known fault: a staff sounds nothing below D1, so C,,, (C1) on a bass staff is lost"},
     {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings",
-     "known fault: broken rhythm between chords whose notes differ in length ([G/e]>.[A/e])"},
+     "known fault: a chord's notes of different lengths keep their own ([G/e]), where abc2midi and abcjs "
+     "play each for the first note's length"},
     {"Abcm2psSample2_1_AllClefs",
      "known fault: clef octave: the notes after [K:treble-8] play at their written pitch, abc2midi plays "
      "them an octave lower"},
@@ -176,7 +177,9 @@ const std::vector<KnownFault> kKnownFaults = {
      "each, abc2midi plays them an eighth"},
     {"Abcm2psVoices_1_SongForAGuy",
      "known fault: voices: the first note (C3 dotted quarter) plays as C4 whole"},
-    {"Abcm2psVoices_2_8thSonataForPiano", "known fault: dotted or tied chords play a quarter"},
+    {"Abcm2psVoices_2_8thSonataForPiano",
+     "known fault: a chord note below the staff's rows ([C,,4E,,4G,,4C,4] on a treble staff) is moved an "
+     "octave onto the row of another note of the chord and lost"},
     {"Abcm2psVoices_7_QuiTolisTrio",
      "known fault: pitches of a later voice block a third low (clef of the voice)"},
     {"AbcmidiTemperament_2_MIDITemperamentequal",
