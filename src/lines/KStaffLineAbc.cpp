@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -16,6 +17,7 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Globals.h"
@@ -24,6 +26,7 @@
 #include "model/KExtendedObj.h"
 #include "model/KLineTime.h"
 #include "model/KListLineBeams.h"
+#include "model/NoteValues.h"
 
 int g_abcUnitLength = 240;
 int g_abcSlursOpen = 0;
@@ -253,6 +256,32 @@ char FirstDigit(const CString& text) {
   return 0;
 }
 
+// The ABC sign of a tuplet bracket's text ("-3", "-6:2"): "(p", with the
+// time written out ("(p:q") where ABC's own for p differs from the
+// bracket's; five, seven and nine take theirs from the meter in ABC, so they
+// always say it. A bracket over other than p notes says how many
+// ("(3::2"). Empty for a text of no tuplet.
+std::string TupletSign(const CString& text, int span) {
+  const std::string_view view = text.View();
+  const std::size_t digit = view.find_first_of("123456789");
+  if (digit == std::string_view::npos) return {};
+  int n = view[digit] - '0';
+  std::size_t after = digit + 1;
+  if (n == 1 && after < view.size() && view[after] >= '0' && view[after] <= '9') n = 10 + (view[after++] - '0');
+  int time = DefaultTupletTime(n);
+  if (after + 1 < view.size() && view[after] == ':') {
+    const int given = std::atoi(std::string(view.substr(after + 1)).c_str());
+    if (given > 0) time = given;
+  }
+  int abcTime = 0;
+  if (n == 3 || n == 6) abcTime = 2;
+  if (n == 2 || n == 4 || n == 8) abcTime = 3;
+  std::string sign = "(" + std::to_string(n);
+  if (time != abcTime || (span > 0 && span != n)) sign += ":" + (time != abcTime ? std::to_string(time) : "");
+  if (span > 0 && span != n) sign += ":" + std::to_string(span);
+  return sign;
+}
+
 std::string Digits(const CString& text) {
   std::string out;
   for (char c : text.View()) {
@@ -271,7 +300,23 @@ struct Pieces {
   std::multimap<int, std::string> after;
 };
 
-Pieces CollectPieces(const CObList& attachments) {
+// The columns of notes or rests a tuplet bracket spans, as the line's time
+// counts them.
+int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
+  constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
+  const int base = bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
+  const int first = base / kColumnPixels;
+  const int last = (base + bracket.GetSize().cx) / kColumnPixels;
+  int span = 0;
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos >= first && c.pos <= last &&
+        (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest))
+      ++span;
+  }
+  return span;
+}
+
+Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
   Pieces pieces;
   std::multimap<int, std::string> endings;
   std::multimap<int, std::string> tuplets;
@@ -285,7 +330,8 @@ Pieces CollectPieces(const CObList& attachments) {
       // A chord name the reader left over the notes.
       chords.emplace(pos, "\"" + std::string(text.View().substr(2)) + "\"");
     } else if (a->GetKind() == KExtendedObj::kNumberedBracket) {
-      if (const char digit = FirstDigit(text)) tuplets.emplace(pos, std::string("(") + digit);
+      if (const std::string sign = TupletSign(text, TupletSpan(*a, time)); !sign.empty())
+        tuplets.emplace(pos, sign);
     } else if (IsBracketLine(a->GetKind()) ||
                (a->GetKind() == KExtendedObj::kTextBox && text.GetLength() == 2 && text[1] == '.')) {
       // An ending: its bracket, or the "n." text the reader puts beside it.
@@ -710,10 +756,11 @@ std::string AbcKeyName(int key) {
 std::optional<CString> KStaffLine::WriteAbc() {
   if (m_objects.IsEmpty()) return std::nullopt;
   const int rowOffset = AbcNamingRowOffset(m_type);
-  Pieces pieces = CollectPieces(m_attachments);
-  CollectArcs(*this, m_attachments, ShapeOf(m_objects, rowOffset), pieces);
-  // The line's time: how long a whole rest alone in its bar lasts.
+  // The line's time: how long a whole rest alone in its bar lasts, and the
+  // notes a tuplet spans.
   const KLineTime time(*this);
+  Pieces pieces = CollectPieces(m_attachments, time);
+  CollectArcs(*this, m_attachments, ShapeOf(m_objects, rowOffset), pieces);
   std::string out;
   bool inGrace = false;
   auto closeGrace = [&] {

@@ -10,6 +10,7 @@
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
+#include "model/NoteValues.h"
 #include "platform/CObList.h"
 
 namespace {
@@ -235,8 +236,7 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         n = 10 + (text[after] - '0');
         ++after;
       }
-      static constexpr int kM[10] = {1, 1, 3, 2, 3, 4, 4, 4, 6, 8};
-      int m = n >= 10 ? 8 : kM[n];
+      int m = DefaultTupletTime(n);
       if (after < text.size() && text[after] == ':') {
         const int given = std::atoi(text.c_str() + after + 1);
         if (given > 0) m = given;

@@ -47,6 +47,17 @@ int SoundingTicks(int code);
 // every grace symbol and head the brief sound of a head of no length.
 int GraceNoteTicks(int code);
 
+// ---- Tuplets ----
+
+// The time a tuplet of n notes sounds in, in notes of its value, when its
+// mark gives none: two in the time of three, three in the time of two, four
+// of three, five to seven of four, eight of six, nine and more of eight.
+constexpr int DefaultTupletTime(int n) {
+  constexpr int kTimes[10] = {1, 1, 3, 2, 3, 4, 4, 4, 6, 8};
+  if (n < 0) return 1;
+  return n >= 10 ? 8 : kTimes[n];
+}
+
 // ---- Dots ----
 //
 // The one dot rule: a dot lengthens its note to a number of eighths of the

@@ -97,6 +97,19 @@ int HalveCode(int code) {
   }
 }
 
+// Dots every note and rest of the column (a chord of a broken rhythm is
+// dotted whole); a column of none takes the dot on the given row.
+void DotEveryNote(KChord& column, int dotCode, int row) {
+  std::vector<int> rows;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (NoteCodeTicks(note.code) <= 0 && note.code != KChord::kBreve) continue;
+    if (std::find(rows.begin(), rows.end(), note.position) == rows.end()) rows.push_back(note.position);
+  }
+  if (rows.empty()) rows.push_back(row);
+  for (const int at : rows) column.AddNote(at, dotCode);
+}
+
 // Whether a column holds a rest.
 bool HoldsRest(const KChord& column) {
   for (int i = 0; i < column.GetNoteCount(); ++i) {
@@ -165,6 +178,9 @@ class MusicLineReader {
   KChord* OpeningMeterColumn() const;
   void AddTempoSymbol();
   void ReadBrokenRhythm(char sign);
+  // A tuplet "(p:q:r" (p notes in the time of q, over the next r notes; q
+  // and r may be left out); m_pos is on the "(".
+  void ReadTuplet();
   void CompleteColumn();
   void InsertColumn(std::unique_ptr<KChord> column, int column_pos, bool beamJoin);
   void AddPendingSymbols(KChord& column);
@@ -227,8 +243,10 @@ class MusicLineReader {
   bool m_previousJoinable = false;  // the last inserted column can take a beam
   int m_brokenNext = 0;             // >0: next note dotted k; <0: halved k
   int m_brokenApply = 0;
-  int m_lastCode = 6;  // code of the previous note (64th before any)
-  int m_tupletSize = 0;
+  int m_lastCode = 6;      // code of the previous note (64th before any)
+  int m_tupletSize = 0;    // notes the open tuplet spans (0: none open)
+  int m_tupletNumber = 0;  // its notes sound in the time of m_tupletTime
+  int m_tupletTime = 0;
   int m_tupletCount = 0;
   int m_tupletFirst = 0;
   std::vector<OpenArc> m_arcs;
@@ -756,10 +774,61 @@ void MusicLineReader::ReadBrokenRhythm(char sign) {
     }
     m_brokenNext = k;
   } else {
-    if (count > 0) m_column->AddNote(m_columnRow, kDotCodes[k]);
-    if (m_state.unitLength <= 240) m_columnExtra = true;
+    if (count > 0) DotEveryNote(*m_column, kDotCodes[k], m_columnRow);
+    m_columnExtra = true;  // room for the dot, as a written dot gets
     m_brokenNext = -k;
   }
+}
+
+void MusicLineReader::ReadTuplet() {
+  int i = m_pos + 1;
+  const auto number = [&] {
+    int value = 0;
+    for (int digits = 0; digits < 2 && IsDigit(At(i)); ++digits) value = value * 10 + (At(i++) - '0');
+    return value;
+  };
+  const int notes = number();
+  int time = 0;
+  int span = 0;
+  if (At(i) == ':') {
+    ++i;
+    time = number();
+    if (At(i) == ':') {
+      ++i;
+      span = number();
+    }
+  }
+  m_pos = i - 1;
+  // A tuplet written inside another is not played: ABC players keep the
+  // outer one's time for every note it spans.
+  if (m_tupletSize > 0 || notes < 2 || notes > 19) return;
+  if (time == 0) {
+    // The time ABC gives a tuplet when it says none: three notes in the time
+    // of two, two or four or eight in the time of three, six in the time of
+    // two; five, seven and nine in the time of three in a compound meter
+    // (6/8, 9/8, 12/8), else of two.
+    const int beats = std::abs(m_state.meterCode) / 100;
+    const bool compound = m_state.meterCode > 0 && beats % 3 == 0 && beats > 3;
+    switch (notes) {
+      case 2:
+      case 4:
+      case 8:
+        time = 3;
+        break;
+      case 3:
+      case 6:
+        time = 2;
+        break;
+      default:
+        time = compound ? 3 : 2;
+        break;
+    }
+  }
+  m_tupletSize = span > 0 ? span : notes;
+  m_tupletNumber = notes;
+  m_tupletTime = time;
+  m_tupletCount = 0;
+  m_tupletFirst = m_col;
 }
 
 void MusicLineReader::AddPendingSymbols(KChord& column) {
@@ -868,7 +937,7 @@ void MusicLineReader::CompleteColumn() {
   if (m_brokenApply != 0 && (m_columnHasNote || HoldsRest(*column))) {
     const int k = std::abs(m_brokenApply);
     if (m_brokenApply > 0) {
-      column->AddNote(m_columnRow, kDotCodes[k]);
+      DotEveryNote(*column, kDotCodes[k], m_columnRow);
     } else {
       for (int i = 0; i < column->GetNoteCount(); ++i) {
         int code = column->GetNote(i).code;
@@ -904,7 +973,11 @@ void MusicLineReader::CompleteColumn() {
       // own tuplet brackets do, so that the note is counted in the span.
       const int width = (columnPos - m_tupletFirst + 1) * kColumnWidth - 4;
       CString mark;
-      mark.Format("-%d", m_tupletSize);
+      if (m_tupletTime == DefaultTupletTime(m_tupletNumber)) {
+        mark.Format("-%d", m_tupletNumber);
+      } else {
+        mark.Format("-%d:%d", m_tupletNumber, m_tupletTime);
+      }
       const int anchorY = m_groupDirection > 0 ? -12 : 12;
       m_line->AddAttachment(new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0,
                                              anchorY, std::max(width, 1), 0, 0, 0, mark,
@@ -1149,10 +1222,7 @@ void MusicLineReader::ReadSymbols() {
     } else if (c == '(') {
       if (!HasNext()) break;
       if (next >= '1' && next <= '9') {
-        m_tupletSize = next - '0';
-        m_tupletCount = 0;
-        m_tupletFirst = m_col;
-        ++m_pos;
+        ReadTuplet();
       } else if (static_cast<int>(m_arcs.size()) < kMaxOpenArcs) {
         m_arcs.push_back({m_col, -1, false, false, ReadingVoice()});
       }
@@ -1166,8 +1236,15 @@ void MusicLineReader::ReadSymbols() {
         }
       }
     } else if (c == '-') {
-      if (static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
-        m_arcs.push_back({m_lastNoteColumn, -1, true, false, ReadingVoice()});
+      // A tie inside a chord ([C-E]) ties the chord's own column, which is
+      // still being read; a column's tie holds each of its notes that sounds
+      // again in the next column, so the chord needs it once.
+      const int start = m_inChord ? m_col : m_lastNoteColumn;
+      const bool known = std::any_of(m_arcs.begin(), m_arcs.end(), [&](const OpenArc& arc) {
+        return arc.tie && arc.end < 0 && arc.start == start;
+      });
+      if (!known && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+        m_arcs.push_back({start, -1, true, false, ReadingVoice()});
       m_groupStart = true;
     } else if (c == '<' || c == '>') {
       // At the line's end the sign still acts: the next line's first note

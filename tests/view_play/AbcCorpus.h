@@ -351,15 +351,6 @@ inline std::string MicrotonesAsSemitones(const std::string& text) {
   });
 }
 
-// The music with every tuplet written by its first number alone: "(3:2:4"
-// becomes "(3".
-inline std::string TupletsByFirstNumber(const std::string& text) {
-  return EditMusic(text, [](const std::string& line) {
-    static const std::regex kTuplet("\\(([1-9]):[0-9:]*");
-    return std::regex_replace(line, kTuplet, "($1");
-  });
-}
-
 // The tune with a typesetter's arc direction marks taken off its slurs
 // ("('F" and "(,F" become "(F").
 inline std::string WithoutArcDirectionMarks(const std::string& text) {

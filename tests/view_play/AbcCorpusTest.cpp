@@ -65,9 +65,6 @@ enum class Reading {
   // The README: a microtonal accidental ("_/e") is read as a plain flat or
   // sharp. abc2midi plays the text with plain accidentals.
   kMicrotonesAsSemitones,
-  // The README: a tuplet is read by its first number only. abc2midi plays the
-  // text with "(3:2:4" written "(3".
-  kTupletsByFirstNumber,
   // The README: the playing order of a tune's header (P:(AB)3) is not
   // followed. abc2midi plays the text without it.
   kPlayingOrderNotFollowed,
@@ -141,7 +138,6 @@ const std::vector<Listed> kListed = {
     {"AbcmidiDemo_9_DaramadOfShur", Reading::kMicrotonesAsSemitones},
     {"AbcmidiTemperament_1_MIDITemperamentlinearMicrotoneAccidentalsInCents",
      Reading::kMicrotonesAsSemitones},
-    {"Abcm2psSample_9_StrangeTupletCases", Reading::kTupletsByFirstNumber},
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures", Reading::kMicrotonesAsSemitones},
     {"AbcmidiDemo_5_OhYouNewYorkGirls", Reading::kPlayingOrderNotFollowed},
     {"AbcmidiBaymRebin_63_BaymRebinSSude", Reading::kKeyAccidentalsSetApart},
@@ -167,8 +163,8 @@ const std::vector<KnownFault> kKnownFaults = {
     {"Abcm2psNewfeatures_2_ScaleWithBassAndAltoClef",
      "known fault: a staff sounds nothing below D1, so C,,, (C1) on a bass staff is lost"},
     {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings",
-     "known fault: broken rhythm between chords whose notes differ in length ([G/e]>.[A/e])"},
-    {"Abcm2psSample_9_StrangeTupletCases", "known fault: tuplets: a tuplet over notes of mixed lengths"},
+     "known fault: a chord's notes of different lengths keep their own ([G/e]), where abc2midi and abcjs "
+     "play each for the first note's length"},
     {"Abcm2psSample2_1_AllClefs",
      "known fault: clef octave: the notes after [K:treble-8] play at their written pitch, abc2midi plays "
      "them an octave lower"},
@@ -177,11 +173,13 @@ const std::vector<KnownFault> kKnownFaults = {
      "for "
      "the first note's length"},
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures",
-     "known fault: tuplets: a tuplet around a tuplet ((7:8:8(3A/A/A/ A/A/A/A/A/) keeps only the inner one"},
-    {"Abcm2psSample4_5_SpecialStaves", "known fault: ties inside chords: a tied chord note is held too long"},
+     "known fault, not yet judged against abcjs: the long grace notes of {.A4.B4}c4 sound a sixteenth "
+     "each, abc2midi plays them an eighth"},
     {"Abcm2psVoices_1_SongForAGuy",
      "known fault: voices: the first note (C3 dotted quarter) plays as C4 whole"},
-    {"Abcm2psVoices_2_8thSonataForPiano", "known fault: dotted or tied chords play a quarter"},
+    {"Abcm2psVoices_2_8thSonataForPiano",
+     "known fault: a chord note below the staff's rows ([C,,4E,,4G,,4C,4] on a treble staff) is moved an "
+     "octave onto the row of another note of the chord and lost"},
     {"Abcm2psVoices_7_QuiTolisTrio",
      "known fault: pitches of a later voice block a third low (clef of the voice)"},
     {"AbcmidiTemperament_2_MIDITemperamentequal",
@@ -266,9 +264,6 @@ std::string JudgeText(const Tune& tune, const std::vector<Reading>& readings) {
         break;
       case Reading::kMicrotonesAsSemitones:
         text = abccorpus::MicrotonesAsSemitones(text);
-        break;
-      case Reading::kTupletsByFirstNumber:
-        text = abccorpus::TupletsByFirstNumber(text);
         break;
       case Reading::kPlayingOrderNotFollowed:
         text = abccorpus::WithoutPlayingOrder(text);

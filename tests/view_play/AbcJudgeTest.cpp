@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "AbcCorpus.h"
 #include "midi/LinePlayEvents.h"
 #include "model/KExtendedObj.h"
 #include "platform/MidiClock.h"
@@ -69,12 +70,13 @@ class AbcScore : public viewtest::TranslateFixture {
     ASSERT_TRUE(fs::exists(file)) << "no MIDI file was written";
   }
 
-  // abc2midi's notes of the tune, written to the folder first.
+  // abc2midi's notes of the tune, written to the folder first; the notes of
+  // a chord start together, as written (abc2midi spreads them a little).
   std::vector<midicsv::PlayedNote> Abc2midiNotes(const fs::path& abc) {
     const fs::path theirs = folder.Path() / "theirs.mid";
     int status = 0;
     stavlin_test::RunTool("abc2midi " + abc.string() + " 1 -o " + theirs.string(), status);
-    return midicsv::PlayedNotes(midicsv::Run(theirs));
+    return abccorpus::Unstrummed(midicsv::PlayedNotes(midicsv::Run(theirs)));
   }
 
   stavlin_test::TempFolder folder{"abcjudge"};
@@ -192,6 +194,19 @@ const Tune kTunes[] = {
     {"BrevesInFourHalves", "X:1\nT:Breves\nM:4/2\nL:1/2\nK:C\nF4|G2A2|B4|c3 B|A4|]\n"},
     {"ABreveRest", "X:1\nT:Rest\nM:4/2\nL:1/2\nK:C\nF4|z4|G4|]\n"},
     {"ADottedBreve", "X:1\nT:Dotted\nM:6/2\nL:1/2\nK:C\nF6|G3 A3|]\n"},
+    // A tie inside a chord holds its note into the next chord only.
+    {"ATieInsideAChordHoldsIntoTheNextChordOnly",
+     "X:1\nT:Held\nM:9/8\nL:1/8\nK:C\n[CGc]6[C-G-c]3-|[CGc]3 [EG]6|]\n"},
+    // A broken rhythm between chords lengthens and shortens every note of each.
+    {"ABrokenRhythmBetweenChords", "X:1\nT:Broken\nM:4/4\nL:1/8\nK:C\n[CEG]>[DFA] [EGc]<[FAd] [CEG]>>[DFA] z2|]\n"},
+    // Tuplets with their time and their span written, and the times ABC
+    // gives five and six notes in a simple and a compound meter.
+    {"TupletsWithTheirTimeAndSpan",
+     "X:1\nT:Tuplets\nM:4/4\nL:1/8\nK:C\n(3::2c4d2 (3:2:4c2d2ef|(6cdefga (5cdefg z4|(5:4c/d/e/f/g/ z6|]\n"},
+    {"AFiveTupletInACompoundMeter", "X:1\nT:Compound\nM:6/8\nL:1/8\nK:C\n(5cdefg c3|(3cde A3|]\n"},
+    // A tuplet written inside another is not played: the outer one keeps
+    // its time for every note it spans.
+    {"ATupletInsideATuplet", "X:1\nT:Nested\nM:4/4\nL:1/8\nK:C\n(7:8:8(3cde fgab c'|c'8|]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tunes, AbcJudge, ::testing::ValuesIn(kTunes),
