@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "common/Globals.h"
 #include "doc/CStavlinDoc.h"
@@ -40,6 +41,12 @@ constexpr const char* kBackupExtension = ".bak";
 constexpr const char* kUndoLineGroupsMark = "UndoLineGroups";
 
 void (*g_midiImporter)(const CString& path) = nullptr;
+
+// The emptied buffer of the last save, kept for the next.
+std::vector<BYTE>& SpareSaveBuffer() {
+  thread_local std::vector<BYTE> spare;
+  return spare;
+}
 
 void ShowOpenProblem(const CString& path, const CString& reason) {
   CString text;
@@ -216,13 +223,23 @@ BOOL CStavlinDoc::OnSaveDocument(LPCTSTR pathText) {
   CString problem;
   try {
     CMemFile memory;
+    // The archive goes into the memory of the last save: its pages are
+    // present already, where new memory of a large score's size costs a page
+    // fault per 4 KB. A score opened from a file is stored again at about
+    // its size.
+    std::vector<BYTE> room = std::move(SpareSaveBuffer());
+    room.clear();
+    memory.Attach(std::move(room));
+    if (fileSize > 0) memory.Reserve(static_cast<std::size_t>(fileSize + fileSize / 8));
     {
       CArchive ar(&memory, CArchive::store);
       Serialize(ar);
       ar.Close();
     }
-    const std::vector<BYTE> bytes = memory.Detach();
+    std::vector<BYTE> bytes = memory.Detach();
     const KContainerWrite written = CurrentCompoundFile().Write(ScoreNativePath(path), bytes);
+    bytes.clear();
+    SpareSaveBuffer() = std::move(bytes);
     if (!written.ok()) problem = written.message.empty() ? "Doc-7" : written.message.c_str();
   } catch (const CArchiveException&) {
     problem = "Doc-8: a part of the score cannot be stored";

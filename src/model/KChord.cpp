@@ -1,8 +1,21 @@
 #include "model/KChord.h"
 
+#include "platform/BlockPool.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(KChord, KPosObj, 90);
+
+void* KChord::operator new(std::size_t size) {
+  return size == sizeof(KChord) ? PoolOf<KChord>().Allocate() : ::operator new(size);
+}
+
+void KChord::operator delete(void* column, std::size_t size) noexcept {
+  if (size == sizeof(KChord)) {
+    PoolOf<KChord>().Free(column);
+  } else {
+    ::operator delete(column);
+  }
+}
 
 namespace {
 

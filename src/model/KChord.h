@@ -21,6 +21,8 @@
 // KChordArrange.cpp (note-head placement), KChordConvert.cpp (conversion
 // between line types) and KChordPlay.cpp (playback events).
 
+#include <cstddef>
+
 #include "model/KPosObj.h"
 #include "model/NoteValues.h"
 #include "platform/WinTypes.h"
@@ -53,6 +55,12 @@ class KChord : public KPosObj {
   DECLARE_SERIAL(KChord);
 
  public:
+  // Columns come from a pool of their own (platform/BlockPool.h): a score
+  // holds hundreds of thousands of them. A derived class of another size
+  // takes the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* column, std::size_t size) noexcept;
+
   static constexpr int kMaxNotes = 20;
   // Results of queries that find nothing.
   static constexpr int kNone = 32761;      // no entry at a position or string

@@ -1,6 +1,7 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -76,6 +77,18 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
       m_buffer(static_cast<std::size_t>(std::max(bufferSize, 128))),
       m_loaded{{EntryKind::null, nullptr, nullptr}} {
   if (m_file == nullptr) throw CArchiveException(CArchiveException::generic);
+  // Room for the entries a stream of this length holds, as a score holds them
+  // (about one object per 16 bytes): the table then rarely moves while it
+  // fills. A stream's bytes bound the guess, whatever they hold.
+  if (IsLoading()) {
+    try {
+      const std::uint64_t length = m_file->GetLength();
+      const std::uint64_t remaining = length - std::min(length, m_file->GetPosition());
+      m_loaded.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(remaining / 16, kMaxEntries)) + 1);
+    } catch (const CFileException&) {
+      // A file that cannot tell its length is read all the same.
+    }
+  }
 }
 
 CArchive::~CArchive() {
@@ -306,6 +319,65 @@ CArchive& operator>>(CArchive& ar, CString& text) {
 
 // ---- Objects ----
 
+// The largest table an archive of this thread has let go of, kept for the
+// next one. A table of under 64 K slots is cheap to make and is not kept.
+thread_local std::vector<CArchive::KObjectIndex::Slot> CArchive::KObjectIndex::t_spared;
+namespace {
+constexpr std::size_t kSparedTableMin = std::size_t{1} << 16;
+}  // namespace
+
+CArchive::KObjectIndex::KObjectIndex() = default;
+
+CArchive::KObjectIndex::~KObjectIndex() {
+  if (m_slots.size() < kSparedTableMin || m_slots.size() <= t_spared.size()) return;
+  std::fill(m_slots.begin(), m_slots.end(), Slot{nullptr, 0});
+  t_spared = std::move(m_slots);
+}
+
+CArchive::KObjectIndex::Slot& CArchive::KObjectIndex::Find(const CObject* object) {
+  if (m_slots.empty()) Grow();
+  // Objects stored one after the other mostly lie near each other in memory,
+  // and a table of a large score's size is far larger than the caches: a
+  // slot picked at random costs a cache and address-translation miss per
+  // object. So each 4 KB page of addresses gets a run of 256 slots of its
+  // own, picked by the page number mixed (the finaliser of MurmurHash3), and
+  // an object's slot in the run is its place in the page: the objects of one
+  // page share a few lines of the table.
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object));
+  std::uint64_t page = address >> 12;
+  page ^= page >> 33;
+  page *= UINT64_C(0xff51afd7ed558ccd);
+  page ^= page >> 33;
+  page *= UINT64_C(0xc4ceb9fe1a85ec53);
+  page ^= page >> 33;
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t i = static_cast<std::size_t>((page << 8) | ((address >> 4) & 0xFF)) & mask;
+  while (m_slots[i].object != nullptr && m_slots[i].object != object) i = (i + 1) & mask;
+  return m_slots[i];
+}
+
+void CArchive::KObjectIndex::Fill(Slot& slot, const CObject* object, DWORD entry) {
+  slot = {object, entry};
+  // Kept at most half full, so that a probe ends soon.
+  if (++m_used * 2 > m_slots.size()) Grow();
+}
+
+void CArchive::KObjectIndex::Grow() {
+  std::vector<Slot> old = std::move(m_slots);
+  const std::size_t size = old.empty() ? 1024 : 2 * old.size();
+  if (size >= kSparedTableMin && t_spared.size() >= size) {
+    // Kept empty; a table larger than needed only spreads the objects wider.
+    m_slots = std::move(t_spared);
+    t_spared = {};
+  } else {
+    m_slots.assign(size, Slot{nullptr, 0});
+  }
+  m_used = 0;
+  for (const Slot& s : old) {
+    if (s.object != nullptr) Fill(Find(s.object), s.object, s.entry);
+  }
+}
+
 void CArchive::CheckEntryCount(std::size_t count) const {
   if (count >= kMaxEntries) Fail(CArchiveException::badIndex);
 }
@@ -339,14 +411,14 @@ void CArchive::WriteObject(const CObject* object) {
     *this << kNullTag;
     return;
   }
-  const auto found = m_storedObjects.find(object);
-  if (found != m_storedObjects.end()) {
-    WriteReference(found->second, false);
+  KObjectIndex::Slot& slot = m_storedObjects.Find(object);
+  if (slot.object != nullptr) {
+    WriteReference(slot.entry, false);
     return;
   }
   WriteClass(object->GetRuntimeClass());
   CheckEntryCount(m_nextEntry);
-  m_storedObjects.emplace(object, m_nextEntry++);
+  m_storedObjects.Fill(slot, object, m_nextEntry++);
   // Storing does not change the object; Serialize serves both directions.
   const_cast<CObject*>(object)->Serialize(*this);
 }

@@ -161,9 +161,37 @@ class CArchive {
   std::size_t m_bufferPos = 0;  // next byte to read or write
   std::size_t m_bufferEnd = 0;  // loading: end of the bytes read ahead
 
+  // Storing: the entry numbers given to objects, by address. An open table
+  // (a score stores hundreds of thousands of objects, each looked up once).
+  class KObjectIndex {
+   public:
+    // The table of the last archive of this thread is taken over when it is
+    // large, and handed back at the end: its pages are already present, where
+    // a new table of a large score's size costs a page fault per 4 KB.
+    KObjectIndex();
+    ~KObjectIndex();
+    KObjectIndex(const KObjectIndex&) = delete;
+    KObjectIndex& operator=(const KObjectIndex&) = delete;
+    struct Slot {
+      const CObject* object;  // null: free
+      DWORD entry;
+    };
+    // The slot of the object: its own, or the free one where it belongs.
+    // Valid until the next call.
+    Slot& Find(const CObject* object);
+    // Takes the object into the slot Find gave for it.
+    void Fill(Slot& slot, const CObject* object, DWORD entry);
+
+   private:
+    void Grow();
+    static thread_local std::vector<Slot> t_spared;
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+  };
+
   // Storing: the entry numbers given to classes and objects.
   std::unordered_map<const CRuntimeClass*, DWORD> m_storedClasses;
-  std::unordered_map<const CObject*, DWORD> m_storedObjects;
+  KObjectIndex m_storedObjects;
   DWORD m_nextEntry = 1;
   // Loading: entry n of the stream, entry 0 being null.
   std::vector<LoadEntry> m_loaded;

@@ -77,11 +77,18 @@ UINT CMemFile::Read(void* buffer, UINT count) {
 
 void CMemFile::Write(const void* buffer, UINT count) {
   if (count == 0) return;
-  const std::uint64_t end = m_position + count;
-  if (end > m_data.size()) m_data.resize(end);
-  std::memcpy(m_data.data() + m_position, buffer, count);
-  m_position = end;
+  const auto* bytes = static_cast<const BYTE*>(buffer);
+  // Bytes over the old content replace it; the rest is appended, which grows
+  // the file by doubling and copies each byte once, without first filling the
+  // new room with zeros. A position beyond the end leaves zeros in the gap.
+  if (m_position > m_data.size()) m_data.resize(m_position);
+  const std::uint64_t over = std::min<std::uint64_t>(count, m_data.size() - m_position);
+  if (over > 0) std::memcpy(m_data.data() + m_position, bytes, over);
+  m_data.insert(m_data.end(), bytes + over, bytes + count);
+  m_position += count;
 }
+
+void CMemFile::Reserve(std::size_t bytes) { m_data.reserve(bytes); }
 
 std::uint64_t CMemFile::Seek(std::int64_t offset, UINT from) {
   const std::int64_t target = SeekTarget(m_position, m_data.size(), offset, from);

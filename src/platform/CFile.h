@@ -71,6 +71,9 @@ class CMemFile : public CFile {
   void SetLength(std::uint64_t length) override;
 
   const std::vector<BYTE>& Data() const { return m_data; }
+  // Makes room for a content of this many bytes, so that writing up to it
+  // moves no byte twice.
+  void Reserve(std::size_t bytes);
   // Replaces the content; the position returns to the start.
   void Attach(std::vector<BYTE> data);
   // Takes the content out, leaving the file empty.

@@ -1,8 +1,13 @@
 #include "platform/CObList.h"
 
+#include "platform/BlockPool.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(CObList, CObject, 0);
+
+void* CObList::Node::operator new(std::size_t) { return PoolOf<Node>().Allocate(); }
+
+void CObList::Node::operator delete(void* node) noexcept { PoolOf<Node>().Free(node); }
 
 CObList::CObList(int) {}
 

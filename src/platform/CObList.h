@@ -12,6 +12,8 @@
 // as in the framework. A POSITION of a removed element, or of another list,
 // must not be used.
 
+#include <cstddef>
+
 #include "platform/CObject.h"
 #include "platform/Position.h"
 
@@ -74,10 +76,15 @@ class CObList : public CObject {
   void Serialize(CArchive& ar) override;
 
  private:
+  // Nodes come from a pool of their own (platform/BlockPool.h): a score's
+  // lines hold hundreds of thousands of them.
   struct Node {
     Node* next;
     Node* prev;
     CObject* element;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
   };
 
   static Node* NodeOf(POSITION position) { return reinterpret_cast<Node*>(position); }

@@ -1,0 +1,83 @@
+#include "platform/BlockPool.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STAVLIN_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STAVLIN_POOL_BYPASS 1
+#endif
+#endif
+
+namespace {
+
+constexpr std::size_t kAlign = alignof(std::max_align_t);
+
+std::size_t RoundedSlot(std::size_t size) {
+  const std::size_t atLeast = size < sizeof(void*) ? sizeof(void*) : size;
+  return (atLeast + kAlign - 1) / kAlign * kAlign;
+}
+
+}  // namespace
+
+KBlockPool::KBlockPool(std::size_t slotSize) : m_slotSize(RoundedSlot(slotSize)) {}
+
+#ifdef STAVLIN_POOL_BYPASS
+
+void* KBlockPool::Allocate() { return ::operator new(m_slotSize); }
+void KBlockPool::Free(void* slot) noexcept { ::operator delete(slot); }
+void* KBlockPool::NewBlock() { return nullptr; }
+
+#else
+
+void* KBlockPool::NewBlock() {
+  // Twice the size is mapped so that a block aligned to its size can be cut
+  // out of it (the system may then back it with one huge page); the rest is
+  // unmapped. Huge pages are not asked for: where the system must first
+  // compact its memory to find one, a fault can stall for seconds.
+  const std::size_t mapped = 2 * kBlockBytes;
+  void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kBlockBytes - 1) & ~(std::uintptr_t{kBlockBytes} - 1);
+  if (aligned > start) ::munmap(raw, aligned - start);
+  const std::uintptr_t tail = aligned + kBlockBytes;
+  if (tail < start + mapped) ::munmap(reinterpret_cast<void*>(tail), start + mapped - tail);
+  void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_POPULATE_WRITE
+  // Present pages in one request instead of one fault each; a system without
+  // it faults them in as they are first used.
+  ::madvise(block, kBlockBytes, MADV_POPULATE_WRITE);
+#endif
+  return block;
+}
+
+void* KBlockPool::Allocate() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_free != nullptr) {
+    FreeSlot* slot = m_free;
+    m_free = slot->next;
+    return slot;
+  }
+  if (static_cast<std::size_t>(m_end - m_next) < m_slotSize) {
+    m_next = static_cast<char*>(NewBlock());
+    m_end = m_next + kBlockBytes;
+  }
+  void* slot = m_next;
+  m_next += m_slotSize;
+  return slot;
+}
+
+void KBlockPool::Free(void* slot) noexcept {
+  if (slot == nullptr) return;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto* freed = static_cast<FreeSlot*>(slot);
+  freed->next = m_free;
+  m_free = freed;
+}
+
+#endif

@@ -1,0 +1,57 @@
+#pragma once
+// Memory for many small objects of one size, carved from large blocks.
+//
+// A score holds hundreds of thousands of note columns and list nodes; taking
+// each from the general heap costs a call into the allocator's bookkeeping,
+// and in a new process a page fault for almost every page the objects fill.
+// A pool takes its memory in blocks of 2 MB whose pages are made present in
+// one request, hands out slots of
+// one size from them, and keeps freed slots for reuse. Blocks go back to the
+// system only when the program ends.
+//
+// Under the address sanitizer every slot comes from the general heap instead,
+// so that leaks, overruns and use after free of pooled objects are caught as
+// those of any other object.
+
+#include <cstddef>
+#include <mutex>
+
+class KBlockPool {
+ public:
+  // slotSize: the size of the objects; rounded up to a pointer's alignment.
+  explicit KBlockPool(std::size_t slotSize);
+  KBlockPool(const KBlockPool&) = delete;
+  KBlockPool& operator=(const KBlockPool&) = delete;
+  // The pool outlives the objects it holds: it is a static that is never
+  // destroyed (see the users), so its blocks stay mapped until the end.
+  ~KBlockPool() = default;
+
+  std::size_t SlotSize() const { return m_slotSize; }
+  // A slot of SlotSize() bytes; throws std::bad_alloc when no memory is left.
+  void* Allocate();
+  // Returns a slot given by Allocate of this pool (null is ignored).
+  void Free(void* slot) noexcept;
+
+  // Bytes of a block (exposed for tests).
+  static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+
+ private:
+  struct FreeSlot {
+    FreeSlot* next;
+  };
+  void* NewBlock();
+
+  const std::size_t m_slotSize;
+  std::mutex m_mutex;
+  FreeSlot* m_free = nullptr;
+  char* m_next = nullptr;  // the unused rest of the newest block
+  char* m_end = nullptr;
+};
+
+// A pool of one type's size, made on first use and never destroyed (objects
+// may be freed by other statics' destructors at exit).
+template <typename T>
+KBlockPool& PoolOf() {
+  static KBlockPool* pool = new KBlockPool(sizeof(T));
+  return *pool;
+}

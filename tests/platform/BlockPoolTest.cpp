@@ -1,0 +1,53 @@
+// The pool of small objects: the slots alive at one time never overlap, each
+// is aligned for any object, and each keeps what was written into it, over
+// more than one block; freed slots come back into use without harm.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/BlockPool.h"
+
+namespace {
+
+TEST(BlockPool, SlotsAliveTogetherAreApartAlignedAndKeepTheirBytes) {
+  for (const std::size_t size : {std::size_t{1}, std::size_t{24}, std::size_t{112}}) {
+    SCOPED_TRACE(size);
+    KBlockPool pool(size);
+    ASSERT_GE(pool.SlotSize(), size);
+    // Three blocks' worth, so that slots of a later block follow the first.
+    const std::size_t count = 3 * KBlockPool::kBlockBytes / pool.SlotSize();
+    std::vector<unsigned char*> slots;
+    slots.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      auto* slot = static_cast<unsigned char*>(pool.Allocate());
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(slot) % alignof(std::max_align_t), 0u) << i;
+      std::memset(slot, static_cast<int>(i & 0xFF), pool.SlotSize());
+      slots.push_back(slot);
+    }
+    // Every slot still holds its own pattern: none was handed out twice or
+    // overlaps another.
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t b = 0; b < pool.SlotSize(); ++b) {
+        if (slots[i][b] != static_cast<unsigned char>(i & 0xFF)) FAIL() << "slot " << i << " byte " << b;
+      }
+    }
+    // Every other slot goes back and is taken again: the new ones are apart
+    // from the slots still alive.
+    for (std::size_t i = 0; i < count; i += 2) pool.Free(slots[i]);
+    for (std::size_t i = 0; i < count; i += 2) {
+      slots[i] = static_cast<unsigned char*>(pool.Allocate());
+      std::memset(slots[i], 0xEE, pool.SlotSize());
+    }
+    for (std::size_t i = 1; i < count; i += 2) {
+      ASSERT_EQ(slots[i][0], static_cast<unsigned char>(i & 0xFF)) << i;
+      ASSERT_EQ(slots[i][pool.SlotSize() - 1], static_cast<unsigned char>(i & 0xFF)) << i;
+    }
+    for (unsigned char* slot : slots) pool.Free(slot);
+  }
+}
+
+}  // namespace
