@@ -169,9 +169,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings",
      "known fault: broken rhythm between chords whose notes differ in length ([G/e]>.[A/e])"},
     {"Abcm2psSample_9_StrangeTupletCases", "known fault: tuplets: a tuplet over notes of mixed lengths"},
-    {"Abcm2psSample2_1_AllClefs",
-     "known fault: clef octave: the notes after [K:treble-8] play at their written pitch, abc2midi plays "
-     "them an octave lower"},
     {"Abcm2psSample3_4_VoiceOverlayAndChords",
      "known fault: a chord's notes of different lengths keep their own ([C2G]), where abc2midi plays each "
      "for "
