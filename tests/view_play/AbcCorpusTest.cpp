@@ -128,6 +128,7 @@ const std::vector<Listed> kListed = {
     {"Abcm2psVoices_5_TridalARaVaCHalon", Reading::kVoicesOneAfterAnother},
     {"Abcm2psVoices_6_WRGottNichtMitUnsDieseZeit", Reading::kVoicesOneAfterAnother},
     {"Abcm2psVoices_7_QuiTolisTrio", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_1_SongForAGuy", Reading::kVoicesOneAfterAnother},
     {"Abcm2psNewfeatures_4_Vocals", Reading::kDecorationsAsWritten},
     {"Abcm2psDeco_1_CustomizedDecorations", Reading::kDecorationsAsWritten},
     {"Abcm2psDeco_2_DecorationsWithAbcm2ps4XX", Reading::kDecorationsAsWritten},
@@ -176,11 +177,7 @@ const std::vector<KnownFault> kKnownFaults = {
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures",
      "known fault: tuplets: a tuplet around a tuplet ((7:8:8(3A/A/A/ A/A/A/A/A/) keeps only the inner one"},
     {"Abcm2psSample4_5_SpecialStaves", "known fault: ties inside chords: a tied chord note is held too long"},
-    {"Abcm2psVoices_1_SongForAGuy",
-     "known fault: voices: the first note (C3 dotted quarter) plays as C4 whole"},
     {"Abcm2psVoices_2_8thSonataForPiano", "known fault: dotted or tied chords play a quarter"},
-    {"Abcm2psVoices_7_QuiTolisTrio",
-     "known fault: pitches of a later voice block a third low (clef of the voice)"},
     {"AbcmidiTemperament_2_MIDITemperamentequal",
      "known fault: a note longer than the longest note value (C8 at L:1/2, four whole notes) is cut to it"},
 };
@@ -207,6 +204,10 @@ const std::vector<KnownFault> kAbc2midiOwnRules = {
     {"Abcm2psSample_5_BarsAndRests",
      "a broken rhythm before a bar line (z2> ::): abc2midi drops its second half, so its bar runs long; the "
      "program gives it to the rest after the bar and keeps the tune's time"},
+    {"Abcm2psVoices_7_QuiTolisTrio",
+     "each of the three voices opens a repeat (|:) that no :| closes; read one after another, abc2midi takes "
+     "the second |: for :: and plays the first voice's part again (it warns: found another |: after a |:), "
+     "where abcjs, like the program, starts a new part and repeats nothing"},
     {"Abcm2psSample2_2_KeySignatureChange",
      "abc2midi reads M:2 (a numerator alone) as 2/1, so Z4 rests eight whole notes against the tune's bars "
      "of one whole (it warns at each bar); the program reads it as a bar of one whole"},
