@@ -165,8 +165,6 @@ struct KnownFault {
 
 // ---- known faults (remove a line when its mend lands) ----
 const std::vector<KnownFault> kKnownFaults = {
-    {"Abcm2psNewfeatures_2_ScaleWithBassAndAltoClef",
-     "known fault: a staff sounds nothing below D1, so C,,, (C1) on a bass staff is lost"},
     {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings",
      "known fault: broken rhythm between chords whose notes differ in length ([G/e]>.[A/e])"},
     {"Abcm2psSample_9_StrangeTupletCases", "known fault: tuplets: a tuplet over notes of mixed lengths"},
