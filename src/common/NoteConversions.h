@@ -25,6 +25,12 @@ inline constexpr std::int32_t kTicksPerWhole = 4 * kTicksPerQuarter;
 // The 64th, the unit in which the resolution tables count.
 inline constexpr std::int32_t kTicksPerUnit = 30;
 
+// The pitches a staff or tablature note sounds (MIDI note numbers less 20):
+// from A0, the lowest key of the piano, which a bass staff's low ledger rows
+// and a five-string bass reach, up to E7.
+inline constexpr int kLowestSoundingPitch = 1;
+inline constexpr int kHighestSoundingPitch = 80;
+
 // The staff symbols of the note values whole .. 64th: the note (stem up; the
 // stem-down symbol is the next code, but a whole note has no stem) and the
 // rest.

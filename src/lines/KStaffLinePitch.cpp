@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/NoteConversions.h"
 #include "lines/KStaffLine.h"
 #include "model/KChord.h"
 
@@ -28,8 +29,8 @@ constexpr int kSemitonesBelowD[7] = {0, 2, 3, 5, 7, 9, 10};
 // The pitch of treble-scale row 2 (D7).
 constexpr int kRow2Pitch = 78;
 // Pitches a staff can sound.
-constexpr int kLowestPitch = 6;
-constexpr int kHighestPitch = 80;
+constexpr int kLowestPitch = kLowestSoundingPitch;
+constexpr int kHighestPitch = kHighestSoundingPitch;
 
 // The pitch classes (pitch number mod 12; C is 4) that a key's sharps and
 // flats alter, in the order they are added: F C G D A E B and B E A D G C F.
@@ -45,7 +46,8 @@ constexpr int kTrebleRowOfClass[12] = {-8, -9, -9, -10, -11, -11, -12, -12, -13,
 constexpr int kRowFormulaTop = 102;
 
 // Rows and notes far outside any staff are kept in this range so that the
-// arithmetic cannot overflow; their pitches lie outside 6..80 either way.
+// arithmetic cannot overflow; their pitches lie outside the sounding range
+// either way.
 constexpr int kRowLimit = 1000;
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -152,8 +154,9 @@ int KStaffLine::PitchAtRowWithBar(int row, int column, int bar) const {
   const int pitch = NaturalPitchAtRow(m_type, row);
   if (pitch < kLowestPitch || pitch > kHighestPitch) return -1;
   if (bar == kBarNatural) return pitch;
-  if (bar != 0) return pitch + bar;
-  return pitch + KeyAlteration(pitch, key);
+  // A flat below the lowest natural has no pitch number (-1 means none).
+  const int sounding = bar != 0 ? pitch + bar : pitch + KeyAlteration(pitch, key);
+  return sounding >= 0 ? sounding : -1;
 }
 
 int KStaffLine::PitchToRow(int midiNote, int column, int& accidental, int key) const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/NoteConversions.h"
 #include "model/DrumKeys.h"
 #include "model/KChord.h"
 #include "model/KNoteEvent.h"
@@ -16,8 +17,8 @@ constexpr int kTrebleTab = 2;
 constexpr int kBassTab = 15;
 constexpr int kDrums = 13;
 constexpr int kPercussion = 16;
-constexpr int kLowestPitch = 6;
-constexpr int kHighestPitch = 80;
+constexpr int kLowestPitch = kLowestSoundingPitch;
+constexpr int kHighestPitch = kHighestSoundingPitch;
 constexpr int kMidiOffset = 20;
 constexpr BYTE kNoteOn = 0x90;
 constexpr BYTE kDrumNoteOn = 0x99;

@@ -272,7 +272,6 @@ class MusicLineReader {
   bool m_noteRead = false;
   bool m_tempoColumnAdded = false;
   const KExtendedObj* m_tempoMark = nullptr;  // the tempo mark the line took last
-  int m_rowOffset = 0;                        // AbcNamingRowOffset of the line's clef
   bool m_continuing = false;                  // the line goes on filling the staff line a "\" left open
   int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
@@ -298,7 +297,6 @@ void MusicLineReader::StartLine() {
     m_line = std::make_unique<KStaffLine>(m_state.clef, m_state.key, 0);
     m_col = 0;
   }
-  m_rowOffset = AbcNamingRowOffset(m_line->GetType());
   m_brokenNext = m_state.brokenRhythmCarried;
   m_state.brokenRhythmCarried = 0;
   // The accidentals of a bar the last music line left open: a line it
@@ -534,13 +532,18 @@ std::pair<int, int> MusicLineReader::ReadChordLength() {
 ReadNoteValue MusicLineReader::ReadNote(bool rest) {
   ReadNoteValue note;
   note.rest = rest;
-  int pitch = rest ? 0 : PitchOfLetter(m_text[m_pos]) + 12 * m_state.octave;
+  // The pitch the letter sounds: an octave treble clef in force ("treble-8")
+  // sounds its letters an octave away, also after a clef change within the
+  // line, whose staff keeps the clef it started with.
+  int pitch = rest ? 0 : PitchOfLetter(m_text[m_pos]) + 12 * (m_state.octave + AbcClefOctave(m_state.clef));
   note.letter = rest ? -1 : (m_text[m_pos] >= 'a' ? m_text[m_pos] - 'a' : m_text[m_pos] - 'A');
+  // The staff row of a sounding pitch on the line's own clef.
+  const int rowOffset = KStaffLine::RowOffset(m_line->GetType());
   // Each "'" raises an octave and each "," lowers one, as far as the staff
   // has rows.
   while (!rest && (At(m_pos + 1) == '\'' || At(m_pos + 1) == ',')) {
     const int moved = pitch + (At(m_pos + 1) == '\'' ? 12 : -12);
-    if (IsStaffRow(AbcRowOfPitch(moved) - m_rowOffset)) pitch = moved;
+    if (IsStaffRow(AbcRowOfPitch(moved) - rowOffset)) pitch = moved;
     ++m_pos;
   }
   while (At(m_pos + 1) == '\'' || At(m_pos + 1) == ',') ++m_pos;
@@ -548,11 +551,11 @@ ReadNoteValue MusicLineReader::ReadNote(bool rest) {
   // the bass clef) is moved by octaves onto them: a row the staff does not
   // have sounds no pitch and writes no note.
   if (!rest) {
-    while (AbcRowOfPitch(pitch) - m_rowOffset < KStaffLine::kFirstRow) pitch -= 12;
-    while (AbcRowOfPitch(pitch) - m_rowOffset > KStaffLine::kLastRow) pitch += 12;
+    while (AbcRowOfPitch(pitch) - rowOffset < KStaffLine::kFirstRow) pitch -= 12;
+    while (AbcRowOfPitch(pitch) - rowOffset > KStaffLine::kLastRow) pitch += 12;
   }
   note.length = ReadLength();
-  note.row = rest ? kMiddleRow : AbcRowOfPitch(pitch) - m_rowOffset;
+  note.row = rest ? kMiddleRow : AbcRowOfPitch(pitch) - rowOffset;
   note.accidental = rest ? 0 : m_pendingAccidental;
   m_pendingAccidental = 0;
   return note;

@@ -247,6 +247,12 @@ std::array<int, 7> AbcKeySignatureAccidentals(int key) {
   return accidentals;
 }
 
+int AbcClefOctave(int kind) {
+  constexpr int kTrebleOctaveUp = 11;
+  constexpr int kTrebleOctaveDown = 12;
+  return kind == kTrebleOctaveUp ? 1 : kind == kTrebleOctaveDown ? -1 : 0;
+}
+
 AbcReaderState& GetAbcReaderState() { return State(); }
 
 void StartAbcTune() {

@@ -87,6 +87,11 @@ void ReadAbcUnitLengthField(const CString& value);
 void ReadAbcMeterField(const CString& value);
 void ReadAbcTempoField(const CString& value);
 
+// The octaves a clef of the staff kind sounds its letters away from where
+// they are written: +1 for the treble clef with an 8 above (kind 11), -1 with
+// an 8 below (kind 12), 0 for every other clef.
+int AbcClefOctave(int kind);
+
 // The semitones (-1, 0 or 1) that the signature of a key index gives each
 // letter A..G.
 std::array<int, 7> AbcKeySignatureAccidentals(int key);

@@ -125,6 +125,7 @@ const std::vector<Listed> kListed = {
     {"Abcm2psVoices_5_TridalARaVaCHalon", Reading::kVoicesOneAfterAnother},
     {"Abcm2psVoices_6_WRGottNichtMitUnsDieseZeit", Reading::kVoicesOneAfterAnother},
     {"Abcm2psVoices_7_QuiTolisTrio", Reading::kVoicesOneAfterAnother},
+    {"Abcm2psVoices_1_SongForAGuy", Reading::kVoicesOneAfterAnother},
     {"Abcm2psNewfeatures_4_Vocals", Reading::kDecorationsAsWritten},
     {"Abcm2psDeco_1_CustomizedDecorations", Reading::kDecorationsAsWritten},
     {"Abcm2psDeco_2_DecorationsWithAbcm2ps4XX", Reading::kDecorationsAsWritten},
@@ -160,14 +161,9 @@ struct KnownFault {
 
 // ---- known faults (remove a line when its mend lands) ----
 const std::vector<KnownFault> kKnownFaults = {
-    {"Abcm2psNewfeatures_2_ScaleWithBassAndAltoClef",
-     "known fault: a staff sounds nothing below D1, so C,,, (C1) on a bass staff is lost"},
     {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings",
      "known fault: a chord's notes of different lengths keep their own ([G/e]), where abc2midi and abcjs "
      "play each for the first note's length"},
-    {"Abcm2psSample2_1_AllClefs",
-     "known fault: clef octave: the notes after [K:treble-8] play at their written pitch, abc2midi plays "
-     "them an octave lower"},
     {"Abcm2psSample3_4_VoiceOverlayAndChords",
      "known fault: a chord's notes of different lengths keep their own ([C2G]), where abc2midi plays each "
      "for "
@@ -175,13 +171,9 @@ const std::vector<KnownFault> kKnownFaults = {
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures",
      "known fault, not yet judged against abcjs: the long grace notes of {.A4.B4}c4 sound a sixteenth "
      "each, abc2midi plays them an eighth"},
-    {"Abcm2psVoices_1_SongForAGuy",
-     "known fault: voices: the first note (C3 dotted quarter) plays as C4 whole"},
     {"Abcm2psVoices_2_8thSonataForPiano",
      "known fault: a chord note below the staff's rows ([C,,4E,,4G,,4C,4] on a treble staff) is moved an "
      "octave onto the row of another note of the chord and lost"},
-    {"Abcm2psVoices_7_QuiTolisTrio",
-     "known fault: pitches of a later voice block a third low (clef of the voice)"},
     {"AbcmidiTemperament_2_MIDITemperamentequal",
      "known fault: a note longer than the longest note value (C8 at L:1/2, four whole notes) is cut to it"},
 };
@@ -208,6 +200,10 @@ const std::vector<KnownFault> kAbc2midiOwnRules = {
     {"Abcm2psSample_5_BarsAndRests",
      "a broken rhythm before a bar line (z2> ::): abc2midi drops its second half, so its bar runs long; the "
      "program gives it to the rest after the bar and keeps the tune's time"},
+    {"Abcm2psVoices_7_QuiTolisTrio",
+     "each of the three voices opens a repeat (|:) that no :| closes; read one after another, abc2midi takes "
+     "the second |: for :: and plays the first voice's part again (it warns: found another |: after a |:), "
+     "where abcjs, like the program, starts a new part and repeats nothing"},
     {"Abcm2psSample2_2_KeySignatureChange",
      "abc2midi reads M:2 (a numerator alone) as 2/1, so Z4 rests eight whole notes against the tune's bars "
      "of one whole (it warns at each bar); the program reads it as a bar of one whole"},
