@@ -5,7 +5,7 @@
 // resident memory (VmHWM) are printed. Each size runs in a fresh process of
 // its own (the program runs itself once per size), so that the peak belongs
 // to that import alone.
-//   Target: a 1 MB line in under 5 s with under 300 MB resident (Release).
+//   Target: a 1 MB line in under 1 s with under 200 MB resident (Release).
 // Usage: bench_abc_import [kilobytes...]; no argument runs 1024 and 3072.
 
 #include <sys/wait.h>
@@ -29,8 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTargetSeconds = 5.0;
-constexpr double kTargetMb = 300.0;
+constexpr double kTargetSeconds = 1.0;
+constexpr double kTargetMb = 200.0;
 
 double Mb(long long kb) { return static_cast<double>(kb) / 1024.0; }
 

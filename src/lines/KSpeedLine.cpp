@@ -1,5 +1,7 @@
 #include "lines/KSpeedLine.h"
 
+#include <string>
+
 #include "common/TuningCodec.h"
 #include "model/DocServices.h"
 #include "model/KBigChord.h"
@@ -35,7 +37,7 @@ KSpeedLine::~KSpeedLine() = default;
 
 const CString& KSpeedLine::GetFretLabel(int fret) const {
   static const CString kNone;
-  return fret >= 0 && fret < kFretLabelCount ? m_fretLabels[fret] : kNone;
+  return fret >= 0 && fret < kFretLabelCount && m_fretLabels != nullptr ? (*m_fretLabels)[fret] : kNone;
 }
 
 const KBigChord* KSpeedLine::GetEntryAt(int column) const {
@@ -56,9 +58,19 @@ void KSpeedLine::SetSizeIndex(const CObList* ownerList, int sizeIndex) {
 void KSpeedLine::SetTuning(const CString& tuning) {
   m_tuning = tuning;
   m_stringCount = tuning.IsEmpty() ? 6 : GetTuningStringCount(tuning);
+  using Labels = std::array<CString, kFretLabelCount>;
+  static_assert(kFretLabelCount <= kFretMapSize);
   FretLabels labels;
   GetFretLabels(tuning, labels);
-  for (int i = 0; i < kFretLabelCount; ++i) m_fretLabels[i] = labels[i];
+  Labels own;
+  for (int i = 0; i < kFretLabelCount; ++i) own[i] = labels[i];
+  // The plain numbers are one table for all lines.
+  static const std::shared_ptr<const Labels> kPlain = [] {
+    auto numbers = std::make_shared<Labels>();
+    for (int i = 0; i < kFretLabelCount; ++i) (*numbers)[i] = CString(std::to_string(i).c_str());
+    return numbers;
+  }();
+  m_fretLabels = own == *kPlain ? kPlain : std::make_shared<const Labels>(std::move(own));
 }
 
 void KSpeedLine::DeleteObjsFrom(int column) {

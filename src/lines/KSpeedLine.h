@@ -24,6 +24,7 @@
 // KSpeedLineRender.cpp (drawing the entries).
 
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "common/Globals.h"
@@ -189,5 +190,8 @@ class KSpeedLine : public KListLine {
   int m_sizeIndex = 0;
   int m_stringCount = 6;
   CString m_tuning;
-  std::array<CString, kFretLabelCount> m_fretLabels;
+  // The labels of the frets, shared by every line whose labels are the
+  // plain numbers (a staff's drawing cache holds no labels of its own: a
+  // long score has tens of thousands of lines).
+  std::shared_ptr<const std::array<CString, kFretLabelCount>> m_fretLabels;
 };

@@ -224,7 +224,7 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
       } else if (kind >= kFirstFlagX) {
         LoadSymbolBitmap(dc, 1, symbol, columnX + kind - kFirstFlagX, itemY, 100, 100, SRCAND);
       } else if (symbol >= kFretId && symbol < kFretId + kFretLabelCount) {
-        const CString& label = m_fretLabels[symbol - kFretId];
+        const CString& label = GetFretLabel(symbol - kFretId);
         const bool marked =
             kind == kHollowMarkKind || (kind >= kStemlessMarkKind && kind < kStemlessMarkKind + 4);
         const int textX = columnX + (marked ? 0 : kind) + (label.GetLength() == 1 ? columnWidth / 3 : 0);

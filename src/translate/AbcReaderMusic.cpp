@@ -1220,6 +1220,10 @@ void MusicLineReader::ReadSymbols() {
       ReadMultiMeasureRest();
     } else if (c == ' ' || c == '\t') {
       m_groupStart = true;
+      // A run of blanks reads as one blank: each would look ahead over the
+      // rest of the run (a line padded with blanks would take time growing
+      // with the square of the run) and find the same thing there.
+      while (At(m_pos + 1) == ' ' || At(m_pos + 1) == '\t') ++m_pos;
       // "G > F": the note before the blanks still takes the sign.
       if (BrokenRhythmFollows()) completes = false;
     } else if (c == '(') {

@@ -43,8 +43,10 @@ TEST_F(QtTextMeasuring, ATextMeasuredAgainKeepsTheWidthOfItsOwnFont) {
   LOGFONT bold = Font("Arial", 18);
   bold.lfWeight = 700;
   const LOGFONT fonts[] = {Font("Arial", 18), bold, Font("Arial", 30), Font("Times New Roman", 18)};
-  // The last is longer than the texts that are kept.
-  const std::string texts[] = {"The Hunters' Jig", "The Hunters' Jig ", "W", std::string(300, 'W')};
+  // The last two are longer than the short texts that are kept, and of one
+  // length: only the last long text is kept, by its font and its characters.
+  const std::string texts[] = {"The Hunters' Jig", "The Hunters' Jig ", "W", std::string(300, 'W'),
+                               std::string(300, 'i')};
   const QtTextMeasurer& measurer = QtTextMeasurer::Screen();
   for (int round = 0; round < 2; ++round) {
     for (const LOGFONT& font : fonts) {
@@ -53,6 +55,23 @@ TEST_F(QtTextMeasuring, ATextMeasuredAgainKeepsTheWidthOfItsOwnFont) {
         EXPECT_EQ(measurer.GetTextExtent(font, text).cx,
                   metrics.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size()))))
             << font.lfFaceName << " " << font.lfHeight << "/" << font.lfWeight << " \"" << text << "\" round " << round;
+      }
+    }
+  }
+}
+
+// A long text asked again at once in another font (as a long text line is
+// laid out, then paginated at another size) is measured in that font.
+TEST_F(QtTextMeasuring, ALongTextAskedInAnotherFontTakesThatFontsWidth) {
+  const LOGFONT fonts[] = {Font("Arial", 18), Font("Arial", 30), Font("Courier New", 18)};
+  const QtTextMeasurer& measurer = QtTextMeasurer::Screen();
+  for (const std::string& text : {std::string(2000, 'W'), std::string(2000, 'i')}) {
+    for (const LOGFONT& font : fonts) {
+      for (int again = 0; again < 2; ++again) {
+        const QFontMetrics metrics(QtFontMapper::ToQFont(font));
+        EXPECT_EQ(measurer.GetTextExtent(font, text).cx,
+                  metrics.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size()))))
+            << font.lfFaceName << " " << font.lfHeight << " '" << text[0] << "' x2000, asked again: " << again;
       }
     }
   }

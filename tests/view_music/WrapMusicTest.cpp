@@ -615,4 +615,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, WrapKeyTest,
                            return std::string(info.param.name);
                          });
 
+// A part in one key all through, wrapped over new lines: every line stays in
+// that key, with no key change put in anywhere.
+TEST_F(WrapMusicTest, APartInOneKeyWrapsWithoutKeyChanges) {
+  constexpr int kD = 2;
+  Add(KeyedStaff(8, kShort, kD, 10));
+  Layout(0, 0);
+  WrapAll();
+  ASSERT_GT(view->GetDisplayLineCount(), 2);
+  int notes = 0;
+  for (int d = 0; d < view->GetDisplayLineCount(); ++d) {
+    KListLine* line = List(d);
+    EXPECT_EQ(line->GetKey(), kD) << "line " << d;
+    for (POSITION node = line->GetObjList()->GetHeadPosition(); node != nullptr;) {
+      const auto* column = static_cast<const KChord*>(line->GetObjList()->GetNext(node));
+      EXPECT_FALSE(column->GetNoteCount() > 0 && column->GetRawNote(0).code == KChord::kKeySignature)
+          << "a key change on line " << d << " column " << column->GetPos();
+      if (!column->IsBarColumn() && !column->IsSignatureColumn()) ++notes;
+    }
+  }
+  EXPECT_EQ(notes, 3 * 8);
+}
+
 }  // namespace

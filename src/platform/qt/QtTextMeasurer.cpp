@@ -16,8 +16,8 @@ QFontMetrics MetricsFor(const QFont& font, QPaintDevice* device) {
   return device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
 }
 
-// Texts up to this length are kept with their extents; longer ones (rare,
-// and measured in time linear in their length anyway) are measured each time.
+// Texts up to this length are kept with their extents; of longer ones (rare,
+// and measured in time linear in their length) only the last is kept.
 constexpr std::size_t kLongestKeptText = 256;
 // The kept extents are forgotten when there are this many.
 constexpr std::size_t kMostKeptExtents = 1 << 16;
@@ -43,8 +43,17 @@ CSize QtTextMeasurer::GetTextExtent(const LOGFONT& font, std::string_view text) 
     const QFontMetrics metrics = MetricsFor(QtFontMapper::ToQFont(font), m_device);
     return CSize{metrics.horizontalAdvance(ToQString(text)), metrics.ascent() + metrics.descent()};
   };
-  if (text.size() > kLongestKeptText) return measure();
   const double resolution = Resolution();
+  if (text.size() > kLongestKeptText) {
+    if (resolution == m_longResolution && text == m_longText &&
+        std::memcmp(&font, &m_longFont, sizeof(LOGFONT)) == 0)
+      return m_longExtent;
+    m_longExtent = measure();
+    m_longText.assign(text);
+    m_longFont = font;
+    m_longResolution = resolution;
+    return m_longExtent;
+  }
   if (resolution != m_extentsResolution || m_extents.size() >= kMostKeptExtents) {
     m_extents.clear();
     m_extentsResolution = resolution;

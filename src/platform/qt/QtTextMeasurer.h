@@ -2,8 +2,9 @@
 // Measures text with QFontMetrics of the font QtFontMapper makes, for a paint
 // device (a printer measures at its own resolution) or the screen. A text is
 // measured once per font: the layout asks for the widths of the same title
-// and text lines at every rebuild, so the extents of short texts are kept
-// (and forgotten when the device's resolution changes).
+// and text lines at every rebuild, so the extents of short texts are kept,
+// and that of the last long one (all forgotten when the device's resolution
+// changes).
 
 #include <QPaintDevice>
 #include <string>
@@ -28,4 +29,11 @@ class QtTextMeasurer : public TextMeasurer {
   QPaintDevice* m_device;
   mutable std::unordered_map<std::string, CSize> m_extents;  // by font bytes and text
   mutable double m_extentsResolution = 0;
+  // The last long text measured with its font and extent: a long text line
+  // is measured more than once as a score is laid out and paginated, and
+  // each measure costs time linear in its length.
+  mutable std::string m_longText;
+  mutable LOGFONT m_longFont{};
+  mutable CSize m_longExtent{};
+  mutable double m_longResolution = -1;
 };

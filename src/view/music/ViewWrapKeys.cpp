@@ -29,28 +29,62 @@ bool SoundsInNoKey(const KChord* column) {
 
 bool IsStaff(const KListLine& line) { return line.GetFamily() == KLineObj::kFamilyStaff; }
 
-}  // namespace
 
-void KWrapKeys::Note(KListLine& line) {
-  if (!IsStaff(line)) return;
-  int key = line.GetKey();
+bool ChangesKey(const KListLine& line) {
   const CObList* objects = line.GetObjList();
   for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
-    const CObject* object = objects->GetNext(node);
-    m_before[static_cast<const KPosObj*>(object)] = key;
-    const KChord* column = AsChord(object);
-    if (IsKeyChange(column) && KeyOfChange(*column) >= 0) key = KeyOfChange(*column);
+    const KChord* column = AsChord(objects->GetNext(node));
+    if (IsKeyChange(column) && KeyOfChange(*column) >= 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void KWrapKeys::Note(const std::vector<KListLine*>& lines) {
+  // One key for the whole part: nothing to note column by column.
+  std::optional<int> uniform;
+  bool oneKey = true;
+  for (const KListLine* line : lines) {
+    if (line == nullptr || !IsStaff(*line)) continue;
+    if ((uniform && *uniform != line->GetKey()) || ChangesKey(*line)) {
+      oneKey = false;
+      break;
+    }
+    uniform = line->GetKey();
+  }
+  if (oneKey) {
+    m_uniform = uniform;
+    return;
+  }
+  for (const KListLine* line : lines) {
+    if (line == nullptr || !IsStaff(*line)) continue;
+    int key = line->GetKey();
+    const CObList* objects = line->GetObjList();
+    for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+      const CObject* object = objects->GetNext(node);
+      m_before[static_cast<const KPosObj*>(object)] = key;
+      const KChord* column = AsChord(object);
+      if (IsKeyChange(column) && KeyOfChange(*column) >= 0) key = KeyOfChange(*column);
+    }
   }
 }
 
+std::optional<int> KWrapKeys::Noted(const KPosObj* column) const {
+  if (const auto found = m_before.find(column); found != m_before.end()) return found->second;
+  // Every column of the part's staff lines is in the part's one key.
+  return m_uniform;
+}
+
 int KWrapKeys::WrittenStartKey(KListLine& line) const {
+  // Only the columns of staff lines are noted.
+  if (!IsStaff(line)) return line.GetKey();
   const CObList* objects = line.GetObjList();
   for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
     const CObject* object = objects->GetNext(node);
     const KChord* column = AsChord(object);
     if (SoundsInNoKey(column)) continue;
-    const auto found = m_before.find(static_cast<const KPosObj*>(object));
-    if (found != m_before.end()) return found->second;
+    if (const std::optional<int> noted = Noted(static_cast<const KPosObj*>(object))) return *noted;
   }
   return line.GetKey();
 }
@@ -78,9 +112,9 @@ int KWrapKeys::FirstMismatch(KListLine& line, int from, int& key, int& playing) 
     }
     if (SoundsInNoKey(column)) continue;
     const auto* placed = static_cast<const KPosObj*>(object);
-    const auto found = m_before.find(placed);
-    if (found == m_before.end() || found->second == inForce || placed->GetPos() < from) continue;
-    key = found->second;
+    const std::optional<int> noted = Noted(placed);
+    if (!noted || *noted == inForce || placed->GetPos() < from) continue;
+    key = *noted;
     playing = inForce;
     return placed->GetPos();
   }

@@ -7,7 +7,9 @@
 // another key a key change stands between them, as an engraver would write
 // the key again only where it changes.
 
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "view/music/ViewWrapColumns.h"
 
@@ -19,8 +21,8 @@ class KWrapKeys {
   // Note columns a key change takes.
   static constexpr int kChangeWidth = 3;
 
-  // Notes the key in force at every column of a staff line.
-  void Note(KListLine& line);
+  // Notes the key in force at every column of the part's staff lines.
+  void Note(const std::vector<KListLine*>& lines);
   // The key the line's first column (other than bars) was written in; the
   // line's own key when it holds none that was noted.
   int WrittenStartKey(KListLine& line) const;
@@ -35,8 +37,19 @@ class KWrapKeys {
   // A key change from `previous` to `key` as a block of one column, for the
   // line's kind (noted as written where it is put).
   KColumnBlock ChangeBlock(KListLine& line, int key, int previous);
-  void Clear() { m_before.clear(); }
+  void Clear() {
+    m_before.clear();
+    m_uniform.reset();
+  }
 
  private:
+  // The key noted for a column of a staff line; none when it was not noted.
+  std::optional<int> Noted(const KPosObj* column) const;
+
   std::unordered_map<const KPosObj*, int> m_before;  // the key in force just before a column
+  // When every staff line of the part stands in one key and holds no key
+  // change, every column was written in that key: it is noted once, not
+  // column by column (a long tune has hundreds of thousands of columns).
+  // Key changes the wrap puts in are still noted in m_before.
+  std::optional<int> m_uniform;
 };

@@ -705,11 +705,13 @@ class WrapRun {
   void WalkPart(std::vector<Unit>& units) {
     // The key each column was written in, before anything moves.
     m_keys.Clear();
+    std::vector<KListLine*> lines;
     for (const Unit& unit : units) {
       for (POSITION position : unit.positions) {
-        if (KListLine* line = List(position)) m_keys.Note(*line);
+        if (KListLine* line = List(position)) lines.push_back(line);
       }
     }
+    m_keys.Note(lines);
     bool pullUp = m_pullAllowed;
     int steps = 0;
     size_t next = 0;
