@@ -42,7 +42,10 @@
 // prints, after each run, the main thread's CPU per key by the events it
 // went to (event type and receiver class), what the main thread spent
 // outside event handlers (the event loop, reading the display's events) and
-// what the other threads spent. To profile the keys
+// what the other threads spent. STAVLIN_BENCH_STALE=1 adds stale_px: the
+// pixels of the program's windows on the display that change when every
+// window is painted afresh after the keys (0: the keys' repaints left
+// nothing stale; the caret's blink may count a few). To profile the keys
 // alone: STAVLIN_PERF_FIFO=<fifo> with
 // `perf record -D -1 --control=fifo:<fifo> ...`: the program switches the
 // recording on around the timed keys only.
@@ -58,6 +61,8 @@
 #include <QMdiArea>
 #include <QMetaEnum>
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
@@ -210,6 +215,10 @@ class KProgram {
   double IdleCpuPerWallMs(int ms);
 
   KTimedApplication& App() { return *m_qt; }
+
+  // Pixels of the program's windows on the display that change when every
+  // window is painted afresh: what the keys' repaints left stale.
+  long long StalePixels();
 
  private:
   KProgram();
@@ -404,6 +413,30 @@ double KProgram::IdleCpuPerWallMs(int ms) {
   return (CpuMs() - cpuStart) / std::max(1.0, wall);
 }
 
+long long KProgram::StalePixels() {
+  Drain();
+  m_keys->Sync();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  std::vector<std::pair<QWidget*, QImage>> shown;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) shown.emplace_back(window, screen->grabWindow(window->winId()).toImage());
+  }
+  for (auto& [window, before] : shown) window->update();
+  Drain();
+  m_keys->Sync();
+  long long stale = 0;
+  for (auto& [window, before] : shown) {
+    const QImage after = screen->grabWindow(window->winId()).toImage();
+    if (after.size() != before.size()) {
+      stale += static_cast<long long>(after.width()) * after.height();
+      continue;
+    }
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x) stale += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+  }
+  return stale;
+}
+
 bool KProgram::Type(const KKey& key, KKeyCost& cost) {
   const std::uint64_t tripsBefore = KXDisplayKeys::RoundTrips();
   const auto first = static_cast<std::uint32_t>(m_keys->Sync());
@@ -596,6 +629,8 @@ void BM_WindowKey(benchmark::State& state, What what, int pages) {
   state.counters["idle_cpu_ms"] = idleMs / n;
   state.counters["painted_kpx"] = static_cast<double>(sum.paintedPixels) / n / 1e3;
   state.counters["pages"] = view->GetPageCount();
+  if (std::getenv("STAVLIN_BENCH_STALE") != nullptr)
+    state.counters["stale_px"] = static_cast<double>(program.StalePixels());
 }
 
 void Register() {
