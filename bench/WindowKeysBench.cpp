@@ -54,7 +54,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -65,6 +64,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -525,15 +525,16 @@ KKey KeyOf(What what, int i) {
 // right after the note it holds.
 std::vector<KKey> MarkKeysBefore(int i) {
   static const char kPitches[] = "eEdD";
-  return i % 3 == 2 ? std::vector<KKey>{} : std::vector<KKey>{{static_cast<std::uint32_t>(kPitches[i % 4]), {}}};
+  return i % 3 == 2 ? std::vector<KKey>{}
+                    : std::vector<KKey>{{static_cast<std::uint32_t>(kPitches[i % 4]), {}}};
 }
 std::vector<KKey> MarkKeysAfter(int i) {
   return i % 3 == 2 ? std::vector<KKey>{} : std::vector<KKey>{{'q', {}}};
 }
 
 const char* KindName(What what) {
-  static const char* const kNames[] = {"text",   "staff",  "tab",    "marks", "arrows", "home_end", "pages",
-                                       "ends",   "delete", "select", "undo",  "redo",   "shift"};
+  static const char* const kNames[] = {"text", "staff",  "tab",    "marks", "arrows", "home_end", "pages",
+                                       "ends", "delete", "select", "undo",  "redo",   "shift"};
   return kNames[what];
 }
 
@@ -587,7 +588,8 @@ void BM_WindowKey(benchmark::State& state, What what, int pages) {
     state.SetIterationTime(cpu / 1e3);
     if (trace) {
       KLineObj* line = view->GetDisplayLineObj(view->GetCurrentLine());
-      std::fprintf(stderr, "key %d: %.2f ms, %lld px, %llu requests, line %d column %d of %d, scroll %ld,%ld\n",
+      std::fprintf(stderr,
+                   "key %d: %.2f ms, %lld px, %llu requests, line %d column %d of %d, scroll %ld,%ld\n",
                    i - 1, cpu, cost.paintedPixels, static_cast<unsigned long long>(cost.requests),
                    view->GetCurrentLine(), view->m_caretColumn, line != nullptr ? line->GetLength() : -1,
                    static_cast<long>(view->GetVirtualScrollPosition().x),
@@ -615,7 +617,8 @@ void BM_WindowKey(benchmark::State& state, What what, int pages) {
       inEvents += ms;
     }
     std::sort(rows.rbegin(), rows.rend());
-    std::fprintf(stderr, "%s at %d pages: main thread %.3f ms a key\n", KindName(what), pages, mainThreadMs / n);
+    std::fprintf(stderr, "%s at %d pages: main thread %.3f ms a key\n", KindName(what), pages,
+                 mainThreadMs / n);
     for (const auto& [ms, name] : rows) {
       if (ms / n >= 0.005) std::fprintf(stderr, "  %7.3f  %s\n", ms / n, name.c_str());
     }
@@ -637,12 +640,13 @@ void Register() {
   const struct {
     What what;
     int keys;
-  } kinds[] = {{kText, 60},    {kStaff, 80},   {kTab, 40},   {kMarks, 30},   {kArrows, 60},
-               {kHomeEnd, 40}, {kPages, 40},   {kEnds, 20},  {kDelete, 40},  {kSelect, 60},
+  } kinds[] = {{kText, 60},         {kStaff, 80},        {kTab, 40},       {kMarks, 30},  {kArrows, 60},
+               {kHomeEnd, 40},      {kPages, 40},        {kEnds, 20},      {kDelete, 40}, {kSelect, 60},
                {kUndo, kUndoSteps}, {kRedo, kUndoSteps}, {kShiftAlone, 60}};
   for (int pages : {10, 100}) {
     for (const auto& kind : kinds) {
-      const std::string name = std::string("BM_WindowKey/") + KindName(kind.what) + "/pages:" + std::to_string(pages);
+      const std::string name =
+          std::string("BM_WindowKey/") + KindName(kind.what) + "/pages:" + std::to_string(pages);
       benchmark::RegisterBenchmark(name.c_str(), BM_WindowKey, kind.what, pages)
           ->Iterations(kind.keys)
           ->UseManualTime()

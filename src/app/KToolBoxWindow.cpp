@@ -61,11 +61,10 @@ void KToolBoxWindow::Place(QPoint topLeft) {
 
 void KToolBoxWindow::Follow(const KToolBoxState& state) {
   const std::vector<RECT> rects = m_box->InvertedRects(state);
-  const bool same = std::equal(rects.begin(), rects.end(), m_shownRects.begin(), m_shownRects.end(),
-                               [](const RECT& a, const RECT& b) {
-                                 return a.left == b.left && a.top == b.top && a.right == b.right &&
-                                        a.bottom == b.bottom;
-                               });
+  const bool same = std::equal(
+      rects.begin(), rects.end(), m_shownRects.begin(), m_shownRects.end(), [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+      });
   if (!same) update();
 }
 

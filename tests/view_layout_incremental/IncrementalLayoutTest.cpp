@@ -300,7 +300,7 @@ class CaretMoveLayout : public IncrementalLayoutFixture,
 
 TEST_P(CaretMoveLayout, EveryMoveLeavesTheLayoutAFullLayoutGives) {
   const CaretMoveCase& c = GetParam();
-  host_.client = RECT{0, 0, 800, 240};  // a few lines a window, so that the page keys move
+  host_.client = RECT{0, 0, 800, 240};        // a few lines a window, so that the page keys move
   view_->m_options.arrowKeysWithinStaff = 0;  // Up and Down go from line to line
   CaretAt(c.line, c.column);
   int moves = 0;
@@ -328,7 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, CaretMoveLayout,
     ::testing::Values(CaretMoveCase{"down and up between a staff and its tablature", 3, 2, {VK_DOWN, VK_UP}},
                       CaretMoveCase{"up from a lone staff into the tablature above", 9, 1, {VK_UP, VK_UP}},
-                      CaretMoveCase{"down from the last tablature onto the lone staves", 8, 4, {VK_DOWN, VK_DOWN}},
+                      CaretMoveCase{
+                          "down from the last tablature onto the lone staves", 8, 4, {VK_DOWN, VK_DOWN}},
                       CaretMoveCase{"page down and page up", 1, 2, {VK_NEXT, VK_NEXT, VK_PRIOR}}),
     [](const auto& info) { return CaseName(info.param.name); });
 
