@@ -99,7 +99,8 @@ class PlaybackWindow : public ShellTest {
     Control(KDlgPlayMidi::kIdPlay)->setFocus();
     // On a real display the window system confirms the activation in its
     // own time.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane_->hasFocus(); }, 2000)) << "the play window has the keyboard";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane_->hasFocus(); }, 2000))
+        << "the play window has the keyboard";
   }
   void Click(UINT id) {
     QTest::mouseClick(Control(id), Qt::LeftButton);
