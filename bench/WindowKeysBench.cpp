@@ -12,33 +12,59 @@
 // middle of the score, in view. One iteration is one key, measured from its
 // press on the display until the program has handled it, repainted what it
 // changed, and the display has taken every request (a reply to a last probe):
-//   text    letters typed into a lyric line;
-//   staff   notes typed into a staff (a pitch letter, then a quarter "q": two
-//           keys a note), with mutual translation into its tablature partner;
-//   tab     frets typed into a tablature line;
-//   arrows  Right, Right, Left, Left, Down, Up on a staff;
-//   undo    Ctrl+Z after 20 notes typed (untimed) into a staff;
-//   redo    Ctrl+Shift+Z after those 20 notes were typed and undone.
+//   text      letters typed into a lyric line;
+//   staff     notes typed into a staff (a pitch letter, then a quarter "q":
+//             two keys a note), with mutual translation into its tablature
+//             partner;
+//   tab       frets typed into a tablature line;
+//   marks     a sharp, a dot and a tie typed on a staff, each with its note
+//             (the pitch and value keys around them are typed untimed);
+//   arrows    Right, Right, Left, Left, Down, Up on a staff;
+//   home_end  End, Home on a staff (the line is wider than the window);
+//   pages     Page Down, Page Down, Page Up, Page Up on a staff;
+//   ends      Ctrl+End, Ctrl+Home (the end and the top of the score);
+//   delete    Delete, Backspace on a staff;
+//   select    Shift+Right three times, Shift+Left three times on a staff;
+//   undo      Ctrl+Z after 20 notes typed (untimed) into a staff;
+//   redo      Ctrl+Shift+Z after those 20 notes were typed and undone;
+//   shift     Shift pressed alone: the road every key takes (the display's
+//             events, the window's key handling, the frame's refresh after a
+//             key) with nothing to change.
 // The iteration time is the process's CPU time for the key (every thread:
-// Qt's X event reader too). Counters per key: wall_ms, requests (X requests
-// sent), round_trips (replies waited for), worst_cpu_ms.
+// Qt's X event reader too), less what the process spends idle over the
+// key's wall time (its timers; measured before the keys). Counters per key:
+// wall_ms, requests (X requests sent), round_trips (replies waited for),
+// worst_cpu_ms, idle_cpu_ms (the idle share taken off).
 //
 // Needs an X display: run it as `xvfb-run -a bench/bench_window_keys`, or
 // with DISPLAY naming a display (with a window manager, as a user has).
-// STAVLIN_BENCH_TRACE=1 prints each key's figures. To profile the keys
+// STAVLIN_BENCH_TRACE=1 prints each key's figures; STAVLIN_BENCH_EVENTS=1
+// prints, after each run, the main thread's CPU per key by the events it
+// went to (event type and receiver class), what the main thread spent
+// outside event handlers (the event loop, reading the display's events) and
+// what the other threads spent. STAVLIN_BENCH_STALE=1 adds stale_px: the
+// pixels of the program's windows on the display that change when every
+// window is painted afresh after the keys (0: the keys' repaints left
+// nothing stale; the caret's blink may count a few). To profile the keys
 // alone: STAVLIN_PERF_FIFO=<fifo> with
 // `perf record -D -1 --control=fifo:<fifo> ...`: the program switches the
 // recording on around the timed keys only.
 //
-// Target: under 3 ms of CPU per key, the same at 10 and at 100 pages.
+// Target: under 1.5 ms of CPU per key, the same at 10 and at 100 pages.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMetaEnum>
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +101,7 @@ constexpr int kStaffColumn = 100;
 constexpr int kTextColumn = 20;
 constexpr int kUndoSteps = 20;  // the undo ring's default depth
 constexpr auto kKeyTimeout = std::chrono::seconds(10);
+constexpr int kIdleMs = 1000;  // how long the idle share is measured
 
 // Switches a waiting `perf record --control=fifo:...` on and off.
 void PerfRecording(bool on) {
@@ -86,11 +113,43 @@ void PerfRecording(bool on) {
   }
 }
 
-double CpuMs() {
+double ClockMs(clockid_t clock) {
   timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  ::clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+double CpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
+
+// The application, telling (when asked) how much of the main thread's CPU
+// each kind of event took: the outermost delivery of each event is timed,
+// under its type and its receiver's class.
+class KTimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool timing = false;
+  std::map<std::string, double> msByEvent;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (!timing || m_depth > 0) return QApplication::notify(receiver, event);
+    // Named first: the event may delete its receiver.
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+    std::string name = type != nullptr ? type : std::to_string(static_cast<int>(event->type()));
+    name += " > ";
+    name += receiver->metaObject()->className();
+    ++m_depth;
+    const double start = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    const bool result = QApplication::notify(receiver, event);
+    const double spent = ClockMs(CLOCK_THREAD_CPUTIME_ID) - start;
+    --m_depth;
+    msByEvent[name] += spent;
+    return result;
+  }
+
+ private:
+  int m_depth = 0;
+};
 
 // Counts the key releases the main window receives from the display.
 class KReleaseCounter : public QObject {
@@ -151,6 +210,16 @@ class KProgram {
 
   void PlaceCaret(CStavlinView& view, int lineType, int column);
 
+  // The process's CPU per millisecond of wall time while it waits for input
+  // with nothing to do, over that many milliseconds.
+  double IdleCpuPerWallMs(int ms);
+
+  KTimedApplication& App() { return *m_qt; }
+
+  // Pixels of the program's windows on the display that change when every
+  // window is painted afresh: what the keys' repaints left stale.
+  long long StalePixels();
+
  private:
   KProgram();
   CChildFrame* Open(int lines);
@@ -159,7 +228,7 @@ class KProgram {
   bool Settle(int releases);
   void Drain();
 
-  std::unique_ptr<QApplication> m_qt;
+  std::unique_ptr<KTimedApplication> m_qt;
   std::unique_ptr<KQtPorts> m_ports;
   FakeUiPort m_ui;
   std::unique_ptr<ScopedUiPort> m_uiScope;
@@ -188,7 +257,7 @@ KProgram::KProgram() {
   static int argc = 1;
   static char name[] = "stavlin";
   static char* argv[] = {name, nullptr};
-  m_qt = std::make_unique<QApplication>(argc, argv);
+  m_qt = std::make_unique<KTimedApplication>(argc, argv);
   m_ports = std::make_unique<KQtPorts>();
   // Message boxes take their default answers (none is expected); the
   // preferences are the defaults, kept in memory.
@@ -223,10 +292,24 @@ void KProgram::Drain() {
   }
 }
 
+// Runs the event loop, sleeping while nothing comes, until `done` says so or
+// the deadline passes. (QCoreApplication::processEvents with a time limit
+// never sleeps: it spins, and the spin would count as the program's CPU.)
+template <typename Done>
+void WaitUntil(Clock::time_point deadline, Done done) {
+  QEventLoop loop;
+  QTimer wake;  // the deadline wakes the loop if nothing else does
+  wake.setSingleShot(true);
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    wake.start(static_cast<int>(left));
+    loop.processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
 bool KProgram::Settle(int releases) {
-  const Clock::time_point deadline = Clock::now() + kKeyTimeout;
-  while (m_counter.releases < releases && Clock::now() < deadline)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  WaitUntil(Clock::now() + kKeyTimeout, [&] { return m_counter.releases >= releases; });
   Drain();
   return m_counter.releases >= releases;
 }
@@ -286,9 +369,8 @@ CStavlinView* KProgram::ShowScoreOfPages(int pages) {
   KViewWidget* pane = kept->ActivePane();
   pane->setFocus();
   pane->viewport()->installEventFilter(&m_paints);
-  const Clock::time_point deadline = Clock::now() + kKeyTimeout;
-  while ((QApplication::focusWidget() != pane || !frame.isActiveWindow()) && Clock::now() < deadline)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  WaitUntil(Clock::now() + kKeyTimeout,
+            [&] { return QApplication::focusWidget() == pane && frame.isActiveWindow(); });
   Drain();
   if (QApplication::focusWidget() != pane) {
     m_error = "the score's view did not get the keyboard focus";
@@ -321,6 +403,40 @@ void KProgram::PlaceCaret(CStavlinView& view, int lineType, int column) {
   m_keys->Sync();
 }
 
+double KProgram::IdleCpuPerWallMs(int ms) {
+  Drain();
+  m_keys->Sync();
+  const double cpuStart = CpuMs();
+  const Clock::time_point start = Clock::now();
+  WaitUntil(start + std::chrono::milliseconds(ms), [] { return false; });
+  const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return (CpuMs() - cpuStart) / std::max(1.0, wall);
+}
+
+long long KProgram::StalePixels() {
+  Drain();
+  m_keys->Sync();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  std::vector<std::pair<QWidget*, QImage>> shown;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) shown.emplace_back(window, screen->grabWindow(window->winId()).toImage());
+  }
+  for (auto& [window, before] : shown) window->update();
+  Drain();
+  m_keys->Sync();
+  long long stale = 0;
+  for (auto& [window, before] : shown) {
+    const QImage after = screen->grabWindow(window->winId()).toImage();
+    if (after.size() != before.size()) {
+      stale += static_cast<long long>(after.width()) * after.height();
+      continue;
+    }
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x) stale += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+  }
+  return stale;
+}
+
 bool KProgram::Type(const KKey& key, KKeyCost& cost) {
   const std::uint64_t tripsBefore = KXDisplayKeys::RoundTrips();
   const auto first = static_cast<std::uint32_t>(m_keys->Sync());
@@ -343,19 +459,36 @@ bool KProgram::Type(const KKey& key, KKeyCost& cost) {
 
 // ---- The benchmarks ---------------------------------------------------------------------
 
-enum What { kText, kStaff, kTab, kArrows, kUndo, kRedo };
+enum What {
+  kText,
+  kStaff,
+  kTab,
+  kMarks,
+  kArrows,
+  kHomeEnd,
+  kPages,
+  kEnds,
+  kDelete,
+  kSelect,
+  kUndo,
+  kRedo,
+  kShiftAlone
+};
 
 KKey StaffKey(int i) {
   static const char kPitches[] = "cdefgab";
   return i % 2 == 0 ? KKey{static_cast<std::uint32_t>(kPitches[(i / 2) % 7]), {}} : KKey{'q', {}};
 }
 
+// A key of the kind; on a staff the caret has its note's pitch from the
+// untimed keys MarkKeys gives around it.
 KKey KeyOf(What what, int i) {
+  using K = KXDisplayKeys;
   static const char kWords[] = "the quick brown fox jumps over the lazy dog ";
   static const char kFrets[] = "0235";
-  static const std::uint32_t kArrowKeys[] = {KXDisplayKeys::kRight, KXDisplayKeys::kRight,
-                                             KXDisplayKeys::kLeft,  KXDisplayKeys::kLeft,
-                                             KXDisplayKeys::kDown,  KXDisplayKeys::kUp};
+  static const char kMarkKeys[] = "#.u";
+  static const std::uint32_t kArrowKeys[] = {K::kRight, K::kRight, K::kLeft, K::kLeft, K::kDown, K::kUp};
+  static const std::uint32_t kPageKeys[] = {K::kPageDown, K::kPageDown, K::kPageUp, K::kPageUp};
   switch (what) {
     case kText:
       return {static_cast<std::uint32_t>(kWords[i % (sizeof(kWords) - 1)]), {}};
@@ -363,14 +496,46 @@ KKey KeyOf(What what, int i) {
       return StaffKey(i);
     case kTab:
       return {static_cast<std::uint32_t>(kFrets[i % 4]), {}};
+    case kMarks:
+      return {static_cast<std::uint32_t>(kMarkKeys[i % 3]), {}};
     case kArrows:
       return {kArrowKeys[i % 6], {}};
+    case kHomeEnd:
+      return {i % 2 == 0 ? K::kEnd : K::kHome, {}};
+    case kPages:
+      return {kPageKeys[i % 4], {}};
+    case kEnds:
+      return {i % 2 == 0 ? K::kEnd : K::kHome, {K::kControl}};
+    case kDelete:
+      return {i % 2 == 0 ? K::kDelete : K::kBackSpace, {}};
+    case kSelect:
+      return {i % 6 < 3 ? K::kRight : K::kLeft, {K::kShift}};
     case kUndo:
-      return {'z', {KXDisplayKeys::kControl}};
+      return {'z', {K::kControl}};
     case kRedo:
-      return {'z', {KXDisplayKeys::kControl, KXDisplayKeys::kShift}};
+      return {'z', {K::kControl, K::kShift}};
+    case kShiftAlone:
+      return {K::kShift, {}};
   }
   return {'a', {}};
+}
+
+// The keys typed untimed before (and after) the i-th mark: a sharp goes on
+// the note typed after it at the caret's pitch, a dot before its note, a tie
+// right after the note it holds.
+std::vector<KKey> MarkKeysBefore(int i) {
+  static const char kPitches[] = "eEdD";
+  return i % 3 == 2 ? std::vector<KKey>{}
+                    : std::vector<KKey>{{static_cast<std::uint32_t>(kPitches[i % 4]), {}}};
+}
+std::vector<KKey> MarkKeysAfter(int i) {
+  return i % 3 == 2 ? std::vector<KKey>{} : std::vector<KKey>{{'q', {}}};
+}
+
+const char* KindName(What what) {
+  static const char* const kNames[] = {"text", "staff",  "tab",    "marks", "arrows", "home_end", "pages",
+                                       "ends", "delete", "select", "undo",  "redo",   "shift"};
+  return kNames[what];
 }
 
 void BM_WindowKey(benchmark::State& state, What what, int pages) {
@@ -392,49 +557,96 @@ void BM_WindowKey(benchmark::State& state, What what, int pages) {
     for (int i = 0; i < kUndoSteps; ++i) program.Type(KeyOf(kUndo, i), untimed);
   }
 
+  const bool trace = std::getenv("STAVLIN_BENCH_TRACE") != nullptr;
+  const bool events = std::getenv("STAVLIN_BENCH_EVENTS") != nullptr;
+  const double idlePerWallMs = program.IdleCpuPerWallMs(kIdleMs);
+  KTimedApplication& app = program.App();
+  app.msByEvent.clear();
   KKeyCost sum;
   double worst = 0;
+  double idleMs = 0;
+  double mainThreadMs = 0;
   int i = 0;
   PerfRecording(true);
   for (auto _ : state) {
+    if (what == kMarks) {
+      for (const KKey& key : MarkKeysBefore(i)) program.Type(key, untimed);
+    }
     KKeyCost cost;
-    if (!program.Type(KeyOf(what, i++), cost)) {
+    app.timing = events;
+    const double mainStart = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    const bool handled = program.Type(KeyOf(what, i++), cost);
+    mainThreadMs += ClockMs(CLOCK_THREAD_CPUTIME_ID) - mainStart;
+    app.timing = false;
+    if (!handled) {
       PerfRecording(false);
       state.SkipWithError("a key was not handled in time");
       return;
     }
-    state.SetIterationTime(cost.cpuMs / 1e3);
-    if (std::getenv("STAVLIN_BENCH_TRACE") != nullptr)
-      std::fprintf(stderr, "key %d: %.2f ms, %lld px, %llu requests, scroll x %ld\n", i - 1, cost.cpuMs,
-                   cost.paintedPixels, static_cast<unsigned long long>(cost.requests),
-                   static_cast<long>(view->GetVirtualScrollPosition().x));
-    sum.cpuMs += cost.cpuMs;
+    const double idle = idlePerWallMs * cost.wallMs;
+    const double cpu = std::max(0.0, cost.cpuMs - idle);
+    state.SetIterationTime(cpu / 1e3);
+    if (trace) {
+      KLineObj* line = view->GetDisplayLineObj(view->GetCurrentLine());
+      std::fprintf(stderr,
+                   "key %d: %.2f ms, %lld px, %llu requests, line %d column %d of %d, scroll %ld,%ld\n",
+                   i - 1, cpu, cost.paintedPixels, static_cast<unsigned long long>(cost.requests),
+                   view->GetCurrentLine(), view->m_caretColumn, line != nullptr ? line->GetLength() : -1,
+                   static_cast<long>(view->GetVirtualScrollPosition().x),
+                   static_cast<long>(view->GetVirtualScrollPosition().y));
+    }
+    if (what == kMarks) {
+      for (const KKey& key : MarkKeysAfter(i - 1)) program.Type(key, untimed);
+    }
+    sum.cpuMs += cpu;
     sum.wallMs += cost.wallMs;
     sum.requests += cost.requests;
     sum.roundTrips += cost.roundTrips;
     sum.paintedPixels += cost.paintedPixels;
-    worst = std::max(worst, cost.cpuMs);
+    idleMs += idle;
+    worst = std::max(worst, cpu);
   }
   PerfRecording(false);
   const double n = std::max(1.0, static_cast<double>(state.iterations()));
+  if (events) {
+    // The main thread's CPU per key by event, largest first; then the rest.
+    std::vector<std::pair<double, std::string>> rows;
+    double inEvents = 0;
+    for (const auto& [name, ms] : app.msByEvent) {
+      rows.emplace_back(ms, name);
+      inEvents += ms;
+    }
+    std::sort(rows.rbegin(), rows.rend());
+    std::fprintf(stderr, "%s at %d pages: main thread %.3f ms a key\n", KindName(what), pages,
+                 mainThreadMs / n);
+    for (const auto& [ms, name] : rows) {
+      if (ms / n >= 0.005) std::fprintf(stderr, "  %7.3f  %s\n", ms / n, name.c_str());
+    }
+    std::fprintf(stderr, "  %7.3f  (main thread outside events)\n", (mainThreadMs - inEvents) / n);
+    std::fprintf(stderr, "  %7.3f  (other threads, less the idle share)\n", (sum.cpuMs - mainThreadMs) / n);
+  }
   state.counters["wall_ms"] = sum.wallMs / n;
   state.counters["requests"] = static_cast<double>(sum.requests) / n;
   state.counters["round_trips"] = static_cast<double>(sum.roundTrips) / n;
   state.counters["worst_cpu_ms"] = worst;
+  state.counters["idle_cpu_ms"] = idleMs / n;
   state.counters["painted_kpx"] = static_cast<double>(sum.paintedPixels) / n / 1e3;
   state.counters["pages"] = view->GetPageCount();
+  if (std::getenv("STAVLIN_BENCH_STALE") != nullptr)
+    state.counters["stale_px"] = static_cast<double>(program.StalePixels());
 }
 
 void Register() {
   const struct {
-    const char* name;
     What what;
     int keys;
-  } kinds[] = {{"text", kText, 60},     {"staff", kStaff, 80},       {"tab", kTab, 40},
-               {"arrows", kArrows, 60}, {"undo", kUndo, kUndoSteps}, {"redo", kRedo, kUndoSteps}};
+  } kinds[] = {{kText, 60},         {kStaff, 80},        {kTab, 40},       {kMarks, 30},  {kArrows, 60},
+               {kHomeEnd, 40},      {kPages, 40},        {kEnds, 20},      {kDelete, 40}, {kSelect, 60},
+               {kUndo, kUndoSteps}, {kRedo, kUndoSteps}, {kShiftAlone, 60}};
   for (int pages : {10, 100}) {
     for (const auto& kind : kinds) {
-      const std::string name = std::string("BM_WindowKey/") + kind.name + "/pages:" + std::to_string(pages);
+      const std::string name =
+          std::string("BM_WindowKey/") + KindName(kind.what) + "/pages:" + std::to_string(pages);
       benchmark::RegisterBenchmark(name.c_str(), BM_WindowKey, kind.what, pages)
           ->Iterations(kind.keys)
           ->UseManualTime()

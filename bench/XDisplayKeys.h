@@ -34,6 +34,11 @@ class KXDisplayKeys {
   static constexpr std::uint32_t kLeft = 0xff51;
   static constexpr std::uint32_t kUp = 0xff52;
   static constexpr std::uint32_t kDown = 0xff54;
+  static constexpr std::uint32_t kHome = 0xff50;
+  static constexpr std::uint32_t kEnd = 0xff57;
+  static constexpr std::uint32_t kPageUp = 0xff55;
+  static constexpr std::uint32_t kPageDown = 0xff56;
+  static constexpr std::uint32_t kDelete = 0xffff;
   static constexpr std::uint32_t kBackSpace = 0xff08;
   static constexpr std::uint32_t kControl = 0xffe3;
   static constexpr std::uint32_t kShift = 0xffe1;

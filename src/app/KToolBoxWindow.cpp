@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/CMainFrame.h"
 #include "platform/qt/QtBitmapImage.h"
@@ -58,6 +59,15 @@ void KToolBoxWindow::Place(QPoint topLeft) {
   m_placed = true;
 }
 
+void KToolBoxWindow::Follow(const KToolBoxState& state) {
+  const std::vector<RECT> rects = m_box->InvertedRects(state);
+  const bool same = std::equal(
+      rects.begin(), rects.end(), m_shownRects.begin(), m_shownRects.end(), [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+      });
+  if (!same) update();
+}
+
 void KToolBoxWindow::ResizeClient(SIZE client) {
   setFixedSize(client.cx, client.cy);
   update();
@@ -78,7 +88,8 @@ void KToolBoxWindow::paintEvent(QPaintEvent*) {
   if (!strip.isNull()) p.drawImage(0, picture.height(), strip);
   // The current symbol, the note style and the modes that are on.
   p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  for (const RECT& r : m_box->InvertedRects(m_frame.ToolBoxState()))
+  m_shownRects = m_box->InvertedRects(m_frame.ToolBoxState());
+  for (const RECT& r : m_shownRects)
     p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::white);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   const std::vector<KInstrumentMark>& marks = m_box->Marks();

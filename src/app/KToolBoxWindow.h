@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "dialogs/toolbox/KToolBox.h"
 
@@ -37,6 +38,9 @@ class KToolBoxWindow : public QWidget, public KToolBoxHost {
   const KToolBox& Box() const { return *m_box; }
   // A single click is waiting for a possible second one.
   bool ClickPending() const { return m_clickTimer.isActive(); }
+  // Repaints the window when the cells it inverts for the state differ from
+  // the ones it shows (the box asks for its own other changes).
+  void Follow(const KToolBoxState& state);
 
   // ---- KToolBoxHost --------------------------------------------------------------------
   void ResizeClient(SIZE client) override;
@@ -68,4 +72,5 @@ class KToolBoxWindow : public QWidget, public KToolBoxHost {
   QTimer m_clickTimer;
   Click m_pending;
   bool m_placed = false;
+  std::vector<RECT> m_shownRects;  // inverted at the last paint
 };

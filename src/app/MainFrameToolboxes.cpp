@@ -181,7 +181,7 @@ void CMainFrame::SyncToolBoxes() {
     if (family >= 0 && (slot != toolbox::kFretboard || family == KLineObj::kFamilyTab))
       window->Box().SyncToLineKind(family, state);
     window->Box().HighlightCurrentSymbol(state);
-    window->update();
+    window->Follow(state);
   }
 }
 

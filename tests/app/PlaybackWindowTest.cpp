@@ -97,8 +97,10 @@ class PlaybackWindow : public ShellTest {
     ASSERT_NE(Frame().PlayWindow(), nullptr);
     PlayWindow().Window().activateWindow();
     Control(KDlgPlayMidi::kIdPlay)->setFocus();
-    QApplication::processEvents();
-    ASSERT_FALSE(pane_->hasFocus()) << "the play window has the keyboard";
+    // On a real display the window system confirms the activation in its
+    // own time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane_->hasFocus(); }, 2000))
+        << "the play window has the keyboard";
   }
   void Click(UINT id) {
     QTest::mouseClick(Control(id), Qt::LeftButton);

@@ -26,6 +26,7 @@
 #include "model/KListLine.h"
 #include "model/LineServices.h"
 #include "platform/FakeUiPort.h"
+#include "platform/Keys.h"
 #include "view/CStavlinView.h"
 #include "view/core/FakeViewHost.h"
 #include "view/core/ResetViewGlobals.h"
@@ -119,7 +120,9 @@ std::string Describe(const DisplayLine& e) {
          std::to_string(e.extra[1]);
 }
 
-class IncrementalLayout : public ::testing::TestWithParam<IncrementalCase> {
+// A score of several pages in a view that lays out what each key asks for,
+// and a second view that lays the same score out whole when asked.
+class IncrementalLayoutFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobals();
@@ -206,6 +209,9 @@ class IncrementalLayout : public ::testing::TestWithParam<IncrementalCase> {
   std::unique_ptr<CStavlinView> reference_;
 };
 
+class IncrementalLayout : public IncrementalLayoutFixture,
+                          public ::testing::WithParamInterface<IncrementalCase> {};
+
 TEST_P(IncrementalLayout, EveryKeyLeavesTheLayoutAFullLayoutGives) {
   const IncrementalCase& c = GetParam();
   view_->m_mutualTranslation = c.mutualTranslation ? 1 : 0;
@@ -276,5 +282,55 @@ TEST_F(IncrementalLayout, EditedLineIsLaidOutAloneAndAHeightChangeIsRefused) {
   view_->GetDisplayLineObj(9)->AsListLine()->SetSpaceAbove(30, 0);
   EXPECT_FALSE(view_->RelayoutEditedLine(edited, 9));
 }
+
+// A caret moved between note lines marks the line it leaves and the line it
+// enters changed: those lines are laid out again, with the result of a full
+// layout.
+struct CaretMoveCase {
+  const char* name;
+  int line;
+  int column;
+  std::vector<UINT> keys;
+};
+
+void PrintTo(const CaretMoveCase& c, std::ostream* os) { *os << c.name; }
+
+class CaretMoveLayout : public IncrementalLayoutFixture,
+                        public ::testing::WithParamInterface<CaretMoveCase> {};
+
+TEST_P(CaretMoveLayout, EveryMoveLeavesTheLayoutAFullLayoutGives) {
+  const CaretMoveCase& c = GetParam();
+  host_.client = RECT{0, 0, 800, 240};        // a few lines a window, so that the page keys move
+  view_->m_options.arrowKeysWithinStaff = 0;  // Up and Down go from line to line
+  CaretAt(c.line, c.column);
+  int moves = 0;
+  for (UINT key : c.keys) {
+    const int before = view_->GetCurrentLine();
+    view_->OnKeyDown(key, 1, 0);
+    SCOPED_TRACE("key " + std::to_string(++moves));
+    EXPECT_NE(view_->GetCurrentLine(), before) << "the caret changes lines";
+    const LayoutResult got = LayoutResult::Of(*view_);
+    const LayoutResult want = FullLayout();
+    ASSERT_EQ(got.table.size(), want.table.size());
+    for (size_t i = 0; i < got.table.size(); ++i) {
+      EXPECT_EQ(got.table[i].line, want.table[i].line) << "display line " << i;
+      EXPECT_EQ(Describe(got.table[i]), Describe(want.table[i])) << "display line " << i;
+    }
+    EXPECT_EQ(got.timeSignatures, want.timeSignatures);
+    EXPECT_EQ(got.widest, want.widest);
+    EXPECT_EQ(got.scrollWidth, want.scrollWidth);
+    EXPECT_EQ(got.scrollHeight, want.scrollHeight);
+    EXPECT_EQ(got.pages, want.pages);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CaretMoveLayout,
+    ::testing::Values(CaretMoveCase{"down and up between a staff and its tablature", 3, 2, {VK_DOWN, VK_UP}},
+                      CaretMoveCase{"up from a lone staff into the tablature above", 9, 1, {VK_UP, VK_UP}},
+                      CaretMoveCase{
+                          "down from the last tablature onto the lone staves", 8, 4, {VK_DOWN, VK_DOWN}},
+                      CaretMoveCase{"page down and page up", 1, 2, {VK_NEXT, VK_NEXT, VK_PRIOR}}),
+    [](const auto& info) { return CaseName(info.param.name); });
 
 }  // namespace

@@ -119,6 +119,9 @@ void KToolBox::SetCaption(const CString& text) {
 // ---- What the program tells the box ---------------------------------------------------
 
 void KToolBox::HighlightCurrentSymbol(const KToolBoxState& state) {
+  const int codeBefore = m_currentCode;
+  const RECT highlightBefore = m_highlight;
+  const RECT styleBefore = m_styleRect;
   m_currentCode = kNoCode;
   if (!IsPalette(m_kind)) return;
   int index = -1;
@@ -138,7 +141,13 @@ void KToolBox::HighlightCurrentSymbol(const KToolBoxState& state) {
   } else if (m_kind != kNoteStyles) {
     m_highlight = RECT{};
   }
-  m_host.Invalidate();
+  // Most keys leave the highlight where it was: the box is repainted only
+  // when what it inverts moved.
+  const auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  if (m_currentCode != codeBefore || !same(m_highlight, highlightBefore) || !same(m_styleRect, styleBefore))
+    m_host.Invalidate();
 }
 
 void KToolBox::SyncToLineKind(int lineClass, const KToolBoxState& state) {
@@ -159,6 +168,7 @@ void KToolBox::SyncToLineKind(int lineClass, const KToolBoxState& state) {
   if (!LoadPalettePicture("KTB-2")) return;
   // The grace-note twins differ in size.
   if (resize) m_host.ResizeClient(ClientSize());
+  m_host.Invalidate();  // the twin's picture
   HighlightCurrentSymbol(state);
 }
 

@@ -58,6 +58,8 @@ void MoveCaret(CStavlinView& view, KeyPress& press) {
       line->AsListLine() != nullptr) {
     line->AsListLine()->MarkChanged();
     press.hint = CStavlinView::kHintLineAndBelow + 10000 * std::min(newLine, oldLine);
+    press.leftLine = oldLine;
+    press.enteredLine = newLine;
   }
 
   // The caret's x on the line it leaves.
@@ -83,6 +85,8 @@ void MoveCaret(CStavlinView& view, KeyPress& press) {
       target->AsListLine() != nullptr) {
     target->AsListLine()->MarkChanged();
     press.hint = CStavlinView::kHintLineAndBelow + 10000 * std::min(oldLine, newLine);
+    press.leftLine = oldLine;
+    press.enteredLine = newLine;
   }
 
   // The column at the same x on the line it enters.

@@ -41,6 +41,10 @@ struct KeyPress {
   bool columnOnTarget = false;
   int firstVisible = 0;  // as they were once the caret's line was scrolled into view
   int lastVisible = 0;
+  // The display lines the caret left and entered when it moved between
+  // lines and marked them changed (-1: it stayed on its line).
+  int leftLine = -1;
+  int enteredLine = -1;
 };
 
 // A key is held when GetKeyState reports it down.

@@ -9,6 +9,7 @@
 #include "model/KListLine.h"
 #include "platform/Keys.h"
 #include "platform/UiPort.h"
+#include "view/core/ViewLayoutCache.h"
 #include "view/input/ViewKeysInternal.h"
 
 namespace viewkeys {
@@ -18,6 +19,9 @@ namespace {
 constexpr int kLeadInUnit = 18;
 // Column widths of note and chord lines before the first update measured them.
 constexpr int kNoteColumnWidth[2] = {18, 22};
+// The most display lines between the two lines of a caret move that are laid
+// out on their own (a range hint holds fewer than 100).
+constexpr int kMostRelaidLines = 64;
 }  // namespace
 
 bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
@@ -65,7 +69,21 @@ void Refresh(CStavlinView& view, const KeyPress& press) {
   // so that a move inside an entry of several keystrokes keeps them one step.
   const int quiet = g_noModify;
   if (!isDelete) g_noModify = 1;
+  // A caret that moved between lines marked the two lines changed: those
+  // lines (and whatever their layout carries into) are laid out again, not
+  // the whole score. The layout falls back to the whole score when the
+  // lines' heights or pages moved.
+  const int first = std::min(press.leftLine, press.enteredLine);
+  const int last = std::max(press.leftLine, press.enteredLine);
+  const bool lineMove = first >= 0 && last < view.m_lineCount && last - first < kMostRelaidLines &&
+                        press.hint == CStavlinView::kHintLineAndBelow + 10000 * first;
+  if (lineMove) {
+    g_relayoutEditedLine = view.m_display[static_cast<size_t>(first)].line;
+    g_relayoutEditedRange = CStavlinView::kHintRange + 100000 * first + 1000 * (last - first);
+  }
   view.UpdateAfterEdit(press.hint, 0);
+  g_relayoutEditedLine = nullptr;
+  g_relayoutEditedRange = 0;
   if (view.m_firstVisible != press.firstVisible || view.m_lastVisible != press.lastVisible) {
     if (view.m_host != nullptr) view.m_host->InvalidateRect(nullptr, TRUE);
   }

@@ -381,10 +381,11 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
   if (dirty.isEmpty()) return;
 
   // The window's background, then the view's picture, in the dirty part only.
-  {
-    QPainter erase(&m_backing);
-    erase.fillRect(dirty, QColor::fromRgb(kWindowColour));
-  }
+  // The background is written row by row: a painter's fill of a tall area
+  // is split over Qt's thread pool, whose wake-ups cost more than the fill.
+  const QRgb background = QColor::fromRgb(kWindowColour).rgb();
+  for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+    std::fill_n(reinterpret_cast<QRgb*>(m_backing.scanLine(y)) + dirty.left(), dirty.width(), background);
   if (m_view) {
     KQtImageDC dc(m_backing);
     const POINT scroll = GetScrollPosition();
