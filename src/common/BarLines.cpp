@@ -7,6 +7,7 @@
 #include "common/AppServices.h"
 #include "common/ErrorReporter.h"
 #include "common/ScaledDraw.h"
+#include "common/StaffGeometry.h"
 #include "common/SymbolCache.h"
 #include "common/ViewServices.h"
 
@@ -131,7 +132,8 @@ void DrawTabBarLine(CDC* dc, int code, int topY, int x, int size, int height) {
   if (!DrawStrokes(dc, *kind, x, topY, topY + height)) return;
   if (kind->dotCode < 0) return;
   const int extent = kind->dotExtent[size != 0 ? 1 : 0];
-  const int staffSpace = size != 0 ? 8 : 6;  // dots centred on a five-line staff of the size
+  const int staffSpace =
+      g_StaffLineSpacing[size != 0 ? 1 : 0];  // dots centred on a five-line staff of the size
   const int y = (staffSpace * 4 - extent + 1) / 2 + topY;
   LoadSymbolBitmap(dc, 0, kind->dotCode, x + kind->xOffset, y, 100, 100, SRCAND);
 }

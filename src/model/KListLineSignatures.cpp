@@ -13,6 +13,7 @@
 
 #include "model/KChord.h"
 #include "model/KListLine.h"
+#include "model/NoteValues.h"
 
 namespace {
 
@@ -30,29 +31,25 @@ int Magnitude(int value) { return value == INT32_MIN ? INT32_MAX : std::abs(valu
 void KListLine::DecodeTimeSignature(const KChord& column, int& beats, int& beatTicks) {
   const int beatsCode = column.GetRawNote(1).code;
   const int noteCode = column.GetRawNote(2).code;
-  if (beatsCode == 98) {
-    beats = 4;
-    beatTicks = 480;
-  } else if (beatsCode == 99) {
+  if (beatsCode == 98) {  // common time
+    beats = kDefaultBeats;
+    beatTicks = kQuarterTicks;
+  } else if (beatsCode == 99) {  // cut time: two halves
     beats = 2;
-    beatTicks = 960;
+    beatTicks = kWholeNoteTicks / 2;
   } else {
     beats = beatsCode - 99;
-    switch (noteCode - 99) {
+    // The lower number: a whole, a half, an eighth or a sixteenth; any
+    // other is read as a quarter.
+    switch (const int denominator = noteCode - 99; denominator) {
       case 1:
-        beatTicks = 1920;
-        break;
       case 2:
-        beatTicks = 960;
-        break;
       case 8:
-        beatTicks = 240;
-        break;
       case 16:
-        beatTicks = 120;
+        beatTicks = kWholeNoteTicks / denominator;
         break;
       default:
-        beatTicks = 480;
+        beatTicks = kQuarterTicks;
         break;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "common/Globals.h"
 #include "lines/KStaffLine.h"
+#include "model/NoteValues.h"
 
 AbcReaderState::AbcReaderState() = default;
 AbcReaderState::~AbcReaderState() = default;
@@ -80,12 +81,12 @@ int TempoBeatTicks(std::string_view text, int unitLength) {
       while (i < text.size() && text[i] >= '0' && text[i] <= '9' && denominator < 1000)
         denominator = denominator * 10 + (text[i++] - '0');
       if (denominator == 0) return 0;
-      ticks += 1920 * numerator / denominator;
+      ticks += kWholeNoteTicks * numerator / denominator;
     } else {
       // A count without a fraction counts unit lengths.
       ticks += static_cast<long>(unitLength) * numerator;
     }
-    if (ticks > 1920 * 4) return 0;
+    if (ticks > kWholeNoteTicks * 4) return 0;
   }
   return static_cast<int>(ticks);
 }
