@@ -62,6 +62,11 @@ KViewPlayer::KViewPlayer(CStavlinView& view) : m_view(view) {
   m_params.showCaret = (o.midiShowCaret & ~0x40) != 0 ? 1 : 0;
 }
 
+namespace {
+// The player whose run sounds now, if any.
+KViewPlayer* g_soundingPlayer = nullptr;
+}  // namespace
+
 KViewPlayer::~KViewPlayer() {
   Halt();
   if (m_dialog != nullptr) m_dialog->TargetGone(this);
@@ -358,6 +363,11 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
     }
   }
 
+  // One run sounds at a time: the frame's MIDI output and a document's run
+  // tracks serve one run, so a run starting in another view (a second
+  // window of the same score, or another score) stops the one that plays.
+  if (g_soundingPlayer != nullptr && g_soundingPlayer != this) g_soundingPlayer->StopPlaying();
+
   m_mode = mode;
   m_loop = mode == kModePlay && m_params.loop != 0;
   m_showCaret = mode != kModePlay || m_params.showCaret != 0;
@@ -391,6 +401,7 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   m_shownTempo = performance.tempo;
   if (m_dialog != nullptr && mode == kModePlay) m_dialog->SetElapsed(FormatElapsedTime(0));
   m_running = true;
+  g_soundingPlayer = this;
   m_performance = std::move(performance);
   m_tempoMap = std::make_unique<KTempoMap>(m_performance);
   if (v.m_document != nullptr) MakeRunTracks(m_performance);
@@ -488,6 +499,7 @@ void KViewPlayer::Halt() {
 void KViewPlayer::EndRun(bool placeCaret) {
   const int mode = m_mode;
   m_running = false;
+  if (g_soundingPlayer == this) g_soundingPlayer = nullptr;
   if (m_finishAlarm != nullptr) m_finishAlarm->Cancel();
   if (m_live != nullptr) m_live->Stop();
   // The run's tracks go with it.
