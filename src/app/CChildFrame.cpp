@@ -4,8 +4,12 @@
 #include <QMoveEvent>
 #include <QSplitter>
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
+#include "app/CMainFrame.h"
 #include "doc/CStavlinDoc.h"
+#include "doc/CStavlinDocFile.h"
 #include "platform/qt/QtText.h"
 #include "view/CStavlinView.h"
 #include "view/qt/KViewWidget.h"
@@ -85,10 +89,41 @@ bool CChildFrame::Unsplit() {
   return true;
 }
 
+namespace {
+
+// The score file as it stands: its path and when it was last written
+// (none when there is no file).
+struct SavedStamp {
+  CString path;
+  std::optional<std::filesystem::file_time_type> written;
+  bool operator==(const SavedStamp& other) const { return path == other.path && written == other.written; }
+};
+
+SavedStamp StampOf(const CStavlinDoc& document) {
+  SavedStamp stamp{document.GetPathName(), std::nullopt};
+  if (stamp.path.IsEmpty()) return stamp;
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(ScoreNativePath(stamp.path), error);
+  if (!error) stamp.written = written;
+  return stamp;
+}
+
+}  // namespace
+
 bool CChildFrame::QueryClose() {
   if (m_asked) return true;
+  const SavedStamp before = StampOf(*m_document);
   if (!m_document->SaveModified()) return false;
   m_asked = true;
+  // Saved through the question: the score joins the recent files, as a
+  // score saved with File | Save does.
+  const SavedStamp after = StampOf(*m_document);
+  if (after.written && !(after == before)) {
+    if (auto* main = dynamic_cast<CMainFrame*>(m_frame)) {
+      main->RecentFiles().Add(after.path);
+      main->UpdateRecentFileMenu();
+    }
+  }
   return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "chords/ChordAudition.h"
 #include "chords/ChordCatalogue.h"
@@ -38,6 +40,18 @@ constexpr UINT kEmptyGridText = 8135;
 constexpr UINT kOrText = 8150;
 constexpr int kMaxTypeRows = 500;
 constexpr const char* kBlankTypeString = "   Blank            0000000";
+
+// The root code of the major key of a key signature code (accidentals * 2,
+// + 1 for flats; codes that cancel a key, or none, give C). Seven flats
+// (C flat) give its sound, B.
+CString MajorRootOfKey(int code) {
+  // Two characters a key: seven sharps, then seven flats, from none.
+  constexpr std::string_view kSharpKeys = "C G D A E B F#C#";
+  constexpr std::string_view kFlatKeys = "C F BbEbAbDbGbB ";
+  if (code < 0 || code > 15) return CString("C ");
+  const std::string_view keys = code % 2 != 0 ? kFlatKeys : kSharpKeys;
+  return CString(std::string(keys.substr(static_cast<std::size_t>(code / 2) * 2, 2)).c_str());
+}
 // The note-type list: row i is the letter i of this text; the program's
 // duration code is that letter's place in the duration letters.
 constexpr const char* kNoteTypeLetters = "whHqQtTsSyYxX";
@@ -258,7 +272,8 @@ BOOL KDlgChordSelect::OnInitDialog() {
       }
     }
   } else if (g_RecentChordCount == 0) {
-    key = "A ";
+    // Nothing chosen before: the major chord of the music's key.
+    key = MajorRootOfKey(keySignature);
   } else {
     key = g_RecentChords[0].text1;
     remembered = &g_RecentChords[0];

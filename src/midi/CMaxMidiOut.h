@@ -68,6 +68,12 @@ class CMaxMidiOut : public MidiOutPort, public MidiTrackOutput {
   // Whether the device went away while the output was open (until the next
   // Open).
   bool IsLost() const { return m_lost; }
+  // How many messages the open device took but could not deliver (0 when
+  // closed).
+  std::uint64_t Undelivered() const { return m_connection ? m_connection->Undelivered() : 0; }
+  // How often the MIDI system fell behind while the device was open (0 when
+  // closed).
+  std::uint64_t Overruns() const { return m_connection ? m_connection->Overruns() : 0; }
 
   void SetSync(CMaxMidiSync* sync) { m_sync = sync; }
   CMaxMidiSync* GetSync() const { return m_sync; }

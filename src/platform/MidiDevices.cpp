@@ -41,6 +41,8 @@ class FakeMidiDevices::Out final : public MidiOutConnection {
     return std::find(m_owner.m_unplugged.begin(), m_owner.m_unplugged.end(), m_index) !=
            m_owner.m_unplugged.end();
   }
+  std::uint64_t Undelivered() const override { return m_owner.undelivered; }
+  std::uint64_t Overruns() const override { return m_owner.overruns; }
 
  private:
   std::size_t Slot() const { return static_cast<std::size_t>(m_index); }

@@ -24,6 +24,13 @@ class MidiOutConnection {
   // Whether the port this connection feeds has gone (unplugged, its program
   // closed): nothing sent reaches anything any more.
   virtual bool Lost() const { return false; }
+  // How many messages it took but could not deliver (a message too large
+  // for the port ever to carry, say), since it was opened.
+  virtual std::uint64_t Undelivered() const { return 0; }
+  // How often the MIDI system said it fell behind (a JACK server's
+  // overruns), since the connection was opened: a receiver that was late
+  // then may have missed messages that were delivered to it.
+  virtual std::uint64_t Overruns() const { return 0; }
 };
 
 class MidiInConnection {
@@ -88,6 +95,10 @@ class FakeMidiDevices final : public MidiDeviceSystem {
   std::vector<std::vector<std::vector<std::uint8_t>>> sent;
   // How many connections are open to each output.
   std::vector<int> openOutputs;
+  // What every output connection reports it could not deliver, and the
+  // MIDI system's overruns it has seen.
+  std::uint64_t undelivered = 0;
+  std::uint64_t overruns = 0;
   // The mapper's name (none when empty) and what it was sent.
   std::string mapper;
   std::vector<std::vector<std::uint8_t>> mapperSent;

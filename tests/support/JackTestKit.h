@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -190,12 +191,24 @@ class Client {
   int KeysConnections() const { return out_ != nullptr ? jack_port_connected(out_) : 0; }
 
   std::vector<Event> Received() {
+    std::vector<Raw> raw;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      raw.assign(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(receivedCount_));
+    }
+    std::vector<Event> events;
+    for (const Raw& r : raw) events.push_back({r.us, std::vector<std::uint8_t>(r.bytes, r.bytes + r.size)});
+    return events;
+  }
+  // How many messages have arrived (cheap: nothing is copied, so the cycle
+  // that receives is not held up while a test waits).
+  std::size_t ReceivedCount() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return received_;
+    return receivedCount_;
   }
   void ClearReceived() {
     std::lock_guard<std::mutex> lock(mutex_);
-    received_.clear();
+    receivedCount_ = 0;
   }
   void Send(std::vector<std::uint8_t> message) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -230,7 +243,16 @@ class Client {
         // dummy driver's frames do not keep pace with the clock on a busy
         // machine, so frames alone would mislead.
         (void)start;
-        self->received_.push_back({now, std::vector<std::uint8_t>(event.buffer, event.buffer + event.size)});
+        // Kept without allocating (room was made beforehand), so that a
+        // burst does not make this client late for the next cycle, which
+        // would rewrite the sender's buffer before it was read. Messages
+        // longer than Raw holds are not kept.
+        if (event.size > sizeof(Raw::bytes)) continue;
+        if (self->receivedCount_ == self->received_.size()) continue;
+        Raw& raw = self->received_[self->receivedCount_++];
+        raw.us = now;
+        raw.size = static_cast<std::uint32_t>(event.size);
+        std::memcpy(raw.bytes, event.buffer, event.size);
       }
     }
     void* out = jack_port_get_buffer(self->out_, frames);
@@ -248,7 +270,16 @@ class Client {
   jack_port_t* out_ = nullptr;
   jack_nframes_t rate_ = 48000;
   std::mutex mutex_;
-  std::vector<Event> received_;
+  // One received message, of at most 32 bytes.
+  struct Raw {
+    std::int64_t us = 0;
+    std::uint32_t size = 0;
+    std::uint8_t bytes[32] = {};
+  };
+  // Made (and its memory touched) beforehand; the first receivedCount_ hold
+  // what arrived.
+  std::vector<Raw> received_ = std::vector<Raw>(std::size_t{1} << 16);
+  std::size_t receivedCount_ = 0;
   std::deque<std::vector<std::uint8_t>> outgoing_;
 };
 

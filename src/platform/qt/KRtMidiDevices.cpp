@@ -245,7 +245,8 @@ struct KRtMidiDevices::ServerWatch {
   static void Ended(void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }
 };
 
-KRtMidiDevices::KRtMidiDevices(System system) : m_asked(system) {}
+KRtMidiDevices::KRtMidiDevices(System system, KJackMidiOut::Limits jackLimits)
+    : m_asked(system), m_jackLimits(jackLimits) {}
 KRtMidiDevices::~KRtMidiDevices() {
   ForgetEndedServer();
   m_lister.reset();
@@ -369,6 +370,18 @@ std::unique_ptr<MidiOutConnection> KRtMidiDevices::OpenOutput(int index) {
     if (m_lastError.empty()) m_lastError = "no MIDI output port " + std::to_string(index + 1);
     return nullptr;
   }
+  if (m_system == System::kJack) {
+    // JACK outputs are the program's own clients: they carry a burst over
+    // to the next cycles instead of dropping what one cycle cannot take.
+    const std::vector<std::string> names = OutputNames();
+    if (static_cast<std::size_t>(index) >= names.size()) {
+      m_lastError = "no MIDI output port " + std::to_string(index + 1);
+      return nullptr;
+    }
+    m_lastError.clear();
+    return KJackMidiOut::Open(kClientName, names[static_cast<std::size_t>(index)], ServerGoneFlag(),
+                              m_jackLimits, m_lastError);
+  }
   try {
     auto port = std::make_unique<RtMidiOut>(ApiOf(m_system), kClientName);
     m_lastError.clear();
@@ -394,6 +407,10 @@ std::string KRtMidiDevices::MapperName() {
 
 std::unique_ptr<MidiOutConnection> KRtMidiDevices::OpenMapper() {
   if (Current() == System::kNone) return nullptr;
+  if (m_system == System::kJack) {
+    m_lastError.clear();
+    return KJackMidiOut::Open(kClientName, std::string(), ServerGoneFlag(), m_jackLimits, m_lastError);
+  }
   try {
     auto port = std::make_unique<RtMidiOut>(ApiOf(m_system), kClientName);
     m_lastError.clear();

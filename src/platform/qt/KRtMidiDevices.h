@@ -7,6 +7,8 @@
 // ever started and nothing waits for one. A system not found is looked for
 // again the next time the ports are listed.
 //
+// Outputs on a JACK server are clients of the program's own
+// (KJackMidiOut), which carry what one cycle cannot take over to the next.
 // Output connections watch their port: once it has gone from the system's
 // list they report Lost and refuse what they are sent; input connections
 // watch theirs and post a notice when it goes. Input arrives on RtMidi's own
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "platform/MidiDevices.h"
+#include "platform/qt/KJackMidiOut.h"
 
 class RtMidiIn;
 class RtMidiOut;
@@ -32,7 +35,8 @@ class KRtMidiDevices final : public MidiDeviceSystem {
 
   // system: the MIDI system to use whatever the machine has; kNone chooses
   // as above.
-  explicit KRtMidiDevices(System system = System::kNone);
+  // jackLimits: the outputs' rings on a JACK server (tests make them small).
+  explicit KRtMidiDevices(System system = System::kNone, KJackMidiOut::Limits jackLimits = {});
   ~KRtMidiDevices() override;
   KRtMidiDevices(const KRtMidiDevices&) = delete;
   KRtMidiDevices& operator=(const KRtMidiDevices&) = delete;
@@ -68,6 +72,7 @@ class KRtMidiDevices final : public MidiDeviceSystem {
   std::shared_ptr<const std::atomic<bool>> ServerGoneFlag() const;
 
   System m_asked = System::kNone;
+  KJackMidiOut::Limits m_jackLimits;
   System m_system = System::kNone;
   std::unique_ptr<RtMidiOut> m_lister;
   std::unique_ptr<RtMidiIn> m_inLister;

@@ -1,6 +1,7 @@
 #include "view/play/ViewPlayer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "doc/pref_values/Preferences.h"
 #include "midi/CMaxMidiOut.h"
@@ -60,6 +61,11 @@ KViewPlayer::KViewPlayer(CStavlinView& view) : m_view(view) {
   // Bit 6 may come from the conversion of an old file.
   m_params.showCaret = (o.midiShowCaret & ~0x40) != 0 ? 1 : 0;
 }
+
+namespace {
+// The player whose run sounds now, if any.
+KViewPlayer* g_soundingPlayer = nullptr;
+}  // namespace
 
 KViewPlayer::~KViewPlayer() {
   Halt();
@@ -357,6 +363,11 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
     }
   }
 
+  // One run sounds at a time: the frame's MIDI output and a document's run
+  // tracks serve one run, so a run starting in another view (a second
+  // window of the same score, or another score) stops the one that plays.
+  if (g_soundingPlayer != nullptr && g_soundingPlayer != this) g_soundingPlayer->StopPlaying();
+
   m_mode = mode;
   m_loop = mode == kModePlay && m_params.loop != 0;
   m_showCaret = mode != kModePlay || m_params.showCaret != 0;
@@ -378,6 +389,7 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   SendModuleReset(*m_port);
 
   m_outputGone = false;
+  m_shortfallAtStart = ShortfallNow();
   m_marking.player = this;
   m_marking.target = m_port;
   m_marking.frame = Frame();
@@ -389,6 +401,7 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   m_shownTempo = performance.tempo;
   if (m_dialog != nullptr && mode == kModePlay) m_dialog->SetElapsed(FormatElapsedTime(0));
   m_running = true;
+  g_soundingPlayer = this;
   m_performance = std::move(performance);
   m_tempoMap = std::make_unique<KTempoMap>(m_performance);
   if (v.m_document != nullptr) MakeRunTracks(m_performance);
@@ -445,6 +458,13 @@ void KViewPlayer::OnOutputGone() {
   if (m_finishAlarm != nullptr) m_finishAlarm->ArmAt(m_clock->NowUs());
 }
 
+KViewPlayer::Shortfall KViewPlayer::ShortfallNow() {
+  KFrameServices* frame = Frame();
+  CMaxMidiOut* output = frame != nullptr ? frame->MidiOutput() : nullptr;
+  if (output == nullptr) return {};
+  return {output->Undelivered(), output->Overruns()};
+}
+
 bool KViewPlayer::ReportOutputProblem() {
   KFrameServices* frame = Frame();
   const std::string problem = frame != nullptr ? frame->PlayOutputProblem() : std::string();
@@ -479,11 +499,16 @@ void KViewPlayer::Halt() {
 void KViewPlayer::EndRun(bool placeCaret) {
   const int mode = m_mode;
   m_running = false;
+  if (g_soundingPlayer == this) g_soundingPlayer = nullptr;
   if (m_finishAlarm != nullptr) m_finishAlarm->Cancel();
   if (m_live != nullptr) m_live->Stop();
   // The run's tracks go with it.
   if (m_trackOutput != nullptr && m_view.m_document != nullptr) m_view.m_document->DeleteMidiTracks();
   m_trackOutput = nullptr;
+  const Shortfall now = ShortfallNow();
+  const auto since = [](std::uint64_t at, std::uint64_t start) { return at > start ? at - start : 0; };
+  const std::uint64_t missed = since(now.undelivered, m_shortfallAtStart.undelivered);
+  const std::uint64_t behind = since(now.overruns, m_shortfallAtStart.overruns);
   if (m_port != nullptr && m_port->IsOpen()) m_port->Close();
   if (m_marking.frame != nullptr) m_marking.frame->ShowPlayedNote(0, -1, -1, -1);
   m_marking.frame = nullptr;
@@ -498,6 +523,18 @@ void KViewPlayer::EndRun(bool placeCaret) {
     ShowStepCaret();
   }
   if (mode == kModePlay && m_dialog != nullptr) m_dialog->OnPlayEnded();
+  // Said once a run, after it ended: what the output could not deliver (a
+  // message), or that the MIDI system fell behind, when a receiver late for
+  // its cycle may have missed what was delivered to it (the prompt pane).
+  if (missed > 0) {
+    const std::string text = std::to_string(missed) + (missed == 1 ? " MIDI event" : " MIDI events") +
+                             " could not be delivered to the MIDI output.";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  } else if (behind > 0 && Frame() != nullptr) {
+    const std::string text = "The MIDI system fell behind while the music played (" + std::to_string(behind) +
+                             (behind == 1 ? " overrun" : " overruns") + "): some notes may not have sounded.";
+    Frame()->SetStatusMessage(CString(text.c_str()));
+  }
   // An autosave that fell due while the music played happens now.
   if (!v.m_destroyed) v.AutosaveIfDue();
 }

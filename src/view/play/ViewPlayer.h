@@ -146,6 +146,15 @@ class KViewPlayer final : public KPlayMidiTarget {
   // Shows the frame's message about the output; true when there was one.
   bool ReportOutputProblem();
   bool m_outputGone = false;
+  // What the frame's output could not deliver and the MIDI system's
+  // overruns, as the run began; the run says at its end how many more
+  // there were.
+  struct Shortfall {
+    std::uint64_t undelivered = 0;
+    std::uint64_t overruns = 0;
+  };
+  Shortfall ShortfallNow();
+  Shortfall m_shortfallAtStart;
   MarkingOutput m_marking;
 
   // The play-direction and jump lists of the last play order built.
