@@ -195,7 +195,9 @@ TEST_F(StaffAbcWriterTest, TempoSymbolWithItsTextWritesTempoLine) {
 TEST_F(StaffAbcWriterTest, AttachmentsBecomeSlursTupletsAndEndings) {
   Fill(line, {Column(0, {{kC, 0}}), Column(1, {{kC, 0}}), Column(2, {{kC, 0}}), Column(3, {{18, 21}}),
               Column(4, {{kC, 0}})});
-  line.AddAttachment(new KExtendedObj(0, 12, KExtendedObj::kNumberedBracket, 0, 0, 2 * 18 - 2, 10, 0, 0,
+  // The triplet's bracket reaches into its third note's column, as the
+  // program's own brackets do.
+  line.AddAttachment(new KExtendedObj(0, 12, KExtendedObj::kNumberedBracket, 0, 0, 3 * 18 - 4, 10, 0, 0,
                                       CString("-3"), CString(), CString()));
   line.AddAttachment(new KExtendedObj(1, 12, KExtendedObj::kSlur, 0, 0, 18, 10));
   line.AddAttachment(new KExtendedObj(4, 5, KExtendedObj::kFirstBracketLine, 0, 0, 18, 10, 0, 0,
