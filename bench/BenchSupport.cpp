@@ -126,6 +126,18 @@ int CountScoreBars(CChildFrame& window) {
   return bars;
 }
 
+void PutVarLen(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  std::uint8_t buffer[5];
+  int n = 0;
+  buffer[n++] = static_cast<std::uint8_t>(value & 0x7F);
+  while ((value >>= 7) != 0) buffer[n++] = static_cast<std::uint8_t>(0x80 | (value & 0x7F));
+  while (n > 0) out.push_back(buffer[--n]);
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
 long long ProcStatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   const std::string wanted = std::string(field) + ":";

@@ -7,9 +7,11 @@
 
 #include <QImage>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/FakeUiPort.h"
 #include "platform/SettingsStore.h"
@@ -95,6 +97,11 @@ class KPaintedScore {
 // The bars of the score's staff lines as the view counts them for bar
 // numbers, one count per line group (its first note line).
 int CountScoreBars(CChildFrame& window);
+
+// A Standard MIDI File's variable-length quantity, and a 32-bit big-endian
+// word, appended to out.
+void PutVarLen(std::vector<std::uint8_t>& out, std::uint32_t value);
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v);
 
 // A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 when
 // it cannot be read.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "dialogs/KDlgMidiImpSettings.h"
 #include "doc/DocLineHooks.h"
 #include "model/KListLine.h"
@@ -22,18 +23,6 @@ namespace {
 
 constexpr int kDivision = 480;
 constexpr std::uint32_t kSixteenth = 120;
-
-void PutVarLen(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  std::uint8_t buffer[5];
-  int n = 0;
-  buffer[n++] = static_cast<std::uint8_t>(value & 0x7F);
-  while ((value >>= 7) != 0) buffer[n++] = static_cast<std::uint8_t>(0x80 | (value & 0x7F));
-  while (n > 0) out.push_back(buffer[--n]);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
 
 std::vector<std::uint8_t> OneTrackFile(int notes) {
   std::vector<std::uint8_t> body = {0x00, 0xFF, 0x03, 0x05, 'T', 'u', 'n', 'e', 's'};

@@ -52,18 +52,6 @@ constexpr double kMostPageRatio = 1.2;
 constexpr int kFewestBars = 2;
 constexpr int kMostBars = 4;
 
-void PutVarLen(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  std::uint8_t buffer[5];
-  int n = 0;
-  buffer[n++] = static_cast<std::uint8_t>(value & 0x7F);
-  while ((value >>= 7) != 0) buffer[n++] = static_cast<std::uint8_t>(0x80 | (value & 0x7F));
-  while (n > 0) out.push_back(buffer[--n]);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
 // The melody: a walk over two octaves of the C major scale from middle C,
 // by steps of up to a third and a leap now and then, turned back at the
 // ends; every 11th note a sharp above its scale note when that is not the

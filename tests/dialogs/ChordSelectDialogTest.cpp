@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ChordSelectFixture.h"
 #include "chords/ChordAudition.h"
 #include "chords/ChordCatalogue.h"
 #include "chords/ChordCatalogueSources.h"
@@ -32,22 +33,8 @@ CString UserRecord(const char* root, const char* type, const char* head, const c
                           CString(head) + CString(' ', 8) + " 0110" + "000640");
 }
 
-class ChordSelectDialog : public ::testing::Test {
+class ChordSelectDialog : public ChordSelectFixture {
  protected:
-  void SetUp() override {
-    ResetChordDictionary();
-    ResetChordSettings();
-    ClearRecentChords();
-    g_ChordFilePath = (m_folder.Path() / "ZODireda.dat").string().c_str();
-    InstallChordNameSources();
-  }
-  void TearDown() override {
-    ResetChordNameSources();
-    ResetChordDictionary();
-    ResetChordSettings();
-    ClearRecentChords();
-    ResetCommonGlobals();
-  }
   void Dictionary(const std::vector<CString>& records) {
     std::ofstream(g_ChordFilePath.Str(), std::ios::binary | std::ios::trunc);
     ASSERT_TRUE(AppendChordRecords(records));
@@ -59,12 +46,6 @@ class ChordSelectDialog : public ::testing::Test {
     for (const ChordTypeEntry& entry : dialog.TypeRows()) rows.push_back(entry.name.Str());
     return rows;
   }
-
-  stavlin_test::TempFolder m_folder{"chordselect"};
-  FakeUiPort m_ui;
-  ScopedUiPort m_scope{m_ui};
-  FakeSymbolLoader m_symbols;
-  ScopedSymbolLoader m_symbolScope{m_symbols};
 };
 
 TEST_F(ChordSelectDialog, OpensOnTheMajorChordOfTheRootAndSpellsIt) {

@@ -3,41 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "chords/ChordCatalogueSources.h"
-#include "chords/ChordDictionary.h"
-#include "chords/ChordSettings.h"
-#include "common/Globals.h"
-#include "common/RecentChords.h"
+#include "ChordSelectFixture.h"
 #include "dialogs/KDlgChordSelect.h"
-#include "platform/FakeSymbolLoader.h"
-#include "platform/FakeUiPort.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-class ChordSelectOpeningKey : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetChordDictionary();
-    ResetChordSettings();
-    ClearRecentChords();
-    g_ChordFilePath = (m_folder.Path() / "ZODireda.dat").string().c_str();
-    InstallChordNameSources();
-  }
-  void TearDown() override {
-    ResetChordNameSources();
-    ResetChordDictionary();
-    ResetChordSettings();
-    ClearRecentChords();
-    ResetCommonGlobals();
-  }
-
-  stavlin_test::TempFolder m_folder{"chordkey"};
-  FakeUiPort m_ui;
-  ScopedUiPort m_scope{m_ui};
-  FakeSymbolLoader m_symbols;
-  ScopedSymbolLoader m_symbolScope{m_symbols};
-};
+class ChordSelectOpeningKey : public ChordSelectFixture {};
 
 TEST_F(ChordSelectOpeningKey, TheFirstPickOpensOnTheMajorChordOfTheMusicsKey) {
   struct Case {

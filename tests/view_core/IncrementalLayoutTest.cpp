@@ -27,6 +27,7 @@
 #include "model/LineServices.h"
 #include "platform/FakeUiPort.h"
 #include "platform/Keys.h"
+#include "support/CaseName.h"
 #include "view/CStavlinView.h"
 #include "view/core/FakeViewHost.h"
 #include "view/core/ResetViewGlobals.h"
@@ -52,20 +53,6 @@ struct IncrementalCase {
 };
 
 void PrintTo(const IncrementalCase& c, std::ostream* os) { *os << c.name; }
-
-std::string CaseName(const std::string& text) {
-  std::string name;
-  bool upper = true;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-      upper = false;
-    } else {
-      upper = true;
-    }
-  }
-  return name;
-}
 
 void ResetGlobals() { ResetViewGlobals(); }
 
@@ -265,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         IncrementalCase{
             "entry into a bracketed staff and its tablature", true, {{5, 3, "q|q\b\b"}, {7, 60, "qq|q"}}},
         IncrementalCase{"backspace at the start of the last line's notes", false, {{11, 1, "\b"}}}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 // After a typed note the edited line is laid out by itself (no fallback to
 // the full layout), and a layout that would need more is refused.
@@ -331,6 +318,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CaretMoveCase{
                           "down from the last tablature onto the lone staves", 8, 4, {VK_DOWN, VK_DOWN}},
                       CaretMoveCase{"page down and page up", 1, 2, {VK_NEXT, VK_NEXT, VK_PRIOR}}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

@@ -152,17 +152,3 @@ void LayoutFixture::UseSmallPage() {
   view_->m_printScale = 100;
   view_->ComputePageMargins();
 }
-
-std::string CaseName(const std::string& text) {
-  std::string name;
-  bool upper = true;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-      upper = false;
-    } else {
-      upper = true;
-    }
-  }
-  return name;
-}

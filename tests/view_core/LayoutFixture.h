@@ -17,6 +17,7 @@
 #include "model/KLineGroup.h"
 #include "model/KLineObj.h"
 #include "platform/FakeUiPort.h"
+#include "support/CaseName.h"
 #include "view/CStavlinView.h"
 #include "view/core/FakeViewHost.h"
 
@@ -63,6 +64,4 @@ class LayoutFixture : public ::testing::Test {
   std::unique_ptr<CStavlinView> view_;
 };
 
-// A test name from free text: letters and digits kept, anything else starts
-// a new word.
-std::string CaseName(const std::string& text);
+using viewtest::CaseName;
