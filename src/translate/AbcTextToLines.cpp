@@ -74,12 +74,21 @@ std::unique_ptr<KChordPicLine> AbcChordNamesToDiagrams(KStaffLine& staff, const 
   std::vector<KExtendedObj*> taken;
   // Where each name starts in the text, and the note column it stands over.
   std::map<int, int> noteColumnOfName;
+  // The names in the order of their columns: a wrap that moved bars between
+  // lines may have left a line's attachments out of that order, and the
+  // names are spaced along one text from left to right.
+  std::vector<KExtendedObj*> named;
   CObList* attachments = staff.GetAttachments();
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     auto* attachment = dynamic_cast<KExtendedObj*>(attachments->GetNext(node));
     if (attachment == nullptr || attachment->GetKind() != KExtendedObj::kTextBox) continue;
+    if (attachment->GetText().View().substr(0, 2) != kChordPrefix) continue;
+    named.push_back(attachment);
+  }
+  std::stable_sort(named.begin(), named.end(),
+                   [](const KExtendedObj* a, const KExtendedObj* b) { return a->GetPos() < b->GetPos(); });
+  for (KExtendedObj* attachment : named) {
     const std::string_view text = attachment->GetText().View();
-    if (text.substr(0, 2) != kChordPrefix) continue;
     const int column = std::max(
         0, (attachment->GetPos() * chordColumnWidth - kChordTextCharWidth * static_cast<int>(names.size())) /
                kChordTextCharWidth);
