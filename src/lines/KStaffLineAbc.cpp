@@ -298,6 +298,10 @@ struct Pieces {
   std::multimap<int, std::string> before;
   std::multimap<int, std::string> ties;  // "-" right after the tied note
   std::multimap<int, std::string> after;
+  // A tie to a note that is not in the next note column (in a bar of two
+  // voices, the other voice's notes stand between): its column and the
+  // pitches it holds on, which say the voice it is written in.
+  std::map<int, std::vector<int>> tiedPitches;
 };
 
 // The columns of notes or rests a tuplet bracket spans, as the line's time
@@ -485,6 +489,48 @@ bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
   return false;
 }
 
+// When the notes of a column end, in the line's time: its start and the
+// written length of each note (with the dot on its row, and its tuplet).
+std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
+  std::vector<int> ends;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    long long ticks = WrittenNoteTicks(note.code);
+    if (ticks <= 0) continue;
+    for (int k = 0; k < column.GetNoteCount(); ++k) {
+      const NotePair dot = column.GetNote(k);
+      if (dot.position == note.position && DotEighths(dot.code) > 0) ticks = ticks * DotEighths(dot.code) / 8;
+    }
+    if (timed.tupletDen > 0) ticks = ticks * timed.tupletNum / timed.tupletDen;
+    ends.push_back(timed.start + static_cast<int>(ticks));
+  }
+  return ends;
+}
+
+// The note column a tie from the column holds into when that is not the next
+// one: the first later column that sounds one of its pitches again when the
+// note of that pitch ends, as playback joins them, and that the arc does not
+// run past; -1 for none.
+int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
+                   int start, long long endColumn) {
+  const KColumnTime* from = time.At(start);
+  if (from == nullptr) return -1;
+  const std::vector<int> ends = NoteEnds(*notes.at(start), *from);
+  if (ends.empty()) return -1;
+  const int last = *std::max_element(ends.begin(), ends.end());
+  for (auto it = notes.upper_bound(start); it != notes.end(); ++it) {
+    const KColumnTime* at = time.At(it->first);
+    if (at == nullptr) continue;
+    if (at->start > last || it->first + 1LL < endColumn) {
+      if (at->start > last) break;
+      continue;
+    }
+    if (std::find(ends.begin(), ends.end(), at->start) == ends.end()) continue;
+    if (SharePitch(line, *notes.at(start), *it->second)) return it->first;
+  }
+  return -1;
+}
+
 // A hammer-on, pull-off or slide from a note to the next one (the signs and
 // their arcs, as a tablature line gives them to its staff).
 bool LeadsToNextNote(const KChord& column) {
@@ -504,7 +550,8 @@ bool LeadsToNextNote(const KChord& column) {
 // goes on into the next line of the tune, which closes it; the slurs the
 // line before left open close after this line's first note, or where the
 // arcs that continue them at its start end.
-void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineShape& shape, Pieces& pieces) {
+void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineShape& shape,
+                 const KLineTime& time, Pieces& pieces) {
   int carried = g_abcSlursOpen;
   g_abcSlursOpen = 0;
   const auto& notes = shape.notes;
@@ -559,6 +606,16 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       }
       if (toNext && SharePitch(line, *notes.at(start), *notes.at(next))) {
         pieces.ties.emplace(start, "-");
+        continue;
+      }
+      // To a later note of the same pitch, past the other voice's notes.
+      if (const int target = TimedTieTarget(line, notes, time, start, endColumn); target >= 0 && !toNext) {
+        pieces.ties.emplace(start, "-");
+        const std::vector<int> later = PitchesOf(line, *notes.at(target));
+        for (const int pitch : PitchesOf(line, *notes.at(start))) {
+          if (std::find(later.begin(), later.end(), pitch) != later.end())
+            pieces.tiedPitches[start].push_back(pitch);
+        }
         continue;
       }
       // Between different pitches (a hammer-on, a pull-off): a slur.
@@ -653,8 +710,8 @@ int VoiceOfEntry(const KChord& column, int i, const KColumnTime& timed) {
   }
   const int code = column.GetNote(i).code;
   if (code >= 0 && code < KChord::kWholeNote) return code % 2 == 0 ? kUpper : kLower;
-  // A whole note stands beside the other voice's notes.
-  if (code == KChord::kWholeNote) return upperNotes ? kLower : kUpper;
+  // A whole note or a breve stands beside the other voice's notes.
+  if (code == KChord::kWholeNote || code == KChord::kBreve) return upperNotes ? kLower : kUpper;
   if (RestTicks(code) == 0) return -1;
   // A rest beside notes of one voice is the other voice's; a rest alone is
   // the voice's that it moved on (both when they were level).
@@ -703,8 +760,8 @@ std::unique_ptr<KChord> VoicePart(const KChord& column, const KColumnTime& timed
 // the lower one, each with rests where it is silent, so that a player keeps
 // each in its own time. The signs of a column go with the upper voice when
 // it has a note there, else with the lower.
-std::string TwoVoiceBar(const std::vector<const KChord*>& columns, const KLineTime& time, int rowOffset,
-                        Pieces& pieces) {
+std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                        const KLineTime& time, int rowOffset, Pieces& pieces) {
   const int unit = g_abcUnitLength;
   const int barStart = time.At(columns.front()->GetPos())->start;
   const int barEnd = time.At(columns.back()->GetPos())->end;
@@ -721,6 +778,20 @@ std::string TwoVoiceBar(const std::vector<const KChord*>& columns, const KLineTi
     }
     std::unique_ptr<KChord> parts[2] = {VoicePart(*column, timed, kLower), VoicePart(*column, timed, kUpper)};
     const int signsVoice = parts[kUpper] != nullptr ? kUpper : kLower;
+    // A tie goes with the voice of the note it holds.
+    int tieVoice = signsVoice;
+    if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end()) {
+      for (const int voice : {kUpper, kLower}) {
+        if (parts[voice] == nullptr) continue;
+        const std::vector<int> pitches = PitchesOf(line, *parts[voice]);
+        if (std::any_of(pitches.begin(), pitches.end(), [&](int pitch) {
+              return std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
+            })) {
+          tieVoice = voice;
+          break;
+        }
+      }
+    }
     for (const int voice : {kUpper, kLower}) {
       if (parts[voice] == nullptr) continue;
       std::string& text = voices[voice];
@@ -731,10 +802,8 @@ std::string TwoVoiceBar(const std::vector<const KChord*>& columns, const KLineTi
         graces.clear();
       }
       text += NoteColumnText(*parts[voice], unit, rowOffset, false).notes;
-      if (voice == signsVoice) {
-        Flush(pieces.ties, pos, text);
-        Flush(pieces.after, pos, text);
-      }
+      if (voice == tieVoice) Flush(pieces.ties, pos, text);
+      if (voice == signsVoice) Flush(pieces.after, pos, text);
       clock[voice] = std::max(clock[voice], timed.start + KLineTime::StepOf(*parts[voice]));
     }
   }
@@ -760,7 +829,8 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // notes a tuplet spans.
   const KLineTime time(*this);
   Pieces pieces = CollectPieces(m_attachments, time);
-  CollectArcs(*this, m_attachments, ShapeOf(m_objects, rowOffset), pieces);
+  const LineShape shape = ShapeOf(m_objects, rowOffset);
+  CollectArcs(*this, m_attachments, shape, time, pieces);
   std::string out;
   bool inGrace = false;
   auto closeGrace = [&] {
@@ -827,7 +897,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
         node = ahead;
         closeGrace();
         if (!out.empty() && !EndsLine(out) && out.back() != '|' && out.back() != ' ') out += ' ';
-        out += TwoVoiceBar(bar, time, rowOffset, pieces);
+        out += TwoVoiceBar(*this, bar, time, rowOffset, pieces);
         previous = nullptr;
         continue;
       }

@@ -568,17 +568,20 @@ bool Sounds(const KMIDIObj& e) {
   return e.GetMagnitude() <= kMaxLength && e.TestFlags(kRestFlag) == 0 && e.GetData2() != 0 && !IsOrnament(e);
 }
 
-// A tie joins the notes of its first note column to those of the next note
-// column, every note that sounds again there (a chord tied to a chord holds
-// all its notes), past the bar line or blank columns between them; its arc
-// reaches that column (a tie one column wide over a bar line ends at the bar).
-// A tie from a line's last note column holds its notes on into the next line.
-// An arc that runs past the next note column is no tie of these notes.
+// A tie joins each note of its first note column to the next note of the
+// same key that starts, in the line's time, when that note ends: past the
+// bar line, blank columns and the other voice's notes between them (a chord
+// tied to a chord holds all its notes). Its arc reaches that column (a tie
+// one column wide over a bar line ends at the bar); an arc that runs past it
+// ties another note. A note that ends with the line holds on into the next
+// line. A note whose end meets no note of its key holds into the next note
+// column where a note sounds, if that sounds its key again.
 void Tie(Run& run, int column, int end) {
   const KChord* start = ColumnAtOrNext(run, column);
   // An arc that ends where it starts comes from the line before: the note
   // there was held on into this one already.
   if (start == nullptr || end <= start->GetPos()) return;
+  const KColumnTime* startTime = run.time->At(start->GetPos());
   std::vector<KMIDIObj*> from;
   int next = -1;  // the next column where a note sounds
   for (POSITION node = run.events.GetHeadPosition(); node != nullptr;) {
@@ -598,11 +601,38 @@ void Tie(Run& run, int column, int end) {
     for (KMIDIObj* event : from) event->ModifyFlags(kTiedOnFlag, 1);
     return;
   }
+  // Each note to the note of its key that starts when it ends.
+  if (startTime != nullptr) {
+    for (auto tied = from.begin(); tied != from.end();) {
+      const int ends = startTime->start + (*tied)->GetMagnitude();
+      KMIDIObj* joined = nullptr;
+      bool later = false;  // a note sounds after the tied note's end
+      for (POSITION node = run.events.GetHeadPosition(); node != nullptr && joined == nullptr;) {
+        auto* event = static_cast<KMIDIObj*>(run.events.GetNext(node));
+        if (event->GetPos() <= start->GetPos() || !Sounds(*event)) continue;
+        const KColumnTime* at = run.time->At(event->GetPos());
+        if (at == nullptr) continue;
+        if (at->start >= ends) later = true;
+        if (at->start == ends && event->GetData1() == (*tied)->GetData1()) joined = event;
+      }
+      if (joined != nullptr && end <= joined->GetPos() + 1) {
+        (*tied)->ModifyFlags(kTiedOnFlag, 1);
+        joined->ModifyFlags(kTiedFromFlag, 1);
+        tied = from.erase(tied);
+      } else if (joined == nullptr && !later && ends >= run.time->End()) {
+        (*tied)->ModifyFlags(kTiedOnFlag, 1);
+        tied = from.erase(tied);
+      } else {
+        ++tied;
+      }
+    }
+  }
   if (end > next + 1) return;
   for (POSITION node = run.events.GetHeadPosition(); node != nullptr;) {
     auto* event = static_cast<KMIDIObj*>(run.events.GetNext(node));
     if (event->GetPos() < next || !Sounds(*event)) continue;
     if (event->GetPos() > next) break;
+    if (event->TestFlags(kTiedFromFlag) != 0) continue;
     const auto held = std::find_if(from.begin(), from.end(),
                                    [&](const KMIDIObj* e) { return e->GetData1() == event->GetData1(); });
     if (held == from.end()) continue;

@@ -155,6 +155,7 @@ void KLineTime::Measure(const KListLine& line) {
       const KChord* source = chord;
       if (first == kChordRepeat && lastNotes != nullptr) source = lastNotes;
       bool fermata = false;
+      bool wholesOnly = true;
       for (int i = 0; i < source->GetNoteCount(); ++i) {
         const int code = source->GetNote(i).code;
         if (code == 87 || code == 10087) fermata = true;
@@ -167,8 +168,10 @@ void KLineTime::Measure(const KListLine& line) {
         }
         if ((voices & 1) != 0) c.length[0] = Positive(c.length[0], length);
         if ((voices & 2) != 0) c.length[1] = Positive(c.length[1], length);
+        if (voices != 3) wholesOnly = false;
       }
       if (first == kChordRepeat && source == chord) c.length[0] = c.length[1] = 0;
+      c.wholesOnly = wholesOnly && (c.length[0] > 0 || c.length[1] > 0);
       const bool notes = c.length[0] > 0 || c.length[1] > 0;
       if (notes && first != kChordRepeat) lastNotes = chord;
       const auto hold = m_options.holds.find(c.pos);
@@ -373,7 +376,14 @@ void KLineTime::Place() {
         c.start = clock[0];
         clock[0] = clock[1] = c.start + c.Step();
       } else if (c.kind == KColumnTime::Kind::kNotes) {
-        const bool uses[2] = {c.length[0] > 0, c.length[1] > 0};
+        bool uses[2] = {c.length[0] > 0, c.length[1] > 0};
+        // A whole note or breve alone (no note of either voice beside it)
+        // is the voice's that is behind, as a rest alone is; both voices'
+        // when they are level.
+        if (c.wholesOnly && c.rest == 0 && clock[0] != clock[1]) {
+          const int behind = clock[0] < clock[1] ? 0 : 1;
+          uses[1 - behind] = false;
+        }
         int restVoice = -1;
         if (c.rest > 0 && uses[0] != uses[1]) restVoice = uses[0] ? 1 : 0;
         int start = last;

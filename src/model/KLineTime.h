@@ -13,8 +13,9 @@
 // one voice: every column starts when the one before it ends, whatever its
 // stems. In a bar of two voices each voice keeps its own time; a rest beside
 // notes of one voice is the other voice's, a rest alone belongs to the voice
-// that is behind (to both when they are level), and the voices meet again at
-// the bar line.
+// that is behind (to both when they are level), and so do whole notes and
+// breves alone in their column (their heads have no stem to say a voice);
+// the voices meet again at the bar line.
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in
@@ -67,6 +68,9 @@ struct KColumnTime {
   int graceLength = 0;
   // The column's bar is written in two voices.
   bool twoVoices = false;
+  // Its notes are whole notes and breves only, which stand in both voices:
+  // in a bar of two voices they are the voice's that is behind.
+  bool wholesOnly = false;
 
   // The ticks the column takes in the line's time when it is one voice.
   int Step() const;

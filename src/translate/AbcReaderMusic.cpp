@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ constexpr int kMiddleRow = 18;
 constexpr int kTextRow = 9;
 constexpr int kMaxOpenArcs = 4;
 constexpr int kDotCodes[4] = {0, 36, 37, 10036};
+constexpr int kWholeRestCode = 14;
+// A note or rest is written in at most so many tied notes or rests.
+constexpr std::size_t kMaxPieces = 64;
 
 bool IsNoteLetter(char c) { return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -110,6 +114,23 @@ void DotEveryNote(KChord& column, int dotCode, int row) {
   for (const int at : rows) column.AddNote(at, dotCode);
 }
 
+// The lengths a note or rest longer than the longest value it can be
+// written as (the breve, for a rest the whole rest, each with three dots)
+// is written in: the longest value as often as it takes, then the rest of
+// the length, so that the pieces add up to the length. A length that fits
+// one value is one piece.
+std::vector<int> WrittenPieces(int length, bool rest) {
+  const int longest = NoteCodeTicks(rest ? kWholeRestCode : KChord::kBreve);
+  const int longestDotted = longest * 15 / 8;
+  std::vector<int> pieces;
+  while (length > longestDotted && pieces.size() < kMaxPieces) {
+    pieces.push_back(longest);
+    length -= longest;
+  }
+  pieces.push_back(length);
+  return pieces;
+}
+
 // Whether a column holds a rest.
 bool HoldsRest(const KChord& column) {
   for (int i = 0; i < column.GetNoteCount(); ++i) {
@@ -137,6 +158,9 @@ struct ReadNoteValue {
   bool rest = false;
   int accidental = 0;  // the accidental written before it (symbol code), 0 none
   int letter = -1;     // 0..6 for A..G; -1 for a rest
+  // Octaves the note was moved to come onto the staff's rows: up (+) from
+  // below them, down (-) from above.
+  int movedOctaves = 0;
 };
 
 class MusicLineReader {
@@ -155,6 +179,10 @@ class MusicLineReader {
   void ReadSymbols();
   ReadNoteValue ReadNote(bool rest);
   void AddNote(const ReadNoteValue& note);
+  // A note or rest outside a chord: one longer than any written value goes
+  // in as tied notes of written values (a rest as rests in a row) that add
+  // up to its length; the last of them is left open in the column.
+  void AddLongNote(const ReadNoteValue& note);
   int ReadLength();
   // A length multiplier (digits and slashes) after a chord's "]": the
   // numerator and denominator; the position ends on its last character.
@@ -541,9 +569,11 @@ ReadNoteValue MusicLineReader::ReadNote(bool rest) {
   const int rowOffset = KStaffLine::RowOffset(m_line->GetType());
   // Each "'" raises an octave and each "," lowers one, as far as the staff
   // has rows.
+  int written = pitch;  // the pitch the text asks for
   while (!rest && (At(m_pos + 1) == '\'' || At(m_pos + 1) == ',')) {
-    const int moved = pitch + (At(m_pos + 1) == '\'' ? 12 : -12);
-    if (IsStaffRow(AbcRowOfPitch(moved) - rowOffset)) pitch = moved;
+    const int step = At(m_pos + 1) == '\'' ? 12 : -12;
+    if (IsStaffRow(AbcRowOfPitch(pitch + step) - rowOffset)) pitch += step;
+    if (std::abs(written) < 1000) written += step;
     ++m_pos;
   }
   while (At(m_pos + 1) == '\'' || At(m_pos + 1) == ',') ++m_pos;
@@ -553,6 +583,7 @@ ReadNoteValue MusicLineReader::ReadNote(bool rest) {
   if (!rest) {
     while (AbcRowOfPitch(pitch) - rowOffset < KStaffLine::kFirstRow) pitch -= 12;
     while (AbcRowOfPitch(pitch) - rowOffset > KStaffLine::kLastRow) pitch += 12;
+    note.movedOctaves = (pitch - written) / 12;
   }
   note.length = ReadLength();
   note.row = rest ? kMiddleRow : AbcRowOfPitch(pitch) - rowOffset;
@@ -673,6 +704,28 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
   }
 }
 
+void MusicLineReader::AddLongNote(const ReadNoteValue& note) {
+  const bool grace = m_singleGrace || m_graceGroup;
+  const std::vector<int> pieces = WrittenPieces(note.length, note.rest);
+  if (grace || m_tupletSize > 0 || pieces.size() == 1) {
+    AddNote(note);
+    return;
+  }
+  ReadNoteValue piece = note;
+  for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+    piece.length = pieces[i];
+    AddNote(piece);
+    // The accidental written before the note holds to the bar line.
+    piece.accidental = 0;
+    if (!note.rest && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+      m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
+    CompleteColumn();
+    m_groupStart = true;
+  }
+  piece.length = pieces.back();
+  AddNote(piece);
+}
+
 void MusicLineReader::CloseChord() {
   m_inChord = false;
   const auto [numerator, denominator] = ReadChordLength();
@@ -682,6 +735,21 @@ void MusicLineReader::CloseChord() {
 }
 
 void MusicLineReader::AddChordNotes(long numerator, long denominator) {
+  // A note moved onto the staff that lands on the row of a note written
+  // there goes on by octaves the way it was moved, to a row of its own while
+  // the staff has one: it is not lost under the other.
+  std::vector<int> taken;
+  for (const ReadNoteValue& note : m_chordNotes) {
+    if (!note.rest && note.movedOctaves == 0) taken.push_back(note.row);
+  }
+  for (ReadNoteValue& note : m_chordNotes) {
+    if (note.rest || note.movedOctaves == 0) continue;
+    const int step = note.movedOctaves > 0 ? -7 : 7;  // a row is a step of the scale; up is fewer rows
+    int row = note.row;
+    while (std::find(taken.begin(), taken.end(), row) != taken.end() && IsStaffRow(row + step)) row += step;
+    note.row = row;
+    taken.push_back(row);
+  }
   for (std::size_t i = 0; i < m_chordNotes.size(); ++i) {
     ReadNoteValue note = m_chordNotes[i];
     const bool repeated = std::any_of(
@@ -1213,7 +1281,7 @@ void MusicLineReader::ReadSymbols() {
       if (m_inChord) {
         m_chordNotes.push_back(note);
       } else {
-        AddNote(note);
+        AddLongNote(note);
       }
       if (m_inChord || BrokenRhythmFollows()) completes = false;
     } else if (c == 'Z') {

@@ -140,6 +140,7 @@ const std::vector<Listed> kListed = {
     {"AbcmidiTemperament_1_MIDITemperamentlinearMicrotoneAccidentalsInCents",
      Reading::kMicrotonesAsSemitones},
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures", Reading::kMicrotonesAsSemitones},
+    {"AbcmidiTemperament_2_MIDITemperamentequal", Reading::kMicrotonesAsSemitones},
     {"AbcmidiDemo_5_OhYouNewYorkGirls", Reading::kPlayingOrderNotFollowed},
     {"AbcmidiBaymRebin_63_BaymRebinSSude", Reading::kKeyAccidentalsSetApart},
     {"Abcm2psDeco_2_DecorationsWithAbcm2ps4XX", Reading::kNotesMovedOntoTheStaff},
@@ -149,6 +150,7 @@ const std::vector<Listed> kListed = {
     {"AbcmidiBaymRebin_63_BaymRebinSSude", Reading::kNotesMovedOntoTheStaff},
     {"Abcm2psDeco_1_CustomizedDecorations", Reading::kClefOctaveKeptByAbc2midi},
     {"Abcm2psSample2_11_ClefTranspositions", Reading::kNotesMovedOntoTheStaff},
+    {"Abcm2psVoices_2_8thSonataForPiano", Reading::kNotesMovedOntoTheStaff},
 };
 
 // Tunes that differ because of a fault in the program, each with its cause.
@@ -169,13 +171,10 @@ const std::vector<KnownFault> kKnownFaults = {
      "for "
      "the first note's length"},
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures",
-     "known fault, not yet judged against abcjs: the long grace notes of {.A4.B4}c4 sound a sixteenth "
-     "each, abc2midi plays them an eighth"},
-    {"Abcm2psVoices_2_8thSonataForPiano",
-     "known fault: a chord note below the staff's rows ([C,,4E,,4G,,4C,4] on a treble staff) is moved an "
-     "octave onto the row of another note of the chord and lost"},
-    {"AbcmidiTemperament_2_MIDITemperamentequal",
-     "known fault: a note longer than the longest note value (C8 at L:1/2, four whole notes) is cut to it"},
+     "known fault: grace notes written as long as their note ({.A4.B4}c4 at L:1/4) take a quarter each "
+     "in abc2midi and in abcjs (a quarter of the written length; abcjs: half of the note they lead to), "
+     "and c the other half; the staff's grace notes (small flagged notes) are eighths at most, so the "
+     "program gives each an eighth and c the rest"},
 };
 // ---- end of known faults ----
 
@@ -212,11 +211,7 @@ const std::vector<KnownFault> kAbc2midiOwnRules = {
 // Tunes whose score does not yet read back the same from its ABC, each with
 // its cause (the same rule: remove the line when the mend lands).
 // ---- known round-trip faults ----
-const std::vector<KnownFault> kRoundTripFaults = {
-    {"AbcmidiTemperament_2_MIDITemperamentequal",
-     "known fault: a second voice's rest longer than the longest rest value reads back in pieces that are "
-     "written otherwise (z32 comes back as z15z17)"},
-};
+const std::vector<KnownFault> kRoundTripFaults = {};
 // ---- end of known round-trip faults ----
 
 bool IsVoiceField(const std::string& line) { return line.rfind("V:", 0) == 0; }
