@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "WidgetTestApp.h"
 #include "platform/qt/KJackMidiOut.h"
 #include "platform/qt/KRtMidiDevices.h"
 #include "support/JackTestKit.h"
@@ -158,6 +160,25 @@ TEST_F(JackPorts, AMessageNoCycleCanCarryIsCountedAndTheNotesAfterItStillSound) 
     EXPECT_EQ(out->Undelivered(), 1u);
     EXPECT_FALSE(out->Lost());
   }
+}
+
+// The program's own output is no input device: the input list and the port a
+// recording opens leave it out, so that a recording with the metronome on
+// does not take the program's own clicks for notes played on a keyboard.
+TEST_F(JackPorts, TheInputListLeavesOutTheProgramsOwnOutputAndOpensTheKeyboardChosen) {
+  WidgetTestApp();
+  KRtMidiDevices devices(KRtMidiDevices::System::kJack);
+  std::unique_ptr<MidiOutConnection> own = devices.OpenMapper();
+  ASSERT_NE(own, nullptr) << devices.LastError();
+  const std::vector<std::string> names = devices.InputNames();
+  for (const std::string& name : names)
+    EXPECT_NE(name.rfind("Stavlin", 0), 0u) << name << " is the program's own output";
+  const auto keys = std::find(names.begin(), names.end(), client_->KeysPort());
+  ASSERT_NE(keys, names.end()) << "the keyboard's port is not listed";
+  std::unique_ptr<MidiInConnection> in =
+      devices.OpenInput(static_cast<int>(keys - names.begin()), [](const MidiInMessage&) {});
+  ASSERT_NE(in, nullptr) << devices.LastError();
+  EXPECT_EQ(client_->KeysConnections(), 1) << "the input listens to the keyboard chosen";
 }
 
 }  // namespace

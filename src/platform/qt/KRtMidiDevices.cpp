@@ -13,6 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/MidiClock.h"
 
@@ -24,6 +27,31 @@ constexpr auto kWatchEvery = std::chrono::milliseconds(100);
 
 RtMidi::Api ApiOf(KRtMidiDevices::System system) {
   return system == KRtMidiDevices::System::kJack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+}
+
+// A port of the program's own clients ("Stavlin:Output", "Stavlin-02:Output"
+// when JACK numbers a second client of the name, "Stavlin:Output 128:0" as
+// RtMidi names an ALSA port). The program's own output is no input device: a
+// recording that listened to it would take the metronome's clicks, and
+// whatever else the program plays, for notes played on a keyboard.
+bool IsOwnPort(const std::string& name) {
+  const std::string_view client = std::string_view(name).substr(0, name.find(':'));
+  const std::string_view own = kClientName;
+  if (client.substr(0, own.size()) != own) return false;
+  const std::string_view rest = client.substr(own.size());
+  if (rest.empty()) return true;
+  return rest.size() > 1 && rest[0] == '-' &&
+         rest.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
+// The RtMidi indexes of the input sources that are not the program's own.
+std::vector<unsigned> InputSources(RtMidiIn& port) {
+  std::vector<unsigned> sources;
+  const unsigned count = port.getPortCount();
+  for (unsigned i = 0; i < count; ++i) {
+    if (!IsOwnPort(port.getPortName(i))) sources.push_back(i);
+  }
+  return sources;
 }
 
 // libjack reports to standard error unless told otherwise; a missing server
@@ -359,8 +387,7 @@ std::vector<std::string> KRtMidiDevices::OutputNames() {
 std::vector<std::string> KRtMidiDevices::InputNames() {
   std::vector<std::string> names;
   if (RtMidiIn* lister = InLister()) {
-    const unsigned count = lister->getPortCount();
-    for (unsigned i = 0; i < count; ++i) names.push_back(lister->getPortName(i));
+    for (const unsigned source : InputSources(*lister)) names.push_back(lister->getPortName(source));
   }
   return names;
 }
@@ -433,12 +460,14 @@ std::unique_ptr<MidiInConnection> KRtMidiDevices::OpenInput(int index, InputHand
     auto port = std::make_unique<RtMidiIn>(ApiOf(m_system), kClientName);
     m_lastError.clear();
     port->setErrorCallback(&KeepError, &m_lastError);
-    if (static_cast<unsigned>(index) >= port->getPortCount()) {
+    const std::vector<unsigned> sources = InputSources(*port);
+    if (static_cast<std::size_t>(index) >= sources.size()) {
       m_lastError = "no MIDI input port " + std::to_string(index + 1);
       return nullptr;
     }
-    const std::string source = port->getPortName(static_cast<unsigned>(index));
-    port->openPort(static_cast<unsigned>(index), "Input");
+    const unsigned chosen = sources[static_cast<std::size_t>(index)];
+    const std::string source = port->getPortName(chosen);
+    port->openPort(chosen, "Input");
     if (!m_lastError.empty() || !port->isPortOpen()) return nullptr;
     auto lister = std::make_unique<RtMidiIn>(ApiOf(m_system), kClientName);
     return std::make_unique<RtIn>(std::move(port), std::move(lister), std::move(handler), CurrentMidiClock(),
