@@ -681,14 +681,18 @@ void MusicLineReader::CloseChord() {
   m_inChord = false;
 }
 
+// A chord lasts as long as its first note, and every note of it sounds that
+// long ("[C2G]" holds both for two units), as ABC players read it; a length
+// after the closing bracket scales it ("[CE]2").
 void MusicLineReader::AddChordNotes(long numerator, long denominator) {
+  const long chordLength = m_chordNotes.empty() ? 0 : m_chordNotes.front().length;
   for (std::size_t i = 0; i < m_chordNotes.size(); ++i) {
     ReadNoteValue note = m_chordNotes[i];
     const bool repeated = std::any_of(
         m_chordNotes.begin(), m_chordNotes.begin() + static_cast<std::ptrdiff_t>(i),
         [&](const ReadNoteValue& earlier) { return !earlier.rest && !note.rest && earlier.row == note.row; });
     if (repeated) continue;
-    note.length = static_cast<int>(static_cast<long>(note.length) * numerator / denominator);
+    note.length = static_cast<int>(chordLength * numerator / denominator);
     AddNote(note);
   }
   m_chordNotes.clear();
