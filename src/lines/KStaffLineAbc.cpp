@@ -813,15 +813,24 @@ std::string InlineField(const KChord& column, const CObList& attachments) {
   return {};
 }
 
-// A rest of so many ticks is one rest of the program's values: plain, or
-// with one to three dots.
-bool IsOneRest(int ticks) {
-  for (int plain = 1920; plain >= 15; plain /= 2) {
-    for (const int dotted : {plain, plain * 3 / 2, plain * 7 / 4, plain * 15 / 8}) {
-      if (ticks == dotted) return true;
+// The lengths of one rest of the program's values, longest first: plain,
+// or with one to three dots.
+const std::vector<int>& OneRestLengths() {
+  static const std::vector<int> lengths = [] {
+    std::vector<int> all;
+    for (int plain = 1920; plain >= 15; plain /= 2) {
+      for (const int dotted : {plain, plain * 3 / 2, plain * 7 / 4, plain * 15 / 8}) all.push_back(dotted);
     }
-  }
-  return false;
+    std::sort(all.rbegin(), all.rend());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+  }();
+  return lengths;
+}
+
+bool IsOneRest(int ticks) {
+  const std::vector<int>& lengths = OneRestLengths();
+  return std::find(lengths.begin(), lengths.end(), ticks) != lengths.end();
 }
 
 // The rests that fill so many ticks in one voice: one rest where a value
@@ -830,11 +839,13 @@ bool IsOneRest(int ticks) {
 std::string RestsText(int ticks, int unit) {
   std::string out;
   while (ticks > 0) {
-    int piece = 0;
-    for (int t = ticks; t > 0 && piece == 0; --t) {
-      if (IsOneRest(t)) piece = t;
+    int piece = ticks;  // shorter than any value: as it is
+    for (const int length : OneRestLengths()) {
+      if (length <= ticks) {
+        piece = length;
+        break;
+      }
     }
-    if (piece == 0) piece = ticks;  // shorter than any value: as it is
     out += "z" + LengthText(piece, unit);
     ticks -= piece;
   }
@@ -850,7 +861,8 @@ std::vector<int> GapRests(int from, int to, const std::set<int>& onsets) {
   if (onsets.count(from) == 0) return rests;
   while (from < to) {
     int next = -1;
-    for (auto it = onsets.upper_bound(from); it != onsets.end() && *it <= to; ++it) {
+    const int longest = OneRestLengths().front();
+    for (auto it = onsets.upper_bound(from); it != onsets.end() && *it <= to && *it - from <= longest; ++it) {
       if (IsOneRest(*it - from)) next = *it;
     }
     if (IsOneRest(to - from)) next = to;
@@ -879,12 +891,7 @@ int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& tim
   return static_cast<int>(std::max(1LL, 1LL * step * timed.tupletNum / timed.tupletDen));
 }
 
-// A bar of one voice splits into two voices by its notes' lengths: no part
-// of a column still holds notes of different lengths, and each longer note
-// starts after the longer note before it has ended.
-// The rests before a longer note must then start with columns of notes of
-// the bar: else they would read back as columns of their own, or join a
-// column of rests.
+// When the bar's columns of notes start.
 std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime& time) {
   std::set<int> onsets;
   for (const KChord* column : bar) {
@@ -894,6 +901,12 @@ std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime&
   return onsets;
 }
 
+// A bar of one voice splits into two voices by its notes' lengths, and
+// reads back so: no part of a column still holds notes of different
+// lengths, each longer note starts after the longer note before it has
+// ended and ends by the bar's end, and the rests before a longer note start
+// with columns of notes of the bar (else they would read back as columns of
+// their own, or join a column of rests).
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time) {
   const std::set<int> onsets = NoteOnsets(bar, time);
   if (onsets.empty()) return false;
@@ -913,9 +926,7 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time) {
     const KColumnTime& timed = *time.At(column->GetPos());
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
     const EntryMask lower = LengthPart(*column, kLower);
-    if (lower.empty()) {
-      continue;
-    }
+    if (lower.empty()) continue;
     // Kept to what reads back the same: a split column with no dots (a dot
     // may lengthen a note a step away from its own) in a bar with no rest
     // alone (it would be given to the voice that is behind).
