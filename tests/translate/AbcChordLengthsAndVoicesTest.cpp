@@ -113,6 +113,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 "A4@0:240 C4@240:480 G4@240:480"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// ---- A tuplet in one voice of a bar places the other voice's notes ----
+
+class AbcOverlayTuplets : public AbcChordLengthsTest, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(AbcOverlayTuplets, SoundEachVoiceAtItsOwnTimes) {
+  ResetAbcReaderState();
+  const std::vector<std::unique_ptr<KStaffLine>> staves =
+      ReadAbcStaves(std::string("X:1\nM:2/4\nL:1/8\nK:C\n") + GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(NotesOf(*staves[0]), GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tuplets, AbcOverlayTuplets,
+    ::testing::Values(ChordCase{"two triplets in the first voice", "(3efg (3gfe & C2 E2|",
+                                "C4@0:480 E5@0:240 F5@160:240 G5@320:240 E4@480:480 G5@480:240 F5@640:240 "
+                                "E5@800:240"},
+                      ChordCase{"a triplet in the second voice", "c4 & (3C2E2G2|",
+                                "C4@0:480 C5@0:960 E4@320:480 G4@640:480"}),
+    [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
+
 // ---- Bars of two voices read back as they play ----
 
 struct VoicesCase {
@@ -146,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a slur over both voices' notes", "(c2 d2 e4) & C4- C2 D2|c8|]"},
                       VoicesCase{"a triplet in the first voice", "(3cde c4 z2 & C4 E4|c8|]"},
                       VoicesCase{"a triplet in the second voice", "c4 d4 & (3CDE G6|c8|]"},
+                      VoicesCase{"a triplet in each voice", "(3efg (3gfe & C2 E2|c4 & (3C2E2G2|c8|]"},
                       VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
                       VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
                       VoicesCase{"the first voice all rest", "z8 & C2 D2 E4|c8|]"},
