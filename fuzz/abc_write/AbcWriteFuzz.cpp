@@ -2,7 +2,7 @@
 // line, and every staff line it makes is written back as ABC (under the key
 // and clef fields the export writes before it). That text must read back as
 // one staff line of the same clef that sounds the same notes at the same
-// times, and that writes the same music again.
+// times for the same lengths, and that writes the same music again.
 
 #include <cstdio>
 #include <memory>
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::unique_ptr<KStaffLine>> staves =
       ReadAbcStaves(std::string_view(reinterpret_cast<const char*>(data), size));
   for (std::unique_ptr<KStaffLine>& staff : staves) {
-    const std::string played = PlayedOnStaff(*staff);
+    const std::string played = PlayedOnStaff(*staff, true);
     if (played == "ties 0") continue;  // no music to write
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
     if (back.size() != 1) StavlinFuzzFail("the written ABC did not read back as one staff line");
     if (back[0]->GetType() != staff->GetType()) StavlinFuzzFail("the staff line read back has another clef");
-    if (const std::string again = PlayedOnStaff(*back[0]); again != played) {
+    if (const std::string again = PlayedOnStaff(*back[0], true); again != played) {
       std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back:\n%s\n", text.c_str(), played.c_str(),
                    again.c_str());
       StavlinFuzzFail("the staff line read back plays other notes");

@@ -170,7 +170,8 @@ struct RowGroup {
   int row = 0;
   std::vector<int> ticks;  // empty: no note or rest on the row
   bool rest = false;
-  int dot = 0;  // the row's dot symbol (0: none)
+  std::vector<bool> exact;  // the ticks are the note's sounding length, dots and all
+  int dot = 0;              // the row's dot symbol (0: none)
   std::string accidental;
 };
 
@@ -191,7 +192,16 @@ struct ColumnText {
   std::string bars;
 };
 
-ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest = 0) {
+// Entries of a column taken apart from the rest (true: taken).
+using EntryMask = std::vector<bool>;
+
+// A note entry: a note (not a rest) of some length.
+bool IsNoteEntry(int code) { return WrittenNoteTicks(code) > 0 && RestTicks(code) == 0; }
+
+// mask: only these entries are written (null: all). A note is written as
+// long as it sounds, its dots as the column places them.
+ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest = 0,
+                          const EntryMask* mask = nullptr) {
   std::vector<RowGroup> groups;
   ColumnText out;
   // A decoration belongs to the whole column: ABC writes it before a note or
@@ -199,6 +209,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
   // is written once.
   std::string decorations;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (mask != nullptr && !(*mask)[static_cast<std::size_t>(i)]) continue;
     const NotePair note = column.GetNote(i);
     const int code = note.code;
     if (const char* bar = BarText(code)) {
@@ -208,9 +219,12 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
       group.rest = RestTicks(code) > 0;
       // A grace note is written four times its sounding value, as ABC
       // players sound a grace a quarter of its written length.
-      group.ticks.push_back(group.rest ? RestTicks(code)
-                            : grace    ? 4 * GraceNoteTicks(code)
-                                       : WrittenNoteTicks(code));
+      const int sounding = grace || group.rest ? 0 : column.GetNoteLength(i);
+      group.exact.push_back(sounding > 0);
+      group.ticks.push_back(group.rest     ? RestTicks(code)
+                            : grace        ? 4 * GraceNoteTicks(code)
+                            : sounding > 0 ? sounding
+                                           : WrittenNoteTicks(code));
     } else if (const char* accidental = AccidentalText(code)) {
       GroupOfRow(groups, note.position).accidental = accidental;
     } else if (const char* decoration = DecorationText(code)) {
@@ -227,6 +241,21 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
       if (!group.ticks.empty() && group.dot == 0) group.dot = loose.dot;
     }
   }
+  // ABC plays every note of a chord as long as its first: notes of
+  // different lengths that are written as one chord (where no voice
+  // overlay holds them) all take the shortest one's, so that the music
+  // after them keeps its time.
+  int shortest = 0;
+  bool unequal = false;
+  for (const RowGroup& group : groups) {
+    if (group.rest || grace) continue;
+    for (std::size_t k = 0; k < group.ticks.size(); ++k) {
+      const int ticks =
+          group.exact[k] ? group.ticks[k] : static_cast<int>(DottedTicks(group.ticks[k], group.dot));
+      unequal = unequal || (shortest != 0 && ticks != shortest);
+      if (shortest == 0 || ticks < shortest) shortest = ticks;
+    }
+  }
   std::vector<std::string> written;
   std::sort(groups.begin(), groups.end(), [](const RowGroup& a, const RowGroup& b) { return a.row > b.row; });
   for (const RowGroup& group : groups) {
@@ -234,9 +263,11 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     const std::string name = group.rest ? std::string("z") : RowName(group.row + rowOffset);
     if (name.empty()) continue;
     // Every note on the row is written, so that none of them goes unplayed.
-    for (int plain : group.ticks) {
-      int ticks = static_cast<int>(DottedTicks(plain, group.dot));
+    for (std::size_t k = 0; k < group.ticks.size(); ++k) {
+      const int plain = group.ticks[k];
+      int ticks = group.exact[k] ? plain : static_cast<int>(DottedTicks(plain, group.dot));
       if (group.rest && barRest > 0) ticks = barRest;
+      if (!group.rest && unequal) ticks = shortest;
       written.push_back((group.rest ? std::string() : group.accidental) + name + LengthText(ticks, unit));
     }
   }
@@ -267,7 +298,8 @@ std::string TupletSign(const CString& text, int span) {
   if (digit == std::string_view::npos) return {};
   int n = view[digit] - '0';
   std::size_t after = digit + 1;
-  if (n == 1 && after < view.size() && view[after] >= '0' && view[after] <= '9') n = 10 + (view[after++] - '0');
+  if (n == 1 && after < view.size() && view[after] >= '0' && view[after] <= '9')
+    n = 10 + (view[after++] - '0');
   int time = DefaultTupletTime(n);
   if (after + 1 < view.size() && view[after] == ':') {
     const int given = std::atoi(std::string(view.substr(after + 1)).c_str());
@@ -414,17 +446,23 @@ void WriteMeter(const KChord& column, std::string& out) {
   g_abcUnitLength = unit;
 }
 
-// The tempo of a column holding a tempo symbol whose text lies at it.
-void WriteTempo(int denominator, int pos, const CObList& attachments, std::string& out) {
+// The tempo field ("Q:1/4=96") of a column holding a tempo symbol whose text
+// lies at it; empty when no number stands there.
+std::string TempoField(int denominator, int pos, const CObList& attachments) {
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* a = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (a == nullptr || a->GetPos() != pos || a->GetKind() != KExtendedObj::kTextBox) continue;
     const std::string digits = Digits(a->GetText());
     if (digits.empty()) continue;
-    const std::string tempo = "Q:1/" + std::to_string(denominator) + "=" + digits;
-    out += InMusic(out) ? "[" + tempo + "]" : tempo + "\r\n";
-    return;
+    return "Q:1/" + std::to_string(denominator) + "=" + digits;
   }
+  return {};
+}
+
+void WriteTempo(int denominator, int pos, const CObList& attachments, std::string& out) {
+  const std::string tempo = TempoField(denominator, pos, attachments);
+  if (tempo.empty()) return;
+  out += InMusic(out) ? "[" + tempo + "]" : tempo + "\r\n";
 }
 
 // A key change within the line: an inline key field. The column's second
@@ -726,9 +764,8 @@ int VoiceOfEntry(const KChord& column, int i, const KColumnTime& timed) {
 
 // The entries of the column that belong to the voice: its notes and rests,
 // and the accidentals and dots on their rows (the upper voice takes those on
-// rows of no note, and the decorations).
-std::unique_ptr<KChord> VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
-  auto part = std::make_unique<KChord>(column.GetPos());
+// rows of no note, and the decorations). Empty when the voice has none.
+EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
   std::set<int> rows;
   std::set<int> otherRows;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
@@ -736,7 +773,8 @@ std::unique_ptr<KChord> VoicePart(const KChord& column, const KColumnTime& timed
     if (owner < 0) continue;
     (owner == voice || owner == kBoth ? rows : otherRows).insert(column.GetNote(i).position);
   }
-  if (rows.empty()) return nullptr;
+  if (rows.empty()) return {};
+  EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
   // Rests that both voices take (a column of rests alone) are one rest of
   // each voice.
   bool sharedRestTaken = false;
@@ -751,66 +789,363 @@ std::unique_ptr<KChord> VoicePart(const KChord& column, const KColumnTime& timed
     if (owner < 0) {
       mine = rows.count(note.position) != 0 || (voice == kUpper && otherRows.count(note.position) == 0);
     }
-    if (mine) part->AddNote(note.position, note.code);
+    mask[static_cast<std::size_t>(i)] = mine;
   }
-  return part;
+  return mask;
+}
+
+// The notes of the column (of the entries taken) differ in how long they
+// sound. ABC gives every note of a chord its first note's length, so such
+// notes cannot be one chord.
+bool HasUnequalNotes(const KChord& column, const EntryMask* mask = nullptr) {
+  if (IsGraceColumn(column)) return false;
+  int first = 0;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if ((mask != nullptr && !(*mask)[static_cast<std::size_t>(i)]) || !IsNoteEntry(column.GetNote(i).code))
+      continue;
+    const int ticks = column.GetNoteLength(i);
+    if (first == 0) first = ticks;
+    if (ticks != first) return true;
+  }
+  return false;
+}
+
+// A column of a bar of one voice split by its notes' lengths: the upper part
+// holds its shortest notes (they set the time of the bar's next column) with
+// its rests and decorations, the lower part its longer notes, each part
+// with the accidentals and dots of its rows. Empty for a part with nothing.
+EntryMask LengthPart(const KChord& column, int voice) {
+  const int count = column.GetNoteCount();
+  int shortest = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!IsNoteEntry(column.GetNote(i).code)) continue;
+    const int ticks = column.GetNoteLength(i);
+    if (shortest == 0 || ticks < shortest) shortest = ticks;
+  }
+  EntryMask mask(static_cast<std::size_t>(count), false);
+  std::set<int> rows;
+  std::set<int> otherRows;
+  for (int i = 0; i < count; ++i) {
+    const NotePair note = column.GetNote(i);
+    bool mine = false;
+    if (IsNoteEntry(note.code)) {
+      mine = (column.GetNoteLength(i) == shortest) == (voice == kUpper);
+    } else if (RestTicks(note.code) > 0) {
+      mine = voice == kUpper;
+    } else {
+      continue;
+    }
+    mask[static_cast<std::size_t>(i)] = mine;
+    (mine ? rows : otherRows).insert(note.position);
+  }
+  if (rows.empty()) return {};
+  for (int i = 0; i < count; ++i) {
+    const NotePair note = column.GetNote(i);
+    if (IsNoteEntry(note.code) || RestTicks(note.code) > 0) continue;
+    // A row's accidental and dot go with its notes; a dot or accidental on a
+    // row of no note serves both parts; decorations go above.
+    if (DotEighths(note.code) > 0 || AccidentalText(note.code) != nullptr) {
+      mask[static_cast<std::size_t>(i)] =
+          rows.count(note.position) != 0 || otherRows.count(note.position) == 0;
+    } else {
+      mask[static_cast<std::size_t>(i)] = voice == kUpper;
+    }
+  }
+  return mask;
+}
+
+// The key change or tempo field of a signature column within a bar, inline
+// ("[K:D]", "[Q:1/4=96]"); empty for other columns.
+std::string InlineField(const KChord& column, const CObList& attachments) {
+  if (column.GetNoteCount() == 0) return {};
+  if (column.GetNote(0).code == KChord::kKeySignature) {
+    std::string field;
+    WriteKeyChange(column, field);
+    return field;
+  }
+  if (const int denominator = TempoDenominatorOf(column)) {
+    const std::string tempo = TempoField(denominator, column.GetPos(), attachments);
+    return tempo.empty() ? std::string() : "[" + tempo + "]";
+  }
+  return {};
+}
+
+// The lengths of one rest of the program's values, longest first: plain,
+// or with one to three dots.
+const std::vector<int>& OneRestLengths() {
+  static const std::vector<int> lengths = [] {
+    std::vector<int> all;
+    for (int plain = 1920; plain >= 15; plain /= 2) {
+      for (const int dotted : {plain, plain * 3 / 2, plain * 7 / 4, plain * 15 / 8}) all.push_back(dotted);
+    }
+    std::sort(all.rbegin(), all.rend());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+  }();
+  return lengths;
+}
+
+bool IsOneRest(int ticks) {
+  const std::vector<int>& lengths = OneRestLengths();
+  return std::find(lengths.begin(), lengths.end(), ticks) != lengths.end();
+}
+
+// The rests that fill so many ticks in one voice: one rest where a value
+// of the program's lasts so long, else the longest that fit, one after
+// another (a rest of another length would read back as a shorter one).
+std::string RestsText(int ticks, int unit) {
+  std::string out;
+  while (ticks > 0) {
+    int piece = ticks;  // shorter than any value: as it is
+    for (const int length : OneRestLengths()) {
+      if (length <= ticks) {
+        piece = length;
+        break;
+      }
+    }
+    out += "z" + LengthText(piece, unit);
+    ticks -= piece;
+  }
+  return out;
+}
+
+// The rests that fill a voice's silence from `from` to `to` with each rest
+// starting where a column of the bar starts (so that it joins that column
+// and makes none of its own): their lengths, or nothing when no such rests
+// fill it.
+std::vector<int> GapRests(int from, int to, const std::set<int>& onsets) {
+  std::vector<int> rests;
+  if (onsets.count(from) == 0) return rests;
+  while (from < to) {
+    int next = -1;
+    const int longest = OneRestLengths().front();
+    for (auto it = onsets.upper_bound(from); it != onsets.end() && *it <= to && *it - from <= longest; ++it) {
+      if (IsOneRest(*it - from)) next = *it;
+    }
+    if (IsOneRest(to - from)) next = to;
+    if (next < 0) return {};
+    rests.push_back(next - from);
+    from = next;
+  }
+  return rests;
+}
+
+// The time a voice's part of a column takes in the line: its written step,
+// scaled by a tuplet over that voice.
+int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& timed, int voice) {
+  int step = 0;
+  int rest = 0;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (!part[static_cast<std::size_t>(i)]) continue;
+    const int code = column.GetNote(i).code;
+    const int ticks = column.GetNoteLength(i);
+    if (ticks <= 0) continue;
+    if (IsNoteEntry(code)) step = step == 0 ? ticks : std::min(step, ticks);
+    if (RestTicks(code) > 0) rest = std::max(rest, ticks);
+  }
+  if (step == 0) step = timed.barRest > 0 ? timed.barRest : rest;
+  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice) return step;
+  return static_cast<int>(std::max(1LL, 1LL * step * timed.tupletNum / timed.tupletDen));
+}
+
+// When the bar's columns of notes start.
+std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  std::set<int> onsets;
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind == KColumnTime::Kind::kNotes) onsets.insert(timed.start);
+  }
+  return onsets;
+}
+
+// A bar of one voice splits into two voices by its notes' lengths, and
+// reads back so: no part of a column still holds notes of different
+// lengths, each longer note starts after the longer note before it has
+// ended and ends by the bar's end, and the rests before a longer note start
+// with columns of notes of the bar (else they would read back as columns of
+// their own, or join a column of rests).
+bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  const std::set<int> onsets = NoteOnsets(bar, time);
+  if (onsets.empty()) return false;
+  for (const KChord* column : bar) {
+    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kRest) return false;
+    // A whole note counts in both voices: it would wait for the lower one.
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (KLineTime::InBothVoices(*column, i)) return false;
+    }
+  }
+  // A longer note may sound on past the bar's end: in two voices it would
+  // make the bar longer.
+  int barEnd = 0;
+  for (const KChord* column : bar) barEnd = std::max(barEnd, time.At(column->GetPos())->end);
+  int lowerClock = time.At(bar.front()->GetPos())->start;
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    const EntryMask lower = LengthPart(*column, kLower);
+    if (lower.empty()) continue;
+    // Kept to what reads back the same: a split column with no dots (a dot
+    // may lengthen a note a step away from its own) in a bar with no rest
+    // alone (it would be given to the voice that is behind).
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (DotEighths(column->GetNote(i).code) > 0) return false;
+    }
+    if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
+    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
+    lowerClock = timed.start + PartStep(*column, lower, timed, -1);
+  }
+  return lowerClock <= barEnd;
 }
 
 // A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
 // the lower one, each with rests where it is silent, so that a player keeps
 // each in its own time. The signs of a column go with the upper voice when
-// it has a note there, else with the lower.
-std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
-                        const KLineTime& time, int rowOffset, Pieces& pieces) {
+// it has a note there, else with the lower. A bar of one voice whose
+// columns hold notes of different lengths is written so too (byLength): its
+// shortest notes above, the longer ones below. A key change or tempo mark
+// in the bar goes right before the next column, in the voice that takes
+// that column's signs, so that it reads back in the same place.
+std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns, const KLineTime& time,
+                        int rowOffset, Pieces& pieces, const CObList& attachments, bool byLength) {
   const int unit = g_abcUnitLength;
-  const int barStart = time.At(columns.front()->GetPos())->start;
-  const int barEnd = time.At(columns.back()->GetPos())->end;
+  const KColumnTime* firstTimed = nullptr;
+  for (const KChord* column : columns) {
+    const KColumnTime* timed = time.At(column->GetPos());
+    if (timed->kind == KColumnTime::Kind::kNotes || timed->kind == KColumnTime::Kind::kRest) {
+      firstTimed = timed;
+      break;
+    }
+  }
+  const int barStart = firstTimed->start;
+  std::set<int> onsets;
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest))
+      onsets.insert(timed.start);
+  }
   std::string voices[2];
   int clock[2] = {barStart, barStart};
   // Grace notes go before the next note of either voice, after its rest.
   std::string graces;
+  std::string fields;  // inline fields waiting for the next column
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
+    // (The first column's tempo mark is written before the bar.)
+    if (column != columns.front()) fields += InlineField(*column, attachments);
     if (timed.kind == KColumnTime::Kind::kGrace) {
       graces += NoteColumnText(*column, unit, rowOffset, true).notes;
       continue;
     }
-    std::unique_ptr<KChord> parts[2] = {VoicePart(*column, timed, kLower), VoicePart(*column, timed, kUpper)};
-    const int signsVoice = parts[kUpper] != nullptr ? kUpper : kLower;
-    // A tie goes with the voice of the note it holds.
+    if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+    EntryMask parts[2];
+    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower]) {
+      // A rest alone is the rest of the voice that is behind.
+      const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
+      parts[behind].assign(static_cast<std::size_t>(column->GetNoteCount()), true);
+    } else {
+      for (const int voice : {kUpper, kLower})
+        parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
+    }
+    const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
+    // A tuplet's sign goes with the voice the tuplet is of.
+    int tupletVoice = byLength || timed.tupletVoice < 0 ? signsVoice : timed.tupletVoice;
+    if (parts[tupletVoice].empty()) tupletVoice = signsVoice;
+    std::string tupletSigns;
+    if (tupletVoice != signsVoice) {
+      const auto end = pieces.before.upper_bound(pos);
+      for (auto it = pieces.before.begin(); it != end;) {
+        const std::string& sign = it->second;
+        if (sign.size() > 1 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9') {
+          tupletSigns += sign;
+          it = pieces.before.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    // A tie goes after the note it holds: in the voice that has a note on
+    // the same row in the next column of notes (past the bar: the voice
+    // that sounds longest).
     int tieVoice = signsVoice;
+    if (pieces.ties.count(pos) != 0) {
+      const KChord* next = nullptr;
+      for (const KChord* later : columns) {
+        if (later->GetPos() > pos && time.At(later->GetPos())->kind == KColumnTime::Kind::kNotes) {
+          next = later;
+          break;
+        }
+      }
+      bool holds[2] = {false, false};
+      for (const int voice : {kUpper, kLower}) {
+        if (parts[voice].empty()) continue;
+        for (int i = 0; i < column->GetNoteCount(); ++i) {
+          if (!parts[voice][static_cast<std::size_t>(i)] || !IsNoteEntry(column->GetNote(i).code)) continue;
+          if (next == nullptr) {
+            holds[voice] = true;
+            continue;
+          }
+          for (int j = 0; j < next->GetNoteCount(); ++j) {
+            const NotePair there = next->GetNote(j);
+            holds[voice] =
+                holds[voice] || (IsNoteEntry(there.code) && there.position == column->GetNote(i).position);
+          }
+        }
+      }
+      if (next == nullptr && holds[kUpper] && holds[kLower]) {
+        holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
+                        PartStep(*column, parts[kLower], timed, byLength ? -1 : kLower);
+        holds[kLower] = !holds[kUpper];
+      }
+      if (holds[kUpper] != holds[kLower]) tieVoice = holds[kUpper] ? kUpper : kLower;
+    }
+    // A tie to a later note of its pitch, past the other voice's notes,
+    // goes with the voice of the note it holds.
     if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end()) {
       for (const int voice : {kUpper, kLower}) {
-        if (parts[voice] == nullptr) continue;
-        const std::vector<int> pitches = PitchesOf(line, *parts[voice]);
-        if (std::any_of(pitches.begin(), pitches.end(), [&](int pitch) {
-              return std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
-            })) {
+        if (parts[voice].empty()) continue;
+        bool holds = false;
+        for (int i = 0; i < column->GetNoteCount() && !holds; ++i) {
+          const NotePair note = column->GetNote(i);
+          if (!parts[voice][static_cast<std::size_t>(i)] || WrittenNoteTicks(note.code) <= 0) continue;
+          const int pitch = line.GetPitchAtRow(note.position, pos);
+          holds = std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
+        }
+        if (holds) {
           tieVoice = voice;
           break;
         }
       }
     }
     for (const int voice : {kUpper, kLower}) {
-      if (parts[voice] == nullptr) continue;
+      if (parts[voice].empty()) continue;
       std::string& text = voices[voice];
-      if (timed.start > clock[voice]) text += "z" + LengthText(timed.start - clock[voice], unit);
+      if (timed.start > clock[voice]) {
+        const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
+        for (const int rest : rests) text += "z" + LengthText(rest, unit);
+        if (rests.empty()) text += RestsText(timed.start - clock[voice], unit);
+      }
+      if (voice == signsVoice) {
+        text += fields;
+        fields.clear();
+      }
       if (voice == signsVoice) FlushBefore(pieces.before, pos, text);
+      if (voice == tupletVoice) text += tupletSigns;
       if (voice == signsVoice && !graces.empty()) {
         text += "{" + graces + "}";
         graces.clear();
       }
-      text += NoteColumnText(*parts[voice], unit, rowOffset, false).notes;
+      text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
       if (voice == signsVoice) Flush(pieces.after, pos, text);
-      clock[voice] = std::max(clock[voice], timed.start + KLineTime::StepOf(*parts[voice]));
+      clock[voice] =
+          std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
     }
   }
-  for (const int voice : {kUpper, kLower}) {
-    if (clock[voice] < barEnd) voices[voice] += "z" + LengthText(barEnd - clock[voice], unit);
-  }
-  return voices[kUpper] + " & " + voices[kLower];
+  // A voice that ends before the other is not filled up with a rest: the
+  // bar lasts as long as its longer voice, and a rest of its own would stand
+  // in a column of its own where the score has none.
+  return voices[kUpper] + fields + " & " + voices[kLower];
 }
 
 }  // namespace
@@ -872,16 +1207,20 @@ std::optional<CString> KStaffLine::WriteAbc() {
       const ColumnText under = NoteColumnText(*column, g_abcUnitLength, rowOffset, false);
       if (under.notes.empty() && under.bars.empty()) continue;
     }
-    // A bar written in two voices goes out whole, up to its bar line.
+    // A bar written in two voices goes out whole, up to its bar line, and
+    // so does a bar whose columns hold notes of different lengths. The
+    // rest of a bar that is not is written column by column.
     if (const KColumnTime* timed = time.At(pos);
-        timed != nullptr && timed->twoVoices && !chordsToBar &&
+        timed != nullptr && !chordsToBar &&
         (timed->kind == KColumnTime::Kind::kNotes || timed->kind == KColumnTime::Kind::kRest)) {
-      // Its columns up to the bar line: notes, rests and grace notes. A bar
-      // that holds anything else (a key or meter change) is written as
-      // chords, as a bar of one voice is.
+      chordsToBar = true;
+      // Its columns up to the bar line: notes, rests, grace notes, key
+      // changes and tempo marks. A bar that holds anything else (a meter
+      // change) is written as chords, as a bar of one voice is.
       std::vector<const KChord*> bar{column};
       POSITION ahead = node;
       bool whole = true;
+      bool unequal = HasUnequalNotes(*column);
       for (; ahead != nullptr; m_objects.GetNext(ahead)) {
         const auto* next = dynamic_cast<const KChord*>(m_objects.GetAt(ahead));
         if (next == nullptr || next->GetNoteCount() == 0) continue;
@@ -890,18 +1229,19 @@ std::optional<CString> KStaffLine::WriteAbc() {
         const KColumnTime::Kind kind = nextTime->kind;
         if (kind == KColumnTime::Kind::kBar) break;
         whole = whole && (kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
-                          kind == KColumnTime::Kind::kGrace);
+                          kind == KColumnTime::Kind::kGrace || !InlineField(*next, m_attachments).empty());
+        unequal = unequal || HasUnequalNotes(*next);
         bar.push_back(next);
       }
-      if (whole) {
+      const bool byLength = !timed->twoVoices;
+      if ((timed->twoVoices || unequal) && whole && (!byLength || SplitsInTwo(bar, time))) {
         node = ahead;
         closeGrace();
         if (!out.empty() && !EndsLine(out) && out.back() != '|' && out.back() != ' ') out += ' ';
-        out += TwoVoiceBar(*this, bar, time, rowOffset, pieces);
+        out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength);
         previous = nullptr;
         continue;
       }
-      chordsToBar = true;
     }
     // Grace notes stand between braces before the note they lead to.
     const bool grace = IsGraceColumn(*column);

@@ -163,6 +163,15 @@ struct ReadNoteValue {
   int movedOctaves = 0;
 };
 
+// A tuplet read in the bar: the columns it spans, and its notes sounding
+// `time` in the time of `notes`.
+struct BarTuplet {
+  int first = 0;
+  int last = 0;
+  int time = 1;
+  int notes = 1;
+};
+
 class MusicLineReader {
  public:
   MusicLineReader(std::string_view text, int continuation) : m_text(text), m_continuation(continuation) {}
@@ -304,6 +313,9 @@ class MusicLineReader {
   int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
+  // The tuplets each voice of the bar holds (0 the first, 1 the overlay),
+  // so that its notes are placed in time when the voices are merged.
+  std::vector<BarTuplet> m_barTuplets[2];
   // While an overlay voice is read: the staff line of the bar's first voice
   // (m_line then holds the overlay's own columns), and where that voice ended.
   std::unique_ptr<KStaffLine> m_overlayMain;
@@ -734,6 +746,9 @@ void MusicLineReader::CloseChord() {
   m_inChord = false;
 }
 
+// A chord lasts as long as its first note, and every note of it sounds that
+// long ("[C2G]" holds both for two units), as ABC players read it; a length
+// after the closing bracket scales it ("[CE]2").
 void MusicLineReader::AddChordNotes(long numerator, long denominator) {
   // A note moved onto the staff that lands on the row of a note written
   // there goes on by octaves the way it was moved, to a row of its own while
@@ -750,13 +765,14 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
     note.row = row;
     taken.push_back(row);
   }
+  const long chordLength = m_chordNotes.empty() ? 0 : m_chordNotes.front().length;
   for (std::size_t i = 0; i < m_chordNotes.size(); ++i) {
     ReadNoteValue note = m_chordNotes[i];
     const bool repeated = std::any_of(
         m_chordNotes.begin(), m_chordNotes.begin() + static_cast<std::ptrdiff_t>(i),
         [&](const ReadNoteValue& earlier) { return !earlier.rest && !note.rest && earlier.row == note.row; });
     if (repeated) continue;
-    note.length = static_cast<int>(static_cast<long>(note.length) * numerator / denominator);
+    note.length = static_cast<int>(chordLength * numerator / denominator);
     AddNote(note);
   }
   m_chordNotes.clear();
@@ -1029,6 +1045,7 @@ void MusicLineReader::CompleteColumn() {
   if (bar) {
     m_barStartCol = m_col;
     m_barOverlaid = false;
+    for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   }
 
   // Ties end at the next note column of their own voice.
@@ -1053,6 +1070,8 @@ void MusicLineReader::CompleteColumn() {
       m_line->AddAttachment(new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0,
                                              anchorY, std::max(width, 1), 0, 0, 0, mark,
                                              g_defaultNumberFontText, CString()));
+      if (m_tupletTime > 0)
+        m_barTuplets[ReadingVoice()].push_back({m_tupletFirst, columnPos, m_tupletTime, m_tupletNumber});
       m_tupletSize = 0;
     }
   }
@@ -1093,18 +1112,24 @@ struct VoiceColumn {
 };
 
 // Takes the objects of the line from the column on out of it, each with
-// when it sounds after the first; end is the column after the voice's last.
-std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end) {
+// when it sounds after the first (its tuplets, in column order, scale the
+// columns they span); end is the column after the voice's last.
+std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
+                                   const std::vector<BarTuplet>& tuplets) {
   std::vector<VoiceColumn> voice;
   CObList* objects = line.GetObjList();
   int onset = 0;
+  std::size_t tuplet = 0;
   for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
     const POSITION here = node;
     auto* object = static_cast<KPosObj*>(objects->GetNext(node));
     if (object->GetPos() < first) continue;
     objects->RemoveAt(here);
     const KChord* chord = AsChord(object);
-    const int step = chord != nullptr ? KLineTime::StepOf(*chord) : 0;
+    int step = chord != nullptr ? KLineTime::StepOf(*chord) : 0;
+    while (tuplet < tuplets.size() && tuplets[tuplet].last < object->GetPos()) ++tuplet;
+    if (step > 0 && tuplet < tuplets.size() && tuplets[tuplet].first <= object->GetPos())
+      step = static_cast<int>(std::max(1LL, 1LL * step * tuplets[tuplet].time / tuplets[tuplet].notes));
     voice.push_back({object, object->GetPos(), onset, step, 1});
     onset += step;
   }
@@ -1159,8 +1184,12 @@ void MusicLineReader::MergeOverlay() {
   CompleteColumn();
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
-  const std::vector<VoiceColumn> first = TakeVoice(*m_line, m_barStartCol, m_overlayMainEnd);
-  const std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col);
+  // (A third voice meets the first two merged, whose tuplets are not
+  // counted again.)
+  const std::vector<VoiceColumn> first = TakeVoice(
+      *m_line, m_barStartCol, m_overlayMainEnd, m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0]);
+  const std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
+  for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
   // A column at each onset of either voice; the notes of both voices that

@@ -40,8 +40,10 @@ inline std::vector<std::unique_ptr<KStaffLine>> ReadAbcStaves(std::string_view t
 
 // What a line plays, in the line's own time: "start:pitch+pitch/ticks" for
 // each column of notes ("g" before it for grace notes), "start:z/ticks" for a
-// rest, "|" for a bar, and the number of ties at the end.
-inline std::string PlayedOnStaff(KStaffLine& line) {
+// rest, "|" for a bar, and the number of ties at the end. With
+// eachNoteLength, a column whose notes differ in length gives each note's
+// own after its pitch ("60*960").
+inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false) {
   std::string out;
   const KLineTime time(line);
   for (const KColumnTime& column : time.Columns()) {
@@ -50,15 +52,21 @@ inline std::string PlayedOnStaff(KStaffLine& line) {
     if (column.kind == Kind::kRest)
       out += std::to_string(column.start) + ":z/" + std::to_string(column.rest) + " ";
     if (column.kind != Kind::kNotes && column.kind != Kind::kGrace) continue;
-    std::vector<int> pitches;
+    std::vector<std::pair<int, int>> pitches;
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       const NotePair note = column.chord->GetNote(i);
       if (note.code <= 13 || (note.code >= 108 && note.code <= 111))
-        pitches.push_back(line.GetPitchAtRow(note.position, column.pos));
+        pitches.emplace_back(line.GetPitchAtRow(note.position, column.pos), column.chord->GetNoteLength(i));
     }
     std::sort(pitches.begin(), pitches.end());
+    const bool unequal = eachNoteLength && std::any_of(pitches.begin(), pitches.end(), [&](const auto& p) {
+                           return p.second != pitches.front().second;
+                         });
     out += (column.kind == Kind::kGrace ? "g" : "") + std::to_string(column.start) + ":";
-    for (std::size_t i = 0; i < pitches.size(); ++i) out += (i > 0 ? "+" : "") + std::to_string(pitches[i]);
+    for (std::size_t i = 0; i < pitches.size(); ++i) {
+      out += (i > 0 ? "+" : "") + std::to_string(pitches[i].first);
+      if (unequal) out += "*" + std::to_string(pitches[i].second);
+    }
     out += "/" + std::to_string(column.kind == Kind::kGrace ? column.graceLength : column.Step()) + " ";
   }
   // The ties that hold a note: those to a note of the same pitch, or on past

@@ -163,13 +163,9 @@ struct KnownFault {
 
 // ---- known faults (remove a line when its mend lands) ----
 const std::vector<KnownFault> kKnownFaults = {
-    {"Abcm2psSample_6_ChordsUnionsFirstAndSecondEndings",
-     "known fault: a chord's notes of different lengths keep their own ([G/e]), where abc2midi and abcjs "
-     "play each for the first note's length"},
     {"Abcm2psSample3_4_VoiceOverlayAndChords",
-     "known fault: a chord's notes of different lengths keep their own ([C2G]), where abc2midi plays each "
-     "for "
-     "the first note's length"},
+     "known fault, not yet judged against abcjs: abcm2ps's overlay over several bars (GA(&Bc|de&FG|AB&)cd) "
+     "is read otherwise than abc2midi reads it (abc2midi warns that its bars are short)"},
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures",
      "known fault: grace notes written as long as their note ({.A4.B4}c4 at L:1/4) take a quarter each "
      "in abc2midi and in abcjs (a quarter of the written length; abcjs: half of the note they lead to), "

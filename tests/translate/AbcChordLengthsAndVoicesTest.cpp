@@ -1,0 +1,228 @@
+// A chord in ABC lasts as long as its first note, and every note of it sounds
+// that long, as ABC players read it. Notes of one column that differ in
+// length are therefore written as two voices of the bar (a voice overlay,
+// "&"), never as one chord, so that every staff line reads back as the same
+// music: the same notes at the same times for the same lengths, with the
+// same ties and slurs, and writes the same text again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "AbcReaderTestSupport.h"
+#include "model/KLineTime.h"
+#include "support/AbcStaffReadBack.h"
+#include "support/CaseName.h"
+
+namespace {
+
+using stavlin_test::AbcMusicOnly;
+using stavlin_test::PlayedOnStaff;
+using stavlin_test::ReadAbcStaves;
+
+// Every note of the staff as "name@start:ticks", in order of start and pitch
+// (lowest first); ticks are the note's own length.
+std::string NotesOf(const KStaffLine& staff) {
+  static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+  std::vector<std::tuple<int, int, int>> notes;
+  const KLineTime time(staff);
+  for (const KColumnTime& column : time.Columns()) {
+    if (column.chord == nullptr || column.kind != KColumnTime::Kind::kNotes) continue;
+    const KChord& chord = *column.chord;
+    for (int i = 0; i < chord.GetNoteCount(); ++i) {
+      const NotePair note = chord.GetNote(i);
+      if (note.code < 0 || note.code > KChord::kWholeNote) continue;
+      notes.emplace_back(column.start, staff.GetPitchAtRow(note.position, chord.GetPos()) + 20,
+                         chord.GetNoteLength(i));
+    }
+  }
+  std::sort(notes.begin(), notes.end());
+  std::string out;
+  for (const auto& [start, midi, length] : notes) {
+    if (!out.empty()) out += ' ';
+    out += std::string(kNames[midi % 12]) + std::to_string(midi / 12 - 1) + '@' + std::to_string(start) +
+           ':' + std::to_string(length);
+  }
+  return out;
+}
+
+std::string Written(KStaffLine& staff) {
+  g_abcUnitLength = 240;
+  const std::optional<CString> text = staff.WriteAbc();
+  return text ? std::string(text->View()) : std::string();
+}
+
+class AbcChordLengthsTest : public AbcReaderTest {
+ protected:
+  void SetUp() override { g_abcUnitLength = 240; }
+  void TearDown() override { g_abcUnitLength = 240; }
+
+  static std::vector<std::unique_ptr<KStaffLine>> Staves(const std::string& music) {
+    ResetAbcReaderState();
+    return ReadAbcStaves("X:1\nM:4/4\nL:1/8\nK:C\n" + music);
+  }
+
+  // Writes the staff as the export does (the unit length and key first),
+  // reads the text back and checks that it plays and writes as the staff
+  // did; returns the text written.
+  static std::string ExpectReadsBack(KStaffLine& staff) {
+    const std::string music = Written(staff);
+    const std::string text = "L:1/8\r\nK:" + AbcKeyName(staff.GetKeySignatureAt(0)) +
+                             AbcClefClause(staff.GetType()) + "\r\n" + music;
+    ResetAbcReaderState();
+    std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
+    EXPECT_EQ(back.size(), 1u) << text;
+    if (back.size() != 1) return music;
+    EXPECT_EQ(PlayedOnStaff(*back[0], true), PlayedOnStaff(staff, true)) << text;
+    EXPECT_EQ(NotesOf(*back[0]), NotesOf(staff)) << text;
+    EXPECT_EQ(AbcMusicOnly(Written(*back[0])), AbcMusicOnly(music)) << text;
+    return music;
+  }
+};
+
+// ---- A chord's notes sound as long as its first note ----
+
+struct ChordCase {
+  const char* name;
+  const char* music;
+  const char* notes;  // NotesOf the staff
+};
+
+void PrintTo(const ChordCase& c, std::ostream* os) { *os << c.name; }
+
+class AbcChordOfUnequalNotes : public AbcChordLengthsTest, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(AbcChordOfUnequalNotes, SoundsEveryNoteForItsFirstNotesLength) {
+  const std::vector<std::unique_ptr<KStaffLine>> staves = Staves(GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(NotesOf(*staves[0]), GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chords, AbcChordOfUnequalNotes,
+    ::testing::Values(ChordCase{"the first note longer", "[C2G]A|", "C4@0:480 G4@0:480 A4@480:240"},
+                      ChordCase{"the first note shorter", "[G/e]c|", "G4@0:120 E5@0:120 C5@120:240"},
+                      ChordCase{"a length after the chord scales the first note's", "[C2G]2 B|",
+                                "C4@0:960 G4@0:960 B4@960:240"},
+                      ChordCase{"a dotted first note", "[C3G]A|", "C4@0:720 G4@0:720 A4@720:240"},
+                      ChordCase{"a chord left open at the line's end", "A [C2G",
+                                "A4@0:240 C4@240:480 G4@240:480"}),
+    [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
+
+// ---- A tuplet in one voice of a bar places the other voice's notes ----
+
+class AbcOverlayTuplets : public AbcChordLengthsTest, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(AbcOverlayTuplets, SoundEachVoiceAtItsOwnTimes) {
+  ResetAbcReaderState();
+  const std::vector<std::unique_ptr<KStaffLine>> staves =
+      ReadAbcStaves(std::string("X:1\nM:2/4\nL:1/8\nK:C\n") + GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(NotesOf(*staves[0]), GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tuplets, AbcOverlayTuplets,
+    ::testing::Values(ChordCase{"two triplets in the first voice", "(3efg (3gfe & C2 E2|",
+                                "C4@0:480 E5@0:240 F5@160:240 G5@320:240 E4@480:480 G5@480:240 F5@640:240 "
+                                "E5@800:240"},
+                      ChordCase{"a triplet in the second voice", "c4 & (3C2E2G2|",
+                                "C4@0:480 C5@0:960 E4@320:480 G4@640:480"}),
+    [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
+
+// ---- Bars of two voices read back as they play ----
+
+struct VoicesCase {
+  const char* name;
+  const char* music;
+};
+
+void PrintTo(const VoicesCase& c, std::ostream* os) { *os << c.name; }
+
+class AbcTwoVoiceBarsReadBack : public AbcChordLengthsTest,
+                                public ::testing::WithParamInterface<VoicesCase> {};
+
+TEST_P(AbcTwoVoiceBarsReadBack, AsTheSameMusicWrittenAsAVoiceOverlay) {
+  std::vector<std::unique_ptr<KStaffLine>> staves = Staves(GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  const std::string written = ExpectReadsBack(*staves[0]);
+  EXPECT_NE(written.find('&'), std::string::npos) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, AbcTwoVoiceBarsReadBack,
+    ::testing::Values(VoicesCase{"the first voice overruns the bar", "c2 d2 e4 f2 g2 & C4 D2||c8|]"},
+                      VoicesCase{"the second voice overruns the bar", "c2 d2 & C4 E4 G2|c8|]"},
+                      VoicesCase{"a key change inside the bar", "F2 A2 c4 [K:D] c2 & G,4 D2|c8|]"},
+                      VoicesCase{"a key change where only the second voice moves on",
+                                 "c4 [K:G] f4 & C2 F2 F4|f8|]"},
+                      VoicesCase{"a tempo mark inside the bar", "c2 [Q:1/4=90] d2 e4 & C8|c8|]"},
+                      VoicesCase{"a tie in the second voice", "c4 d4 & C2 D2 E2- E2|E8|]"},
+                      VoicesCase{"a tie and a slur in the second voice", "c4 d4 & (C2 D2) E2- E2|c8|]"},
+                      VoicesCase{"a tie over the bar line in the second voice", "c2 d6 & C4 E4-|E8|]"},
+                      VoicesCase{"a slur over both voices' notes", "(c2 d2 e4) & C4- C2 D2|c8|]"},
+                      VoicesCase{"a triplet in the first voice", "(3cde c4 z2 & C4 E4|c8|]"},
+                      VoicesCase{"a triplet in the second voice", "c4 d4 & (3CDE G6|c8|]"},
+                      VoicesCase{"a triplet in each voice", "(3efg (3gfe & C2 E2|c4 & (3C2E2G2|c8|]"},
+                      VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
+                      VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
+                      VoicesCase{"the first voice all rest", "z8 & C2 D2 E4|c8|]"},
+                      VoicesCase{"a chord in each voice", "[ce]4 [df]4 & [CE]2 [DF]6|c8|]"},
+                      VoicesCase{"the fuzz tune of a key change, a tie and an overrun",
+                                 "F2 A2 c4-2 B2 [K:D] c2 & G,4 D2||c2 (A2 F4)|(3FGA- A2 z4|]"}),
+    [](const ::testing::TestParamInfo<VoicesCase>& info) { return viewtest::CaseName(info.param.name); });
+
+// ---- A column of one voice whose notes differ in length ----
+
+// The staff read from the music with the lowest note of its first chord
+// made a half note (a longer note under the others, as one can enter it).
+std::unique_ptr<KStaffLine> WithLongerLowNote(const std::string& music) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves("X:1\nM:4/4\nL:1/8\nK:C\n" + music);
+  if (staves.size() != 1) return nullptr;
+  CObList* objects = staves[0]->GetObjList();
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    KChord* column = AsChord(objects->GetNext(node));
+    if (column == nullptr || column->GetNoteCount() < 2 || column->GetNote(0).code > KChord::kWholeNote)
+      continue;
+    int lowest = 0;
+    for (int i = 1; i < column->GetNoteCount(); ++i) {
+      if (column->GetNote(i).position > column->GetNote(lowest).position) lowest = i;
+    }
+    column->SetNoteCode(lowest, 10 + (column->GetNote(lowest).code & 1));
+    return std::move(staves[0]);
+  }
+  return nullptr;
+}
+
+TEST_F(AbcChordLengthsTest, ALongerNoteUnderAMelodyIsWrittenAsASecondVoice) {
+  std::unique_ptr<KStaffLine> staff = WithLongerLowNote("[CEG]2 A2 B2 c2|d8|]");
+  ASSERT_NE(staff, nullptr);
+  // The column keeps the melody's time; its low C sounds on under A.
+  ASSERT_EQ(NotesOf(*staff), "C4@0:960 E4@0:480 G4@0:480 A4@480:480 B4@960:480 C5@1440:480 D5@1920:1920");
+  const std::string written = ExpectReadsBack(*staff);
+  EXPECT_NE(written.find('&'), std::string::npos) << written;
+}
+
+TEST_F(AbcChordLengthsTest, ALongerNotePastTheBarLineTakesTheChordsShortestLength) {
+  // No second voice holds a note past its bar's end: the chord is written
+  // with every note as long as its shortest, so that what follows keeps
+  // its time.
+  std::unique_ptr<KStaffLine> staff = WithLongerLowNote("c2 d2 e2 [CEG]2|d8|]");
+  ASSERT_NE(staff, nullptr);
+  ASSERT_EQ(NotesOf(*staff),
+            "C5@0:480 D5@480:480 E5@960:480 C4@1440:960 E4@1440:480 G4@1440:480 D5@1920:1920");
+  const std::string written = Written(*staff);
+  EXPECT_NE(written.find("[C2E2G2]|"), std::string::npos) << written;
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves("L:1/8\r\nK:C\r\n" + written);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(NotesOf(*back[0]),
+            "C5@0:480 D5@480:480 E5@960:480 C4@1440:480 E4@1440:480 G4@1440:480 D5@1920:1920");
+}
+
+}  // namespace
