@@ -68,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   3,
                                   {1, 2, 0, 0},
                                   {160, 320}},
+                      // Sixteenth triplets (3CDz (3zGA: the first group ends on a
+                      // rest, the second starts on one (B/c/ after it).
+                      TripletCase{"GroupsThatEndOrStartWithARest",
+                                  {{1, 80}, {81, 160}, {321, 400}, {401, 480}, {481, 540}, {541, 1440}},
+                                  2,
+                                  {1, 2, 2, 3, 0, 0},
+                                  {80, 80, 80, 80}},
                       TripletCase{"StraightEighthsAreNoTriplet",
                                   {{0, 240}, {240, 480}, {480, 720}, {720, 960}, {960, 1440}},
                                   2,
