@@ -210,7 +210,9 @@ class ColumnBuilder {
         PlaceTripletRest(value, dotted, 1, step);
       }
       KChord* column = PlaceNotes(notes, first, end, value, dotted, false);
-      if (column != nullptr) column->SetNoteStyle(place, -1);
+      // The second note of a two-note group is the group's last: the bracket
+      // spans the two.
+      if (column != nullptr) column->SetNoteStyle(lead.mark == kMarkPairSecond ? 3 : place, -1);
       Advance(step);
       if (lead.mark == kMarkMiddleBeforeRest) PlaceTripletRest(value, dotted, 3, step);
       return;

@@ -53,7 +53,9 @@ enum class LostReason {
   kSameTimeAndKey = 2,
   // A drum key that no note of the drum staff plays.
   kNoDrum = 3,
-  kCount = 4
+  // A key above or below every position of the staff.
+  kOutOfReach = 4,
+  kCount = 5
 };
 
 struct BuildResult {

@@ -241,7 +241,9 @@ int DetectTriplet(int gap, std::vector<ImportNote>& notes, int index, int barLen
     if (remembered < 0 && stepUnit != 0 && (stepUnit == 2 * unit || 2 * stepUnit == unit)) {
       notes[static_cast<size_t>(index)].mark = kMarkPairFirst;
       notes[walked].mark = kMarkPairSecond;
-      out = {std::min(unit, stepUnit), std::max(unit, stepUnit), 0};
+      // Each note keeps its own step: a long-short pair (320 then 160) is a
+      // quarter and an eighth under the bracket, not the other way round.
+      out = {unit, stepUnit, 0};
       return 1;
     }
     break;

@@ -142,6 +142,10 @@ const TuneCase kTunes[] = {
     // one: two notes a step apart beside a step of silence.
     {"triplets that end and start with a rest",
      "X:1\nL:1/16\nM:4/4\nK:C\n(3CDz(3zGA B/c/d/z/z/c/B/A/ G8|C16|]\n"},
+    // A jig played long-short (abc2midi's broken rhythm at a ratio of 2 to
+    // 1): each pair is a quarter and an eighth under a triplet bracket,
+    // and the bar keeps its length.
+    {"a jig played long short", "X:1\nM:6/8\nL:1/8\n%%MIDI ratio 2 1\nK:Am\nE>AA ABc|B>ee e2d|A6|]\n"},
     // A unison of D (no second spelling with one sign): both strikes sound.
     // abc2midi rolls each chord here and below: a 32nd note of slack.
     {"a unison", "X:1\nM:4/4\nL:1/4\nK:D\n[dd] [cc] [FA] z|]\n", 60},
@@ -157,35 +161,62 @@ INSTANTIATE_TEST_SUITE_P(Tunes, AbcMidiNotesKept,
                                                      " by method " + std::to_string(std::get<1>(info.param)));
                          });
 
-// A drum key that no drum-staff note plays (82, a shaker, lies past the
-// General MIDI percussion keys) is not written as another drum: the import
-// leaves it out and names it, and keeps the drums around it in time.
-TEST(AbcMidiDrums, ADrumKeyTheStaffCannotPlayIsNamedNotReplaced) {
+// A note the score cannot write is not written as another key: the import
+// leaves it out, names its key and why, and keeps the notes around it in
+// time. A drum key no drum-staff note plays (82, a shaker, lies past the
+// General MIDI percussion keys), and a key below every position of a staff
+// (key 0, which abc2midi plays for some accompaniment patterns).
+struct UnwritableCase {
+  const char* name;
+  int channel;
+  int key;
+  int before;  // the keys played around it
+  int after;
+  const char* said;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnwritableNotes : public ::testing::TestWithParam<std::tuple<UnwritableCase, int>> {};
+
+TEST_P(UnwritableNotes, AreNamedNotReplaced) {
   using namespace smftest;
-  for (const int method : {1, 2}) {
-    SCOPED_TRACE("method " + std::to_string(method));
-    importtest::ImportFixture import;
-    const int saved = g_midiImportMethod;
-    g_midiImportMethod = method == 1 ? 1 : 0;
-    import.settingsScript = [method](KDlgMidiImpSettings & dialog) { dialog.methodIndex = method == 1 ? 0 : 1;
-    return IDOK;
-  };
-  const MidiFileImportResult result = import.Import(Smf(
-      0, 480,
-      {{On(0, 9, 38), Off(240, 9, 38), On(240, 9, 82), Off(240, 9, 82), On(240, 9, 36), Off(480, 9, 36)}}));
-  g_midiImportMethod = saved;
-  ASSERT_NE(result.document, nullptr);
-  std::string heard;
-  for (const Heard& h : PlayDocument(*result.document))
-    heard += std::to_string(h.tick) + ":" + std::to_string(h.key) + " ";
-  EXPECT_EQ(heard, "0:38 960:36 ") << importtest::Dump(*result.document);
-  std::string said;
-  for (const FakeUiPort::Message& m : import.ui.Messages()) said += m.text + "\n";
-  EXPECT_NE(said.find("1 note: the drum staff has no note that plays its percussion key (it plays keys 35 to "
-                      "81), key 82"),
-            std::string::npos)
-      << said;
+  const auto& [c, method] = GetParam();
+  importtest::ImportFixture import;
+  const int saved = g_midiImportMethod;
+  g_midiImportMethod = method == 1 ? 1 : 0;
+  import.settingsScript = [method = method](KDlgMidiImpSettings & dialog) {
+    dialog.methodIndex = method == 1 ? 0 : 1;
+  return IDOK;
+};
+const MidiFileImportResult result = import.Import(
+    Smf(0, 480,
+        {{On(0, c.channel, c.before), Off(240, c.channel, c.before), On(240, c.channel, c.key),
+          Off(240, c.channel, c.key), On(240, c.channel, c.after), Off(480, c.channel, c.after)}}));
+g_midiImportMethod = saved;
+ASSERT_NE(result.document, nullptr);
+std::string heard;
+for (const Heard& h : PlayDocument(*result.document))
+  heard += std::to_string(h.tick) + ":" + std::to_string(h.key) + " ";
+EXPECT_EQ(heard, "0:" + std::to_string(c.before) + " 960:" + std::to_string(c.after) + " ")
+    << importtest::Dump(*result.document);
+std::string said;
+for (const FakeUiPort::Message& m : import.ui.Messages()) said += m.text + "\n";
+EXPECT_NE(said.find(c.said), std::string::npos) << said;
 }
-}  // namespace
+
+const UnwritableCase kUnwritable[] = {
+    {"a drum key no drum staff note plays", 9, 82, 38, 36,
+     "1 note: the drum staff has no note that plays its percussion key (it plays keys 35 to 81), key 82"},
+    {"a key below every staff position", 0, 0, 60, 62,
+     "1 note: the key lies above or below every position of its staff, key 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Import, UnwritableNotes,
+                         ::testing::Combine(::testing::ValuesIn(kUnwritable), ::testing::Values(1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<UnwritableCase, int>>& info) {
+                           return viewtest::CaseName(std::string(std::get<0>(info.param).name) +
+                                                     " by method " + std::to_string(std::get<1>(info.param)));
+                         });
 
 }  // namespace

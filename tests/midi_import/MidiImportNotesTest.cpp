@@ -63,11 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   2,
                                   {1, 2, 3, 0, 0},
                                   {160, 160, 160}},
-                      TripletCase{"GapOf320Then160IsATwoNoteGroup",
+                      TripletCase{"GapOf320Then160IsALongShortPair",
                                   {{0, 300}, {320, 470}, {480, 960}, {960, 1440}},
                                   3,
                                   {1, 2, 0, 0},
-                                  {160, 320}},
+                                  {320, 160}},
                       // Sixteenth triplets (3CDz (3zGA: the first group ends on a
                       // rest, the second starts on one (B/c/ after it).
                       TripletCase{"GroupsThatEndOrStartWithARest",

@@ -259,17 +259,17 @@ std::vector<int> TuneNumbers(const fs::path& file) {
   return numbers;
 }
 
-// The drum notes the import said it could not place, from its message
-// ("2 notes: the drum staff has no note that plays its percussion key (...),
-// keys 0, 82"): how many, and their keys.
-struct NamedDrums {
+// The notes the import said it could not place for one reason, from its
+// message ("2 notes: the drum staff has no note that plays its percussion
+// key (...), keys 0, 82"): how many, and their keys.
+struct NamedNotes {
   int count = 0;
   std::vector<int> keys;
 };
 
-NamedDrums DrumNotesNamed(const std::string& said) {
-  NamedDrums named;
-  const size_t why = said.find("the drum staff has no note that plays its percussion key");
+NamedNotes NotesNamed(const std::string& said, const std::string& reason) {
+  NamedNotes named;
+  const size_t why = said.find(reason);
   if (why == std::string::npos) return named;
   const size_t line = said.rfind('\n', why);
   named.count = std::atoi(said.c_str() + (line == std::string::npos ? 0 : line + 1));
@@ -304,14 +304,20 @@ TEST_P(ExampleTunes, EveryNoteOfEveryTuneIsKeptThroughImportAndExport) {
     ASSERT_FALSE(expected.empty()) << "abc2midi played nothing: " << said;
     ui.ClearRecords();
     ASSERT_NE(Import(theirs, c.method), nullptr) << "the import made no score";
-    // Drum notes the import names as having no place on the drum staff are
-    // left out of the score, exactly as many as it says.
-    const NamedDrums named = DrumNotesNamed(told);
-    const size_t before = expected.size();
-    std::erase_if(expected, [&named](const midicsv::PlayedNote& n) {
-      return n.channel == 9 && std::find(named.keys.begin(), named.keys.end(), n.pitch) != named.keys.end();
-    });
-    EXPECT_EQ(static_cast<int>(before - expected.size()), named.count) << told;
+    // Notes the import names as having no place (a drum key no drum-staff
+    // note plays, a key past every position of a staff) are left out of the
+    // score, exactly as many as it says.
+    for (const auto& [reason, drumsOnly] :
+         {std::pair{"the drum staff has no note that plays its percussion key", true},
+          std::pair{"the key lies above or below every position of its staff", false}}) {
+      const NamedNotes named = NotesNamed(told, reason);
+      const size_t before = expected.size();
+      std::erase_if(expected, [&named, only = drumsOnly](const midicsv::PlayedNote& n) {
+        return (!only || n.channel == 9) &&
+               std::find(named.keys.begin(), named.keys.end(), n.pitch) != named.keys.end();
+      });
+      EXPECT_EQ(static_cast<int>(before - expected.size()), named.count) << reason << "\n" << told;
+    }
     const fs::path ours = folder.Path() / ("ours" + std::to_string(number) + ".mid");
     ASSERT_TRUE(Export(ours)) << "no MIDI file was written";
     const std::vector<midicsv::PlayedNote> played = midicsv::PlayedNotes(midicsv::Run(ours));
@@ -324,11 +330,9 @@ std::vector<TuneFileCase> TuneFileCases() {
     const char* path;
     const char* open[2];  // by method 1 and 2
   };
-  constexpr const char* kDrift = "an accompaniment's notes drift by bars from the melody's";
   constexpr const char* kSample =
       "tune 8 comes back an octave high: its title names every track and holds \"Guitar\", and a guitar "
-      "track with notes below the split is imported an octave up; the strange tuplets of tune 9 ((4, (3::2, "
-      "(5, (6) start notes late";
+      "track with notes below the split is imported an octave up";
   constexpr const char* kRolled =
       "abc2midi reads [\"last time\" as a chord's start and strikes the rest of tune 1 as one chord rolled "
       "over 22 notes, one key up to four times; the strikes a grid step apart come back late";
@@ -336,9 +340,9 @@ std::vector<TuneFileCase> TuneFileCases() {
       {"/usr/share/doc/abcmidi/examples/araber.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/baym_rebin.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/boys.abc", {"", ""}},
-      {"/usr/share/doc/abcmidi/examples/coleraine.abc", {kDrift, kDrift}},
+      {"/usr/share/doc/abcmidi/examples/coleraine.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/daramud.abc", {"", ""}},
-      {"/usr/share/doc/abcmidi/examples/demo.abc", {kDrift, kDrift}},
+      {"/usr/share/doc/abcmidi/examples/demo.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/dergasn.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/detune.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/drums.abc", {"", ""}},
