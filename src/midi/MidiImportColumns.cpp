@@ -204,9 +204,17 @@ class ColumnBuilder {
         PlaceUntimed(notes, first, end);
         return;
       }
+      // A rest that the group starts or ends with stands under its bracket.
+      if (lead.mark == kMarkMiddleAfterRest) {
+        FillRests(lead.qStart - step);
+        PlaceTripletRest(value, dotted, 1, step);
+      }
       KChord* column = PlaceNotes(notes, first, end, value, dotted, false);
-      if (column != nullptr) column->SetNoteStyle(place, -1);
+      // The second note of a two-note group is the group's last: the bracket
+      // spans the two.
+      if (column != nullptr) column->SetNoteStyle(lead.mark == kMarkPairSecond ? 3 : place, -1);
       Advance(step);
+      if (lead.mark == kMarkMiddleBeforeRest) PlaceTripletRest(value, dotted, 3, step);
       return;
     }
     const int nextStart = end < notes.size() ? Start(notes[end]) : -1;
@@ -263,6 +271,17 @@ class ColumnBuilder {
       length -= written;
       if (!more) break;
     }
+  }
+
+  // A rest of a triplet group: written with the value, marked with the
+  // group's place, it moves the bar on by the step.
+  void PlaceTripletRest(int value, int dotted, int place, int step) {
+    auto* column = new KChord(m_position);
+    AddEntry(*column, kMiddleRow, kRestCodeOfValue[static_cast<size_t>(value)]);
+    if (dotted != 0) AddEntry(*column, kMiddleRow, kDotCode);
+    column->SetNoteStyle(place, -1);
+    Append(column, ColumnKind::kMusic, step);
+    Advance(step);
   }
 
   // Method 2: the notes of first..end sound on after the next note starts
@@ -426,11 +445,18 @@ class ColumnBuilder {
     int entries = 0;
     for (size_t k = first; k < end; ++k) {
       const int key = notes[k].pitch;
-      if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+      const bool again = std::find(keys.begin(), keys.end(), key) != keys.end();
+      if (again && !notes[k].twin) {
         Lose(LostReason::kSameTimeAndKey);
         continue;
       }
       PlacedNote p = m_s.drums ? DrumNote(key, placed) : Place(notes[k]);
+      // A key the chord spells twice takes the next staff position with the
+      // sign that gives the key there.
+      if (again && (m_s.drums || !Respell(key, p, placed))) {
+        Lose(LostReason::kNoPosition);
+        continue;
+      }
       if (Taken(placed, p.row) && (m_s.drums || !Respell(key, p, placed))) {
         Lose(LostReason::kNoPosition);
         continue;
@@ -543,6 +569,16 @@ DrumPlace DrumMap(int key) {
   if (key < 35 || key > 81) key = 37;
   const DrumEntry& e = kDrums[static_cast<size_t>(key - 35)];
   return {e.row, e.head};
+}
+
+bool DrumStaffPlays(int key) {
+  if (key <= 0) return false;  // 0: what a row that plays nothing plays
+  for (int row = 10; row <= 24; ++row) {
+    for (int style = 0; style <= 7; ++style) {
+      if (DrumKeyOf(row, style) == key) return true;
+    }
+  }
+  return false;
 }
 
 int BarTicksOfSignature(int value) {

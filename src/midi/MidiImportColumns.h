@@ -51,7 +51,11 @@ enum class LostReason {
   kNoPosition = 1,
   // At the resolution it falls on the same time as a note of the same key.
   kSameTimeAndKey = 2,
-  kCount = 3
+  // A drum key that no note of the drum staff plays.
+  kNoDrum = 3,
+  // A key above or below every position of the staff.
+  kOutOfReach = 4,
+  kCount = 5
 };
 
 struct BuildResult {
@@ -81,6 +85,9 @@ struct DrumPlace {
   int head = 3;
 };
 DrumPlace DrumMap(int key);
+
+// Some row and note style of the drum staff plays the percussion key.
+bool DrumStaffPlays(int key);
 
 // Bar length in ticks of a MIDI file's time signature value (numerator *
 // 1000 + denominator), at least a 64th.

@@ -103,17 +103,28 @@ std::vector<LinePlan> Plan(const std::vector<ImportTrackInfo>& rows, int split) 
 
 }  // namespace
 
-std::string LostNotesText(const std::array<int, static_cast<size_t>(LostReason::kCount)>& lost) {
+std::string LostNotesText(const std::array<int, static_cast<size_t>(LostReason::kCount)>& lost,
+                          const std::vector<int>& unplayedDrumKeys, const std::vector<int>& unreachedKeys) {
   static const char* const kWhy[] = {
       "a chord had more notes (with their accidentals, dots and ties) than one column holds",
       "every staff position the note could be written on was taken by another note of its chord",
       "at the chosen resolution the note fell on the same time as another note of the same key "
       "(a finer resolution keeps it)",
+      "the drum staff has no note that plays its percussion key (it plays keys 35 to 81)",
+      "the key lies above or below every position of its staff",
   };
   std::string text;
   for (size_t r = 0; r < lost.size(); ++r) {
     if (lost[r] <= 0) continue;
-    text += std::to_string(lost[r]) + (lost[r] == 1 ? " note: " : " notes: ") + kWhy[r] + "\n";
+    std::string why = kWhy[r];
+    const std::vector<int>* keys = r == static_cast<size_t>(LostReason::kNoDrum)       ? &unplayedDrumKeys
+                                   : r == static_cast<size_t>(LostReason::kOutOfReach) ? &unreachedKeys
+                                                                                       : nullptr;
+    if (keys != nullptr && !keys->empty()) {
+      why += keys->size() == 1 ? ", key " : ", keys ";
+      for (size_t k = 0; k < keys->size(); ++k) why += (k == 0 ? "" : ", ") + std::to_string((*keys)[k]);
+    }
+    text += std::to_string(lost[r]) + (lost[r] == 1 ? " note: " : " notes: ") + why + "\n";
   }
   return text;
 }
@@ -180,6 +191,21 @@ LineBuildResult BuildImportLines(const MidiImportFile& file, const std::vector<I
     }
 
     std::vector<ImportNote> notes = PairNotes(file.Events(plan.track), plan.filter, options.noteCapacity);
+    // A drum the drum staff cannot write, or a key past every position of
+    // the staff, is left out and named, rather than written as another key.
+    const KStaffLine& staff = *line;
+    std::erase_if(notes, [&result, &plan, &staff](const ImportNote& note) {
+      int accidental = 0;
+      const int row = plan.drums ? 0 : staff.PitchToRow(note.pitch, 2, accidental, 0);
+      if (plan.drums ? DrumStaffPlays(note.pitch)
+                     : row >= KStaffLine::kFirstRow && row <= KStaffLine::kLastRow)
+        return false;
+      ++result.lost[static_cast<size_t>(plan.drums ? LostReason::kNoDrum : LostReason::kOutOfReach)];
+      std::vector<int>& keys = plan.drums ? result.unplayedDrumKeys : result.unreachedKeys;
+      const auto at = std::lower_bound(keys.begin(), keys.end(), note.pitch);
+      if (at == keys.end() || *at != note.pitch) keys.insert(at, note.pitch);
+      return true;
+    });
     if (!plan.drums) MarkGraces(notes);
     const int firstBar = BarTicksOfSignature(settings.timeSignatures.front().value);
     if (options.quantiseMethod == 1) {

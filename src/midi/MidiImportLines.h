@@ -48,6 +48,10 @@ struct LineBuildResult {
   int shortNotes = 0;
   // Notes of the file the lines could not hold, by reason (all lines).
   std::array<int, static_cast<size_t>(LostReason::kCount)> lost{};
+  // The drum keys of the notes lost for kNoDrum, rising, each once.
+  std::vector<int> unplayedDrumKeys;
+  // The keys of the notes lost for kOutOfReach, rising, each once.
+  std::vector<int> unreachedKeys;
   bool cancelled = false;
   // A line's columns would have run past a bar (method 2): cancelled too.
   bool overrun = false;
@@ -62,9 +66,11 @@ LineBuildResult BuildImportLines(const MidiImportFile& file, const std::vector<I
                                  const LineBuildOptions& options, const BuildProgress& convertProgress,
                                  const BuildProgress& alignProgress);
 
-// The notes left out, one line per reason ("3 notes: ..."); empty when
-// every note was written.
-std::string LostNotesText(const std::array<int, static_cast<size_t>(LostReason::kCount)>& lost);
+// The notes left out, one line per reason ("3 notes: ..."), the drum keys
+// no drum-staff note plays and the keys past a staff's reach named; empty when every note was written.
+std::string LostNotesText(const std::array<int, static_cast<size_t>(LostReason::kCount)>& lost,
+                          const std::vector<int>& unplayedDrumKeys = {},
+                          const std::vector<int>& unreachedKeys = {});
 
 // The metronome symbol code for a time signature's denominator.
 int MetronomeCode(int denominator);

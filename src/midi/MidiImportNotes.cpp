@@ -9,6 +9,8 @@ namespace midiimport {
 namespace {
 
 constexpr int kPitches = 130;
+// Ticks apart that two releases still count as one.
+constexpr int kReleaseSlack = 2;
 // Notes the detector looks ahead at most.
 constexpr int kWalkLimit = 15;
 
@@ -29,6 +31,14 @@ int StepUnit(int step) {
   if (step >= 611 && step <= 669) return 640;
   if (step >= 36 && step <= 44) return 40;
   return 0;
+}
+
+// A key a staff can write on two neighbouring positions with one sign or
+// none (C sharp and D flat, E and F flat, B sharp and C); D, G and A need a
+// double sign on either neighbour.
+bool SpelledTwice(int pitch) {
+  const int pitchClass = ((pitch % 12) + 12) % 12;
+  return pitchClass != 2 && pitchClass != 7 && pitchClass != 9;
 }
 
 int RawLength(const ImportNote& note) { return note.end < 0 ? 0 : note.end - note.start; }
@@ -111,7 +121,30 @@ std::vector<ImportNote> PairNotes(const std::vector<TimedEvent>& events, const N
     notes[sounding.back()].end = e.tick;
     sounding.pop_back();
   }
-  return SettleOverlaps(std::move(notes));
+  notes = SettleOverlaps(std::move(notes));
+  GatherRolledChords(notes);
+  return notes;
+}
+
+void GatherRolledChords(std::vector<ImportNote>& notes) {
+  size_t i = 0;
+  while (i < notes.size()) {
+    const ImportNote& first = notes[i];
+    size_t end = i + 1;
+    while (end < notes.size() && first.end >= 0 && notes[end].start >= notes[end - 1].start &&
+           notes[end].start - notes[end - 1].start <= kRollTicks && notes[end].end >= 0 &&
+           std::abs(notes[end].end - first.end) <= kTimingSlack &&
+           notes[end].end - notes[end].start > kRollTicks)
+      ++end;
+    // A roll is more than one start (notes struck at once are a chord already).
+    if (end - i >= 2 && notes[end - 1].start != first.start && first.end - first.start > kRollTicks) {
+      for (size_t k = i + 1; k < end; ++k) {
+        notes[k].start = first.start;
+        notes[k].qStart = first.start;
+      }
+    }
+    i = end;
+  }
 }
 
 std::vector<ImportNote> SettleOverlaps(std::vector<ImportNote> notes) {
@@ -134,6 +167,17 @@ std::vector<ImportNote> SettleOverlaps(std::vector<ImportNote> notes) {
         ImportNote& first = notes[kept];
         if (first.end >= 0 && (note.end < 0 || note.end > first.end)) first.end = note.end;
         dropped[i] = true;
+        continue;
+      }
+      // Struck again a roll's step later in one chord, and held as long:
+      // the chord spells the key twice.
+      if (kept < notes.size() && !notes[kept].twin && SpelledTwice(note.pitch) &&
+          note.start - notes[kept].start <= kRollTicks && note.end >= 0 &&
+          note.end - note.start > kRollTicks && notes[kept].end >= 0 &&
+          std::abs(notes[kept].end - note.end) <= kReleaseSlack) {
+        notes[kept].twin = true;
+        note.twin = true;
+        kept = i;
         continue;
       }
       // Struck again while it sounds: the earlier note ends where the new
@@ -197,13 +241,61 @@ int DetectTriplet(int gap, std::vector<ImportNote>& notes, int index, int barLen
     if (remembered < 0 && stepUnit != 0 && (stepUnit == 2 * unit || 2 * stepUnit == unit)) {
       notes[static_cast<size_t>(index)].mark = kMarkPairFirst;
       notes[walked].mark = kMarkPairSecond;
-      out = {std::min(unit, stepUnit), std::max(unit, stepUnit), 0};
+      // Each note keeps its own step: a long-short pair (320 then 160) is a
+      // quarter and an eighth under the bracket, not the other way round.
+      out = {unit, stepUnit, 0};
       return 1;
     }
     break;
   }
   notes[static_cast<size_t>(index)].mark = saved;
   return 0;
+}
+
+int DetectRestTriplet(std::vector<ImportNote>& notes, int index, int barLength) {
+  if (index < 0 || static_cast<size_t>(index) + 1 >= notes.size()) return 0;
+  const size_t i = static_cast<size_t>(index);
+  ImportNote& a = notes[i];
+  ImportNote& b = notes[i + 1];
+  // Two single notes (no chord, no grace note, neither marked yet).
+  if (i > 0 && notes[i - 1].start == a.start) return 0;
+  if (i + 2 < notes.size() && notes[i + 2].start == b.start) return 0;
+  if (IsGrace(a.mark) || IsGrace(b.mark) || TripletPlace(a.mark) != 0 || TripletPlace(b.mark) != 0) return 0;
+  const int unit = StepUnit(b.start - a.start);
+  if (unit == 0 || std::abs(b.start - a.start - unit) > kTimingSlack) return 0;
+  if (a.end < 0 || b.end < 0 || RawLength(a) > unit + kTimingSlack || RawLength(b) > unit + kTimingSlack)
+    return 0;
+  const int span = 3 * unit;
+  const int bar = std::max(barLength, 1);
+  // The start of a span (counted from the bar line) nearest the tick.
+  auto nearest = [span, bar](int tick) {
+    const int in = tick % bar % span;
+    return in <= span / 2 ? tick - in : tick + (span - in);
+  };
+  const int after = i + 2 < notes.size() ? notes[i + 2].start : kNever;
+  // The latest any of the notes just before sounds (a note held from
+  // further back is not looked for).
+  int before = 0;
+  for (size_t k = i > 2 * kWalkLimit ? i - 2 * kWalkLimit : 0; k < i; ++k)
+    before = std::max(before, notes[k].end < 0 ? kNever : notes[k].end);
+  const int restFirst = a.start - unit;
+  if (std::abs(nearest(a.start) - a.start) <= kTimingSlack && after >= a.start + span - kTimingSlack) {
+    a.mark = kMarkFirst;
+    b.mark = kMarkMiddleBeforeRest;
+    a.qStart = nearest(a.start);
+    b.qStart = a.qStart + unit;
+  } else if (restFirst >= 0 && std::abs(nearest(restFirst) - restFirst) <= kTimingSlack &&
+             before <= restFirst + kTimingSlack && after >= a.start + 2 * unit - kTimingSlack) {
+    a.mark = kMarkMiddleAfterRest;
+    b.mark = kMarkLast;
+    a.qStart = nearest(restFirst) + unit;
+    b.qStart = a.qStart + unit;
+  } else {
+    return 0;
+  }
+  a.qEnd = a.qStart + unit;
+  b.qEnd = b.qStart + unit;
+  return 1;
 }
 
 void MarkGraces(std::vector<ImportNote>& notes) {
@@ -294,6 +386,9 @@ void Quantise(std::vector<ImportNote>& notes, int resolution, int barLength, boo
           }
         }
       }
+      // Two notes a triplet step apart beside a step of silence: a group
+      // with a rest.
+      if (TripletPlace(note.mark) == 0) DetectRestTriplet(notes, static_cast<int>(i), bar);
       if (TripletPlace(note.mark) == 0 && lengthsToo) {
         if (note.qEnd - note.qStart >= grid) {
           note.qEnd = RoundToGrid(note.qEnd, r);

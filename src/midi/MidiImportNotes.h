@@ -24,6 +24,10 @@ inline constexpr int kMarkPairSecond = -22000;
 inline constexpr int kMarkFirst = -13000;
 inline constexpr int kMarkMiddle = -23000;
 inline constexpr int kMarkLast = -33000;
+// The middle note of a group whose first step is a rest, and of one whose
+// last step is a rest: the column builder writes the rest under the bracket.
+inline constexpr int kMarkMiddleAfterRest = -24000;
+inline constexpr int kMarkMiddleBeforeRest = -25000;
 
 // A grace note: it takes no time of its own, and the note it leads to
 // starts where it does.
@@ -43,7 +47,15 @@ struct ImportNote {
   int pitch = 0;  // MIDI note number after the octave shift
   int velocity = 0;
   int mark = 0;  // event ordinal, or a triplet mark
+  // Struck with another note of its key in one chord (G sharp and A flat,
+  // rolled a few ticks apart as players roll chords): both sound, and both
+  // are written, on two staff positions.
+  bool twin = false;
 };
+
+// The most ticks a player rolls a chord's next note after the one before
+// (abc2midi, for one, starts each note of a chord ten ticks after the last).
+inline constexpr int kRollTicks = 30;
 
 // Which notes of the channel a line takes.
 struct NoteFilter {
@@ -65,9 +77,18 @@ std::vector<ImportNote> PairNotes(const std::vector<TimedEvent>& events, const N
 // that start together are one note, as long as the longest of them (so a
 // note of no length beside a real one goes, unheard); a note struck again
 // while it sounds ends where the new one begins. A note of no length on its
-// own stays (the column builder writes it with the shortest value). The
-// notes keep their order.
+// own stays (the column builder writes it with the shortest value). Two
+// notes of a pitch that start within kRollTicks of each other and are
+// released together are one chord spelling the key twice (when one sign
+// can spell it on two staff positions): both stay, as twins (a third strike ends the second as any strike
+// does). The notes keep their order.
 std::vector<ImportNote> SettleOverlaps(std::vector<ImportNote> notes);
+
+// A rolled chord: notes struck one after another, each at most kRollTicks
+// after the one before, that are all released together (and each sounds
+// longer than the roll takes) start together, at the first one's start; the
+// grid would otherwise part the chord. The notes keep their order.
+void GatherRolledChords(std::vector<ImportNote>& notes);
 
 // Grace notes: a run of one to four notes, each no longer than a 32nd note,
 // each ending where the next starts, before a note at least twice as long as
@@ -90,5 +111,15 @@ void MarkTriplets(std::vector<ImportNote>& notes, int resolution, int barLength)
 // notes (its steps' lengths in out), else 0 with the note's mark kept.
 int DetectTriplet(int gap, std::vector<ImportNote>& notes, int index, int barLength, int resolution,
                   std::array<int, 3>& out);
+
+// A triplet group of two notes and a rest: the notes at index and the one
+// after it lie one triplet step apart, each sounds no longer than the step,
+// and silence fills the group's first step (the group starting one step
+// before the note at index) or its last (the group starting at the note).
+// The group's start must lie on the group's own span in the bar, which tells
+// the two apart. 1 with the notes marked (kMarkMiddleAfterRest and kMarkLast,
+// or kMarkFirst and kMarkMiddleBeforeRest) and their quantised starts and
+// ends set on the triplet's steps, else 0 with nothing changed.
+int DetectRestTriplet(std::vector<ImportNote>& notes, int index, int barLength);
 
 }  // namespace midiimport

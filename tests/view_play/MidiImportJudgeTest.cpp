@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,8 @@ class ImportExportFixture : public viewtest::ViewScoreFixture {
     const fileio::ReadResult bytes = fileio::ReadWholeFile(file);
     if (!bytes.ok()) return nullptr;
     MidiFileImportResult result = ImportMidiBytes(CString(file.string().c_str()), bytes.bytes);
+    told.clear();
+    for (const FakeUiPort::Message& m : ui.Messages()) told += m.text + "\n";
     if (result.document == nullptr) return nullptr;
     view.reset();
     imported_.push_back(std::move(result.document));
@@ -119,6 +122,8 @@ class ImportExportFixture : public viewtest::ViewScoreFixture {
   }
 
   stavlin_test::TempFolder folder{"midijudge"};
+  // What the last import told the user, one message a line.
+  std::string told;
 
  private:
   std::vector<std::unique_ptr<CStavlinDoc>> imported_;
@@ -254,6 +259,29 @@ std::vector<int> TuneNumbers(const fs::path& file) {
   return numbers;
 }
 
+// The notes the import said it could not place for one reason, from its
+// message ("2 notes: the drum staff has no note that plays its percussion
+// key (...), keys 0, 82"): how many, and their keys.
+struct NamedNotes {
+  int count = 0;
+  std::vector<int> keys;
+};
+
+NamedNotes NotesNamed(const std::string& said, const std::string& reason) {
+  NamedNotes named;
+  const size_t why = said.find(reason);
+  if (why == std::string::npos) return named;
+  const size_t line = said.rfind('\n', why);
+  named.count = std::atoi(said.c_str() + (line == std::string::npos ? 0 : line + 1));
+  const size_t end = said.find('\n', why);
+  const std::string text = said.substr(why, end == std::string::npos ? std::string::npos : end - why);
+  const size_t keys = text.rfind(", key");
+  if (keys == std::string::npos) return named;
+  std::istringstream list(text.substr(text.find(' ', keys + 2) + 1));
+  for (std::string key; std::getline(list, key, ',');) named.keys.push_back(std::atoi(key.c_str()));
+  return named;
+}
+
 class ExampleTunes : public ImportExportFixture, public ::testing::WithParamInterface<TuneFileCase> {};
 
 TEST_P(ExampleTunes, EveryNoteOfEveryTuneIsKeptThroughImportAndExport) {
@@ -272,9 +300,24 @@ TEST_P(ExampleTunes, EveryNoteOfEveryTuneIsKeptThroughImportAndExport) {
         stavlin_test::RunTool("abc2midi '" + std::string(c.path) + "' " + std::to_string(number) + " -o '" +
                                   theirs.string() + "'",
                               status);
-    const std::vector<midicsv::PlayedNote> expected = midicsv::PlayedNotes(midicsv::Run(theirs));
+    std::vector<midicsv::PlayedNote> expected = midicsv::PlayedNotes(midicsv::Run(theirs));
     ASSERT_FALSE(expected.empty()) << "abc2midi played nothing: " << said;
+    ui.ClearRecords();
     ASSERT_NE(Import(theirs, c.method), nullptr) << "the import made no score";
+    // Notes the import names as having no place (a drum key no drum-staff
+    // note plays, a key past every position of a staff) are left out of the
+    // score, exactly as many as it says.
+    for (const auto& [reason, drumsOnly] :
+         {std::pair{"the drum staff has no note that plays its percussion key", true},
+          std::pair{"the key lies above or below every position of its staff", false}}) {
+      const NamedNotes named = NotesNamed(told, reason);
+      const size_t before = expected.size();
+      std::erase_if(expected, [&named, only = drumsOnly](const midicsv::PlayedNote& n) {
+        return (!only || n.channel == 9) &&
+               std::find(named.keys.begin(), named.keys.end(), n.pitch) != named.keys.end();
+      });
+      EXPECT_EQ(static_cast<int>(before - expected.size()), named.count) << reason << "\n" << told;
+    }
     const fs::path ours = folder.Path() / ("ours" + std::to_string(number) + ".mid");
     ASSERT_TRUE(Export(ours)) << "no MIDI file was written";
     const std::vector<midicsv::PlayedNote> played = midicsv::PlayedNotes(midicsv::Run(ours));
@@ -287,35 +330,31 @@ std::vector<TuneFileCase> TuneFileCases() {
     const char* path;
     const char* open[2];  // by method 1 and 2
   };
-  constexpr const char* kDrift = "an accompaniment's notes drift by bars from the melody's";
-  constexpr const char* kLow = "a note below the staff's reach (key 24, C1) is lost";
   constexpr const char* kSample =
-      "tune 2 comes back an octave high in places, tune 8's notes start late, tune 9 loses a note (key 80)";
+      "tune 8 comes back an octave high: its title names every track and holds \"Guitar\", and a guitar "
+      "track with notes below the split is imported an octave up";
+  constexpr const char* kRolled =
+      "abc2midi reads [\"last time\" as a chord's start and strikes the rest of tune 1 as one chord rolled "
+      "over 22 notes, one key up to four times; the strikes a grid step apart come back late";
   static const File kFiles[] = {
       {"/usr/share/doc/abcmidi/examples/araber.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/baym_rebin.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/boys.abc", {"", ""}},
-      {"/usr/share/doc/abcmidi/examples/coleraine.abc", {kDrift, kDrift}},
+      {"/usr/share/doc/abcmidi/examples/coleraine.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/daramud.abc", {"", ""}},
-      {"/usr/share/doc/abcmidi/examples/demo.abc",
-       {"drum key 0, which no drum-staff note plays, comes back as 35; accompaniments drift by bars",
-        "drum key 0, which no drum-staff note plays, comes back as 35; accompaniments drift by bars"}},
+      {"/usr/share/doc/abcmidi/examples/demo.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/dergasn.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/detune.abc", {"", ""}},
-      {"/usr/share/doc/abcmidi/examples/drums.abc",
-       {"drum key 82, which no drum-staff note plays, comes back as 37",
-        "drum key 82, which no drum-staff note plays, comes back as 37"}},
+      {"/usr/share/doc/abcmidi/examples/drums.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/temperament.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/accordion.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/chinese.abc", {"", ""}},
-      {"/usr/share/doc/abcm2ps/examples/deco.abc", {"", "a bass line drifts by a bar"}},
-      {"/usr/share/doc/abcm2ps/examples/newfeatures.abc", {kLow, kLow}},
+      {"/usr/share/doc/abcm2ps/examples/deco.abc", {"", ""}},
+      {"/usr/share/doc/abcm2ps/examples/newfeatures.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample.abc", {kSample, kSample}},
-      {"/usr/share/doc/abcm2ps/examples/sample2.abc",
-       {"one note of tune 10 starts a sixteenth late", "one note of tune 12 starts a sixteenth late"}},
-      {"/usr/share/doc/abcm2ps/examples/sample3.abc",
-       {"tune 9 loses two notes (keys 62 and 64)", "tune 9 loses two notes (keys 62 and 64)"}},
-      {"/usr/share/doc/abcm2ps/examples/sample4.abc", {"", "tune 1's notes start late from its second bar"}},
+      {"/usr/share/doc/abcm2ps/examples/sample2.abc", {"", ""}},
+      {"/usr/share/doc/abcm2ps/examples/sample3.abc", {kRolled, kRolled}},
+      {"/usr/share/doc/abcm2ps/examples/sample4.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample5.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/voices.abc", {"", ""}},
   };

@@ -294,7 +294,8 @@ MidiFileImportResult ImportParsedBytes(const CString& path, std::span<const std:
   if (built.cancelled || built.lines.empty()) return {};
 
   // Notes the score could not hold: the user is told how many and why, once.
-  if (const std::string lost = LostNotesText(built.lost); !lost.empty()) {
+  if (const std::string lost = LostNotesText(built.lost, built.unplayedDrumKeys, built.unreachedKeys);
+      !lost.empty()) {
     CString text;
     const CString why(lost.c_str());
     const LPCTSTR both[2] = {path, why};
