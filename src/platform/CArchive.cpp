@@ -411,6 +411,15 @@ void CArchive::WriteObject(const CObject* object) {
     *this << kNullTag;
     return;
   }
+  if (!m_objectReferencesAllowed) {
+    // No object is looked up or recorded; it still takes its entry number,
+    // so that the classes after it are numbered as in any other stream.
+    WriteClass(object->GetRuntimeClass());
+    CheckEntryCount(m_nextEntry);
+    ++m_nextEntry;
+    const_cast<CObject*>(object)->Serialize(*this);
+    return;
+  }
   KObjectIndex::Slot& slot = m_storedObjects.Find(object);
   if (slot.object != nullptr) {
     WriteReference(slot.entry, false);
