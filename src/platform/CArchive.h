@@ -118,10 +118,14 @@ class CArchive {
 
  private:
   enum class EntryKind : std::uint8_t { null, cls, object, gone };
+  // Entry n of a stream being loaded: one pointer, to the class or to the
+  // object as the kind says (16 bytes an entry; a score has hundreds of
+  // thousands).
   struct LoadEntry {
     EntryKind kind;
-    const CRuntimeClass* cls;
-    CObject* object;
+    const void* target;
+    const CRuntimeClass* Class() const { return static_cast<const CRuntimeClass*>(target); }
+    CObject* Object() const { return static_cast<CObject*>(const_cast<void*>(target)); }
   };
 
   // Reads a little-endian integer of the stored type into value.
