@@ -233,6 +233,9 @@ BOOL CStavlinDoc::OnSaveDocument(LPCTSTR pathText) {
     if (fileSize > 0) memory.Reserve(static_cast<std::size_t>(fileSize + fileSize / 8));
     {
       CArchive ar(&memory, CArchive::store);
+      // Each object of a score is stored once (the open refuses a score that
+      // refers back to one): the archive need not record them.
+      ar.SetObjectReferencesAllowed(false);
       Serialize(ar);
       ar.Close();
     }

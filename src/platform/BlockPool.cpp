@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <new>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define STAVLIN_POOL_BYPASS 1
@@ -15,16 +16,34 @@
 
 namespace {
 
-constexpr std::size_t kAlign = alignof(std::max_align_t);
+// Holds the pool's flag for a scope; a thread that finds it held yields until
+// it is free.
+class KPoolLock {
+ public:
+  explicit KPoolLock(std::atomic_flag& busy) : m_busy(busy) {
+    while (m_busy.test_and_set(std::memory_order_acquire)) {
+      while (m_busy.test(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+  }
+  ~KPoolLock() { m_busy.clear(std::memory_order_release); }
+  KPoolLock(const KPoolLock&) = delete;
+  KPoolLock& operator=(const KPoolLock&) = delete;
 
-std::size_t RoundedSlot(std::size_t size) {
+ private:
+  std::atomic_flag& m_busy;
+};
+
+// A slot also holds the link of the free list when it is free.
+std::size_t RoundedSlot(std::size_t size, std::size_t alignment) {
+  const std::size_t align = alignment < alignof(void*) ? alignof(void*) : alignment;
   const std::size_t atLeast = size < sizeof(void*) ? sizeof(void*) : size;
-  return (atLeast + kAlign - 1) / kAlign * kAlign;
+  return (atLeast + align - 1) / align * align;
 }
 
 }  // namespace
 
-KBlockPool::KBlockPool(std::size_t slotSize) : m_slotSize(RoundedSlot(slotSize)) {}
+KBlockPool::KBlockPool(std::size_t slotSize, std::size_t alignment)
+    : m_slotSize(RoundedSlot(slotSize, alignment)) {}
 
 #ifdef STAVLIN_POOL_BYPASS
 
@@ -57,7 +76,7 @@ void* KBlockPool::NewBlock() {
 }
 
 void* KBlockPool::Allocate() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  const KPoolLock lock(m_busy);
   if (m_free != nullptr) {
     FreeSlot* slot = m_free;
     m_free = slot->next;
@@ -74,7 +93,7 @@ void* KBlockPool::Allocate() {
 
 void KBlockPool::Free(void* slot) noexcept {
   if (slot == nullptr) return;
-  std::lock_guard<std::mutex> lock(m_mutex);
+  const KPoolLock lock(m_busy);
   auto* freed = static_cast<FreeSlot*>(slot);
   freed->next = m_free;
   m_free = freed;

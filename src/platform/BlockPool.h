@@ -5,21 +5,21 @@
 // each from the general heap costs a call into the allocator's bookkeeping,
 // and in a new process a page fault for almost every page the objects fill.
 // A pool takes its memory in blocks of 2 MB whose pages are made present in
-// one request, hands out slots of
-// one size from them, and keeps freed slots for reuse. Blocks go back to the
-// system only when the program ends.
+// one request, hands out slots of one size from them, and keeps freed slots
+// for reuse. Blocks go back to the system only when the program ends.
 //
 // Under the address sanitizer every slot comes from the general heap instead,
 // so that leaks, overruns and use after free of pooled objects are caught as
 // those of any other object.
 
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 
 class KBlockPool {
  public:
-  // slotSize: the size of the objects; rounded up to a pointer's alignment.
-  explicit KBlockPool(std::size_t slotSize);
+  // slotSize and alignment: those of the objects. Slots lie one after the
+  // other, each slotSize rounded up to the alignment (and to a pointer's).
+  explicit KBlockPool(std::size_t slotSize, std::size_t alignment = alignof(std::max_align_t));
   KBlockPool(const KBlockPool&) = delete;
   KBlockPool& operator=(const KBlockPool&) = delete;
   // The pool outlives the objects it holds: it is a static that is never
@@ -42,7 +42,9 @@ class KBlockPool {
   void* NewBlock();
 
   const std::size_t m_slotSize;
-  std::mutex m_mutex;
+  // Held for a few instructions at a time: a flag spun on is cheaper than a
+  // mutex (no call, and freeing it is a plain store).
+  std::atomic_flag m_busy;
   FreeSlot* m_free = nullptr;
   char* m_next = nullptr;  // the unused rest of the newest block
   char* m_end = nullptr;
@@ -52,6 +54,6 @@ class KBlockPool {
 // may be freed by other statics' destructors at exit).
 template <typename T>
 KBlockPool& PoolOf() {
-  static KBlockPool* pool = new KBlockPool(sizeof(T));
+  static KBlockPool* pool = new KBlockPool(sizeof(T), alignof(T));
   return *pool;
 }

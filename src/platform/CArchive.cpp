@@ -75,7 +75,7 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
       m_mode(mode),
       m_uncaughtAtStart(std::uncaught_exceptions()),
       m_buffer(static_cast<std::size_t>(std::max(bufferSize, 128))),
-      m_loaded{{EntryKind::null, nullptr, nullptr}} {
+      m_loaded{{EntryKind::null, nullptr}} {
   if (m_file == nullptr) throw CArchiveException(CArchiveException::generic);
   // Room for the entries a stream of this length holds, as a score holds them
   // (about one object per 16 bytes): the table then rarely moves while it
@@ -411,6 +411,15 @@ void CArchive::WriteObject(const CObject* object) {
     *this << kNullTag;
     return;
   }
+  if (!m_objectReferencesAllowed) {
+    // No object is looked up or recorded; it still takes its entry number,
+    // so that the classes after it are numbered as in any other stream.
+    WriteClass(object->GetRuntimeClass());
+    CheckEntryCount(m_nextEntry);
+    ++m_nextEntry;
+    const_cast<CObject*>(object)->Serialize(*this);
+    return;
+  }
   KObjectIndex::Slot& slot = m_storedObjects.Find(object);
   if (slot.object != nullptr) {
     WriteReference(slot.entry, false);
@@ -458,20 +467,20 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     const LoadEntry& entry = m_loaded[index];
     if (entry.kind == EntryKind::null) return nullptr;
     if (entry.kind != EntryKind::object || !m_objectReferencesAllowed) Fail(CArchiveException::badIndex);
-    if (requested != nullptr && !entry.object->IsKindOf(requested)) Fail(CArchiveException::badClass);
-    return entry.object;
+    if (requested != nullptr && !entry.Object()->IsKindOf(requested)) Fail(CArchiveException::badClass);
+    return entry.Object();
   }
 
   const CRuntimeClass* cls;
   if (tag == kNewClassTag) {
     CheckEntryCount(m_loaded.size());
     cls = LoadClassRecord();
-    m_loaded.push_back({EntryKind::cls, cls, nullptr});
+    m_loaded.push_back({EntryKind::cls, cls});
   } else {
     if (index == 0 || index >= m_loaded.size() || m_loaded[index].kind != EntryKind::cls) {
       Fail(CArchiveException::badIndex);
     }
-    cls = m_loaded[index].cls;
+    cls = m_loaded[index].Class();
   }
   if (requested != nullptr && !cls->IsDerivedFrom(requested)) Fail(CArchiveException::badClass);
 
@@ -479,14 +488,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
   std::unique_ptr<CObject> object(cls->CreateObject());
   if (object == nullptr) Fail(CArchiveException::badClass);
   const std::size_t first = m_loaded.size();
-  m_loaded.push_back({EntryKind::object, nullptr, object.get()});
+  m_loaded.push_back({EntryKind::object, object.get()});
   try {
     object->Serialize(*this);
   } catch (...) {
     // The object goes, and with it whatever it had read; no later reference
     // may reach any of them.
     for (std::size_t i = first; i < m_loaded.size(); ++i) {
-      if (m_loaded[i].kind == EntryKind::object) m_loaded[i] = {EntryKind::gone, nullptr, nullptr};
+      if (m_loaded[i].kind == EntryKind::object) m_loaded[i] = {EntryKind::gone, nullptr};
     }
     throw;
   }

@@ -30,7 +30,11 @@
 // stored once and referred to afterwards. Classes that own their children
 // cannot share them, so a damaged or hostile file could make two owners of
 // one object. SetObjectReferencesAllowed(false) makes any back-reference to
-// an already loaded object fail with badIndex; documents switch it on.
+// an already loaded object fail with badIndex; documents switch it on. When
+// storing, it makes the archive keep no record of the objects it wrote: each
+// object is written whole wherever it is met, and the stream is that of an
+// archive with references for any stream whose objects appear once each (as
+// a stream to be read with references refused must be).
 //
 // Archives buffer: Flush or Close (or the destructor, unless an exception is
 // unwinding) pushes stored bytes to the file. The file stays open after Close.
@@ -62,6 +66,8 @@ class CArchive {
 
   // Loading: whether a back-reference to an object already read is accepted
   // (true by default, as in the framework). Null references are always fine.
+  // Storing: whether objects written are recorded, to be written again as
+  // references.
   void SetObjectReferencesAllowed(bool allowed) { m_objectReferencesAllowed = allowed; }
   bool ObjectReferencesAllowed() const { return m_objectReferencesAllowed; }
 
@@ -112,10 +118,14 @@ class CArchive {
 
  private:
   enum class EntryKind : std::uint8_t { null, cls, object, gone };
+  // Entry n of a stream being loaded: one pointer, to the class or to the
+  // object as the kind says (16 bytes an entry; a score has hundreds of
+  // thousands).
   struct LoadEntry {
     EntryKind kind;
-    const CRuntimeClass* cls;
-    CObject* object;
+    const void* target;
+    const CRuntimeClass* Class() const { return static_cast<const CRuntimeClass*>(target); }
+    CObject* Object() const { return static_cast<CObject*>(const_cast<void*>(target)); }
   };
 
   // Reads a little-endian integer of the stored type into value.

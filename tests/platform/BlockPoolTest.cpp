@@ -1,9 +1,11 @@
 // The pool of small objects: the slots alive at one time never overlap, each
-// is aligned for any object, and each keeps what was written into it, over
-// more than one block; freed slots come back into use without harm.
+// is aligned as its objects ask and no larger than that needs, and each keeps
+// what was written into it, over more than one block; freed slots come back
+// into use without harm.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,17 +16,27 @@
 namespace {
 
 TEST(BlockPool, SlotsAliveTogetherAreApartAlignedAndKeepTheirBytes) {
-  for (const std::size_t size : {std::size_t{1}, std::size_t{24}, std::size_t{112}}) {
-    SCOPED_TRACE(size);
-    KBlockPool pool(size);
+  struct Case {
+    std::size_t size;
+    std::size_t alignment;
+  };
+  // A list node (three pointers) keeps its 24 bytes; a column its 112.
+  const Case cases[] = {{1, 1}, {24, 8}, {20, 8}, {112, 8}, {24, alignof(std::max_align_t)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes aligned to " << c.alignment);
+    const std::size_t size = c.size;
+    KBlockPool pool(size, c.alignment);
     ASSERT_GE(pool.SlotSize(), size);
+    // Slots are not rounded up further than the alignment and a pointer ask.
+    EXPECT_LT(pool.SlotSize(), size + std::max(c.alignment, alignof(void*)));
+    const std::size_t alignment = std::max(c.alignment, alignof(void*));
     // Three blocks' worth, so that slots of a later block follow the first.
     const std::size_t count = 3 * KBlockPool::kBlockBytes / pool.SlotSize();
     std::vector<unsigned char*> slots;
     slots.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
       auto* slot = static_cast<unsigned char*>(pool.Allocate());
-      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(slot) % alignof(std::max_align_t), 0u) << i;
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(slot) % alignment, 0u) << i;
       std::memset(slot, static_cast<int>(i & 0xFF), pool.SlotSize());
       slots.push_back(slot);
     }
