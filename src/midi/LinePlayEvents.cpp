@@ -256,6 +256,7 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
   };
   std::vector<KMIDIObj*> made;
   std::vector<bool> bothVoices;  // for each event: its note counts in both voices
+  std::vector<int> entries;      // for each event: the chord's entry it sounds
   KNoteEvent note;
   for (int i = 0; i < chord.GetNoteCount();) {
     const int before = i;
@@ -264,6 +265,7 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
       continue;
     }
     bothVoices.push_back(i > 0 && KLineTime::InBothVoices(chord, i - 1));
+    entries.push_back(i - 1);
     int length = note.length;
     if (state.fermata) length *= 2;
     KMIDIObj* event = MakeEvent(column, 0, note.status, note.note, note.velocity, length, note.voice == 0);
@@ -301,6 +303,14 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
       ScaleLength(*event, written->tupletNum, written->tupletDen);
     }
   }
+  // The notes the grace notes before the column do not lead to (the other
+  // voice's, in a bar of two voices) start on time.
+  std::vector<const KMIDIObj*> onTime;
+  if (written != nullptr && written->graceDelay > 0) {
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      if (entries[k] >= 0 && !written->GraceDelays(chord, entries[k])) onTime.push_back(made[k]);
+    }
+  }
   // A stroke spreads the notes in rising (positive step) or falling order.
   if (state.strokeStep != 0 && made.size() > 1) {
     std::stable_sort(made.begin(), made.end(), [&](const KMIDIObj* a, const KMIDIObj* b) {
@@ -318,7 +328,8 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
     const int length = event->GetMagnitude();
     if (event->GetData2() == 0 || length <= 0) continue;
     const int pitch = event->GetData1();
-    if (graceDelay > 0) DelaySound(*event, graceDelay);
+    if (graceDelay > 0 && std::find(onTime.begin(), onTime.end(), event) == onTime.end())
+      DelaySound(*event, graceDelay);
     if (state.slideIn != 0) {
       added.push_back(MakeOrnament(*event, event->GetEvent().time, pitch - 2 * state.slideIn, 30));
       DelaySound(*event, 30);

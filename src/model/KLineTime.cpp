@@ -44,6 +44,31 @@ int VoicesOf(const KChord& chord, int i) {
   return duration % 2 == 1 ? 1 : 2;
 }
 
+// The voices of the note in the column that the grace column stands before:
+// of the column's notes, the one nearest a grace note on the staff (the
+// first found of equally near ones); 0 when the column has no note.
+int LedVoices(const KChord& grace, const KChord& to) {
+  int best = -1;
+  int voices = 0;
+  for (int g = 0; g < grace.GetNoteCount(); ++g) {
+    const NotePair head = grace.GetNote(g);
+    const bool note = grace.IsTabColumn()
+                          ? IsFret(head.code)
+                          : KLineTime::IsGraceCode(head.code) || (head.code >= 0 && head.code <= 7);
+    if (!note) continue;
+    for (int i = 0; i < to.GetNoteCount(); ++i) {
+      const int v = VoicesOf(to, i);
+      if (v == 0) continue;
+      const int distance = std::abs(to.GetNote(i).position - head.position);
+      if (best < 0 || distance < best) {
+        best = distance;
+        voices = v;
+      }
+    }
+  }
+  return voices;
+}
+
 int Positive(int a, int b) {
   if (a <= 0) return b;
   if (b <= 0) return a;
@@ -59,6 +84,10 @@ int KColumnTime::Step() const {
 }
 
 bool KLineTime::InBothVoices(const KChord& chord, int i) { return VoicesOf(chord, i) == 3; }
+
+bool KColumnTime::GraceDelays(const KChord& chord, int i) const {
+  return graceVoices == 0 || VoicesOf(chord, i) == graceVoices;
+}
 
 bool KLineTime::IsGraceColumn(const KChord& chord) {
   if (chord.IsTabColumn()) {
@@ -344,8 +373,16 @@ void KLineTime::PlaceGraces(std::size_t first, std::size_t principal, int clock)
     at += g.graceLength;
     g.end = std::max(g.end, g.start);
   }
-  if (principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kNotes)
-    m_columns[principal].graceDelay = at - lead;
+  if (principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kNotes) {
+    KColumnTime& to = m_columns[principal];
+    to.graceDelay = at - lead;
+    // In a bar of two voices the graces lead to the note they stand before,
+    // in its voice; the other voice keeps its time.
+    std::size_t last = principal;
+    while (last > first && m_columns[last - 1].kind != KColumnTime::Kind::kGrace) --last;
+    if (to.twoVoices && last > first && to.chord != nullptr && m_columns[last - 1].chord != nullptr)
+      to.graceVoices = LedVoices(*m_columns[last - 1].chord, *to.chord);
+  }
 }
 
 void KLineTime::Place() {

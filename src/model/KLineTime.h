@@ -24,7 +24,9 @@
 // Grace notes (a column holding a grace symbol, a column of small flagged
 // notes, or tablature frets of the grace value) take no time of their own:
 // they sound one after another from the start of the note they lead to, and
-// that note sounds later by as much.
+// that note sounds later by as much. In a bar of two voices they lead to the
+// note they stand before (the column's note nearest them on the staff) and
+// its voice only: the other voice's notes in that column start on time.
 
 #include <map>
 #include <vector>
@@ -63,6 +65,12 @@ struct KColumnTime {
   int voiceEnd[2] = {0, 0};
   // The note a run of grace notes leads to sounds this much later.
   int graceDelay = 0;
+  // Which of the column's notes the grace notes lead to, by the voices a
+  // note entry counts in (1 the first voice, 2 the second, 3 both: a whole
+  // note); 0 every note. In a bar of two voices the graces belong to the
+  // voice of the note they stand before (the note nearest them on the staff),
+  // and the other voice's notes start on time and keep their length.
+  int graceVoices = 0;
   // A grace column: how long its notes sound (their written value, shortened
   // when the run would not leave the note it leads to any time).
   int graceLength = 0;
@@ -74,6 +82,8 @@ struct KColumnTime {
 
   // The ticks the column takes in the line's time when it is one voice.
   int Step() const;
+  // Whether the grace notes before the column delay its note entry i.
+  bool GraceDelays(const KChord& chord, int i) const;
 };
 
 struct KLineTimeOptions {

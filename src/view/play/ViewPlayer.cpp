@@ -398,7 +398,10 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   m_live = std::make_unique<KLivePlayback>(*m_clock);
   m_finishAlarm = m_clock->NewAlarm([this] { OnFinished(); });
   m_startUs = m_clock->NowUs();
-  m_shownTempo = performance.tempo;
+  // The play window shows the settings' tempo until the music changes it: a
+  // tempo mark at the very start (which gives the performance its first
+  // tempo) is shown at the first note like any later tempo change.
+  m_shownTempo = ClampPlayTempo(m_params.tempo);
   if (m_dialog != nullptr && mode == kModePlay) m_dialog->SetElapsed(FormatElapsedTime(0));
   m_running = true;
   g_soundingPlayer = this;
