@@ -82,7 +82,7 @@ TEST_F(PrintDialogFolder, ASavedScoreIsProposedInItsOwnFolderUnderItsName) {
   const std::string path = WriteScore("scores/waltz.svd", 3);
   KViewWidget* pane = nullptr;
   ASSERT_NE(OpenFocused(path, pane), nullptr);
-  EXPECT_EQ(ProposedFile(), QString::fromStdString((Dir() / "scores" / "waltz.pdf").string()));
+  EXPECT_EQ(ProposedFile().toStdString(), (Dir() / "scores" / "waltz.pdf").string());
 }
 
 TEST_F(PrintDialogFolder, ANewScoreIsProposedInTheDocumentsFolderThenWhereTheLastPdfWent) {
@@ -92,7 +92,7 @@ TEST_F(PrintDialogFolder, ANewScoreIsProposedInTheDocumentsFolderThenWhereTheLas
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   ASSERT_FALSE(documents.isEmpty());
   const QString first = ProposedFile();
-  EXPECT_EQ(QFileInfo(first).absolutePath(), documents) << first.toStdString();
+  EXPECT_EQ(QFileInfo(first).absolutePath().toStdString(), documents.toStdString());
 
   // A PDF printed to a folder of the user's choice: the next new score is
   // proposed there.
@@ -101,7 +101,8 @@ TEST_F(PrintDialogFolder, ANewScoreIsProposedInTheDocumentsFolderThenWhereTheLas
   ProposedFile(chosen);
   EXPECT_TRUE(std::filesystem::exists(chosen.toStdString()));
   Trigger(cmd::kFileNew);
-  EXPECT_EQ(QFileInfo(ProposedFile()).absolutePath(), QFileInfo(chosen).absolutePath());
+  EXPECT_EQ(QFileInfo(ProposedFile()).absolutePath().toStdString(),
+            QFileInfo(chosen).absolutePath().toStdString());
 }
 
 }  // namespace
