@@ -12,8 +12,9 @@
 
 namespace {
 
-// A symbol's ink reaches a staff space and a half from its point (a sharp
-// or a flat is about three spaces tall, a note head one).
+// A symbol is counted a staff space and a half either side of the corner
+// its picture is placed by (a note head is a space tall, an accidental or a
+// flag about three); stems, beams and ledger lines are counted as drawn.
 constexpr int kSymbolInk = 9;
 // Room kept beyond the ink, and the least room: the clef reaches about two
 // staff spaces beyond the staff's outer lines.
