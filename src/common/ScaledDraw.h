@@ -50,10 +50,13 @@ void ScaledExtTextOutStr(CDC* dc, int x, int y, UINT options, RECT rect, const C
 // The text of a text line on the device path (on the screen the line draws its
 // text itself, and this draws nothing). The font is scaled by g_textPrintCorr
 // as well. Each word starts where it stands on the screen (its x measured with
-// g_layoutDC, or with the selected font when no layout context is set), but
-// never closer than one space width to the end of the previous word, so that
-// words do not run into each other when the device font is wider; italic text
-// is drawn in one piece from its first word. Drawn TRANSPARENT; OPAQUE afterwards.
+// g_layoutDC, or with the selected font when no layout context is set); when
+// the device font makes the line narrower than the screen's, the places are
+// scaled from x by the same ratio, so the gaps between words shrink with the
+// words and the line looks as on the screen. A word never starts closer than
+// one space width to the end of the previous one, so that words do not run
+// into each other when the device font is wider; italic text is drawn in one
+// piece from its first word. Drawn TRANSPARENT; OPAQUE afterwards.
 void ScaledTextOutFitted(CDC* dc, int x, int y, const CString& text);
 
 // Bezier curve (count = 4: start, two control points, end), mapped on the device path.

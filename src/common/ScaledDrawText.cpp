@@ -102,6 +102,24 @@ void ScaledTextOutFitted(CDC* dc, int x, int y, const CString& text) {
       return dc->Measurer().GetTextExtent(font.ScreenFont(), before).cx;
     };
 
+    // The device font is scaled by the text correction (90 % by default), so
+    // its words come out narrower than the screen's mapped to the device.
+    // Were the words kept at their screen places, every gap would widen by
+    // what its word lost. The places are scaled from the line's start by the
+    // same ratio instead (the whole line's device width over its screen
+    // width), so that gaps keep their proportion to the words, as on the
+    // screen. A device font wider than the screen's keeps the screen places.
+    const int originX = MapToDeviceX(x);
+    std::string_view inked = chars;
+    while (!inked.empty() && inked.back() == ' ') inked.remove_suffix(1);
+    const std::int64_t mappedWidth = std::int64_t{MapToDeviceX(x + screenWidth(inked.size()))} - originX;
+    const std::int64_t deviceWidth = inked.empty() ? 0 : dc->GetTextExtent(inked).cx;
+    const bool shrink = mappedWidth > 0 && deviceWidth > 0 && deviceWidth < mappedWidth;
+    auto placed = [&](size_t count) {
+      const std::int64_t mapped = std::int64_t{MapToDeviceX(x + screenWidth(count))} - originX;
+      return originX + static_cast<int>(shrink ? mapped * deviceWidth / mappedWidth : mapped);
+    };
+
     int previousEnd = 0;
     int wordX = 0;
     std::string word;
@@ -118,9 +136,9 @@ void ScaledTextOutFitted(CDC* dc, int x, int y, const CString& text) {
         continue;
       }
       if (word.empty()) {
-        wordX = MapToDeviceX(screenWidth(i) + x);
+        wordX = placed(i);
         if (italic) {
-          // Italic text keeps its screen start and is not split into words.
+          // Italic text keeps its start and is not split into words.
           dc->TextOut(wordX, deviceY, chars.substr(i));
           word.clear();
           break;

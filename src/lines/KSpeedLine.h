@@ -101,6 +101,9 @@ class KSpeedLine : public KListLine {
   // its lines, stems and beams. first > second when no entry lies there.
   static constexpr int kSymbolReach = 48;
   std::pair<int, int> DrawnRows(int firstColumn) const;
+  // The same rows for all entries, each symbol counted as reaching only
+  // symbolReach pixels from its point: where the music's ink lies.
+  std::pair<int, int> InkRows(int symbolReach) const;
   // Draws the entries whose columns lie in [firstColumn, lastColumn] and whose
   // x lies left of the right edge of dc's clip. x: the line's x origin (the
   // lead-in of the size, the indent and the columns are added); y: the line's
@@ -128,6 +131,10 @@ class KSpeedLine : public KListLine {
   static Placement GetFlaggedPlacement(int symbolId);
 
  private:
+  // The rows of DrawnRows and InkRows: from the column on, symbols reaching
+  // symbolReach pixels.
+  std::pair<int, int> RowsReached(int firstColumn, int symbolReach) const;
+
   // Per voice while the entries are built: the running tick sum (which points
   // the beam stubs of a group's last column) and the beam group the walk is in.
   struct VoiceState {

@@ -85,6 +85,12 @@ void Stroke(CDC* dc, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
+  return RowsReached(firstColumn, kSymbolReach);
+}
+
+std::pair<int, int> KSpeedLine::InkRows(int symbolReach) const { return RowsReached(0, symbolReach); }
+
+std::pair<int, int> KSpeedLine::RowsReached(int firstColumn, int symbolReach) const {
   int low = INT_MAX;
   int high = INT_MIN;
   const auto take = [&low, &high](int y, int reach) {
@@ -94,7 +100,7 @@ std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const auto* entry = static_cast<const KBigChord*>(m_objects.GetNext(node));
     if (entry->GetPos() < firstColumn) continue;
-    for (int i = 0; i < entry->itemCount; ++i) take(entry->itemY[i], kSymbolReach);
+    for (int i = 0; i < entry->itemCount; ++i) take(entry->itemY[i], symbolReach);
     for (int i = 0; i < entry->ledgerCount; ++i) take(entry->ledgerY[i], 1);
     for (int i = 0; i < entry->stemCount; ++i) {
       take(entry->stemY1[i], 1);

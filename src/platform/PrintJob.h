@@ -77,6 +77,9 @@ class KPrintJob {
   virtual ~KPrintJob() = default;
   // The document's name, for the print queue and the preview's title.
   virtual CString Title() const = 0;
+  // The folder of the document's own file, where a printout to a file is
+  // proposed; empty for a document not yet saved.
+  virtual CString Folder() const { return CString(); }
   virtual bool OnPreparePrinting(CPrintInfo& info) = 0;
   virtual void OnBeginPrinting(CPrintInfo& info) = 0;
   virtual void OnPrepareDC(CDC& dc, CPrintInfo& info) = 0;

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +26,22 @@
 namespace {
 
 constexpr double kEdgeMm = 6.35;  // a quarter of an inch
+
+// The folder the last PDF printed through the print dialog went to.
+QString& LastPdfFolder() {
+  static QString folder;
+  return folder;
+}
+
+// Where the print dialog proposes a PDF of the job: the score's own folder,
+// else the folder of the last PDF, else the documents folder.
+QString ProposedPdfFolder(const KPrintJob& job) {
+  const QString own = QString::fromStdString(job.Folder().ToUtf8());
+  if (!own.isEmpty() && QFileInfo(own).isDir()) return own;
+  if (!LastPdfFolder().isEmpty() && QFileInfo(LastPdfFolder()).isDir()) return LastPdfFolder();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
 
 // The pages of a job on a QPrinter. Pages meant for a PDF file are written
 // to a temporary file first and put in place as a score is saved, once the
@@ -200,17 +218,20 @@ bool PrintWithDialog(KPrintJob& job, QWidget* parent) {
   QPrinter& printer = SharedPrinter();
   CPrintInfo info;
   if (!job.OnPreparePrinting(info)) return false;
-  // A PDF is offered under the score's name, in the folder the last one
-  // went to.
+  // A PDF is offered under the score's name, in the score's own folder; a
+  // score not yet saved is offered in the folder the last PDF went to, else
+  // in the documents folder (never the folder the program runs in).
   const QString title = ToQString(job.Title().Str());
   const QString base = QFileInfo(title).completeBaseName();
   printer.setDocName(title);
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
-      !base.isEmpty()) {
-    printer.setOutputFileName(
-        QFileInfo(printer.outputFileName()).dir().filePath(base + QStringLiteral(".pdf")));
-  }
+  const QString proposed =
+      QDir(ProposedPdfFolder(job))
+          .filePath((base.isEmpty() ? QStringLiteral("print") : base) + QStringLiteral(".pdf"));
+  if (printer.outputFormat() == QPrinter::PdfFormat) printer.setOutputFileName(proposed);
   QPrintDialog dialog(&printer, parent);
+  // The dialog's file box, also when a printer is chosen now and a file is
+  // picked later.
+  if (auto* fileBox = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) fileBox->setText(proposed);
   dialog.setMinMax(static_cast<int>(info.GetMinPage()), static_cast<int>(info.GetMaxPage()));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -220,6 +241,8 @@ bool PrintWithDialog(KPrintJob& job, QWidget* parent) {
     return false;
   }
   PreparePrinter(printer);
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    LastPdfFolder() = QFileInfo(printer.outputFileName()).absolutePath();
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     info.SetPageRange(static_cast<UINT>(printer.fromPage()),
                       printer.toPage() > 0 ? static_cast<UINT>(printer.toPage()) : CPrintInfo::kOpenPage);
@@ -231,6 +254,9 @@ bool PrintWithDialog(KPrintJob& job, QWidget* parent) {
   KQtPrintTarget target(printer);
   return RunPrintPages(job, info, target) > 0;
 }
+
+QString GetLastPdfFolder() { return LastPdfFolder(); }
+void SetLastPdfFolder(const QString& folder) { LastPdfFolder() = folder; }
 
 bool Preview(KPrintJob& job, QWidget* parent) {
   QPrinter& printer = SharedPrinter();

@@ -43,8 +43,14 @@ int PrintPages(KPrintJob& job, QPrinter& printer, bool preview, int fromPage = 1
 int PrintToPdf(KPrintJob& job, const QString& path, int fromPage = 1, int toPage = 0);
 
 // The print dialog (which pages, which printer), then the pages. False when
-// cancelled or nothing was printed.
+// cancelled or nothing was printed. A PDF file is proposed under the job's
+// title in the job's folder (KPrintJob::Folder); without one, in the folder
+// the last PDF printed through the dialog went to, else the documents folder.
 bool PrintWithDialog(KPrintJob& job, QWidget* parent);
+// The folder of the last PDF printed through the print dialog (empty before
+// the first); tests set it back.
+QString GetLastPdfFolder();
+void SetLastPdfFolder(const QString& folder);
 
 // The print preview of the job; it can print from there.
 bool Preview(KPrintJob& job, QWidget* parent);

@@ -6,6 +6,7 @@
 
 #include "dialogs/KDlgMidiImpSettings.h"
 #include "doc/ImportedSystems.h"
+#include "doc/NewScoreSheetWidth.h"
 #include "doc/pref_values/Preferences.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStrLine.h"
@@ -18,7 +19,7 @@
 #include "platform/StringTable.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
-#include "doc/NewScoreSheetWidth.h"
+#include "view/commands/ImportedStaffRoom.h"
 #include "view/music/ViewMusic.h"
 
 int g_midiImportMethod = 1;
@@ -362,6 +363,7 @@ void FinishMidiImportInView(CStavlinView& view, const MidiFileImportResult& resu
   // bar at the staff's end, as engraved music is.
   view.RebuildDisplayLines(0);
   FillSystemsToStaffLength(view, 0, view.GetDisplayLineCount() - 1);
+  FitImportedStaffRoom(view);
   if (result.titleLine != nullptr) {
     const int display = view.FindDisplayLine(result.titleLine, 0);
     if (display >= 0) view.SetTextLineFont(display, CString(kTitleFont), 1, 1, 0, 0);

@@ -5,6 +5,11 @@
 // port: the Qt shell prints it through the print dialog or shows it in the
 // preview; tests print it to PDF or record its pages.
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "doc/CStavlinDoc.h"
 #include "platform/PrintJob.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
@@ -21,6 +26,14 @@ class KViewPrintJob : public KPrintJob {
   CString Title() const override {
     const CStavlinDoc* doc = m_view.GetDocument();
     return doc != nullptr ? doc->ScoreName() : CString("Untitled");
+  }
+  CString Folder() const override {
+    const CStavlinDoc* doc = m_view.GetDocument();
+    if (doc == nullptr) return CString();
+    const std::string path = doc->GetPathName().Str();
+    const size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return CString();
+    return CString(std::string_view(path).substr(0, std::max<size_t>(slash, 1)));
   }
   bool OnPreparePrinting(CPrintInfo& info) override { return m_view.OnPreparePrinting(info); }
   void OnBeginPrinting(CPrintInfo& info) override { m_view.OnBeginPrinting(info); }
