@@ -19,6 +19,7 @@
 #include "platform/qt/QtText.h"
 #include "view/CStavlinView.h"
 #include "view/input/ViewMouseCodes.h"
+#include "view/qt/KBandedScrollBar.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ KViewWidget::KViewWidget(CStavlinDoc* document, KFrameServices* frame, QWidget* 
       m_measureImage(1, 1, QImage::Format_RGB32),
       m_keys(QGuiApplication::platformName() == QLatin1String("xcb")) {
   setFocusPolicy(Qt::StrongFocus);
+  // The vertical bar is as tall as the window: painted in bands (see
+  // KBandedScrollBar.h).
+  setVerticalScrollBar(new KBandedScrollBar(Qt::Vertical, this));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
