@@ -104,6 +104,28 @@ std::vector<Sequence> Sequences() {
        Grouped,
        [](UndoFixture& f) { f.CaretAt(1, 0, 12); },
        {[](UndoFixture& f) { f.AltPress(VK_RIGHT); }}},
+      {"deleting a grouped staff note with mutual translation then typing below the group",
+       Grouped,
+       [](UndoFixture& f) { f.view->m_mutualTranslation = 1; },
+       {[](UndoFixture& f) {
+          f.CaretAt(1, 0, 12);
+          f.Press(VK_DELETE);
+        },
+        [](UndoFixture& f) {
+          f.CaretAt(3, 3);
+          f.Type("Z");
+        },
+        [](UndoFixture& f) {
+          f.CaretAt(2, 0, 4);
+          f.Press(VK_DELETE);
+        }}},
+      {"deleting a grouped tablature note without translation",
+       Grouped,
+       [](UndoFixture& f) { f.view->m_mutualTranslation = 0; },
+       {[](UndoFixture& f) {
+         f.CaretAt(2, 0, 4);
+         f.Press(VK_DELETE);
+       }}},
       {"a note typed into a group", Grouped, [](UndoFixture& f) { f.CaretAt(1, 3); }, {[](UndoFixture& f) {
          f.Type("q");
        }}},

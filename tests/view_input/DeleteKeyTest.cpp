@@ -153,7 +153,7 @@ TEST_F(DeleteKey, InAGroupWithMutualTranslationGoesThroughTheLinkedEntryWithOneG
   Press(VK_DELETE);
   EXPECT_EQ(Dump(kGroupStaff).text.substr(0, 13), "0:quarter@14 ")
       << "the note at the caret went, the rest closed up";
-  EXPECT_EQ(UndoKinds(), std::vector<int>{5});
+  EXPECT_EQ(UndoKinds(), std::vector<int>{1}) << "one step over the group, not the lines after it";
   EXPECT_TRUE(doc.IsModified());
 }
 

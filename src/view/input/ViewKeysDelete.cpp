@@ -118,7 +118,10 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
   const int currentLine = view.m_currentLine;
   const int group = line.GetGroupId();
   if (group != KLineObj::kNoGroup) {
-    view.RecordUndoStep(kUndoGroupRegion, group, 0, nullptr, 0);
+    // The symbol goes from this group's lines only (with its linked partners,
+    // which are lines of the group): the step keeps the group, as a note
+    // typed into it does, and not every line after it.
+    view.RecordUndoStep(kUndoGroup, group, 0, nullptr, 0);
     if (view.m_mutualTranslation != 0 || view.m_linkedLineEntry != 0) {
       // The linked entry deletes one column before the caret: the caret
       // stands one further for the call.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "common/Globals.h"
 #include "model/KLineObj.h"
@@ -19,15 +21,44 @@
 #include "platform/qt/QtText.h"
 #include "view/CStavlinView.h"
 #include "view/input/ViewMouseCodes.h"
+#include "view/qt/KBandedScrollBar.h"
 
 namespace {
 
 QRect ToQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
+// The viewport's part of the image the painter draws into, as a 32-bit RGB
+// image over the same pixels, when the view can draw there itself: the
+// window's backing image at a whole-pixel offset, holding the whole viewport,
+// in 32-bit RGB or premultiplied ARGB (whose opaque pixels are the same words;
+// Qt copies a 32-bit RGB picture into it word for word). A null image
+// otherwise.
+QImage DirectTarget(const QPainter& painter, const QSize& size) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+  if (device == nullptr || device->devType() != QInternal::Image) return QImage();
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return QImage();
+  if (image->devicePixelRatio() != 1.0) return QImage();
+  const QTransform transform = painter.deviceTransform();
+  if (transform.type() > QTransform::TxTranslate) return QImage();
+  const int dx = qRound(transform.dx());
+  const int dy = qRound(transform.dy());
+  if (dx != transform.dx() || dy != transform.dy()) return QImage();
+  if (!QRect(QPoint(0, 0), image->size()).contains(QRect(QPoint(dx, dy), size))) return QImage();
+  // The painter's own image: its pixels are written in place, never detached.
+  auto* pixels = const_cast<uchar*>(std::as_const(*image).constBits());
+  const qsizetype stride = image->bytesPerLine();
+  return QImage(pixels + dy * stride + dx * 4, size.width(), size.height(), stride, QImage::Format_RGB32);
+}
+
 // The framework's SIZE_RESTORED.
 constexpr UINT kSizeRestored = 0;
 // The window background the view draws on.
 constexpr QRgb kWindowColour = 0xFFFFFFFF;
+// The most rectangles of a paint's region that the view draws one by one.
+constexpr int kMostDirectRects = 4;
 // The caret's slot mark on note lines: half its thickness, and its colour.
 constexpr int kSlotMarkHalf = 1;
 const QColor kSlotMarkColour(0, 102, 204);
@@ -40,6 +71,9 @@ KViewWidget::KViewWidget(CStavlinDoc* document, KFrameServices* frame, QWidget* 
       m_measureImage(1, 1, QImage::Format_RGB32),
       m_keys(QGuiApplication::platformName() == QLatin1String("xcb")) {
   setFocusPolicy(Qt::StrongFocus);
+  // The vertical bar is as tall as the window: painted in bands (see
+  // KBandedScrollBar.h).
+  setVerticalScrollBar(new KBandedScrollBar(Qt::Vertical, this));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -376,28 +410,42 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
   m_pendingPaint -= event->region();
   const QSize size = viewport()->size();
   if (size.isEmpty()) return;
-  if (m_backing.size() != size) m_backing = QImage(size, QImage::Format_RGB32);
   const QRect dirty = event->rect().intersected(QRect(QPoint(0, 0), size));
   if (dirty.isEmpty()) return;
 
-  // The window's background, then the view's picture, in the dirty part only.
-  // The background is written row by row: a painter's fill of a tall area
-  // is split over Qt's thread pool, whose wake-ups cost more than the fill.
-  const QRgb background = QColor::fromRgb(kWindowColour).rgb();
-  for (int y = dirty.top(); y <= dirty.bottom(); ++y)
-    std::fill_n(reinterpret_cast<QRgb*>(m_backing.scanLine(y)) + dirty.left(), dirty.width(), background);
-  if (m_view) {
-    KQtImageDC dc(m_backing);
+  // The window's background, then the view's picture, in one rectangle of
+  // the image. The background is written row by row: a painter's fill of a
+  // tall area is split over Qt's thread pool, whose wake-ups cost more than
+  // the fill.
+  const auto paintPicture = [this](QImage& target, const QRect& area) {
+    const QRgb background = QColor::fromRgb(kWindowColour).rgb();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left(), area.width(), background);
+    if (!m_view) return;
+    KQtImageDC dc(target);
     const POINT scroll = GetScrollPosition();
     dc.SetWindowOrg(scroll.x, scroll.y);
-    dc.IntersectClipRect(dirty.left() + scroll.x, dirty.top() + scroll.y, dirty.right() + 1 + scroll.x,
-                         dirty.bottom() + 1 + scroll.y);
+    dc.IntersectClipRect(area.left() + scroll.x, area.top() + scroll.y, area.right() + 1 + scroll.x,
+                         area.bottom() + 1 + scroll.y);
     m_view->OnDraw(&dc);
     PaintLedgerHint(dc);
-  }
+  };
 
   QPainter painter(viewport());
-  painter.drawImage(dirty, m_backing, dirty);
+  // The view draws straight into the window's backing image where it can,
+  // each rectangle of the region (only those: the rest of the viewport may
+  // lie under another window); a region of many small pieces, or a backing
+  // image it cannot draw into, is painted whole into the view's own image
+  // and copied.
+  const QRegion region = event->region().intersected(QRect(QPoint(0, 0), size));
+  QImage direct = region.rectCount() <= kMostDirectRects ? DirectTarget(painter, size) : QImage();
+  if (!direct.isNull()) {
+    for (const QRect& area : region) paintPicture(direct, area);
+  } else {
+    if (m_backing.size() != size) m_backing = QImage(size, QImage::Format_RGB32);
+    paintPicture(m_backing, dirty);
+    painter.drawImage(dirty, m_backing, dirty);
+  }
   if (m_view && m_tracker) {
     const POINT scroll = GetScrollPosition();
     m_tracker->Paint(painter, QPoint(scroll.x, scroll.y));
