@@ -8,7 +8,7 @@ set -euo pipefail
 # (libjack-dev), which cannot stand beside jackd2.
 jack_packages=(jackd2 libjack-jackd2-dev)
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake pkg-config ccache lld
   qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev
   librtmidi-dev libgsf-1-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AttachmentTestSupport.h"
+#include "model/AttachmentTestSupport.h"
 #include "common/ErrorReporter.h"
 #include "platform/GdiFaults.h"
 #include "platform/RecordingDC.h"

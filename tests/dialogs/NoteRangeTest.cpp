@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "NoteLineTestSupport.h"
-#include "TieTestSupport.h"
+#include "model/NoteLineTestSupport.h"
+#include "model/TieTestSupport.h"
 #include "dialogs/KDlgSwitchNote.h"
 #include "model/KRhythmObj.h"
 
