@@ -10,6 +10,7 @@
 #include "common/RecentChords.h"
 #include "doc/CStavlinDoc.h"
 #include "doc/DocLineHooks.h"
+#include "doc/TimeSignatureFlow.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineObj.h"
 #include "model/KListLine.h"
@@ -254,12 +255,24 @@ POSITION CStavlinDoc::ReplaceLine(KLineObj* oldLine, POSITION oldPos, KLineObj* 
 // ---- Time signatures ------------------------------------------------------------------------
 
 void CStavlinDoc::PropagateTimeSignatures() {
+  PropagateTimeSignaturesOver(*this, lines.GetHeadPosition(), nullptr);
+}
+
+void PropagateTimeSignaturesOver(CStavlinDoc& doc, POSITION first, POSITION stop) {
   int beats = kDefaultBeats;
   int beatTicks = kDefaultBeatTicks;
-  for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
-    KLineObj* line = GetNextLine(pos);
-    if (line == nullptr || !IsNoteLine(*line)) continue;
-    KListLine* listLine = line->AsListLine();
+  POSITION before = first;
+  if (before != nullptr) doc.GetPrevLine(before);
+  while (before != nullptr) {
+    KLineObj* line = doc.GetPrevLine(before);
+    KListLine* listLine = line != nullptr && IsNoteLine(*line) ? line->AsListLine() : nullptr;
+    if (listLine == nullptr) continue;
+    listLine->GetTimeSignatureAt(KListLine::kDeriveColumn, beats, beatTicks, 0);
+    break;
+  }
+  for (POSITION pos = first; pos != nullptr && pos != stop;) {
+    KLineObj* line = doc.GetNextLine(pos);
+    KListLine* listLine = line != nullptr && IsNoteLine(*line) ? line->AsListLine() : nullptr;
     if (listLine == nullptr) continue;
     listLine->SetTimeSignature(beats, beatTicks, 1);
     listLine->GetTimeSignatureAt(KListLine::kDeriveColumn, beats, beatTicks, 0);

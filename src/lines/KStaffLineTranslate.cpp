@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "common/ViewServices.h"
 #include "lines/KRhythmLine.h"
 #include "lines/KRhythmLineDefaults.h"
@@ -29,7 +30,6 @@ constexpr int kTab = 2;
 constexpr int kBassTab = 15;
 constexpr int kNoClef = 14;
 constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
-constexpr int kRowPixels = 3;
 constexpr int kRhythmUnit[2] = {9, 11};
 
 // ---- Hand-position marks ----------------------------------------------------------
@@ -92,8 +92,9 @@ std::vector<Span> HandSpans(const CObList& attachments) {
     const int first = static_cast<int>(std::clamp(x / kColumnPixels, 0LL, kMaxColumn));
     const int last = static_cast<int>(
         std::min<long long>(first + std::max(0, mark->MeasureText(g_layoutDC)) / kColumnPixels, kMaxColumn));
-    const int row = static_cast<int>(std::clamp<long long>(
-        static_cast<long long>(mark->GetOffset().y) / kRowPixels + mark->GetRow(), -kMaxColumn, kMaxColumn));
+    const int row = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(mark->GetOffset().y) / g_StaffStep[0] + mark->GetRow(),
+                              -kMaxColumn, kMaxColumn));
     const int position = PositionOfText(mark->GetText());
     if (kind == kTextKind && position == 0) continue;
     Span* current = spans.empty() ? nullptr : &spans.back();

@@ -7,16 +7,14 @@
 #include <initializer_list>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "model/DocServices.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineObj.h"
 
 namespace {
 
-constexpr int kTopStaffRow = 14;
 constexpr int kTopTabRow = 2;
-// A percussion staff draws its attachments this many staff steps higher.
-constexpr int kPercussionSteps = 6;
 // Rhythm and chord lines hang their attachments this much above the line's top.
 constexpr int kRhythmLift = 4;
 // The size-0 scale that stored lengths are written in.
@@ -89,8 +87,9 @@ KAttachmentFrame PlaceAttachment(const KExtendedObj& attachment, int lineType, i
   int y0 = y;
   if (frame.family == KLineObj::kFamilyStaff) {
     const int step = g_StaffStep[size];
-    y0 += (row - kTopStaffRow) * step;
-    if (lineType == KLineObj::kKindPercussion) y0 -= kPercussionSteps * step;
+    y0 += (row - g_StaffOriginRow) * step;
+    if (lineType == KLineObj::kKindPercussion)
+      y0 -= g_PercussionRaise * step;  // a percussion staff stands higher
   } else if (frame.family == KLineObj::kFamilyTab) {
     y0 += (row - kTopTabRow) * (TabStringSpacing(size) + 1) - 2;
   } else if (IsRhythmOrChord(frame.family)) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "common/ViewServices.h"
 #include "model/DocServices.h"
 #include "model/KExtendedObj.h"
@@ -24,8 +25,6 @@ constexpr int kTextAnchor = 10000;
 constexpr int kTextSlack = 9;
 // Attachment offsets count in columns of 18 pixels on every line family.
 constexpr int kAttachmentColumn = 18;
-constexpr int kStaffRowStep = 3;
-constexpr int kTopStaffRow = 14;
 constexpr int kFirstStaffRow = 1;
 constexpr int kLastStaffRow = 36;
 constexpr int kTopTabRow = 2;
@@ -98,7 +97,7 @@ void KLineObj::EditAttachment(KExtendedObj* attachment, int operation) {
   int y = attachment->GetOffset().y;
   if (family == kFamilyStaff || family == kFamilyTab) {
     const bool tab = family == kFamilyTab;
-    const int step = tab ? TabStringSpacing(0) : kStaffRowStep;
+    const int step = tab ? TabStringSpacing(0) : g_StaffStep[0];
     const int rows = FloorDiv(y, step);
     int row = attachment->GetRow() + rows;
     y -= step * rows;
@@ -158,7 +157,7 @@ int KLineObj::DeleteAttachmentAt(int column, int row) {
       const long long at =
           (static_cast<long long>(attachment->GetPos()) * kAttachmentColumn + offset.x) / kAttachmentColumn;
       if (at > column) return 0;
-      const int step = family == kFamilyTab ? 10 : kStaffRowStep;
+      const int step = family == kFamilyTab ? 10 : g_StaffStep[0];
       match = at == column && attachment->GetRow() + offset.y / step == row;
     }
     if (match) {
@@ -212,7 +211,7 @@ void KLineObj::PlaceAttachmentAt(CDC* dc, KExtendedObj* attachment, int x, int y
     const bool tab = family == kFamilyTab;
     const int width = g_NoteColumnWidth[size];
     const int step = tab ? TabStringSpacing(size) : g_StaffStep[size];
-    const int topRow = tab ? kTopTabRow : kTopStaffRow;
+    const int topRow = tab ? kTopTabRow : g_StaffOriginRow;
     // A point left of the line's first column anchors at column 0 and keeps
     // the distance in its offset.
     pos = std::max(0, (x - lead) / width);

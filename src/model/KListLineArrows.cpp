@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/StaffGeometry.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
@@ -25,9 +26,8 @@ constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 // Attachment offsets are pixels at the normal size: a column is 18 wide, a
-// row is a staff step (3) or a tablature string spacing (10).
+// row is a staff step (half a staff space) or a tablature string spacing (10).
 constexpr int kAttachmentColumn = 18;
-constexpr int kStaffRowPixels = 3;
 constexpr int kTabRowPixels = 10;
 // Note codes below this one carry a voice: odd codes voice 0, even voice 1.
 constexpr int kFirstNonVoiceCode = 8;
@@ -77,7 +77,7 @@ int KListLine::MoveByArrowKey(int column, int row, int key, int sizeIndex) {
   const int step = key == kKeyUp ? -1 : 1;
 
   // The attachment anchored at the caret cell moves first.
-  const int rowPixels = family == kFamilyTab ? kTabRowPixels : kStaffRowPixels;
+  const int rowPixels = family == kFamilyTab ? kTabRowPixels : g_StaffStep[0];
   for (POSITION node = m_attachments.GetHeadPosition(); node != nullptr;) {
     auto* attachment = static_cast<KExtendedObj*>(m_attachments.GetNext(node));
     const long long at =

@@ -10,17 +10,17 @@
 #include <functional>
 #include <vector>
 
-#include "dialogs/pref_pages/KPropChord.h"
-#include "dialogs/pref_pages/KPropDocLayPrt.h"
-#include "dialogs/pref_pages/KPropMIDI.h"
-#include "dialogs/pref_pages/KPropMIDIInput.h"
-#include "dialogs/pref_pages/KPropOptAsvVw.h"
-#include "dialogs/pref_pages/KPropSclTxfTrns.h"
-#include "dialogs/pref_pages/KPropStfDrmTxt.h"
-#include "dialogs/pref_pages/KPropTab.h"
 #include "doc/pref_values/PreferenceGroups.h"
 #include "doc/pref_values/Preferences.h"
 #include "platform/PropertySheet.h"
+#include "pref_sheet/pages/KPropChord.h"
+#include "pref_sheet/pages/KPropDocLayPrt.h"
+#include "pref_sheet/pages/KPropMIDI.h"
+#include "pref_sheet/pages/KPropMIDIInput.h"
+#include "pref_sheet/pages/KPropOptAsvVw.h"
+#include "pref_sheet/pages/KPropSclTxfTrns.h"
+#include "pref_sheet/pages/KPropStfDrmTxt.h"
+#include "pref_sheet/pages/KPropTab.h"
 
 // What the sheet reads from the program around it.
 struct KPrefSheetContext {

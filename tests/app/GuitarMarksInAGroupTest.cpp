@@ -20,10 +20,13 @@
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
 #include "platform/Registry.h"
+#include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
 namespace {
 constexpr int kOtherSymbols = 14;
+constexpr int kLetRing = 10072;      // "l.r."
+constexpr int kLetRingMark = 10073;  // the let-ring mark
 
 class GuitarMarksInAGroup : public ScoreWindowTest {
  protected:
@@ -34,27 +37,18 @@ class GuitarMarksInAGroup : public ScoreWindowTest {
     ASSERT_NO_FATAL_FAILURE(Group());
     QTest::keyClicks(pane_, "gqqqq");
     QApplication::processEvents();
-    ASSERT_EQ(Dump(kStaffLine), "0:8@20, 1:8@20, 2:8@20, 3:8@20, 4:21@20, ");
-    ASSERT_EQ(Dump(kTabLine), "0:226@4, 1:226@4, 2:226@4, 3:226@4, 4:21@1, ");
+    ASSERT_EQ(Dump(kStaffLine), "0:quarter@20 1:quarter@20 2:quarter@20 3:quarter@20 4:bar-line@20");
+    ASSERT_EQ(Dump(kTabLine), "0:fret-0@4 1:fret-0@4 2:fret-0@4 3:fret-0@4 4:bar-line@1");
   }
-  // A line's columns as "column:code@row, ... " and its attachments as
-  // " [k<kind> column/row]".
+  // A line's columns as "column:symbol@row,symbol@row ..." and its
+  // attachments as " [kind column/row]" ("0:quarter@20 [crescendo 0/9]").
   std::string Dump(int line) {
-    std::string out;
     auto* l = View().GetDisplayLineObj(line)->AsListLine();
-    const CObList* objects = l->GetObjList();
-    for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
-      const auto* c = dynamic_cast<const KChord*>(objects->GetNext(node));
-      if (!c) continue;
-      out += std::to_string(c->GetPos()) + ":";
-      for (int i = 0; i < c->GetNoteCount(); ++i)
-        out += std::to_string(c->GetNote(i).code) + "@" + std::to_string(c->GetNote(i).position) + ",";
-      out += " ";
-    }
+    std::string out = musicnames::DumpColumns(l, false).text;
     CObList* att = l->GetAttachments();
     for (POSITION node = att ? att->GetHeadPosition() : nullptr; node != nullptr;) {
       const auto* a = static_cast<const KExtendedObj*>(att->GetNext(node));
-      out += " [k" + std::to_string(a->GetKind()) + " " + std::to_string(a->GetPos()) + "/" +
+      out += " [" + musicnames::ExtendedObjectWord(a->GetKind()) + " " + std::to_string(a->GetPos()) + "/" +
              std::to_string(a->GetRow()) + "]";
     }
     return out;
@@ -112,18 +106,18 @@ TEST_P(LetRingInAGroup, StandsOnceOnTheLineItWasPutOn) {
   Pick(c.cell);
   const std::string lineAfter = Dump(c.line);
   EXPECT_EQ(lineAfter.rfind("0:", 0), 0U) << lineAfter;
-  EXPECT_NE(lineAfter.find("," + std::to_string(c.code) + "@"), std::string::npos) << lineAfter;
-  EXPECT_EQ(lineAfter.find(std::to_string(c.code == 10072 ? 10073 : 10072) + "@"), std::string::npos)
-      << lineAfter;
+  const int other = c.code == kLetRing ? kLetRingMark : kLetRing;
+  EXPECT_NE(lineAfter.find("," + musicnames::SymbolWord(c.code) + "@"), std::string::npos) << lineAfter;
+  EXPECT_EQ(lineAfter.find("," + musicnames::SymbolWord(other) + "@"), std::string::npos) << lineAfter;
   EXPECT_EQ(Dump(partner), partnerBefore) << "the partner line is left as it was";
   EXPECT_TRUE(ui_.Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, LetRingInAGroup,
-    ::testing::Values(LetRingCase{"LrOnTheStaff", ScoreWindowTest::kStaffLine, 22, 10072},
-                      LetRingCase{"LetRingMarkOnTheStaff", ScoreWindowTest::kStaffLine, 21, 10073},
-                      LetRingCase{"LetRingMarkOnTheTablature", ScoreWindowTest::kTabLine, 21, 10073}),
+    ::testing::Values(LetRingCase{"LrOnTheStaff", ScoreWindowTest::kStaffLine, 22, kLetRing},
+                      LetRingCase{"LetRingMarkOnTheStaff", ScoreWindowTest::kStaffLine, 21, kLetRingMark},
+                      LetRingCase{"LetRingMarkOnTheTablature", ScoreWindowTest::kTabLine, 21, kLetRingMark}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuitarMarksInAGroup, ACrescendoOverTablatureNotesStandsUnderTheStrings) {
@@ -132,8 +126,8 @@ TEST_F(GuitarMarksInAGroup, ACrescendoOverTablatureNotesStandsUnderTheStrings) {
   ASSERT_TRUE(View().HasSelection());
   Key(Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
   // Six strings stand on rows 2 to 7; the staff's copy goes under the staff.
-  EXPECT_NE(Dump(kTabLine).find("[k4 0/9]"), std::string::npos) << Dump(kTabLine);
-  EXPECT_NE(Dump(kStaffLine).find("[k4 0/"), std::string::npos) << Dump(kStaffLine);
+  EXPECT_NE(Dump(kTabLine).find("[crescendo 0/9]"), std::string::npos) << Dump(kTabLine);
+  EXPECT_NE(Dump(kStaffLine).find("[crescendo 0/"), std::string::npos) << Dump(kStaffLine);
   EXPECT_TRUE(ui_.Messages().empty());
 }
 }  // namespace

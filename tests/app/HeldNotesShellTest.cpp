@@ -75,8 +75,8 @@ class HeldNotes : public ShellTest {
     }
     for (POSITION node = line.GetAttachments()->GetHeadPosition(); node != nullptr;) {
       const auto* a = static_cast<const KExtendedObj*>(line.GetAttachments()->GetNext(node));
-      out += "attachment kind " + std::to_string(a->GetKind()) + " at " + std::to_string(a->GetPos()) +
-             " width " + std::to_string(a->GetSize().cx) + "\n";
+      out += musicnames::ExtendedObjectWord(a->GetKind()) + " at " + std::to_string(a->GetPos()) + " width " +
+             std::to_string(a->GetSize().cx) + "\n";
     }
     return out;
   }

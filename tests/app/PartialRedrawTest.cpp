@@ -18,6 +18,7 @@
 #include "lines/KTabLine.h"
 #include "model/KChord.h"
 #include "model/KListLine.h"
+#include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 
 namespace {
@@ -50,23 +51,9 @@ class PartialRedraw : public ShellTest {
         }
     return count;
   }
-  // The line's columns: where each stands, whether it is a bar line and
-  // the notes it holds.
-  static std::string Columns(KListLine& line) {
-    std::string out;
-    const CObList* objects = line.GetObjList();
-    for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
-      const auto* column = dynamic_cast<const KChord*>(objects->GetNext(node));
-      if (column == nullptr) continue;
-      out += std::to_string(column->GetPos()) + (column->IsBarColumn() ? "|" : ":");
-      for (int i = 0; i < column->GetNoteCount(); ++i) {
-        const NotePair note = column->GetNote(i);
-        out += std::to_string(note.position) + "/" + std::to_string(note.code) + ",";
-      }
-      out += " ";
-    }
-    return out;
-  }
+  // The line's columns: where each stands and the symbols it holds on their
+  // rows ("0:quarter@20 1:bar-line@20").
+  static std::string Columns(KListLine& line) { return musicnames::DumpColumns(&line, false).text; }
   static int BarCount(KListLine& line) {
     int bars = 0;
     const CObList* objects = line.GetObjList();

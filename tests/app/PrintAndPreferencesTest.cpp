@@ -19,12 +19,12 @@
 #include <string>
 
 #include "ShellTestSupport.h"
-#include "dialogs/pref_pages/KPropMIDI.h"
 #include "doc/pref_values/Preferences.h"
 #include "platform/PrintJob.h"
 #include "platform/qt/KQtPrinting.h"
 #include "platform/qt/KQtUiPort.h"
 #include "pref_sheet/PreferencesSheet.h"
+#include "pref_sheet/pages/KPropMIDI.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
 

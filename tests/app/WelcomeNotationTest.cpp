@@ -19,6 +19,7 @@
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
 #include "model/KListLineBeams.h"
+#include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
 #include "view/qt/KViewWidget.h"
@@ -85,8 +86,9 @@ class WelcomeNotation : public ShellTest {
     Key(Qt::Key_End);
   }
 
-  // The note columns of a line from a column on: "row:code" for the staff's
-  // notes and rests, "string fret" for the tablature's frets, bars left out.
+  // The note columns of a line from a column on: "symbol@row" for the staff's
+  // notes and rests ("quarter@24", on tablature the string row), "string
+  // fret" for the tablature's frets ("D2"), bars left out.
   std::vector<std::string> Cells(int displayLine, int from, int before = 1 << 30) const {
     std::vector<std::string> cells;
     const CObList* objects = Line(displayLine).GetObjList();
@@ -102,8 +104,7 @@ class WelcomeNotation : public ShellTest {
           cells.push_back(std::string(row >= 2 && row <= 7 ? kStrings[row - 2] : "?") +
                           std::to_string(note.code - KChord::kFirstFret));
         } else {
-          cells.push_back(std::to_string(note.position % (column->IsTabColumn() ? 10 : 100)) + ":" +
-                          std::to_string(note.code));
+          cells.push_back(musicnames::EntryToken(*column, i, column->IsTabColumn()));
         }
       }
     }
@@ -263,8 +264,8 @@ TEST_F(WelcomeNotation, RestsSitInTheMiddleOfBothLines) {
   ASSERT_NO_FATAL_FAILURE(ToEndOfStaff());
   const int start = View().GetCaretColumn();
   Type("cq-!");  // a note on middle C, then a half and a quarter rest
-  EXPECT_EQ(Joined(Cells(staff_, start)), "24:8 18:15 18:16");
-  EXPECT_EQ(Joined(Cells(tab_, start)), "A3 4:15 4:16");
+  EXPECT_EQ(Joined(Cells(staff_, start)), "quarter@24 half-rest@18 quarter-rest@18");
+  EXPECT_EQ(Joined(Cells(tab_, start)), "A3 half-rest@4 quarter-rest@4");
 }
 
 TEST_F(WelcomeNotation, ABarPastedIntoThePairFillsBothLines) {

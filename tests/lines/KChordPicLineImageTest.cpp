@@ -11,7 +11,7 @@
 #include "common/SymbolCache.h"
 #include "platform/qt/KQtImageDC.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "platform_qt/WidgetTestApp.h"
+#include "support/GuiTestApp.h"
 #include "support/ImageTestSupport.h"
 
 namespace {
@@ -22,7 +22,7 @@ using namespace stavlin_test;
 class ChordLineImage : public ChordLineTest {
  protected:
   ChordLineImage() {
-    WidgetTestApp();
+    GuiTestApp();
     ResetSymbolCache();
     SelectSymbolSize(0, 0);
   }

@@ -20,7 +20,7 @@
 #include "platform/RecordingDC.h"
 #include "platform/qt/KQtImageDC.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "platform_qt/WidgetTestApp.h"
+#include "support/GuiTestApp.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(RhythmLineDrawTest, FindsTheAttachmentUnderThePoint) {
 // One line with text, plain and linked symbols and a dot, painted with the
 // program's symbol pictures (written to the temporary folder for a look).
 TEST(RhythmLineImage, PaintsWithTheSymbolPictures) {
-  WidgetTestApp();
+  GuiTestApp();
   FakeUiPort ui;
   ScopedUiPort uiScope(ui);
   ResetSymbolCache();

@@ -14,7 +14,7 @@
 #include "model/KExtendedObj.h"
 #include "platform/qt/KQtImageDC.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "platform_qt/WidgetTestApp.h"
+#include "support/GuiTestApp.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ TEST_F(KStaffLineDrawTest, NothingIsDrawnWithoutADeviceContext) {
 class StaffOnImage : public StaffLineTest {
  protected:
   StaffOnImage() {
-    WidgetTestApp();
+    GuiTestApp();
     ResetSymbolCache();
     SelectSymbolSize(0, 0);
   }

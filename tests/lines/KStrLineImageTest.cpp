@@ -13,7 +13,7 @@
 #include "common/ViewServices.h"
 #include "platform/qt/KQtImageDC.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "platform_qt/WidgetTestApp.h"
+#include "support/GuiTestApp.h"
 #include "support/ImageTestSupport.h"
 
 namespace {
@@ -25,7 +25,7 @@ using namespace stavlin_test;
 class KStrLineImage : public StrLineTest {
  protected:
   KStrLineImage() {
-    WidgetTestApp();
+    GuiTestApp();
     ResetSymbolCache();
     SelectSymbolSize(0, 0);
   }

@@ -15,7 +15,7 @@
 #include "model/KExtendedObj.h"
 #include "platform/qt/KQtImageDC.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "platform_qt/WidgetTestApp.h"
+#include "support/GuiTestApp.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ TEST_F(KTabLineDrawTest, AttachmentsAreDrawnAtTheirColumnsByTheDrawingMode) {
 class KTabLineOnImage : public TabLineTest {
  protected:
   KTabLineOnImage() {
-    WidgetTestApp();
+    GuiTestApp();
     ResetSymbolCache();
     SelectSymbolSize(0, 0);
   }

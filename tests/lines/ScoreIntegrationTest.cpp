@@ -18,7 +18,7 @@
 #include "model/KLineGroup.h"
 #include "platform/qt/KQtImageDC.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "platform_qt/WidgetTestApp.h"
+#include "support/GuiTestApp.h"
 #include "support/ImageTestSupport.h"
 
 namespace {
@@ -182,7 +182,7 @@ std::vector<DisplayLine> StackLines(const Score& score) {
 class ScoreIntegration : public LineTest {
  protected:
   ScoreIntegration() {
-    WidgetTestApp();
+    GuiTestApp();
     Reset();
     RegisterLineClasses();
     SelectSymbolSize(0, 0);

@@ -15,12 +15,12 @@
 #include "model/ModelGlobals.h"
 #include "platform/SymbolLoader.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "platform_qt/WidgetTestApp.h"
+#include "support/GuiTestApp.h"
 
 class SymbolImageTest : public ::testing::Test {
  protected:
   SymbolImageTest() {
-    WidgetTestApp();
+    GuiTestApp();
     ResetDrawing();
     SelectSymbolSize(0, 0);
   }

@@ -21,14 +21,14 @@
 #include "platform/SymbolLoader.h"
 #include "platform/qt/KQtImageDC.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "platform_qt/WidgetTestApp.h"
+#include "support/GuiTestApp.h"
 
 namespace {
 
 class ChordPicImage : public ::testing::Test {
  protected:
   ChordPicImage() {
-    WidgetTestApp();
+    GuiTestApp();
     Reset();
     SelectSymbolSize(0, 0);
   }

@@ -101,6 +101,19 @@ inline std::string SymbolWord(int code) {
   return word;
 }
 
+// An extended object's kind as one word: "tie", "slur", "tuplet-number",
+// "text-box", "crescendo", "decrescendo", "line-or-v", "double-bar"; the
+// bracket lines by their style number ("bracket-line-7", "dashed-bracket-line-14").
+inline std::string ExtendedObjectWord(int kind) {
+  static constexpr const char* kWords[] = {"tie",       "slur",        "tuplet-number", "text-box",
+                                           "crescendo", "decrescendo", "line-or-v"};
+  if (kind >= 0 && kind <= 6) return kWords[kind];
+  if (kind == 21) return "double-bar";
+  if (kind >= 7 && kind <= 24)
+    return std::string(kind >= 14 && kind <= 20 ? "dashed-" : "") + "bracket-line-" + std::to_string(kind);
+  return kind < 0 ? "hidden-object" : "object-kind-" + std::to_string(kind);
+}
+
 // A time signature's number entry: "common-time" (98), "cut-time" (99), or
 // the number it stands for (code - 99: 103 is a 4).
 inline std::string MeterWord(int code) {

@@ -14,6 +14,7 @@
 #include "lines/KStaffLine.h"
 #include "model/KChord.h"
 #include "model/KChordPic.h"
+#include "support/MusicNames.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class AbcRoundTripFixture : public viewtest::TranslateFixture {
   }
 
   // Every staff of the score, one a line: its staff length, then each column
-  // as its column number and its entries (row:code).
+  // as its column number and its entries ("3[quarter@17,dot@17]").
   std::string Staves() {
     std::string text;
     for (int d = 0; d < view->GetDisplayLineCount(); ++d) {
@@ -58,8 +59,7 @@ class AbcRoundTripFixture : public viewtest::TranslateFixture {
         if (column == nullptr) continue;
         text += " " + std::to_string(column->GetPos()) + "[";
         for (int i = 0; i < column->GetNoteCount(); ++i)
-          text += (i > 0 ? "," : "") + std::to_string(column->GetNote(i).position) + ":" +
-                  std::to_string(column->GetNote(i).code);
+          text += (i > 0 ? "," : "") + musicnames::EntryToken(*column, i, false);
         text += "]";
       }
       text += "\n";

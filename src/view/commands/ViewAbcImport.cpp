@@ -14,13 +14,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "doc/NewScoreSheetWidth.h"
+#include "doc/TimeSignatureFlow.h"
 #include "doc/pref_values/Preferences.h"
 #include "lines/KChordPicLine.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStrLine.h"
 #include "translate/AbcTextToLines.h"
 #include "view/CStavlinView.h"
-#include "doc/NewScoreSheetWidth.h"
 #include "view/core/ViewLineGeometry.h"
 #include "view/music/ViewMusic.h"
 
@@ -29,7 +30,6 @@ namespace {
 constexpr int kUndoLineToEnd = 6;
 constexpr int kSelectWholeLines = 10;
 constexpr int kShowAll = 8;
-constexpr int kDefaultBeats = 4;  // 4/4 before any time signature
 constexpr int kWholeLineColumns = 32000;
 constexpr const char* kTitleFont = "22,0,0,0,700,0,0,0,0,3,2,1,18,Times New Roman";
 // The lead-in of a note line and the room of one key-signature accidental,
@@ -40,33 +40,6 @@ constexpr int kKeyAccidentalWidth[2] = {9, 11};
 int KeyAtStart(KLineObj* line) {
   const KListLine* list = line != nullptr ? line->AsListLine() : nullptr;
   return list != nullptr ? list->GetKeySignatureAt(0) : 0;
-}
-
-// Carries the time signature from note line to note line over the lines from
-// `first` up to (not taking) `stop`, as CStavlinDoc::PropagateTimeSignatures
-// does over the whole score: the first note line among them starts with the
-// time in force at the end of the note line before `first` (4/4 when none).
-void PropagateTimeSignaturesOver(CStavlinDoc& doc, POSITION first, POSITION stop) {
-  int beats = kDefaultBeats;
-  int beatTicks = KListLine::kDefaultBeatTicks;
-  POSITION before = first;
-  if (before != nullptr) doc.GetPrevLine(before);
-  while (before != nullptr) {
-    KLineObj* line = doc.GetPrevLine(before);
-    KListLine* list =
-        line != nullptr && KLineObj::IsNoteFamily(line->GetFamily()) ? line->AsListLine() : nullptr;
-    if (list == nullptr) continue;
-    list->GetTimeSignatureAt(KListLine::kDeriveColumn, beats, beatTicks, 0);
-    break;
-  }
-  for (POSITION pos = first; pos != nullptr && pos != stop;) {
-    KLineObj* line = doc.GetNextLine(pos);
-    KListLine* list =
-        line != nullptr && KLineObj::IsNoteFamily(line->GetFamily()) ? line->AsListLine() : nullptr;
-    if (list == nullptr) continue;
-    list->SetTimeSignature(beats, beatTicks, 1);
-    list->GetTimeSignatureAt(KListLine::kDeriveColumn, beats, beatTicks, 0);
-  }
 }
 
 // The tunes' staves (each tune's in score order) filled as engraved systems,

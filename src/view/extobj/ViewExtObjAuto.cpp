@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "common/StaffGeometry.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
@@ -48,8 +49,6 @@ int StringStep(const AutoScan& scan) { return scan.stringSpacing + 1; }
 // The default stem lengths of the normal size, up (voice 1) and down (voice 0).
 constexpr int kUpStem = 19;
 constexpr int kDownStem = 20;
-constexpr int kStaffStep = 3;
-constexpr int kTopLineRow = 14;
 
 // The level of the free end of the staff column's stem on the object's side,
 // or none when no stemmed note of that voice stands there.
@@ -66,7 +65,7 @@ std::optional<int> StemTipLevel(const KChord& chord, bool above, const AutoScan&
   if (!extreme) return std::nullopt;
   const int stored = chord.GetStemEnd(voice, 0, scan.stringSpacing);
   if (stored < -2 || stored > 6) return std::abs(stored);
-  const int head = kLevelBase + (*extreme - kTopLineRow) * kStaffStep;
+  const int head = kLevelBase + (*extreme - g_StaffOriginRow) * g_StaffStep[0];
   return above ? head - kUpStem : head + kDownStem;
 }
 

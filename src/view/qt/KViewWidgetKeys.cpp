@@ -7,21 +7,13 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include "common/StaffGeometry.h"
 #include "common/Globals.h"
 #include "common/ScaledDraw.h"
+#include "common/StaffGeometry.h"
 #include "model/KListLine.h"
 #include "platform/qt/KQtKeyState.h"
 #include "view/CStavlinView.h"
 #include "view/qt/KViewWidget.h"
-
-namespace {
-
-// Staff rows: the row of the top staff line's space above, and the height of
-// a row per symbol size.
-constexpr int kLedgerRowOrigin = 14;
-
-}  // namespace
 
 bool KViewWidget::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
@@ -94,7 +86,7 @@ void KViewWidget::PaintLedgerHint(CDC& dc) const {
   if (entry.type >= 0 && entry.type < static_cast<int>(view.m_typeColumnWidth.size()))
     width = view.m_typeColumnWidth[static_cast<size_t>(entry.type)];
   if (width <= 0) width = g_NoteColumnWidth[size];
-  const int top = entry.top + list->GetSpaceAbove(size) - kLedgerRowOrigin * rowHeight;
+  const int top = entry.top + list->GetSpaceAbove(size) - g_StaffOriginRow * rowHeight;
   const int left = width * hint.column + view.m_contentOrigin + 2;
   const int right = width * (hint.column + 1) + view.m_contentOrigin - 2;
   for (int row = hint.fromRow; row <= hint.toRow; row += 2) {

@@ -1,6 +1,6 @@
-#include "dialogs/pref_pages/KPropSclTxfTrns.h"
+#include "pref_sheet/pages/KPropSclTxfTrns.h"
 
-#include "dialogs/pref_pages/PrefPageSupport.h"
+#include "pref_sheet/pages/PrefPageSupport.h"
 
 using namespace pref_page;
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/NoteLineTestSupport.h"
-#include "model/TieTestSupport.h"
-#include "dialogs/KDlgSwitchNote.h"
+#include "NoteLineTestSupport.h"
+#include "TieTestSupport.h"
 #include "model/KRhythmObj.h"
 
 namespace {
@@ -16,6 +15,11 @@ namespace {
 constexpr int kLead = 34;  // clef area of a line without key signature
 constexpr int kWidth = 18;
 int X(int column) { return kLead + kWidth * column; }
+// The voices question must not be asked.
+constexpr int kNotAsked = -1;
+constexpr int kBoth = KListLine::kVoiceModeBoth;
+constexpr int kSame = KListLine::kVoiceModeSame;
+constexpr int kKeep = KListLine::kVoiceModeKeep;
 
 struct ValueCase {
   const char* name;
@@ -23,7 +27,7 @@ struct ValueCase {
   int first = 0;  // selected columns [first, end)
   int end = 0;
   int value = 0;
-  int button = 0;               // the switch-note dialog's answer; 0: the dialog must not open
+  int answer = kNotAsked;       // how both voices change (a KListLine::kVoiceMode, 0 cancels)
   const char* after = nullptr;  // null: the line must not change
   int redraw = -1;
 };
@@ -35,17 +39,17 @@ class NoteRangeValueTest : public LineTest, public ::testing::WithParamInterface
 TEST_P(NoteRangeValueTest, SetsValueOfSelectedNotes) {
   const ValueCase& c = GetParam();
   std::unique_ptr<EditLine> line = MakeNoteLine(kTreble, c.before);
-  if (c.button != 0) m_ui.AnswerDialog(KDlgSwitchNote::kTemplateId, c.button);
   const Bytes stored = StoreObject(*line);
   const std::string before = CodesText(*line);
   line->ClearChanged();
 
-  const KLinePair result = line->SetNoteValueInRange(X(c.first), X(c.end), c.value, 0, 0, &KDlgSwitchNote::AskMode);
+  int asked = 0;
+  const KLinePair result = line->SetNoteValueInRange(X(c.first), X(c.end), c.value, 0, 0, [&] {
+    ++asked;
+    return c.answer;
+  });
 
-  ASSERT_EQ(m_ui.Dialogs().size(), c.button != 0 ? 1u : 0u);
-  if (c.button != 0) {
-    EXPECT_EQ(m_ui.Dialogs()[0].templateId, KDlgSwitchNote::kTemplateId);
-  }
+  EXPECT_EQ(asked, c.answer != kNotAsked ? 1 : 0);
   if (c.after == nullptr) {
     EXPECT_EQ(result, (KLinePair{0, -1}));
     EXPECT_EQ(StoreObject(*line), stored);
@@ -58,46 +62,25 @@ TEST_P(NoteRangeValueTest, SetsValueOfSelectedNotes) {
 }
 
 // Codes: 8/9 quarter, 10/11 half (even: voice 1, odd: voice 0), 21 bar.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoteRangeValueTest,
-    ::testing::Values(
-        ValueCase{"OneVoiceNeedsNoQuestion", "0=8@18 1=8@16 2=8@18", 0, 2, 10, 0, "0=10@18 1=10@16 2=8@18",
-                  0},
-        ValueCase{"RangeStartsMidLine", "0=8@18 1=8@16 2=21@1/44 3=8@18", 1, 4, 10, 0,
-                  "0=8@18 1=10@16 2=21@1 3=10@18", 1},
-        ValueCase{"BothVoicesChangeBoth", "0=8@18+9@10 1=8@18", 0, 2, 10, KDlgSwitchNote::kChangeBoth,
-                  "0=10@18+10@10 1=10@18", 0},
-        ValueCase{"BothVoicesSameOrientationOnly", "0=8@18+9@10 1=8@18", 0, 2, 10,
-                  KDlgSwitchNote::kSameOrientation, "0=10@18+9@10 1=10@18", 0},
-        ValueCase{"BothVoicesKeepOrientation", "0=8@18+9@10 1=8@18", 0, 2, 10,
-                  KDlgSwitchNote::kKeepOrientation, "0=10@18+11@10 1=10@18", 0},
-        ValueCase{"CancelChangesNothing", "0=8@18+9@10 1=8@18", 0, 2, 10, IDCANCEL},
-        ValueCase{"WholeNoteCountsForNeitherVoice", "0=12@18 1=9@10", 0, 2, 10, 0, "0=10@18 1=10@10", 0},
-        ValueCase{"ValueAboveTwelveRefused", "0=8@18 1=8@16", 0, 2, 13},
-        ValueCase{"NegativeValueRefused", "0=8@18 1=8@16", 0, 2, -1},
-        ValueCase{"RangeWithoutNotes", "0=8@18 5=8@16", 1, 4, 10},
-        ValueCase{"SelectionLeftOfLineCountsFromZero", "0=8@18 1=8@16", -3, 1, 10, 0, "0=10@18 1=8@16", 0}));
+const ValueCase kValueCases[] = {
+    {"OneVoiceNeedsNoQuestion", "0=8@18 1=8@16 2=8@18", 0, 2, 10, kNotAsked, "0=10@18 1=10@16 2=8@18", 0},
+    {"RangeStartsMidLine", "0=8@18 1=8@16 2=21@1/44 3=8@18", 1, 4, 10, kNotAsked,
+     "0=8@18 1=10@16 2=21@1 3=10@18", 1},
+    {"BothVoicesChangeBoth", "0=8@18+9@10 1=8@18", 0, 2, 10, kBoth, "0=10@18+10@10 1=10@18", 0},
+    {"BothVoicesSameOrientationOnly", "0=8@18+9@10 1=8@18", 0, 2, 10, kSame, "0=10@18+9@10 1=10@18", 0},
+    {"BothVoicesKeepOrientation", "0=8@18+9@10 1=8@18", 0, 2, 10, kKeep, "0=10@18+11@10 1=10@18", 0},
+    {"CancelChangesNothing", "0=8@18+9@10 1=8@18", 0, 2, 10, 0},
+    {"WholeNoteCountsForNeitherVoice", "0=12@18 1=9@10", 0, 2, 10, kNotAsked, "0=10@18 1=10@10", 0},
+    {"ValueAboveTwelveRefused", "0=8@18 1=8@16", 0, 2, 13},
+    {"NegativeValueRefused", "0=8@18 1=8@16", 0, 2, -1},
+    {"RangeWithoutNotes", "0=8@18 5=8@16", 1, 4, 10},
+    {"SelectionLeftOfLineCountsFromZero", "0=8@18 1=8@16", -3, 1, 10, kNotAsked, "0=10@18 1=8@16", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NoteRangeValueTest, ::testing::ValuesIn(kValueCases));
 
 TEST_F(NoteRangeValueTest, EmptyLineRefused) {
   EditLine line(kTreble);
   EXPECT_EQ(line.SetNoteValueInRange(0, 500, 8, 0, 0), (KLinePair{0, -1}));
-}
-
-TEST_F(NoteRangeValueTest, DialogButtonsCarryTheirTextsAndModes) {
-  EXPECT_EQ(KDlgSwitchNote::ModeOfButton(KDlgSwitchNote::kChangeBoth), 1000);
-  EXPECT_EQ(KDlgSwitchNote::ModeOfButton(KDlgSwitchNote::kSameOrientation), 2000);
-  EXPECT_EQ(KDlgSwitchNote::ModeOfButton(KDlgSwitchNote::kKeepOrientation), 3000);
-  EXPECT_EQ(KDlgSwitchNote::ModeOfButton(IDCANCEL), 0);
-  EXPECT_STREQ(
-      KDlgSwitchNote::ButtonText(1767),
-      "Change &BOTH up and down notes to the new note type (all notes will then have the same up/down "
-      "orientation)");
-  EXPECT_STREQ(KDlgSwitchNote::ButtonText(1766),
-               "Only change notes which have the &SAME up/down orientation as the new note type");
-  EXPECT_STREQ(
-      KDlgSwitchNote::ButtonText(1768),
-      "Change both up and down notes to the new note      value, but retain their &ORIGINAL orientation");
-  EXPECT_STREQ(KDlgSwitchNote::ButtonText(IDOK), "");
 }
 
 // A rhythm line that records the key calls it receives.

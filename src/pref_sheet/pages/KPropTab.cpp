@@ -1,9 +1,9 @@
-#include "dialogs/pref_pages/KPropTab.h"
+#include "pref_sheet/pages/KPropTab.h"
 
 #include "common/TuningCodec.h"
 #include "dialogs/DialogTextFont.h"
-#include "dialogs/pref_pages/PrefPageSupport.h"
 #include "platform/UiPort.h"
+#include "pref_sheet/pages/PrefPageSupport.h"
 
 using namespace pref_page;
 

@@ -1,6 +1,6 @@
-#include "dialogs/pref_pages/KPropOptAsvVw.h"
+#include "pref_sheet/pages/KPropOptAsvVw.h"
 
-#include "dialogs/pref_pages/PrefPageSupport.h"
+#include "pref_sheet/pages/PrefPageSupport.h"
 
 using namespace pref_page;
 

@@ -1,7 +1,7 @@
-#include "dialogs/pref_pages/KPropChord.h"
+#include "pref_sheet/pages/KPropChord.h"
 
 #include "dialogs/DialogTextFont.h"
-#include "dialogs/pref_pages/PrefPageSupport.h"
+#include "pref_sheet/pages/PrefPageSupport.h"
 
 using namespace pref_page;
 

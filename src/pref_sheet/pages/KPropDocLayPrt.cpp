@@ -1,10 +1,10 @@
-#include "dialogs/pref_pages/KPropDocLayPrt.h"
+#include "pref_sheet/pages/KPropDocLayPrt.h"
 
 #include "dialogs/DialogTextFont.h"
 #include "dialogs/MarginUnits.h"
-#include "dialogs/pref_pages/PrefPageSupport.h"
 #include "platform/StringTable.h"
 #include "platform/UiPort.h"
+#include "pref_sheet/pages/PrefPageSupport.h"
 
 using namespace pref_page;
 

@@ -1,6 +1,8 @@
 // The help page of a dialog (its Help button and F1) explains every control
 // the dialog shows: each caption the user reads in the dialog stands on the
-// dialog's page.
+// dialog's page. The table holds every dialog of the program with a Help
+// button, the preferences sheet's pages among them, so it runs here, on the
+// floor that sees both the dialogs and the pages.
 
 #include <gtest/gtest.h>
 
@@ -46,16 +48,16 @@
 #include "dialogs/KDlgTranspose.h"
 #include "dialogs/KDlgTriplet.h"
 #include "dialogs/KDlgViewLblLines.h"
-#include "dialogs/pref_pages/KPropChord.h"
-#include "dialogs/pref_pages/KPropDocLayPrt.h"
-#include "dialogs/pref_pages/KPropMIDI.h"
-#include "dialogs/pref_pages/KPropMIDIInput.h"
-#include "dialogs/pref_pages/KPropOptAsvVw.h"
-#include "dialogs/pref_pages/KPropSclTxfTrns.h"
-#include "dialogs/pref_pages/KPropStfDrmTxt.h"
-#include "dialogs/pref_pages/KPropTab.h"
 #include "platform/HelpPort.h"
 #include "platform/ModalDialog.h"
+#include "pref_sheet/pages/KPropChord.h"
+#include "pref_sheet/pages/KPropDocLayPrt.h"
+#include "pref_sheet/pages/KPropMIDI.h"
+#include "pref_sheet/pages/KPropMIDIInput.h"
+#include "pref_sheet/pages/KPropOptAsvVw.h"
+#include "pref_sheet/pages/KPropSclTxfTrns.h"
+#include "pref_sheet/pages/KPropStfDrmTxt.h"
+#include "pref_sheet/pages/KPropTab.h"
 
 namespace {
 
