@@ -21,14 +21,14 @@
 #include "platform/SymbolLoader.h"
 #include "platform/qt/KQtImageDC.h"
 #include "platform/qt/KQtSymbolLoader.h"
-#include "support/GuiTestApp.h"
+#include "WidgetTestApp.h"
 
 namespace {
 
 class ChordPicImage : public ::testing::Test {
  protected:
   ChordPicImage() {
-    GuiTestApp();
+    WidgetTestApp();
     Reset();
     SelectSymbolSize(0, 0);
   }

@@ -13,7 +13,7 @@
 #include "platform/GdiFaults.h"
 #include "platform/RecordingDC.h"
 #include "platform/qt/KQtImageDC.h"
-#include "support/GuiTestApp.h"
+#include "WidgetTestApp.h"
 
 namespace {
 
@@ -314,7 +314,7 @@ TEST_F(KExtendedObjDraw, HostileStoredValuesDrawNearTheLine) {
 // image. Every dark pixel lies on a staff line or inside the rectangle that
 // the attachment says it covers; the picture is kept for a look.
 TEST_F(KExtendedObjDraw, AttachmentsOverAStaffRenderIntoAnImage) {
-  GuiTestApp();
+  WidgetTestApp();
   QImage image(360, 130, QImage::Format_RGB32);
   image.fill(Qt::white);
   KQtImageDC dc(image);
