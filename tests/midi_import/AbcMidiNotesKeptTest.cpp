@@ -28,34 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Heard {
-  long tick;
-  int key;
-};
-
-// The score as playback and export play it.
-std::vector<Heard> PlayDocument(const CStavlinDoc& doc) {
-  InstallLinePlayInterpreter();
-  const KPlayScore score(importtest::Lines(doc));
-  KPlaySettings settings;
-  settings.instruments = DefaultInstruments();
-  for (KListLine* staff : importtest::Staves(doc)) {
-    const std::string name(staff->GetLabelName().View());
-    if (!name.empty()) settings.instruments.push_back({name, 1, 100});
-  }
-  KPlaySequencer sequencer(score, nullptr, settings);
-  const KPerformance performance = sequencer.Run(KPlayRange{});
-  sequencer.ClearPlayEvents();
-  KListLine::SetPlayTextInterpreter(nullptr);
-  std::vector<Heard> heard;
-  for (const KPerfEvent& e : performance.events) {
-    if (e.IsNoteOn()) heard.push_back({static_cast<long>(e.tick), e.data1});
-  }
-  std::stable_sort(heard.begin(), heard.end(), [](const Heard& a, const Heard& b) {
-    return std::tie(a.tick, a.key) < std::tie(b.tick, b.key);
-  });
-  return heard;
-}
+using Heard = importtest::SequencedNote;
+using importtest::PlayDocument;
 
 // What differs: notes of abc2midi's the score lacks or starts elsewhere, and
 // notes of the score abc2midi does not play. Empty when they agree.

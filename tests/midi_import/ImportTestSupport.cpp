@@ -1,10 +1,53 @@
 #include "ImportTestSupport.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "midi/LinePlayEvents.h"
+#include "midi/Performance.h"
+#include "midi/PlaySequencer.h"
 #include "model/KExtendedObj.h"
 #include "model/KNoteEvent.h"
 #include "support/MusicNames.h"
 
 namespace importtest {
+
+std::vector<SequencedNote> PlayDocument(const CStavlinDoc& doc) {
+  InstallLinePlayInterpreter();
+  const KPlayScore score(Lines(doc));
+  KPlaySettings settings;
+  settings.instruments = DefaultInstruments();
+  // Each labelled staff plays the instrument of its label.
+  for (KListLine* staff : Staves(doc)) {
+    const std::string name(staff->GetLabelName().View());
+    if (!name.empty()) settings.instruments.push_back({name, 1, 100});
+  }
+  KPlaySequencer sequencer(score, nullptr, settings);
+  const KPerformance performance = sequencer.Run(KPlayRange{});
+  sequencer.ClearPlayEvents();
+  KListLine::SetPlayTextInterpreter(nullptr);
+  std::vector<SequencedNote> heard;
+  std::map<std::pair<int, int>, std::vector<size_t>> open;  // (channel, key) -> sounding notes
+  for (const KPerfEvent& e : performance.events) {
+    if (!e.IsNoteOn() && !e.IsNoteOff()) continue;
+    auto& sounding = open[{e.status & 15, e.data1}];
+    if (!sounding.empty()) {
+      SequencedNote& note = heard[sounding.front()];
+      note.length = static_cast<long>(e.tick) - note.tick;
+      sounding.erase(sounding.begin());
+    }
+    if (e.IsNoteOn()) {
+      sounding.push_back(heard.size());
+      heard.push_back({static_cast<long>(e.tick), e.data1, 0});
+    }
+  }
+  std::stable_sort(heard.begin(), heard.end(), [](const SequencedNote& a, const SequencedNote& b) {
+    return a.tick != b.tick ? a.tick < b.tick : a.key < b.key;
+  });
+  return heard;
+}
+
 
 int CountAttachments(const CStavlinDoc& doc, int kind) {
   int count = 0;

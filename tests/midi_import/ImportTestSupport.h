@@ -60,6 +60,19 @@ inline std::vector<KLineObj*> Lines(const CStavlinDoc& doc) {
 // on by its length (two thirds of it under a triplet bracket); a note tied
 // from the column before does not start again. Keys come from the columns'
 // own play events (clef, key, accidentals in the bar, drum map).
+// A note as the imported score plays it through the sequencer, as playback
+// and the MIDI export play it: onset, key and length in ticks.
+struct SequencedNote {
+  long tick;
+  int key;
+  long length;
+  friend bool operator==(const SequencedNote&, const SequencedNote&) = default;
+};
+
+// The score played through the sequencer, each labelled staff on the
+// instrument of its label; in order of onset and key.
+std::vector<SequencedNote> PlayDocument(const CStavlinDoc& doc);
+
 std::map<std::string, std::vector<Played>> PlayScore(const CStavlinDoc& doc);
 std::map<std::string, std::vector<Played>> PlayLines(const std::vector<KLineObj*>& lines);
 // Every part's notes in one list, in time order.

@@ -26,55 +26,14 @@ namespace {
 using namespace smftest;
 using importtest::ImportFixture;
 
-// A note as the imported score plays it: onset, key and length in ticks.
-struct Heard {
-  long tick;
-  int key;
-  long length;
-  friend bool operator==(const Heard&, const Heard&) = default;
-};
+using Heard = importtest::SequencedNote;
+using importtest::PlayDocument;
 
 std::string ToText(const std::vector<Heard>& notes) {
   std::string text;
   for (const Heard& n : notes)
     text += std::to_string(n.tick) + ":" + std::to_string(n.key) + "/" + std::to_string(n.length) + " ";
   return text;
-}
-
-// The score played through the sequencer, as playback and export play it.
-std::vector<Heard> PlayDocument(const CStavlinDoc& doc) {
-  InstallLinePlayInterpreter();
-  const KPlayScore score(importtest::Lines(doc));
-  KPlaySettings settings;
-  settings.instruments = DefaultInstruments();
-  // Each labelled staff plays the instrument of its label.
-  for (KListLine* staff : importtest::Staves(doc)) {
-    const std::string name(staff->GetLabelName().View());
-    if (!name.empty()) settings.instruments.push_back({name, 1, 100});
-  }
-  KPlaySequencer sequencer(score, nullptr, settings);
-  const KPerformance performance = sequencer.Run(KPlayRange{});
-  sequencer.ClearPlayEvents();
-  KListLine::SetPlayTextInterpreter(nullptr);
-  std::vector<Heard> heard;
-  std::map<std::pair<int, int>, std::vector<size_t>> open;  // (channel, key) -> sounding notes
-  for (const KPerfEvent& e : performance.events) {
-    if (!e.IsNoteOn() && !e.IsNoteOff()) continue;
-    auto& sounding = open[{e.status & 15, e.data1}];
-    if (!sounding.empty()) {
-      Heard& note = heard[sounding.front()];
-      note.length = static_cast<long>(e.tick) - note.tick;
-      sounding.erase(sounding.begin());
-    }
-    if (e.IsNoteOn()) {
-      sounding.push_back(heard.size());
-      heard.push_back({static_cast<long>(e.tick), e.data1, 0});
-    }
-  }
-  std::stable_sort(heard.begin(), heard.end(), [](const Heard& a, const Heard& b) {
-    return a.tick != b.tick ? a.tick < b.tick : a.key < b.key;
-  });
-  return heard;
 }
 
 class SoundingNotes : public ImportFixture {

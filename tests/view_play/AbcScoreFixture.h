@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,33 +88,46 @@ class AbcScoreFixture : public TranslateFixture {
   ClipboardPort* previous_ = nullptr;
 };
 
-// A note heard: onset and length in eighths (a quarter is 480 ticks) from
-// the first note's onset; an onset or length off the eighths' grid is -1.
+// A note heard: onset (from the first note's onset) and length in units of
+// some ticks (a quarter is 480 ticks); an onset or length off the units' grid
+// is -1.
 struct Heard {
   long onset;
   int pitch;
   long length;
 };
 
-inline std::vector<Heard> InEighths(const std::vector<midicsv::PlayedNote>& played) {
-  constexpr long kEighth = 240;
+inline std::vector<Heard> InUnits(const std::vector<midicsv::PlayedNote>& played, long unit) {
   std::vector<Heard> notes;
   const long first = played.empty() ? 0 : played.front().onset;
   for (const midicsv::PlayedNote& note : played) {
     const long onset = note.onset - first;
-    notes.push_back({onset % kEighth == 0 ? onset / kEighth : -1, note.pitch,
-                     note.length % kEighth == 0 ? note.length / kEighth : -1});
+    notes.push_back({onset % unit == 0 ? onset / unit : -1, note.pitch, note.length % unit == 0 ? note.length / unit : -1});
   }
   return notes;
 }
 
-inline std::string Show(const std::vector<Heard>& notes) {
+inline std::vector<Heard> InEighths(const std::vector<midicsv::PlayedNote>& played) { return InUnits(played, 240); }
+
+// The notes, a line each; `unit` follows each onset and length ("/8" for
+// eighths, nothing for ticks).
+inline std::string Show(const std::vector<Heard>& notes, const std::string& unit = "/8") {
   std::string text;
   for (const Heard& n : notes) {
-    text += "at " + std::to_string(n.onset) + "/8 key " + std::to_string(n.pitch) + " for " +
-            std::to_string(n.length) + "/8\n";
+    text += "at " + std::to_string(n.onset) + unit + " key " + std::to_string(n.pitch) + " for " +
+            std::to_string(n.length) + unit + "\n";
   }
   return text;
 }
+
+// A case of this folder's table tests: a tune and the notes it must sound,
+// in order of onset and pitch.
+struct HeardCase {
+  const char* name;
+  const char* abc;
+  std::vector<Heard> heard;
+};
+
+inline void PrintTo(const HeardCase& c, std::ostream* out) { *out << c.name; }
 
 }  // namespace viewtest

@@ -16,35 +16,7 @@
 
 namespace {
 
-struct Note {
-  long onset;
-  int pitch;
-  long length;
-};
-
-struct Case {
-  const char* name;
-  const char* abc;
-  std::vector<Note> heard;  // in order of onset and pitch
-};
-
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
-std::string Show(const std::vector<Note>& notes) {
-  std::string text;
-  for (const Note& n : notes) {
-    text += "at " + std::to_string(n.onset) + " key " + std::to_string(n.pitch) + " for " +
-            std::to_string(n.length) + "\n";
-  }
-  return text;
-}
-
-std::vector<Note> Heard(const std::vector<midicsv::PlayedNote>& played) {
-  std::vector<Note> notes;
-  const long first = played.empty() ? 0 : played.front().onset;
-  for (const midicsv::PlayedNote& n : played) notes.push_back({n.onset - first, n.pitch, n.length});
-  return notes;
-}
+using Case = viewtest::HeardCase;
 
 class GraceVoice : public viewtest::AbcScoreFixture, public ::testing::WithParamInterface<Case> {};
 
@@ -52,7 +24,7 @@ TEST_P(GraceVoice, TheGraceDelaysOnlyTheNoteItStandsBefore) {
   if (!midicsv::Installed()) GTEST_SKIP() << "midicsv is not installed";
   const Case& c = GetParam();
   ImportAbcText(c.abc);
-  EXPECT_EQ(Show(Heard(ExportedNotes())), Show(c.heard));
+  EXPECT_EQ(viewtest::Show(viewtest::InUnits(ExportedNotes(), 1), ""), viewtest::Show(c.heard, ""));
 }
 
 // A2 = 45, D4 = 62, F4 = 65, A4 = 69, B4 = 71, C5 = 72, C#5 = 73, E5 = 76,

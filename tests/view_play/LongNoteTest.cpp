@@ -17,13 +17,7 @@ namespace {
 
 using viewtest::Heard;
 
-struct Case {
-  const char* name;
-  const char* abc;
-  std::vector<Heard> heard;  // in order of onset and pitch
-};
-
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+using Case = viewtest::HeardCase;
 
 class LongNote : public viewtest::AbcScoreFixture, public ::testing::WithParamInterface<Case> {};
 
