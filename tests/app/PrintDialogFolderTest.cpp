@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTimer>
 #include <filesystem>
@@ -27,6 +29,12 @@ class PrintDialogFolder : public ShellTest {
     ShellTest::SetUp();
     previousLast_ = qt_printing::GetLastPdfFolder();
     qt_printing::SetLastPdfFolder(QString());
+    // The program's one printer keeps what its dialog chose (a PDF file, its
+    // page): put back for the tests that run after these.
+    const QPrinter& printer = qt_printing::SharedPrinter();
+    previousFormat_ = printer.outputFormat();
+    previousFile_ = printer.outputFileName();
+    previousLayout_ = printer.pageLayout();
     // The program runs in a folder of its own (as from its samples), not
     // the score's.
     previousDir_ = QDir::currentPath();
@@ -36,6 +44,10 @@ class PrintDialogFolder : public ShellTest {
   void TearDown() override {
     QDir::setCurrent(previousDir_);
     qt_printing::SetLastPdfFolder(previousLast_);
+    QPrinter& printer = qt_printing::SharedPrinter();
+    printer.setOutputFormat(previousFormat_);
+    printer.setOutputFileName(previousFile_);
+    printer.setPageLayout(previousLayout_);
     ShellTest::TearDown();
   }
 
@@ -74,6 +86,9 @@ class PrintDialogFolder : public ShellTest {
  private:
   QString previousLast_;
   QString previousDir_;
+  QPrinter::OutputFormat previousFormat_ = QPrinter::NativeFormat;
+  QString previousFile_;
+  QPageLayout previousLayout_;
 };
 
 TEST_F(PrintDialogFolder, ASavedScoreIsProposedInItsOwnFolderUnderItsName) {
