@@ -60,7 +60,6 @@ TEST_F(InterruptedSave, ScoreFileIsAlwaysOneWholeVersionAndLeftoversGoWithTheNex
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
   std::mt19937 random(20261209);
-  std::uniform_int_distribution<long long> delay(0, 3 * saveTime.count() + 1000);
   int killedWithLeftover = 0;
   for (int kill = 0; kill < kMaxKills && (kill < kKills || killedWithLeftover == 0); ++kill) {
     std::fflush(nullptr);
@@ -84,6 +83,12 @@ TEST_F(InterruptedSave, ScoreFileIsAlwaysOneWholeVersionAndLeftoversGoWithTheNex
     const ssize_t got = ::read(started[0], &ready, 1);
     ::close(started[0]);
     ASSERT_EQ(got, 1);
+    // On a busy machine the child may take far longer than the parent's
+    // measure, so that short delays all fall before its first file is
+    // written: while no kill has left a temporary file, the range of delays
+    // widens.
+    const long long widen = killedWithLeftover == 0 ? 1 + kill / 100 : 1;
+    std::uniform_int_distribution<long long> delay(0, (3 * saveTime.count() + 1000) * widen);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(child, SIGKILL);
     int status = 0;
