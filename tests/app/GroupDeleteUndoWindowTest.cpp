@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QScreen>
 #include <QTest>
 #include <string>
 
 #include "ScoreWindow.h"
+#include "ViewOnScreen.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KStaffLine.h"
 #include "lines/KTabLine.h"
@@ -24,22 +24,13 @@ using scorewindow::kGuitar;
 
 class GroupDeleteUndoWindow : public ShellTest {
  protected:
-  static QImage OnScreen(KViewWidget* pane) {
-    QWidget* top = pane->window();
-    const QPoint at = pane->viewport()->mapTo(top, QPoint(0, 0));
-    const QSize size = pane->viewport()->size();
-    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), size.width(), size.height()).toImage();
-  }
   // Pixels of the window's view that a full repaint changes.
   static int Stale(KViewWidget* pane) {
-    const QImage shown = OnScreen(pane);
+    const QImage shown = viewscreen::OnScreen(pane);
     pane->viewport()->repaint();
-    const QImage full = OnScreen(pane);
+    const QImage full = viewscreen::OnScreen(pane);
     if (shown.isNull() || shown.size() != full.size()) return -1;
-    int count = 0;
-    for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x) count += shown.pixel(x, y) != full.pixel(x, y) ? 1 : 0;
-    return count;
+    return viewscreen::DifferingPixels(shown, full);
   }
   static std::string Text(CStavlinView& view, int line) {
     return musicnames::DumpColumns(static_cast<KListLine*>(view.GetDisplayLineObj(line)), true).text;

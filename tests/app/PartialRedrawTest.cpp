@@ -8,11 +8,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <string>
 
 #include "ShellTestSupport.h"
+#include "ViewOnScreen.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KStaffLine.h"
 #include "lines/KTabLine.h"
@@ -28,12 +28,7 @@ constexpr const char* kGuitar = "E A D G B E  323742475156";
 class PartialRedraw : public ShellTest {
  protected:
   // The view's area of the window as the screen shows it now.
-  static QImage OnScreen(KViewWidget* pane) {
-    QWidget* top = pane->window();
-    const QPoint at = pane->viewport()->mapTo(top, QPoint(0, 0));
-    const QSize size = pane->viewport()->size();
-    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), size.width(), size.height()).toImage();
-  }
+  static QImage OnScreen(KViewWidget* pane) { return viewscreen::OnScreen(pane); }
   // The same area once the whole view has been painted again.
   static QImage FullyRepainted(KViewWidget* pane) {
     pane->viewport()->repaint();
@@ -41,15 +36,7 @@ class PartialRedraw : public ShellTest {
   }
   // How many pixels differ between two pictures of the view, and where.
   static int Differing(const QImage& shown, const QImage& full, QRect& where) {
-    int count = 0;
-    where = QRect();
-    for (int y = 0; y < std::min(shown.height(), full.height()); ++y)
-      for (int x = 0; x < std::min(shown.width(), full.width()); ++x)
-        if (shown.pixel(x, y) != full.pixel(x, y)) {
-          ++count;
-          where |= QRect(x, y, 1, 1);
-        }
-    return count;
+    return viewscreen::DifferingPixels(shown, full, &where);
   }
   // The line's columns: where each stands and the symbols it holds on their
   // rows ("0:quarter@20 1:bar-line@20").

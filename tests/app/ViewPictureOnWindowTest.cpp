@@ -4,33 +4,25 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QScreen>
 #include <QTest>
 
 #include "GroupedSongWindow.h"
+#include "ViewOnScreen.h"
 
 namespace {
 
 class ViewPictureOnWindow : public GroupedSongWindow {
  protected:
   // The view's area as the window shows it.
-  QImage OnWindow() const {
-    QWidget* top = pane_->window();
-    const QPoint at = pane_->viewport()->mapTo(top, QPoint(0, 0));
-    const QSize size = pane_->viewport()->size();
-    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), size.width(), size.height()).toImage();
-  }
+  QImage OnWindow() const { return viewscreen::OnScreen(pane_); }
   // The view rendered into a picture of its own.
   QImage Rendered() const {
     return pane_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
+  // Pixels that differ; -1 when the pictures are of different sizes.
   static int Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return count;
+    return a.size() != b.size() ? -1 : viewscreen::DifferingPixels(a, b);
   }
 };
 

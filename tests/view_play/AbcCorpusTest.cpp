@@ -32,8 +32,7 @@
 #include <vector>
 
 #include "AbcCorpus.h"
-#include "midi/LinePlayEvents.h"
-#include "platform/Clipboard.h"
+#include "AbcScoreFixture.h"
 #include "support/MidiCsvTable.h"
 #include "support/OutsideTools.h"
 #include "support/TempFolder.h"
@@ -291,20 +290,8 @@ std::vector<Tune> Corpus() {
   return tunes;
 }
 
-class AbcCorpusScore : public viewtest::TranslateFixture, public ::testing::WithParamInterface<Tune> {
+class AbcCorpusScore : public viewtest::AbcScoreFixture, public ::testing::WithParamInterface<Tune> {
  protected:
-  void SetUp() override {
-    TranslateFixture::SetUp();
-    InstallLinePlayInterpreter();
-    previous_ = SetClipboardPort(&clipboard_);
-    StartNewScore();
-  }
-  void TearDown() override {
-    SetClipboardPort(previous_);
-    KListLine::SetPlayTextInterpreter(nullptr);
-    TranslateFixture::TearDown();
-  }
-
   // The skip reason when the tools or the tunes are missing, else empty.
   static std::string Missing() {
     if (!stavlin_test::HaveTool("abc2midi") || !midicsv::Installed())
@@ -313,42 +300,6 @@ class AbcCorpusScore : public viewtest::TranslateFixture, public ::testing::With
       return "the example tunes of abcmidi and abcm2ps are not installed (scripts/install-deps.sh installs "
              "them)";
     return {};
-  }
-
-  // File | New: a score of a title line and a text line with the caret.
-  void StartNewScore() {
-    if (view != nullptr) {
-      view.reset();
-      doc.DeleteContents();
-      lines.clear();
-      MakeView();
-    }
-    AddText("");
-    AddText("");
-    Layout(1);
-  }
-
-  // File | Export | Full Score As MIDI File; the notes the file plays.
-  std::vector<midicsv::PlayedNote> ExportMidi(const fs::path& file) {
-    ui.AnswerSaveFile([file](KSaveFileRequest& request) {
-      request.fileName = CString::FromUtf8(file.string());
-      return true;
-    });
-    EXPECT_TRUE(Run(cmd::kExportMidi));
-    EXPECT_TRUE(fs::exists(file)) << "no MIDI file was written";
-    return midicsv::PlayedNotes(midicsv::Run(file));
-  }
-
-  // File | Export | Full Score as ABC File: the text of the window it opens.
-  std::string ExportAbc() {
-    view->UpdateSelection(0, 0, 0, 0, CStavlinView::kSelClear);
-    const std::size_t before = frame.textDocuments.size();
-    EXPECT_TRUE(Run(cmd::kExportAbc));
-    if (frame.textDocuments.size() != before + 1) {
-      ADD_FAILURE() << "the ABC export opened no text window";
-      return {};
-    }
-    return std::string(frame.textDocuments.back().second.View());
   }
 
   // The notes abc2midi plays of the text, with chord names silent.
@@ -363,11 +314,6 @@ class AbcCorpusScore : public viewtest::TranslateFixture, public ::testing::With
     return abccorpus::Unstrummed(midicsv::PlayedNotes(midicsv::Run(theirs)));
   }
 
-  stavlin_test::TempFolder folder{"abccorpus"};
-
- private:
-  MemoryClipboard clipboard_;
-  ClipboardPort* previous_ = nullptr;
 };
 
 // The first line where two texts differ, as "line n: <first> / <second>";
@@ -415,10 +361,8 @@ TEST_P(AbcCorpus, TheProgramPlaysTheTuneAsAbc2midiDoes) {
   }
   std::vector<midicsv::PlayedNote> expected = Abc2midiNotes(judged, tune.number);
 
-  const fs::path abc = folder.Path() / "tune.abc";
-  std::ofstream(abc, std::ios::binary) << abccorpus::StandAlone(tune);
-  ImportAbc(abc);
-  std::vector<midicsv::PlayedNote> played = ExportMidi(folder.Path() / "ours.mid");
+  ImportAbcText(abccorpus::StandAlone(tune));
+  std::vector<midicsv::PlayedNote> played = ExportedNotes();
   expected = abccorpus::Heard(expected);
   played = abccorpus::Heard(played);
   if (std::find(readings.begin(), readings.end(), Reading::kNotesMovedOntoTheStaff) != readings.end() ||
@@ -452,19 +396,15 @@ TEST_P(AbcCorpus, TheScoreWrittenAsAbcReadsBackToTheSameScore) {
   const std::string missing = Missing();
   if (!missing.empty()) GTEST_SKIP() << missing;
   const Tune& tune = GetParam();
-  const fs::path abc = folder.Path() / "tune.abc";
-  std::ofstream(abc, std::ios::binary) << abccorpus::StandAlone(tune);
-  ImportAbc(abc);
-  const std::vector<midicsv::PlayedNote> first = ExportMidi(folder.Path() / "first.mid");
-  const std::string written = ExportAbc();
+  ImportAbcText(abccorpus::StandAlone(tune));
+  const std::vector<midicsv::PlayedNote> first = ExportedNotes();
+  const std::string written = ExportedAbc();
 
   // The text the export opened, saved and imported as a new score.
   StartNewScore();
-  const fs::path again = folder.Path() / "written.abc";
-  std::ofstream(again, std::ios::binary) << written;
-  ImportAbc(again);
-  const std::vector<midicsv::PlayedNote> second = ExportMidi(folder.Path() / "second.mid");
-  const std::string rewritten = ExportAbc();
+  ImportAbcText(written);
+  const std::vector<midicsv::PlayedNote> second = ExportedNotes();
+  const std::string rewritten = ExportedAbc();
 
   const std::string difference = abccorpus::FirstDifference(second, first, 0, abccorpus::Meter(tune.text));
   const bool same = difference.empty() && rewritten == written;

@@ -1,0 +1,37 @@
+#pragma once
+// The score view as the screen shows it: the pictures the window tests
+// compare, before and after a repaint or against the view's own rendering.
+
+#include <QImage>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "view/qt/KViewWidget.h"
+
+namespace viewscreen {
+
+// The view's area of its window as the screen shows it now.
+inline QImage OnScreen(const KViewWidget* pane) {
+  QWidget* top = pane->window();
+  const QPoint at = pane->viewport()->mapTo(top, QPoint(0, 0));
+  const QSize size = pane->viewport()->size();
+  return top->screen()->grabWindow(top->winId(), at.x(), at.y(), size.width(), size.height()).toImage();
+}
+
+// How many pixels differ between two pictures over the area they share, and
+// where they stand.
+inline int DifferingPixels(const QImage& first, const QImage& second, QRect* where = nullptr) {
+  int count = 0;
+  if (where != nullptr) *where = QRect();
+  for (int y = 0; y < std::min(first.height(), second.height()); ++y)
+    for (int x = 0; x < std::min(first.width(), second.width()); ++x)
+      if (first.pixel(x, y) != second.pixel(x, y)) {
+        ++count;
+        if (where != nullptr) *where |= QRect(x, y, 1, 1);
+      }
+  return count;
+}
+
+}  // namespace viewscreen
