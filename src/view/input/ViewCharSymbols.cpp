@@ -46,6 +46,9 @@ constexpr int kSymbolPage = 10000;
 constexpr int kRhythmType = 3;
 constexpr int kTextType = 5;
 constexpr int kBarCode = 21;
+// 22..25: the double and final bar lines and the start and end repeats; 26,
+// the sign that repeats the previous bar, fills a measure of its own.
+constexpr int kLastBarLineCode = 25;
 constexpr int kPercussionType = 16;  // a staff of one line: its rests keep the caret's row
 
 // The rhythm key string maps through this table of base codes.
@@ -511,6 +514,19 @@ bool view_char::EnterSymbols(CStavlinView& view, Keystroke& key) {
   if (code >= kBarCode && code <= 26 && list != nullptr) {
     const KChord* here = AsChord(list->GetObjAt(column, 0));
     if (here != nullptr && here->HoldsOnlyDots()) MessageBeep(MB_ICONASTERISK);
+  }
+
+  // A repeat, double or final bar typed just after a plain bar line takes
+  // that line's place. With Auto Bar Insertion the plain line came with the
+  // note that filled the measure, and the sign typed after it is meant as
+  // that measure's bar line; two bar signs in a row would make an empty
+  // measure.
+  if (typedKey && view.m_autoBars != 0 && list != nullptr && KLineObj::IsNoteFamily(family) &&
+      code > kBarCode && code <= kLastBarLineCode && codes.size() == 1 && column > 0) {
+    const KChord* before = AsChord(list->GetObjAt(column - 1, 0));
+    if (before != nullptr && before->GetPos() == column - 1 && before->IsBarColumn() &&
+        before->GetNoteCount() == 1 && before->GetNote(0).code == kBarCode)
+      codes = {{kBackspaceCode, column - 1}, {code, column - 1}};
   }
 
   // The entry loop: one undo step, then every code.
