@@ -101,8 +101,12 @@ class KSpeedLine : public KListLine {
   // its lines, stems and beams. first > second when no entry lies there.
   static constexpr int kSymbolReach = 48;
   std::pair<int, int> DrawnRows(int firstColumn) const;
-  // The same rows for all entries, each symbol counted as reaching only
-  // symbolReach pixels from its point: where the music's ink lies.
+  // Where the music's ink lies, for all entries: each picture from its
+  // corner down, as far below its point as its corner lies above it (one
+  // not placed by its middle, symbolReach pixels); key signatures and fret
+  // texts symbolReach pixels either side of their row; bars and the markers
+  // of flagged symbols add nothing (bars span the staff or the strings);
+  // lines, stems and beams as drawn.
   std::pair<int, int> InkRows(int symbolReach) const;
   // Draws the entries whose columns lie in [firstColumn, lastColumn] and whose
   // x lies left of the right edge of dc's clip. x: the line's x origin (the
@@ -131,8 +135,8 @@ class KSpeedLine : public KListLine {
   static Placement GetFlaggedPlacement(int symbolId);
 
  private:
-  // The rows of DrawnRows and InkRows: from the column on, symbols reaching
-  // symbolReach pixels.
+  // The rows of DrawnRows: from the column on, symbols reaching symbolReach
+  // pixels either side of their item's row.
   std::pair<int, int> RowsReached(int firstColumn, int symbolReach) const;
 
   // Per voice while the entries are built: the running tick sum (which points

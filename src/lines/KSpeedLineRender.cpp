@@ -88,7 +88,59 @@ std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
   return RowsReached(firstColumn, kSymbolReach);
 }
 
-std::pair<int, int> KSpeedLine::InkRows(int symbolReach) const { return RowsReached(0, symbolReach); }
+std::pair<int, int> KSpeedLine::InkRows(int symbolReach) const {
+  const int s = m_sizeIndex;
+  const int base = s != 0 ? kLargeBase : 0;
+  int low = INT_MAX;
+  int high = INT_MIN;
+  const auto take = [&low, &high](int top, int bottom) {
+    low = std::min(low, top);
+    high = std::max(high, bottom);
+  };
+  // A picture is drawn right of and below the corner its item holds. One
+  // placed by its middle (its corner above the point it marks) reaches as
+  // far below the point as its corner lies above it.
+  const auto picture = [&take, symbolReach](int corner, Placement placed) {
+    take(corner, corner + (placed.y < 0 ? -2 * placed.y : symbolReach));
+  };
+  for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
+    const auto* entry = static_cast<const KBigChord*>(m_objects.GetNext(node));
+    for (int i = 0; i < entry->itemCount; ++i) {
+      const int symbol = entry->itemSymbol[i];
+      const int kind = entry->itemX[i];
+      const int y = entry->itemY[i];
+      if (symbol == kFlaggedMarker) {
+        // The marker is not drawn; the next item is, unless it is the final
+        // bar, which is drawn over the staff's or the strings' own rows.
+        if (i + 1 >= entry->itemCount) break;
+        const int flagged = entry->itemSymbol[++i];
+        if (flagged - base != 23) picture(entry->itemY[i], GetFlaggedPlacement(flagged));
+      } else if (kind == kKeySignatureKind) {
+        // Drawn by the key-signature drawer about the top staff line.
+        take(y - symbolReach, y + symbolReach);
+      } else if (kind == kTimeSignatureKind || kind >= kFirstFlagX) {
+        take(y, y + symbolReach);
+      } else if (symbol >= kFretId && symbol < kFretId + kFretLabelCount) {
+        take(y - symbolReach, y + symbolReach);  // text about its string
+      } else if (!IsBarSymbol(symbol, s)) {
+        // Bars are drawn over the staff's or the strings' own rows.
+        picture(y, GetPlacement(symbol));
+      }
+    }
+    for (int i = 0; i < entry->ledgerCount; ++i) take(entry->ledgerY[i] - 1, entry->ledgerY[i] + 1);
+    for (int i = 0; i < entry->stemCount; ++i) {
+      // A stroke paints one pixel past its end.
+      take(std::min(entry->stemY1[i], entry->stemY2[i]), std::max(entry->stemY1[i], entry->stemY2[i]) + 1);
+    }
+    for (int i = 0; i < entry->beamCount; ++i) {
+      // Three rows from each end's y.
+      take(std::min(entry->beamY1[i], entry->beamY2[i]), std::max(entry->beamY1[i], entry->beamY2[i]) + 3);
+    }
+  }
+  if (low > high) return {0, -1};
+  const int offset = GetSpaceAbove(s) - 100;
+  return {low + offset, high + offset};
+}
 
 std::pair<int, int> KSpeedLine::RowsReached(int firstColumn, int symbolReach) const {
   int low = INT_MAX;

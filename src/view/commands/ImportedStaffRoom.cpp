@@ -12,13 +12,12 @@
 
 namespace {
 
-// A symbol is counted a staff space and a half either side of the corner
-// its picture is placed by (a note head is a space tall, an accidental or a
-// flag about three); stems, beams and ledger lines are counted as drawn.
-constexpr int kSymbolInk = 9;
-// Room kept beyond the ink, and the least room: the clef reaches about two
-// staff spaces beyond the staff's outer lines.
-constexpr int kMargin = 3;
+// How far below its corner a picture not placed by its middle is counted
+// (a flag, a time-signature figure): the tallest flag's height.
+constexpr int kSymbolInk = 24;
+// The least room: the clef reaches about two staff spaces beyond the
+// staff's outer lines. No room is kept beyond the ink: the empty text line
+// after each system parts it from the next.
 constexpr int kLeastRoom = 12;
 // The staff's lines span four spaces below the top line.
 constexpr int kStaffSpaces = 4;
@@ -54,8 +53,8 @@ void FitImportedStaffRoom(CStavlinView& view) {
       }
     }
     const int bottomLine = above + kStaffSpaces * g_StaffLineSpacing[size];
-    const int wantAbove = std::clamp(above - low + kMargin, kLeastRoom, std::max(above, kLeastRoom));
-    const int wantBelow = std::clamp(high - bottomLine + kMargin, kLeastRoom, std::max(below, kLeastRoom));
+    const int wantAbove = std::clamp(above - low, kLeastRoom, std::max(above, kLeastRoom));
+    const int wantBelow = std::clamp(high - bottomLine, kLeastRoom, std::max(below, kLeastRoom));
     if (wantAbove < above) {
       staff->SetSpaceAbove(wantAbove, size);
       changed = true;
