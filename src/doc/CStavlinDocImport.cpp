@@ -24,6 +24,7 @@ namespace {
 constexpr int kTrebleType = 0;
 constexpr int kBassType = 1;
 constexpr int kDrumType = 13;
+constexpr int kOctaveLowerTrebleType = 12;
 constexpr int kTieAbove = 32;
 constexpr int kTieBelow = 34;
 constexpr int kColumnWidth = 18;
@@ -127,6 +128,8 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
   for (size_t t = 0; t < tracks; ++t) {
     KListLine* source = records[t].line;
     types[t] = TypeOfKind(records[t].kind);
+    // A treble line stays the octave-lower treble staff it was built on.
+    if (types[t] == kTrebleType && source->GetType() == kOctaveLowerTrebleType) types[t] = kOctaveLowerTrebleType;
     flagWords[t] = source->GetFlagWord();
     keys[t] = source->GetKeySignatureAt(0);
     if (keys[t] > 15) keys[t] = 0;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kTrebleType = 0;
 constexpr int kBassType = 1;
+constexpr int kOctaveLowerTrebleType = 12;
 constexpr int kDrumType = 13;
 constexpr int kMetronomeRow = 5;
 
@@ -52,6 +53,16 @@ std::vector<LinePlan> Plan(const std::vector<ImportTrackInfo>& rows, int split) 
     plan.filter.channel = row.channel;
     plan.filter.transpose = Transpose(row.octave);
     plan.filter.split = split;
+    // A guitar part raised an octave (its notes go below the guitar's
+    // written range) is written as guitar music is: an octave above its
+    // sound, on the treble staff that sounds an octave below its notes, so
+    // the score sounds the keys the file plays.
+    if (row.octave == kOctaveUp && IsGuitarName(row.label) && (row.kind == kKindTreble || row.kind == kKindBass)) {
+      plan.type = kOctaveLowerTrebleType;
+      plan.filter.transpose = 0;
+      plans.push_back(plan);
+      continue;
+    }
     switch (row.kind) {
       case kKindKeyboard: {
         LinePlan upper = plan;
