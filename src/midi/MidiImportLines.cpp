@@ -181,7 +181,11 @@ LineBuildResult BuildImportLines(const MidiImportFile& file, const std::vector<I
     const LinePlan& plan = plans[p];
     const ImportTrackInfo& row = rows[static_cast<size_t>(plan.row)];
     if (!plan.lowerOfPair) {
-      settings.timeSignatures = file.TimeSignatures(plan.track, &scoreTimes);
+      // Every staff takes the bars of the whole file (each track's changes,
+      // in time order): the lines are aligned by time and broken into
+      // systems at one column, so a staff whose own track gave a change a
+      // bar later would reach over the break and hold the next system back.
+      settings.timeSignatures = scoreTimes;
       settings.keySignatures = file.KeySignatures(plan.track, &scoreKeys);
     }
     settings.resolution = std::clamp(row.resolution, 0, 3);
