@@ -1,8 +1,8 @@
 // The staves of an imported score share their bars: when the tracks of a
 // file give a change of time signature at different ticks (a player that
-// writes its meta events when it reaches them, or a track that gives none),
-// every staff still changes at the same bar line, and every note sounds at
-// the tick the file plays it.
+// writes a track's meta events when that track reaches them), every staff
+// still changes at the same bar line, and every note sounds at the tick the
+// file plays it.
 
 #include <gtest/gtest.h>
 
