@@ -228,6 +228,7 @@ LineBuildResult BuildImportLines(const MidiImportFile& file, const std::vector<I
     } else {
       MarkTriplets(notes, settings.resolution, firstBar);
     }
+    if (!plan.drums) SpreadRestrikes(notes, settings.resolution, options.quantiseMethod == 1);
     BuildProgress lineProgress;
     if (convertProgress) {
       const int lineCount = static_cast<int>(plans.size());

@@ -330,9 +330,6 @@ std::vector<TuneFileCase> TuneFileCases() {
     const char* path;
     const char* open[2];  // by method 1 and 2
   };
-  constexpr const char* kRolled =
-      "abc2midi reads [\"last time\" as a chord's start and strikes the rest of tune 1 as one chord rolled "
-      "over 22 notes, one key up to four times; the strikes a grid step apart come back late";
   static const File kFiles[] = {
       {"/usr/share/doc/abcmidi/examples/araber.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/baym_rebin.abc", {"", ""}},
@@ -350,7 +347,7 @@ std::vector<TuneFileCase> TuneFileCases() {
       {"/usr/share/doc/abcm2ps/examples/newfeatures.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample2.abc", {"", ""}},
-      {"/usr/share/doc/abcm2ps/examples/sample3.abc", {kRolled, kRolled}},
+      {"/usr/share/doc/abcm2ps/examples/sample3.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample4.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample5.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/voices.abc", {"", ""}},
