@@ -184,7 +184,8 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
     KListLine* source = records[t].line;
     types[t] = TypeOfKind(records[t].kind);
     // A treble line stays the octave-lower treble staff it was built on.
-    if (types[t] == kTrebleType && source->GetType() == kOctaveLowerTrebleType) types[t] = kOctaveLowerTrebleType;
+    if (types[t] == kTrebleType && source->GetType() == kOctaveLowerTrebleType)
+      types[t] = kOctaveLowerTrebleType;
     flagWords[t] = source->GetFlagWord();
     keys[t] = source->GetKeySignatureAt(0);
     if (keys[t] > 15) keys[t] = 0;

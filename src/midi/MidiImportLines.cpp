@@ -57,7 +57,8 @@ std::vector<LinePlan> Plan(const std::vector<ImportTrackInfo>& rows, int split) 
     // written range) is written as guitar music is: an octave above its
     // sound, on the treble staff that sounds an octave below its notes, so
     // the score sounds the keys the file plays.
-    if (row.octave == kOctaveUp && IsGuitarName(row.label) && (row.kind == kKindTreble || row.kind == kKindBass)) {
+    if (row.octave == kOctaveUp && IsGuitarName(row.label) &&
+        (row.kind == kKindTreble || row.kind == kKindBass)) {
       plan.type = kOctaveLowerTrebleType;
       plan.filter.transpose = 0;
       plans.push_back(plan);

@@ -414,11 +414,14 @@ void Quantise(std::vector<ImportNote>& notes, int resolution, int barLength, boo
 void SpreadRestrikes(std::vector<ImportNote>& notes, int resolution, bool quantised) {
   const int r = std::clamp(resolution, 0, 3);
   const int grid = kGrid[static_cast<size_t>(r)];
-  const auto step = [quantised, r](const ImportNote& n) { return quantised ? n.qStart : RoundToGrid(n.start, r); };
+  const auto step = [quantised, r](const ImportNote& n) {
+    return quantised ? n.qStart : RoundToGrid(n.start, r);
+  };
   std::vector<int> lastStep(kPitches, -1);
   bool moved = false;
   for (ImportNote& note : notes) {
-    if (IsGrace(note.mark) || TripletPlace(note.mark) != 0 || note.pitch < 0 || note.pitch >= kPitches) continue;
+    if (IsGrace(note.mark) || TripletPlace(note.mark) != 0 || note.pitch < 0 || note.pitch >= kPitches)
+      continue;
     int& last = lastStep[static_cast<size_t>(note.pitch)];
     int at = step(note);
     // A key spelled twice in one chord sounds twice at once, as written.

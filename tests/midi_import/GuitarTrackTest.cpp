@@ -27,11 +27,18 @@ struct GuitarCase {
 void PrintTo(const GuitarCase& c, std::ostream* out) { *out << c.name; }
 
 const GuitarCase kCases[] = {
-    {"a guitar part down to its low E is written an octave up and sounds its keys", "Acoustic Guitar",
-     {40, 45, 50, 55, 59, 64}, 12},
+    {"a guitar part down to its low E is written an octave up and sounds its keys",
+     "Acoustic Guitar",
+     {40, 45, 50, 55, 59, 64},
+     12},
     {"a guitar melody with a few notes below the staff is written an octave up and sounds its keys",
-     "Lead Gtr", {57, 64, 67, 69, 71, 72, 74, 76}, 12},
-    {"a guitar part in G flat keeps its C flats and C naturals", "Guitar", {51, 60, 60, 59, 54, 59, 60, 72}, 12,
+     "Lead Gtr",
+     {57, 64, 67, 69, 71, 72, 74, 76},
+     12},
+    {"a guitar part in G flat keeps its C flats and C naturals",
+     "Guitar",
+     {51, 60, 60, 59, 54, 59, 60, 72},
+     12,
      -6},
     {"a guitar part above the split stays on the treble staff at its keys", "Guitar", {60, 64, 67, 72}, 0},
     {"a low part that is not a guitar's stays at its keys on the bass staff", "Cello", {40, 45, 50, 55}, 1},
@@ -50,10 +57,10 @@ TEST_P(GuitarTrack, TheImportedScoreSoundsTheKeysTheFilePlays) {
     expected += std::to_string(tick) + ":" + std::to_string(key) + " ";
     tick += 480;
   }
-  importtest::ImportFixture import;
-  const MidiFileImportResult result = import.Import(Smf(0, 480, {track}));
+  importtest::ImportFixture importer;
+  const MidiFileImportResult result = importer.Import(Smf(0, 480, {track}));
   ASSERT_NE(result.document, nullptr);
-  ASSERT_EQ(import.shownRows.size(), 1u);
+  ASSERT_EQ(importer.shownRows.size(), 1u);
 
   std::string heard;
   for (const importtest::SequencedNote& n : importtest::PlayDocument(*result.document))

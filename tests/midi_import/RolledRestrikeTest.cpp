@@ -47,15 +47,15 @@ TEST(RolledRestrike, EveryStrikeOfTheRollIsANoteNearItsTime) {
     SCOPED_TRACE("method " + std::to_string(method));
     const int saved = g_midiImportMethod;
     g_midiImportMethod = method == 1 ? 1 : 0;
-    importtest::ImportFixture import;
-    import.settingsScript = [method](KDlgMidiImpSettings& dialog) {
+    importtest::ImportFixture importer;
+    importer.settingsScript = [method](KDlgMidiImpSettings& dialog) {
       dialog.methodIndex = method == 1 ? 0 : 1;
       dialog.SelectRows({0});
       dialog.OnResolution(2);  // 1/32
       dialog.OnStaffType(KDlgMidiImpSettings::kTreble);
       return IDOK;
     };
-    const MidiFileImportResult result = import.Import(Smf(0, 480, {track}));
+    const MidiFileImportResult result = importer.Import(Smf(0, 480, {track}));
     g_midiImportMethod = saved;
     ASSERT_NE(result.document, nullptr);
 

@@ -24,14 +24,14 @@ TEST(ImportedSystems, AnAccidentalHoldsInTheBarsPartAfterASystemBreak) {
     track.push_back(Off(30, 0, key));
     expected += std::to_string(i * 30) + ":" + std::to_string(key) + " ";
   }
-  importtest::ImportFixture import;
-  import.settingsScript = [](KDlgMidiImpSettings& dialog) {
+  importtest::ImportFixture importer;
+  importer.settingsScript = [](KDlgMidiImpSettings& dialog) {
     dialog.SelectRows({0});
     dialog.OnResolution(3);  // 1/64
     dialog.OnStaffType(KDlgMidiImpSettings::kTreble);
     return IDOK;
   };
-  const MidiFileImportResult result = import.Import(Smf(0, 480, {track}));
+  const MidiFileImportResult result = importer.Import(Smf(0, 480, {track}));
   ASSERT_NE(result.document, nullptr);
   ASSERT_GE(importtest::Staves(*result.document).size(), 2u) << "the bar fits one system: it is not cut";
   std::string heard;

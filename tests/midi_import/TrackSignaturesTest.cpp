@@ -20,7 +20,8 @@ using namespace smftest;
 
 // A track from events at absolute ticks: (tick, item with its delta unset).
 Track AtTicks(std::vector<std::pair<std::uint32_t, Item>> events) {
-  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   Track track;
   std::uint32_t now = 0;
   for (auto& [tick, item] : events) {
@@ -68,11 +69,11 @@ TEST_P(TrackSignatures, EveryNoteSoundsWhereTheFilePlaysIt) {
   second.push_back({c.secondChange, Time(0, 3, 2)});
   AddNotes(first, 0, 72, 480, kEnd, expected);
   AddNotes(second, 1, 67, 960, kEnd, expected);
-  importtest::ImportFixture import;
+  importtest::ImportFixture importer;
   const MidiFileImportResult result =
-      import.Import(Smf(1, 480, {{Time(0, 4, 2)}, AtTicks(first), AtTicks(second)}));
+      importer.Import(Smf(1, 480, {{Time(0, 4, 2)}, AtTicks(first), AtTicks(second)}));
   ASSERT_NE(result.document, nullptr);
-  ASSERT_EQ(import.shownRows.size(), 2u);
+  ASSERT_EQ(importer.shownRows.size(), 2u);
 
   // The notes key by key (the higher part first), each key's in time order.
   std::vector<std::pair<long, int>> sorted;
