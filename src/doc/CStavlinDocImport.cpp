@@ -10,6 +10,7 @@
 // system is followed by an empty text line.
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "doc/CStavlinDoc.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kTrebleType = 0;
 constexpr int kBassType = 1;
 constexpr int kDrumType = 13;
+constexpr int kOctaveLowerTrebleType = 12;
 constexpr int kTieAbove = 32;
 constexpr int kTieBelow = 34;
 constexpr int kColumnWidth = 18;
@@ -38,6 +40,56 @@ int TypeOfKind(int kind) {
       return kDrumType;
     default:
       return kTrebleType;
+  }
+}
+
+// The accidental signs a column can hold: natural, sharp, double sharp,
+// flat, double flat.
+bool IsAccidentalSign(int code) { return code >= 27 && code <= 31; }
+
+// A note head of the staff: the note values, the breve and the heads that
+// stand for quarter and half notes.
+bool IsNoteHead(int code) {
+  return (code >= 0 && code <= KChord::kWholeNote) || code == KChord::kBreve || (code >= 108 && code <= 111);
+}
+
+// Notes the accidentals written in a line's open bar, by row (the last sign
+// on a row holds); a bar line closes the bar.
+void NoteBarAccidentals(const KChord& column, std::map<int, int>& open) {
+  if (column.IsBarColumn()) {
+    open.clear();
+    return;
+  }
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair entry = column.GetNote(i);
+    if (IsAccidentalSign(entry.code)) open[entry.position] = entry.code;
+  }
+}
+
+// A system starts with no accidentals in force, so the part of a bar that a
+// system break carries over writes again, on the first note of each row that
+// stands without a sign of its own, the sign in force before the break; from
+// there the sign holds as written. `cut` holds the rows still to write.
+void RewriteCutAccidentals(KChord& column, std::map<int, int>& cut) {
+  if (column.IsBarColumn()) {
+    cut.clear();
+    return;
+  }
+  for (auto held = cut.begin(); held != cut.end();) {
+    bool note = false;
+    bool sign = false;
+    for (int i = 0; i < column.GetNoteCount(); ++i) {
+      const NotePair entry = column.GetNote(i);
+      if (entry.position != held->first) continue;
+      note = note || IsNoteHead(entry.code);
+      sign = sign || IsAccidentalSign(entry.code);
+    }
+    if (!note && !sign) {
+      ++held;
+      continue;
+    }
+    if (note && !sign) column.AddNote(held->first, held->second);
+    held = cut.erase(held);
   }
 }
 
@@ -121,12 +173,19 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
   std::vector<DWORD> flagWords(tracks);
   std::vector<int> keys(tracks);
   std::vector<std::unique_ptr<KChord>> carries(tracks);
+  // Per line, the accidentals in force in its open bar, and the rows whose
+  // sign a system break has cut off and the next system writes again.
+  std::vector<std::map<int, int>> barAccidentals(tracks);
+  std::vector<std::map<int, int>> cutAccidentals(tracks);
   int largestKey = 0;
   size_t longest = 0;
   int longestLength = -1;
   for (size_t t = 0; t < tracks; ++t) {
     KListLine* source = records[t].line;
     types[t] = TypeOfKind(records[t].kind);
+    // A treble line stays the octave-lower treble staff it was built on.
+    if (types[t] == kTrebleType && source->GetType() == kOctaveLowerTrebleType)
+      types[t] = kOctaveLowerTrebleType;
     flagWords[t] = source->GetFlagWord();
     keys[t] = source->GetKeySignatureAt(0);
     if (keys[t] > 15) keys[t] = 0;
@@ -211,6 +270,8 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
         target.AddTail(carries[t].release());
       }
       carries[t].reset();
+      // A bar that the last system break cut in two goes on here.
+      cutAccidentals[t] = barAccidentals[t];
       while (!source.IsEmpty()) {
         auto* object = static_cast<KPosObj*>(source.GetHead());
         if (object->GetPos() > last) break;
@@ -223,6 +284,10 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
           const int key = column->GetNote(1).code;
           keys[t] = key > 15 ? 0 : key;
           line.ModifyFlags(KLineObj::kFlagKeyChanges, 1);
+        }
+        if (auto* column = dynamic_cast<KChord*>(object)) {
+          RewriteCutAccidentals(*column, cutAccidentals[t]);
+          NoteBarAccidentals(*column, barAccidentals[t]);
         }
         target.AddTail(object);
       }

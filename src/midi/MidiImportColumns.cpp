@@ -127,7 +127,18 @@ class ColumnBuilder {
     m_nextKey = 1;
   }
 
-  BuildResult Run(const std::vector<ImportNote>& notes, const BuildProgress& progress) {
+  BuildResult Run(const std::vector<ImportNote>& played, const BuildProgress& progress) {
+    // Grace notes that start with a chord lead to it: they are written before
+    // it, and the chord's notes stay one column, however they were struck.
+    std::vector<ImportNote> notes = played;
+    for (size_t i = 0; i < notes.size();) {
+      size_t end = i + 1;
+      while (end < notes.size() && Start(notes[end]) == Start(notes[i])) ++end;
+      std::stable_partition(notes.begin() + static_cast<std::ptrdiff_t>(i),
+                            notes.begin() + static_cast<std::ptrdiff_t>(end),
+                            [](const ImportNote& n) { return IsGrace(n.mark); });
+      i = end;
+    }
     const int total = static_cast<int>(notes.size());
     const int every = std::max(1, total / 20);
     size_t i = 0;

@@ -344,11 +344,17 @@ std::vector<ImportTrackInfo> MidiImportFile::Analyse(const AnalysisPreferences& 
     row.label = name;
     CString upper = name;
     upper.MakeUpper();
-    const bool guitar = upper.Find("GUITAR") >= 0 || upper.Find("GTR") >= 0 || upper.Find("GIT") >= 0;
+    const bool guitar = IsGuitarName(name);
     if (row.kind == kKindKeyboard && (guitar || upper.Find("FLUTE") >= 0)) row.kind = kKindTreble;
     row.octave = row.kind != kKindKeyboard && guitar && row.rangeMark == -100 ? kOctaveUp : kOctaveNone;
   }
   return rows;
+}
+
+bool IsGuitarName(const CString& name) {
+  CString upper = name;
+  upper.MakeUpper();
+  return upper.Find("GUITAR") >= 0 || upper.Find("GTR") >= 0 || upper.Find("GIT") >= 0;
 }
 
 CString ImportTitleFromPath(const CString& path) {

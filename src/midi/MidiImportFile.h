@@ -27,6 +27,9 @@ inline constexpr int kOctaveUp = 0;
 inline constexpr int kOctaveNone = 1;
 inline constexpr int kOctaveDown = 2;
 
+// A track name that names a guitar ("GUITAR", "GTR" or "GIT", in any case).
+bool IsGuitarName(const CString& name);
+
 // The most proposals (track and channel pairs with notes) and staff lines.
 inline constexpr int kMaxRows = 40;
 inline constexpr int kMaxLines = 20;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kTrebleType = 0;
 constexpr int kBassType = 1;
+constexpr int kOctaveLowerTrebleType = 12;
 constexpr int kDrumType = 13;
 constexpr int kMetronomeRow = 5;
 
@@ -52,6 +53,17 @@ std::vector<LinePlan> Plan(const std::vector<ImportTrackInfo>& rows, int split) 
     plan.filter.channel = row.channel;
     plan.filter.transpose = Transpose(row.octave);
     plan.filter.split = split;
+    // A guitar part raised an octave (its notes go below the guitar's
+    // written range) is written as guitar music is: an octave above its
+    // sound, on the treble staff that sounds an octave below its notes, so
+    // the score sounds the keys the file plays.
+    if (row.octave == kOctaveUp && IsGuitarName(row.label) &&
+        (row.kind == kKindTreble || row.kind == kKindBass)) {
+      plan.type = kOctaveLowerTrebleType;
+      plan.filter.transpose = 0;
+      plans.push_back(plan);
+      continue;
+    }
     switch (row.kind) {
       case kKindKeyboard: {
         LinePlan upper = plan;
@@ -170,7 +182,11 @@ LineBuildResult BuildImportLines(const MidiImportFile& file, const std::vector<I
     const LinePlan& plan = plans[p];
     const ImportTrackInfo& row = rows[static_cast<size_t>(plan.row)];
     if (!plan.lowerOfPair) {
-      settings.timeSignatures = file.TimeSignatures(plan.track, &scoreTimes);
+      // Every staff takes the bars of the whole file (each track's changes,
+      // in time order): the lines are aligned by time and broken into
+      // systems at one column, so a staff whose own track gave a change a
+      // bar later would reach over the break and hold the next system back.
+      settings.timeSignatures = scoreTimes;
       settings.keySignatures = file.KeySignatures(plan.track, &scoreKeys);
     }
     settings.resolution = std::clamp(row.resolution, 0, 3);
@@ -213,6 +229,7 @@ LineBuildResult BuildImportLines(const MidiImportFile& file, const std::vector<I
     } else {
       MarkTriplets(notes, settings.resolution, firstBar);
     }
+    if (!plan.drums) SpreadRestrikes(notes, settings.resolution, options.quantiseMethod == 1);
     BuildProgress lineProgress;
     if (convertProgress) {
       const int lineCount = static_cast<int>(plans.size());

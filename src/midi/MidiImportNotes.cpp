@@ -411,6 +411,40 @@ void Quantise(std::vector<ImportNote>& notes, int resolution, int barLength, boo
 
 }  // namespace
 
+void SpreadRestrikes(std::vector<ImportNote>& notes, int resolution, bool quantised) {
+  const int r = std::clamp(resolution, 0, 3);
+  const int grid = kGrid[static_cast<size_t>(r)];
+  const auto step = [quantised, r](const ImportNote& n) {
+    return quantised ? n.qStart : RoundToGrid(n.start, r);
+  };
+  std::vector<int> lastStep(kPitches, -1);
+  bool moved = false;
+  for (ImportNote& note : notes) {
+    if (IsGrace(note.mark) || TripletPlace(note.mark) != 0 || note.pitch < 0 || note.pitch >= kPitches)
+      continue;
+    int& last = lastStep[static_cast<size_t>(note.pitch)];
+    int at = step(note);
+    // A key spelled twice in one chord sounds twice at once, as written.
+    if (!note.twin && last >= 0 && at <= last && last + grid - note.start <= 2 * grid) {
+      at = last + grid;
+      // It still ends where it was released, and lasts a grid step at least.
+      if (quantised) {
+        if (note.qEnd >= 0) note.qEnd = std::max(note.qEnd, at + grid);
+        note.qStart = at;
+      } else {
+        if (note.end >= 0) note.end = std::max(note.end, at + grid);
+        note.start = at;
+        note.qStart = at;
+      }
+      moved = true;
+    }
+    last = std::max(last, at);
+  }
+  if (moved)
+    std::stable_sort(notes.begin(), notes.end(),
+                     [&step](const ImportNote& a, const ImportNote& b) { return step(a) < step(b); });
+}
+
 void QuantiseNotes(std::vector<ImportNote>& notes, int resolution, int barLength) {
   Quantise(notes, resolution, barLength, true);
 }

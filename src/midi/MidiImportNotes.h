@@ -107,6 +107,16 @@ void QuantiseNotes(std::vector<ImportNote>& notes, int resolution, int barLength
 // marked, with their quantised starts and the lengths of their steps.
 void MarkTriplets(std::vector<ImportNote>& notes, int resolution, int barLength);
 
+// After the starts are settled on the grid (quantised, or rounded as the
+// column builder rounds them): a key struck again before the grid step its
+// last strike was written on has passed (a roll or strum faster than the
+// grid, one key in it more than once) is moved to the key's next free step,
+// when that lies no more than two grid steps after it sounded, so that every
+// strike keeps a note of its own near its time instead of falling on its
+// earlier one. Grace notes and triplet notes stay as they are; the notes
+// stay in order of their starts.
+void SpreadRestrikes(std::vector<ImportNote>& notes, int resolution, bool quantised);
+
 // The triplet detector: 1 when the note at index starts a triplet group of
 // notes (its steps' lengths in out), else 0 with the note's mark kept.
 int DetectTriplet(int gap, std::vector<ImportNote>& notes, int index, int barLength, int resolution,

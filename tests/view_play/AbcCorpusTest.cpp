@@ -162,14 +162,15 @@ struct KnownFault {
 
 // ---- known faults (remove a line when its mend lands) ----
 const std::vector<KnownFault> kKnownFaults = {
-    {"Abcm2psSample3_4_VoiceOverlayAndChords",
-     "known fault, not yet judged against abcjs: abcm2ps's overlay over several bars (GA(&Bc|de&FG|AB&)cd) "
-     "is read otherwise than abc2midi reads it (abc2midi warns that its bars are short)"},
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures",
-     "known fault: grace notes written as long as their note ({.A4.B4}c4 at L:1/4) take a quarter each "
-     "in abc2midi and in abcjs (a quarter of the written length; abcjs: half of the note they lead to), "
-     "and c the other half; the staff's grace notes (small flagged notes) are eighths at most, so the "
-     "program gives each an eighth and c the rest"},
+     "known fault of the score's grace notes: written as long as their note ({.A4.B4}c4 at L:1/4), each "
+     "takes a quarter in abc2midi (a quarter of its written length) and in abcjs (the graces share half of "
+     "the note they lead to), and c the other half. The program gives a grace a quarter of its written "
+     "length too, but a staff's grace notes (small flagged notes) are eighths at most, so each gets an "
+     "eighth. No rule of the line's time can tell these graces from ones written half as long ({A4}c8 at "
+     "L:1/8: an eighth each in abc2midi): both are stored as small eighths; a small quarter note is a "
+     "cue-size note that takes its time, and reading it as a grace would change the time of scores "
+     "already saved"},
 };
 // ---- end of known faults ----
 
@@ -198,6 +199,11 @@ const std::vector<KnownFault> kAbc2midiOwnRules = {
      "each of the three voices opens a repeat (|:) that no :| closes; read one after another, abc2midi takes "
      "the second |: for :: and plays the first voice's part again (it warns: found another |: after a |:), "
      "where abcjs, like the program, starts a new part and repeats nothing"},
+    {"Abcm2psSample3_4_VoiceOverlayAndChords",
+     "abcm2ps's overlay over several bars (GA(&Bc|de&FG|AB&)cd): abc2midi plays the main voice straight "
+     "on (G A B c d e c d) with the overlay's F G A B from the start of its first bar, and warns that its "
+     "bars are short; abcjs, like the program, reads each & as an overlay of its own bar (G A over B c, "
+     "d e over F G, A B over c d)"},
     {"Abcm2psSample2_2_KeySignatureChange",
      "abc2midi reads M:2 (a numerator alone) as 2/1, so Z4 rests eight whole notes against the tune's bars "
      "of one whole (it warns at each bar); the program reads it as a bar of one whole"},

@@ -330,12 +330,6 @@ std::vector<TuneFileCase> TuneFileCases() {
     const char* path;
     const char* open[2];  // by method 1 and 2
   };
-  constexpr const char* kSample =
-      "tune 8 comes back an octave high: its title names every track and holds \"Guitar\", and a guitar "
-      "track with notes below the split is imported an octave up";
-  constexpr const char* kRolled =
-      "abc2midi reads [\"last time\" as a chord's start and strikes the rest of tune 1 as one chord rolled "
-      "over 22 notes, one key up to four times; the strikes a grid step apart come back late";
   static const File kFiles[] = {
       {"/usr/share/doc/abcmidi/examples/araber.abc", {"", ""}},
       {"/usr/share/doc/abcmidi/examples/baym_rebin.abc", {"", ""}},
@@ -351,9 +345,9 @@ std::vector<TuneFileCase> TuneFileCases() {
       {"/usr/share/doc/abcm2ps/examples/chinese.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/deco.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/newfeatures.abc", {"", ""}},
-      {"/usr/share/doc/abcm2ps/examples/sample.abc", {kSample, kSample}},
+      {"/usr/share/doc/abcm2ps/examples/sample.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample2.abc", {"", ""}},
-      {"/usr/share/doc/abcm2ps/examples/sample3.abc", {kRolled, kRolled}},
+      {"/usr/share/doc/abcm2ps/examples/sample3.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample4.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/sample5.abc", {"", ""}},
       {"/usr/share/doc/abcm2ps/examples/voices.abc", {"", ""}},
