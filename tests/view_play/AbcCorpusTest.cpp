@@ -163,7 +163,7 @@ struct KnownFault {
 // ---- known faults (remove a line when its mend lands) ----
 const std::vector<KnownFault> kKnownFaults = {
     {"Abcm2psSample4_2_Abcm2ps4XXNewFeatures",
-     "known fault of the score's grace notes: written as long as their note ({.A4.B4}c4 at L:1/4), each "
+     "the README's limit of the score's grace notes (an eighth at most): written as long as their note ({.A4.B4}c4 at L:1/4), each "
      "takes a quarter in abc2midi (a quarter of its written length) and in abcjs (the graces share half of "
      "the note they lead to), and c the other half. The program gives a grace a quarter of its written "
      "length too, but a staff's grace notes (small flagged notes) are eighths at most, so each gets an "
