@@ -26,6 +26,7 @@
 #include "view/midi/LiveInputLink.h"
 #include "view/midi/LiveRecorder.h"
 #include "view/midi/ViewPlayInput.h"
+#include "view/play/ViewPlayer.h"
 
 namespace {
 
@@ -423,6 +424,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {On(0, 60), Off(480, 60), On(480, 67), On(480, 72), Off(2400, 67), Off(2400, 72)},
                  {{60, 0, 480}, {67, 480, 2400}, {72, 480, 2400}}}),
     [](const ::testing::TestParamInfo<TakeCase>& info) { return std::string(info.param.name); });
+
+// Undo of a take gives the score back its tempo, and the play window reads
+// that tempo, not the take's; a take recorded after it keeps its own again.
+TEST_F(LiveMidiInput, ATakeRecordedAfterTheUndoOfAnotherKeepsTheRecordingTempo) {
+  OneStaff();
+  const short before = view->Options().midiTempo;
+  ASSERT_NE(before, kTempo) << "the score starts at another tempo";
+  const auto take = [this] {
+    Start();
+    Press(72, 0);
+    Release(72, 480);
+    dialog->OnStartStop();
+  };
+  take();
+  ASSERT_EQ(view->Options().midiTempo, kTempo);
+
+  view->OnEditUndo();
+  ASSERT_EQ(Dump(), "") << "undo takes the whole take away";
+  EXPECT_EQ(view->Options().midiTempo, before);
+  EXPECT_EQ(view->Player().GetPlayParams().tempo, before) << "the play window shows the score's tempo";
+
+  take();
+  EXPECT_EQ(view->Options().midiTempo, kTempo);
+  EXPECT_EQ(view->Player().GetPlayParams().tempo, kTempo);
+  EXPECT_EQ(BuildViewPerformance(*view, false).tempo, kTempo);
+}
 
 TEST_F(LiveMidiInput, ASingleStepTakeLeavesTheScoresTempoAlone) {
   settings.tempoMode = 0;

@@ -51,15 +51,22 @@ BYTE MirrorByte(int value) { return static_cast<BYTE>(std::clamp(value, 0, 255))
 
 }  // namespace
 
-KViewPlayer::KViewPlayer(CStavlinView& view) : m_view(view) {
-  const ScoreSettings& o = view.m_options;
-  m_params.tempo = o.midiTempo > 0 ? o.midiTempo : g_prefMidi.tempo;
-  m_params.loudness = static_cast<int>(o.midiLevel) - 127;
-  m_params.loop = o.midiLoop != 0 ? 1 : 0;
-  m_params.ignoreRepeats = o.midiIgnoreRepeats != 0 ? 1 : 0;
-  m_params.betweenMarks = o.midiBetweenMarks != 0 ? 1 : 0;
+KViewPlayer::KViewPlayer(CStavlinView& view) : m_view(view) {}
+
+// The settings are read from the view's copy of the score's settings each
+// time, so that what changes them there (an undo, a reopened score, a take
+// recorded to a tempo) is what the play window shows and the run uses.
+KPlayParams KViewPlayer::GetPlayParams() const {
+  const ScoreSettings& o = m_view.m_options;
+  KPlayParams params;
+  params.tempo = o.midiTempo > 0 ? o.midiTempo : g_prefMidi.tempo;
+  params.loudness = static_cast<int>(o.midiLevel) - 127;
+  params.loop = o.midiLoop != 0 ? 1 : 0;
+  params.ignoreRepeats = o.midiIgnoreRepeats != 0 ? 1 : 0;
+  params.betweenMarks = o.midiBetweenMarks != 0 ? 1 : 0;
   // Bit 6 may come from the conversion of an old file.
-  m_params.showCaret = (o.midiShowCaret & ~0x40) != 0 ? 1 : 0;
+  params.showCaret = (o.midiShowCaret & ~0x40) != 0 ? 1 : 0;
+  return params;
 }
 
 namespace {
@@ -75,7 +82,6 @@ KViewPlayer::~KViewPlayer() {
 }
 
 void KViewPlayer::SetPlayParams(const KPlayParams& params) {
-  m_params = params;
   ScoreSettings& o = m_view.m_options;
   const ScoreSettings before = o;
   o.midiTempo = static_cast<short>(std::clamp(params.tempo, -32768, 32767));
@@ -176,7 +182,7 @@ bool KViewPlayer::ChooseRange(int mode, int& startLine, int& startColumn, int& e
   const int count = v.GetDisplayLineCount();
   v.m_currentLine = std::clamp(v.m_currentLine, 0, count - 1);
   v.m_caretColumn = std::max(v.m_caretColumn, 0);
-  const bool marks = m_params.betweenMarks != 0 && MarksSet();
+  const bool marks = GetPlayParams().betweenMarks != 0 && MarksSet();
 
   // Back and Fwd step through the music: a caret on a line that does not
   // play (a title, lyrics) first goes to the next line that does.
@@ -259,7 +265,7 @@ bool KViewPlayer::ChooseRange(int mode, int& startLine, int& startColumn, int& e
 void KViewPlayer::ToStart() {
   CStavlinView& v = m_view;
   const int count = v.GetDisplayLineCount();
-  if (m_params.betweenMarks != 0 && MarksSet()) {
+  if (GetPlayParams().betweenMarks != 0 && MarksSet()) {
     v.m_currentLine = std::clamp(v.m_playFirstLine, 0, count - 1);
     v.m_caretColumn = std::max(v.m_playFirstColumn, 0);
   } else {
@@ -329,8 +335,8 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   m_score = KPlayScore(std::move(lines));
 
   KPlaySettings settings;
-  settings.tempo = m_params.tempo;
-  settings.loudness = m_params.loudness;
+  settings.tempo = GetPlayParams().tempo;
+  settings.loudness = GetPlayParams().loudness;
   settings.effects = v.m_options.midiEffects;
   settings.guitarOctaveLower = g_prefMidiInstruments.tabOctaveLower != 0;
   for (int i = 0; i < v.m_labelCount; ++i) {
@@ -340,7 +346,7 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   GiveEveryLineAnInstrument(m_score, settings);
   // Back and Fwd sound one column: no repeats to follow there.
   const CObList* jumps = nullptr;
-  settings.ignoreRepeats = m_params.ignoreRepeats != 0 || mode != kModePlay;
+  settings.ignoreRepeats = GetPlayParams().ignoreRepeats != 0 || mode != kModePlay;
   if (!settings.ignoreRepeats) {
     if (BuildPlayOrder(m_score, m_directions, m_jumps) != 0) {
       jumps = &m_jumps;
@@ -369,8 +375,8 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   if (g_soundingPlayer != nullptr && g_soundingPlayer != this) g_soundingPlayer->StopPlaying();
 
   m_mode = mode;
-  m_loop = mode == kModePlay && m_params.loop != 0;
-  m_showCaret = mode != kModePlay || m_params.showCaret != 0;
+  m_loop = mode == kModePlay && GetPlayParams().loop != 0;
+  m_showCaret = mode != kModePlay || GetPlayParams().showCaret != 0;
   m_lastLine = startLine;
   m_lastColumn = mode == kModeForward ? startColumn : startColumn - 1;
   if (mode == kModeBack) m_lastColumn = startColumn;
@@ -401,7 +407,7 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   // The play window shows the settings' tempo until the music changes it: a
   // tempo mark at the very start (which gives the performance its first
   // tempo) is shown at the first note like any later tempo change.
-  m_shownTempo = ClampPlayTempo(m_params.tempo);
+  m_shownTempo = ClampPlayTempo(GetPlayParams().tempo);
   if (m_dialog != nullptr && mode == kModePlay) m_dialog->SetElapsed(FormatElapsedTime(0));
   m_running = true;
   g_soundingPlayer = this;

@@ -49,14 +49,13 @@ class KViewPlayer final : public KPlayMidiTarget {
   static constexpr int kPlayCaretWidth = 2;
   static constexpr int kPlayCaretHeight = 56;
 
-  // The settings start from the view's copy of the score's settings.
   explicit KViewPlayer(CStavlinView& view);
   ~KViewPlayer() override;
   KViewPlayer(const KViewPlayer&) = delete;
   KViewPlayer& operator=(const KViewPlayer&) = delete;
 
   // ---- KPlayMidiTarget -------------------------------------------------------------
-  KPlayParams GetPlayParams() const override { return m_params; }
+  KPlayParams GetPlayParams() const override;
   void SetPlayParams(const KPlayParams& params) override;
   void PlayOrExportMidi(int mode) override;
   bool IsPlaying() const override { return m_running; }
@@ -127,7 +126,6 @@ class KViewPlayer final : public KPlayMidiTarget {
   int LineLength(int displayLine) const;
 
   CStavlinView& m_view;
-  KPlayParams m_params;
   KDlgPlayMidi* m_dialog = nullptr;
   MidiOutPort* m_outputOverride = nullptr;
   MidiOutPort* m_port = nullptr;  // the output of the run
