@@ -710,6 +710,10 @@ class CStavlinView : public KDocumentView {
   int m_visibleCount = 0;
   // What the last full layout leaves for the relayout of one edited line.
   KLayoutCache m_layoutCache;
+  // Text lines are laid out and paginated without measuring their width
+  // (counted as 0): set only while a handed-over text is pasted to be read
+  // as ABC at once, whose text lines are replaced before anything is drawn.
+  bool m_textWidthsSkipped = false;
 
   // ---- Layout metrics -------------------------------------------------------------------
   // Owned by core/ViewLayout.cpp, core/ViewInitialUpdate.cpp, core/ViewSymbolSize.cpp.

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "TranslateFixture.h"
 #include "platform/Clipboard.h"
+#include "platform/FixedTextMeasurer.h"
+#include "platform/RecordingDC.h"
 
 namespace {
 
@@ -49,6 +54,37 @@ TEST_F(TextHandOver, AbcTextBecomesTheScoreAndTheClipboardKeepsItsText) {
   EXPECT_NE(Text(0).find("Planxty"), std::string::npos);
   EXPECT_EQ(Pitches(Line(2)), "G4 B4 D5 G5");
   EXPECT_FALSE(view->SelectionRectShown());
+}
+
+// Measures as the fixed measurer does, and keeps the length of the longest
+// text it was asked to measure.
+class LongestTextMeasurer : public FixedTextMeasurer {
+ public:
+  CSize GetTextExtent(const LOGFONT& font, std::string_view text) const override {
+    longest = std::max(longest, text.size());
+    return FixedTextMeasurer::GetTextExtent(font, text);
+  }
+  mutable size_t longest = 0;
+};
+
+TEST_F(TextHandOver, AbcTextIsReadWithoutMeasuringItsLinesAndItsScoreIsLaidOutWhole) {
+  LongestTextMeasurer measurer;
+  RecordingDC measuring(DeviceCaps(), false, &measurer);
+  host.measureDCOverride = &measuring;
+  std::string music;
+  for (int bar = 0; bar < 200; ++bar) music += "G2 B2 d2|";
+  view->ReceiveHandedOverText(CString(("X:1\nT:Planxty\nM:3/4\nL:1/8\nK:G\n" + music + "\n").c_str()), true,
+                              false);
+  // The music line was pasted as text only to be read: it was never measured.
+  EXPECT_LT(measurer.longest, music.size());
+  EXPECT_NE(Types().find('0'), std::string::npos) << Types();
+  // The score's layout is the one a layout of it from scratch gives.
+  const int width = view->m_scrollWidth;
+  const int height = view->m_scrollHeight;
+  view->RebuildDisplayLines(0);
+  EXPECT_EQ(view->m_scrollWidth, width);
+  EXPECT_EQ(view->m_scrollHeight, height);
+  host.measureDCOverride = nullptr;
 }
 
 TEST_F(TextHandOver, TextTablatureRowsBecomeATablatureLine) {

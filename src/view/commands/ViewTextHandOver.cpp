@@ -12,12 +12,33 @@
 
 namespace {
 constexpr int kSelectWholeLines = 10;
+
+// The view lays text lines out unmeasured for the life of a scope.
+class SkipTextWidths {
+ public:
+  SkipTextWidths(CStavlinView& view, bool skip) : m_view(view), m_saved(view.m_textWidthsSkipped) {
+    m_view.m_textWidthsSkipped = skip;
+  }
+  ~SkipTextWidths() { m_view.m_textWidthsSkipped = m_saved; }
+  SkipTextWidths(const SkipTextWidths&) = delete;
+  SkipTextWidths& operator=(const SkipTextWidths&) = delete;
+
+ private:
+  CStavlinView& m_view;
+  bool m_saved;
+};
 }  // namespace
 
 void CStavlinView::ReceiveHandedOverText(const CString& text, bool abc, bool toTablature) {
   if (m_document == nullptr || m_lineCount <= 0) return;
   const std::vector<CString> lines = viewclip::SplitPlainText(text.View());
-  viewclip::PastePlainTextLines(*this, lines, viewclip::kPasteInsert);
+  {
+    // Text read as ABC is replaced by what it stands for before anything is
+    // drawn: its lines are not measured for the layout after the paste (a
+    // tune may be one line of megabytes).
+    const SkipTextWidths skip(*this, abc);
+    viewclip::PastePlainTextLines(*this, lines, viewclip::kPasteInsert);
+  }
   if (m_lineCount <= 0) return;
   if (abc) {
     TranslateFromAbc(0, m_lineCount - 1, true);

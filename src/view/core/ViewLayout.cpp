@@ -68,13 +68,15 @@ bool IsShown(const CStavlinView& view, const KLineObj& line) {
   return line.TestFlags(kFlagHidden) == 0;
 }
 
-// Pixel width of the line's content, measured as it is drawn.
+// Pixel width of the line's content, measured as it is drawn (a text line
+// counts 0 while the view skips text widths).
 // Held to the widest a line is measured, so that the margins the layout adds
 // cannot overflow whatever a stored line holds.
 int LineWidth(CStavlinView& view, KLineObj& line, CDC* dc) {
-  const int width = dynamic_cast<KStrLine*>(&line) != nullptr
-                        ? static_cast<KStrLine&>(line).GetWidth(dc, view.m_textFonts)
-                        : line.GetWidth(view.m_sizeIndex, 0, dc, 0);
+  auto* text = dynamic_cast<KStrLine*>(&line);
+  if (text != nullptr && view.m_textWidthsSkipped) return 0;
+  const int width =
+      text != nullptr ? text->GetWidth(dc, view.m_textFonts) : line.GetWidth(view.m_sizeIndex, 0, dc, 0);
   return std::clamp(width, 0, KListLine::kMaxWidth);
 }
 

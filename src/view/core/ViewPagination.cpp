@@ -92,7 +92,7 @@ int SheetWidth(CStavlinView& view, KLineObj& line, CDC* dc) {
     return view.m_contentLeft + static_cast<int>(std::clamp<long long>(reach, 0, KListLine::kMaxWidth));
   }
   if (auto* text = dynamic_cast<KStrLine*>(&line)) {
-    width = text->GetWidth(dc, view.m_textFonts);
+    width = view.m_textWidthsSkipped ? 0 : text->GetWidth(dc, view.m_textFonts);
   } else {
     width = line.GetWidth(view.m_sizeIndex, 0, dc, 0);
   }

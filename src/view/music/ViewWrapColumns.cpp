@@ -116,6 +116,9 @@ KColumnBlock CutColumns(KListLine& line, int from, int to) {
   const int width = to - from;
   if (width <= 0) return block;
   CObList* objects = line.GetObjList();
+  // A column holds one object as a rule: the block takes at most as many as
+  // the line holds (a cut of a long line's rest moves hundreds of thousands).
+  block.m_objects.reserve(static_cast<size_t>(std::min(objects->GetCount(), width)));
   for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
     const POSITION here = node;
     auto* object = static_cast<KPosObj*>(objects->GetNext(node));
@@ -151,22 +154,45 @@ KColumnBlock CutColumns(KListLine& line, int from, int to) {
 void InsertColumns(KListLine& line, int at, int width, KColumnBlock&& block) {
   CObList* objects = line.GetObjList();
   // Everything from the column on moves right, then the block goes in front
-  // of the first object that stands after it; the list stays in order.
-  std::vector<KPosObj*> all;
-  while (!objects->IsEmpty()) {
-    auto* object = static_cast<KPosObj*>(objects->RemoveHead());
+  // of the first object that stands after it; the list stays in order. The
+  // line's objects move where they stand and the block's are linked in among
+  // them, so that a line and a block in order need no sort and no new node
+  // for the line's own objects.
+  const auto before = [](const KPosObj* a, const KPosObj* b) { return a->GetPos() < b->GetPos(); };
+  bool inOrder = true;
+  int previous = INT32_MIN;
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    auto* object = static_cast<KPosObj*>(objects->GetNext(node));
     const int column = ToNote(line, object->GetPos());
     if (column >= at) object->SetPos(Shifted(line, object->GetPos(), column, width));
-    all.push_back(object);
+    inOrder = inOrder && object->GetPos() >= previous;
+    previous = object->GetPos();
   }
-  for (KPosObj* object : block.m_objects) {
-    object->SetPos(FromBlock(line, object->GetPos(), at));
-    all.push_back(object);
+  for (KPosObj* object : block.m_objects) object->SetPos(FromBlock(line, object->GetPos(), at));
+  if (inOrder && std::is_sorted(block.m_objects.begin(), block.m_objects.end(), before)) {
+    POSITION node = objects->GetHeadPosition();
+    for (KPosObj* object : block.m_objects) {
+      while (node != nullptr &&
+             static_cast<const KPosObj*>(objects->GetAt(node))->GetPos() <= object->GetPos())
+        objects->GetNext(node);
+      if (node == nullptr) {
+        objects->AddTail(object);
+      } else {
+        objects->InsertBefore(node, object);
+      }
+    }
+  } else {
+    // A line or a block out of order (as a damaged file may hold):
+    // everything sorted by position, the line's objects before the block's
+    // at one position.
+    std::vector<KPosObj*> all;
+    all.reserve(static_cast<size_t>(objects->GetCount()) + block.m_objects.size());
+    while (!objects->IsEmpty()) all.push_back(static_cast<KPosObj*>(objects->RemoveHead()));
+    all.insert(all.end(), block.m_objects.begin(), block.m_objects.end());
+    std::stable_sort(all.begin(), all.end(), before);
+    for (KPosObj* object : all) objects->AddTail(object);
   }
   block.m_objects.clear();
-  std::stable_sort(all.begin(), all.end(),
-                   [](const KPosObj* a, const KPosObj* b) { return a->GetPos() < b->GetPos(); });
-  for (KPosObj* object : all) objects->AddTail(object);
 
   if (CObList* attachments = line.GetAttachments()) {
     for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
