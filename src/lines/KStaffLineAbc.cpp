@@ -409,6 +409,21 @@ void FlushBefore(std::multimap<int, std::string>& from, int last, std::string& o
   for (const std::string& sign : signs) out += sign;
 }
 
+// A line of music that starts with a note of one unit and a bar sign holding
+// ':' ("D::", "z:|") would read as a header field: the note's length written
+// out ("D1::") keeps it music (a blank, "D ::", players read as a field with
+// a blank in it). The header lines the writer makes start with a field
+// letter that names no note: M, L, Q.
+void KeepMusicFromFields(std::string& out) {
+  for (std::size_t start = 0; start + 1 < out.size();) {
+    if (out[start + 1] == ':' && std::string_view("ABCDEFGabcdefgzx").find(out[start]) != std::string_view::npos)
+      out.insert(start + 1, 1, '1');
+    const std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
 bool EndsLine(const std::string& out) {
   return out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0;
 }
@@ -615,6 +630,15 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     }
   };
   int runOn = 0;
+  // The notes the slurs that run on past the line's end start at.
+  std::vector<int> runOnStarts;
+  auto runOnFrom = [&](int start) {
+    if (slurs.insert({start, INT_MAX - runOn}).second) {
+      pieces.before.emplace(start, "(");
+      runOnStarts.push_back(start);
+    }
+    ++runOn;
+  };
   std::vector<long long> continuations;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* a = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
@@ -663,8 +687,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       }
     }
     if (pastEnd) {
-      if (slurs.insert({start, INT_MAX - runOn}).second) pieces.before.emplace(start, "(");
-      ++runOn;
+      runOnFrom(start);
       continue;
     }
     slur(start, std::max(start, lastAtOrBefore(endColumn)));
@@ -673,9 +696,8 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     if (!LeadsToNextNote(*column)) continue;
     if (const int next = firstAtOrAfter(1LL * pos + 1); next >= 0) {
       slur(pos, next);
-    } else if (slurs.insert({pos, INT_MAX - runOn}).second) {
-      pieces.before.emplace(pos, "(");
-      ++runOn;
+    } else {
+      runOnFrom(pos);
     }
   }
   std::sort(continuations.begin(), continuations.end());
@@ -693,7 +715,21 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   if (g_abcLineFollows) {
     g_abcSlursOpen = runOn;
   } else {
-    for (; runOn > 0; --runOn) pieces.after.emplace(lastNote, ")");
+    // With no line after it, each closes at the line's last note; one that
+    // would span the same notes as another is the same slur, written once
+    // (the reader makes one slur of "((A))").
+    for (const int start : runOnStarts) {
+      if (slurs.insert({start, lastNote}).second) {
+        pieces.after.emplace(lastNote, ")");
+        continue;
+      }
+      for (auto [it, end] = pieces.before.equal_range(start); it != end; ++it) {
+        if (it->second == "(") {
+          pieces.before.erase(it);
+          break;
+        }
+      }
+    }
   }
 }
 
@@ -1307,6 +1343,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   Flush(pieces.before, std::numeric_limits<int>::max(), out);
   Flush(pieces.after, std::numeric_limits<int>::max(), out);
   if (out.empty() || !EndsLine(out)) out += "\r\n";
+  KeepMusicFromFields(out);
   return CString(std::string_view(out));
 }
 
