@@ -310,6 +310,8 @@ class MusicLineReader {
   bool m_tempoColumnAdded = false;
   const KExtendedObj* m_tempoMark = nullptr;  // the tempo mark the line took last
   bool m_continuing = false;                  // the line goes on filling the staff line a "\" left open
+  bool m_notesBefore = false;                 // the lines that staff line took read notes
+  bool m_textBefore = false;                  // or a text over the staff
   int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
@@ -326,6 +328,9 @@ class MusicLineReader {
 
 void MusicLineReader::StartLine() {
   m_continuing = m_state.continued != nullptr;
+  m_notesBefore = m_continuing && m_state.continuedNotes;
+  m_textBefore = m_continuing && m_state.continuedText;
+  m_state.continuedNotes = m_state.continuedText = false;
   if (m_continuing) {
     m_line = std::move(m_state.continued);
     m_col = m_state.continuedColumn;
@@ -1313,7 +1318,8 @@ void MusicLineReader::ReadSymbols() {
         AddLongNote(note);
       }
       if (m_inChord || BrokenRhythmFollows()) completes = false;
-    } else if (c == 'Z') {
+    } else if (c == 'Z' && !m_inChord) {
+      // (Bars of rest are no note of a chord: within one "Z" is nothing.)
       ReadMultiMeasureRest();
     } else if (c == ' ' || c == '\t') {
       m_groupStart = true;
@@ -1545,12 +1551,13 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   if (!m_noteRead && !m_state.continueFlag) {
     // Bar lines with no music on the line (a "|" among stray characters)
     // are dropped, as a bar alone at a line's end is; those of the lines a
-    // continued staff line took before stay.
+    // continued staff line took before stay when those read notes.
     CObList* objects = m_line->GetObjList();
+    const int firstKept = m_notesBefore ? m_firstCol : 0;
     for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
       const POSITION here = node;
       auto* column = AsChord(static_cast<KPosObj*>(objects->GetNext(node)));
-      if (column != nullptr && column->IsBarColumn() && column->GetPos() >= m_firstCol) {
+      if (column != nullptr && column->IsBarColumn() && column->GetPos() >= firstKept) {
         objects->RemoveAt(here);
         delete column;
       }
@@ -1559,7 +1566,8 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   }
 
   if (m_line->GetObjCount() == 0 && !m_annotationAdded && !m_state.continueFlag) return nullptr;
-  if (!m_noteRead && !m_annotationAdded && !m_state.continueFlag && !m_continuing) {
+  if (!m_noteRead && !m_annotationAdded && !m_state.continueFlag &&
+      !m_notesBefore && !m_textBefore) {
     // A line of fields alone ("[K:D]", "[M:3/4]", "[V:1]") is no staff line:
     // the meter and tempo it would show are due at the next music.
     bool meter = false;
@@ -1587,6 +1595,8 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
     return TextOnlyLine();
   }
   if (m_state.continueFlag) {
+    m_state.continuedNotes = m_notesBefore || m_noteRead;
+    m_state.continuedText = m_textBefore || m_annotationAdded;
     m_state.continued = std::move(m_line);
     m_state.continuedColumn = m_col;
     return nullptr;
