@@ -650,7 +650,11 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     const bool pastEnd = endColumn > shape.lastPos || (shape.closingBar && endColumn >= shape.lastPos);
     const bool continues = a->GetKind() == KExtendedObj::kSlur && pos == firstNote &&
                            continuations.size() < static_cast<std::size_t>(std::max(carried, 0));
-    if (pos < firstNote || continues) {
+    // A tie on the column right before the first note holds that note, as
+    // playback finds it (when no column stands at the tie's own).
+    const bool holdsFirst = a->GetKind() == KExtendedObj::kTie && !a->IsSlurOnly() && pos + 1 == firstNote &&
+                            time.At(pos) == nullptr && endColumn > firstNote;
+    if ((pos < firstNote && !holdsFirst) || continues) {
       // An arc from before the first note, or a slur from it while the line
       // before left slurs open: the end of one from the line before.
       continuations.push_back(endColumn);
@@ -660,13 +664,27 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     if (start < 0) continue;  // after the music: it holds no note here
     const int next = firstAtOrAfter(1LL * start + 1);
     const bool toNext = next >= 0 && endColumn <= next;
-    // A tie holds the note at its column (or the next, as playback finds it).
-    if (a->GetKind() == KExtendedObj::kTie && !a->IsSlurOnly() && start <= pos + 1) {
-      if (pastEnd && next < 0) {
-        pieces.ties.emplace(start, "-");  // held on into the next line's first note
+    // A tie holds the note at its column (or the next, as playback finds it,
+    // when no column stands at its own), if its arc reaches past that note.
+    if (a->GetKind() == KExtendedObj::kTie && !a->IsSlurOnly() && start <= pos + 1 &&
+        (start == pos || time.At(pos) == nullptr) && endColumn > start) {
+      // The next column that sounds a note (past rests).
+      const auto sounding = std::find_if(notes.upper_bound(start), notes.end(), [](const auto& later) {
+        for (int i = 0; i < later.second->GetNoteCount(); ++i) {
+          if (IsNoteEntry(later.second->GetNote(i).code)) return true;
+        }
+        return false;
+      });
+      if (sounding == notes.end()) {
+        // On the line's last note (rests may follow): held on into the next
+        // line's first note, as playback holds it however short its arc.
+        pieces.ties.emplace(start, "-");
         continue;
       }
-      if (toNext && SharePitch(line, *notes.at(start), *notes.at(next))) {
+      // Over rests to a note of its pitch: playback joins them so.
+      const bool overRests = sounding->first != next && endColumn <= sounding->first + 1LL &&
+                             SharePitch(line, *notes.at(start), *sounding->second);
+      if ((toNext && SharePitch(line, *notes.at(start), *notes.at(next))) || overRests) {
         pieces.ties.emplace(start, "-");
         continue;
       }
