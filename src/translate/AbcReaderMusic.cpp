@@ -291,6 +291,7 @@ class MusicLineReader {
   // repeat or double bar that ends it, or to the bar before the next ending.
   int m_ending = 0;
   int m_endingFirst = 0;
+  int m_endingVoice = 0;  // the voice of a bar its first column was read in
   int m_endingLast = -1;
   int m_endingBar = -1;  // the last plain bar line inside it
   bool m_singleGrace = false;
@@ -1060,7 +1061,9 @@ void MusicLineReader::CompleteColumn() {
       arc.endVoice = arc.startVoice;
     }
   }
-  if (m_tupletSize > 0 && !bar) {
+  // Grace notes are no notes of a tuplet: "(3{ag}fga" is f, g and a.
+  const bool graceColumn = m_singleGrace || m_graceGroup || m_columnSmall;
+  if (m_tupletSize > 0 && !bar && !graceColumn) {
     if (++m_tupletCount >= m_tupletSize) {
       // The bracket reaches into the last note's column, as the program's
       // own tuplet brackets do, so that the note is counted in the span.
@@ -1147,7 +1150,20 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
 }
 
 // Sets the stems of the column's notes one way: voice 0 up, voice 1 down.
+// Whether the column holds a dot on the row.
+bool HasDotOnRow(const KChord& chord, int row) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (chord.GetNote(i).position == row && DotEighths(chord.GetNote(i).code) > 0) return true;
+  }
+  return false;
+}
+
 void SetStems(KChord& chord, int voice) {
+  // A key or meter column holds numbers, not notes (a key index of 7, E
+  // flat, is no stem-down eighth).
+  if (chord.GetNoteCount() > 0 &&
+      (chord.GetNote(0).code == KChord::kKeySignature || chord.GetNote(0).code == KChord::kTimeSignature))
+    return;
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
     const int code = chord.GetNote(i).code;
     if (code >= 0 && code < KChord::kWholeNote) chord.SetNoteCode(i, (code & ~1) + voice);
@@ -1242,6 +1258,9 @@ void MusicLineReader::MergeOverlay() {
         if (shared != nullptr && chord != nullptr) {
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);
+            // A row holds one dot, whichever voice's notes stand on it: a
+            // second would read as a double dot.
+            if (DotEighths(note.code) > 0 && HasDotOnRow(*shared, note.position)) continue;
             shared->AddNote(note.position, note.code);
           }
         }
@@ -1280,6 +1299,10 @@ void MusicLineReader::MergeOverlay() {
     mark->SetPos(at);
     m_line->AddAttachment(mark);
   }
+  // So does an ending opened in either voice.
+  if (m_ending > 0 && m_endingFirst >= m_barStartCol)
+    m_endingFirst = MapColumn(m_endingVoice == 0 ? firstMap : secondMap, m_endingFirst);
+  m_endingVoice = 0;
   // Ties and slurs of either voice go on from (and end at) their new columns.
   for (OpenArc& arc : m_arcs) {
     if (arc.start >= m_barStartCol)
@@ -1407,7 +1430,9 @@ void MusicLineReader::ReadSymbols() {
         m_groupStart = true;
       }
       if (next == '|' || next == ':') m_pos += signLength - 1;
-      if (code == 25 && At(m_pos + 1) >= '1' && At(m_pos + 1) <= '9') m_endingToOpen = At(++m_pos) - '0';
+      // (A ':' alone is no bar, and opens no ending.)
+      if (code == 25 && (next == '|' || next == ':') && At(m_pos + 1) >= '1' && At(m_pos + 1) <= '9')
+        m_endingToOpen = At(++m_pos) - '0';
     } else if (c == '[') {
       if (!HasNext()) break;
       if (IsLetter(next) && At(m_pos + 2) == ':' && !m_inChord) {
@@ -1429,6 +1454,7 @@ void MusicLineReader::ReadSymbols() {
         }
         m_ending = next - '0';
         m_endingFirst = m_col;
+        m_endingVoice = ReadingVoice();
         m_endingLast = -1;
         m_endingBar = -1;
         ++m_pos;
@@ -1507,6 +1533,7 @@ void MusicLineReader::ReadSymbols() {
     if (m_endingToOpen > 0 && !m_inChord) {
       m_ending = m_endingToOpen;
       m_endingFirst = m_col;
+      m_endingVoice = ReadingVoice();
       m_endingLast = -1;
       m_endingBar = -1;
       m_endingToOpen = 0;
