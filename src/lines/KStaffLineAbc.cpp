@@ -257,6 +257,9 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     }
   }
   std::vector<std::string> written;
+  std::vector<bool> rests;  // of each written entry: a rest
+  bool notes = false;
+  int longestRest = 0;
   std::sort(groups.begin(), groups.end(), [](const RowGroup& a, const RowGroup& b) { return a.row > b.row; });
   for (const RowGroup& group : groups) {
     if (group.row < KStaffLine::kFirstRow || group.row > KStaffLine::kLastRow) continue;
@@ -265,12 +268,26 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     // Every note on the row is written, so that none of them goes unplayed.
     for (std::size_t k = 0; k < group.ticks.size(); ++k) {
       const int plain = group.ticks[k];
-      int ticks = group.exact[k] ? plain : static_cast<int>(DottedTicks(plain, group.dot));
+      // (A grace note's dot changes nothing of how it plays: not written.)
+      int ticks = group.exact[k] || grace ? plain : static_cast<int>(DottedTicks(plain, group.dot));
       if (group.rest && barRest > 0) ticks = barRest;
       if (!group.rest && unequal) ticks = shortest;
+      if (group.rest) longestRest = std::max(longestRest, ticks);
+      notes = notes || !group.rest;
       written.push_back((group.rest ? std::string() : group.accidental) + name + LengthText(ticks, unit));
+      rests.push_back(group.rest);
     }
   }
+  // A rest beside notes takes no time of its own (the notes set the
+  // column's), and in a chord it would give every note its length: left out.
+  if (notes) {
+    for (std::size_t k = written.size(); k-- > 0;) {
+      if (rests[k]) written.erase(written.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  }
+  // Rests alone (of both voices) rest as long as the longest: one rest, as
+  // a chord of rests would last as long as its first.
+  if (!notes && written.size() > 1) written.assign(1, "z" + LengthText(longestRest, unit));
   if (written.empty()) return out;
   out.notes = decorations;
   if (written.size() > 1) out.notes += "[";
@@ -337,7 +354,7 @@ struct Pieces {
 };
 
 // The columns of notes or rests a tuplet bracket spans, as the line's time
-// counts them.
+// counts them: in a bar of two voices, those of the tuplet's voice.
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
   const int base = bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
@@ -345,8 +362,9 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   const int last = (base + bracket.GetSize().cx) / kColumnPixels;
   int span = 0;
   for (const KColumnTime& c : time.Columns()) {
-    if (c.pos >= first && c.pos <= last &&
-        (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest))
+    if (c.pos < first || c.pos > last) continue;
+    if (c.kind == KColumnTime::Kind::kRest ||
+        (c.kind == KColumnTime::Kind::kNotes && (c.tupletVoice < 0 || c.length[c.tupletVoice] > 0)))
       ++span;
   }
   return span;
@@ -775,14 +793,41 @@ int StemDirection(const KChord& column) {
   return 0;
 }
 
-bool WrittenApart(const KChord& previous, const KChord& column) {
+// The stem the reader gives a column by the row of its first note as
+// written (a chord's lowest): up from the middle line down.
+constexpr int kMiddleRow = 18;
+int RowStem(const KChord& column) {
+  int row = INT_MIN;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (note.code >= 0 && note.code < KChord::kWholeNote) row = std::max(row, note.position);
+  }
+  if (row == INT_MIN) return 0;
+  return row >= kMiddleRow ? 1 : -1;
+}
+
+// The stem the reader gives a column (chord: written between brackets),
+// after notes whose stems went `direction` (0: none, or a rest or whole
+// note since): within a run the run's direction holds; a chord after stems
+// up stays up; else the stem goes by the row. Rests, whole notes and bars
+// have none.
+int ReaderStem(const KChord& column, bool chord, int direction, bool runStarts) {
+  if (StemDirection(column) == 0) return 0;
+  if (!runStarts && direction != 0) return direction;
+  if (chord && direction > 0) return 1;
+  return RowStem(column);
+}
+
+bool WrittenApart(const KChord& previous, const KChord& column, bool chord, int direction) {
   // Only notes with flags beam: a longer note written next to an eighth
   // stays one run with it (its stem goes the run's way) and beams with
   // nothing.
   if (Flagged(previous) && Flagged(column)) return !BeamedToPrevious(column);
-  const int before = StemDirection(previous);
+  // A blank starts a run where the stem changes, when that gives the column
+  // its own stem (elsewhere it would change nothing).
   const int now = StemDirection(column);
-  return before != 0 && now != 0 && before != now;
+  return now != 0 && now != ReaderStem(column, chord, direction, false) &&
+         now == ReaderStem(column, chord, direction, true);
 }
 
 // Voices of a bar written in two: the upper voice has its stems up (even
@@ -860,6 +905,21 @@ bool HasUnequalNotes(const KChord& column, const EntryMask* mask = nullptr) {
     const int ticks = column.GetNoteLength(i);
     if (first == 0) first = ticks;
     if (ticks != first) return true;
+  }
+  return false;
+}
+
+// Two notes of the column on one row, one in each voice (stems up and
+// down): a unison of two voices, which a chord would read back as one note.
+bool HasUnisonOfVoices(const KChord& column) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair a = column.GetNote(i);
+    if (!IsNoteEntry(a.code) || a.code >= KChord::kWholeNote) continue;
+    for (int j = i + 1; j < column.GetNoteCount(); ++j) {
+      const NotePair b = column.GetNote(j);
+      if (IsNoteEntry(b.code) && b.code < KChord::kWholeNote && b.position == a.position && a.code % 2 != b.code % 2)
+        return true;
+    }
   }
   return false;
 }
@@ -1017,8 +1077,9 @@ std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime&
 // lengths, each longer note starts after the longer note before it has
 // ended and ends by the bar's end, and the rests before a longer note start
 // with columns of notes of the bar (else they would read back as columns of
-// their own, or join a column of rests).
-bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time) {
+// their own, or join a column of rests). A longer note may outlast the
+// bar's other notes only where nothing sounds after the bar (lastBar).
+bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar) {
   const std::set<int> onsets = NoteOnsets(bar, time);
   if (onsets.empty()) return false;
   for (const KChord* column : bar) {
@@ -1048,7 +1109,7 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time) {
     if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
     lowerClock = timed.start + PartStep(*column, lower, timed, -1);
   }
-  return lowerClock <= barEnd;
+  return lowerClock <= barEnd || lastBar;
 }
 
 // A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
@@ -1227,8 +1288,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
     inGrace = false;
   };
   // The note column written last in the current run of notes (none after
-  // a bar, a signature or a blank).
+  // a bar or a blank), and the way the reader turned the stems of the notes
+  // read last (0: none, or a rest since).
   const KChord* previous = nullptr;
+  int direction = 0;
   // The rest of a two-voice bar that is written as chords.
   bool chordsToBar = false;
   // The grace notes being written took the blank that parts their note from
@@ -1240,7 +1303,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     const int pos = column->GetPos();
     Flush(pieces.after, pos - 1, out);
     const int first = column->GetNote(0).code;
-    if (IsSignature(first)) previous = nullptr;
+    // (An inline key or meter field parts no run for the reader.)
     if (first == KChord::kKeySignature) {
       // Only a line that says it has key changes reads them.
       if (TestFlags(kFlagKeyChanges)) {
@@ -1275,6 +1338,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
       POSITION ahead = node;
       bool whole = true;
       bool unequal = HasUnequalNotes(*column);
+      bool unison = HasUnisonOfVoices(*column);
       for (; ahead != nullptr; m_objects.GetNext(ahead)) {
         const auto* next = dynamic_cast<const KChord*>(m_objects.GetAt(ahead));
         if (next == nullptr || next->GetNoteCount() == 0) continue;
@@ -1285,15 +1349,27 @@ std::optional<CString> KStaffLine::WriteAbc() {
         whole = whole && (kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
                           kind == KColumnTime::Kind::kGrace || !InlineField(*next, m_attachments).empty());
         unequal = unequal || HasUnequalNotes(*next);
+        unison = unison || HasUnisonOfVoices(*next);
         bar.push_back(next);
       }
-      const bool byLength = !timed->twoVoices;
-      if ((timed->twoVoices || unequal) && whole && (!byLength || SplitsInTwo(bar, time))) {
+      // (A unison of two voices is written in two voices too.)
+      const bool byLength = !timed->twoVoices && !unison;
+      // Nothing sounds after the bar: its notes may end as they will.
+      bool lastBar = true;
+      for (POSITION later = ahead; later != nullptr && lastBar;) {
+        const auto* next = dynamic_cast<const KChord*>(m_objects.GetNext(later));
+        const KColumnTime* nextTime = next != nullptr ? time.At(next->GetPos()) : nullptr;
+        lastBar = nextTime == nullptr || (nextTime->kind != KColumnTime::Kind::kNotes &&
+                                          nextTime->kind != KColumnTime::Kind::kRest &&
+                                          nextTime->kind != KColumnTime::Kind::kGrace);
+      }
+      if ((!byLength || unequal) && whole && (!byLength || SplitsInTwo(bar, time, lastBar))) {
         node = ahead;
         closeGrace();
         if (!out.empty() && !EndsLine(out) && out.back() != '|' && out.back() != ' ') out += ' ';
         out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength);
         previous = nullptr;
+        direction = 0;
         continue;
       }
     }
@@ -1306,6 +1382,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     const bool bar = text.notes.empty() && !text.bars.empty();
     std::string signs;
     FlushBefore(pieces.before, pos, signs);
+    const bool chord = text.notes.find('[') != std::string::npos;
     if (bar) {
       previous = nullptr;
       chordsToBar = false;
@@ -1313,11 +1390,14 @@ std::optional<CString> KStaffLine::WriteAbc() {
       // A tie before the note, or a slur or tuplet opened at it, parts it
       // from the note before for the reader already.
       const bool parted = (!out.empty() && out.back() == '-') || signs.find('(') != std::string::npos;
-      if (previous != nullptr && WrittenApart(*previous, *column) && !out.empty() && out.back() != ' ' &&
-          !parted)
+      if (previous != nullptr && WrittenApart(*previous, *column, chord, direction) && !out.empty() &&
+          out.back() != ' ' && !parted)
         out += ' ';
+      const bool runStarts = previous == nullptr || parted || out.empty() || out.back() == ' ';
+      direction = ReaderStem(*column, chord, direction, runStarts);
       previous = column;
     } else if (!grace) {
+      direction = ReaderStem(*column, chord, direction, true);
       previous = column;
     } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && out.back() != '-' &&
                signs.empty()) {
@@ -1330,7 +1410,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
         if (next != nullptr && next->GetNoteCount() > 0 && !IsGraceColumn(*next)) principal = next;
       }
       if (principal != nullptr && !IsSignature(principal->GetNote(0).code) &&
-          WrittenApart(*previous, *principal)) {
+          WrittenApart(*previous, *principal,
+                       NoteColumnText(*principal, g_abcUnitLength, rowOffset, false).notes.find('[') !=
+                           std::string::npos,
+                       direction)) {
         out += ' ';
         graceParted = true;
       }
