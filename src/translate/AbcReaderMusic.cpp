@@ -1593,8 +1593,7 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   }
 
   if (m_line->GetObjCount() == 0 && !m_annotationAdded && !m_state.continueFlag) return nullptr;
-  if (!m_noteRead && !m_annotationAdded && !m_state.continueFlag &&
-      !m_notesBefore && !m_textBefore) {
+  if (!m_noteRead && !m_annotationAdded && !m_state.continueFlag && !m_notesBefore && !m_textBefore) {
     // A line of fields alone ("[K:D]", "[M:3/4]", "[V:1]") is no staff line:
     // the meter and tempo it would show are due at the next music.
     bool meter = false;
