@@ -1150,6 +1150,14 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
 }
 
 // Sets the stems of the column's notes one way: voice 0 up, voice 1 down.
+// Whether the column holds the entry (row and code).
+bool HasEntry(const KChord& chord, int row, int code) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return true;
+  }
+  return false;
+}
+
 // Whether the column holds a dot on the row.
 bool HasDotOnRow(const KChord& chord, int row) {
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
@@ -1258,9 +1266,13 @@ void MusicLineReader::MergeOverlay() {
         if (shared != nullptr && chord != nullptr) {
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);
-            // A row holds one dot, whichever voice's notes stand on it: a
-            // second would read as a double dot.
+            // A row holds one dot and one accidental, whichever voice's
+            // notes stand on it: a second would read as a double dot, or
+            // add to the accidental.
             if (DotEighths(note.code) > 0 && HasDotOnRow(*shared, note.position)) continue;
+            if (note.code >= AccidentalCode(0) && note.code <= AccidentalCode(-2) &&
+                HasEntry(*shared, note.position, note.code))
+              continue;
             shared->AddNote(note.position, note.code);
           }
         }
