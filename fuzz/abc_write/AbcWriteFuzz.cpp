@@ -48,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              AbcClefClause(staff->GetType()) + "\r\n" + std::string(written->View());
     ResetAbcReaderState();
     std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
-    if (back.size() != 1) StavlinFuzzFail("the written ABC did not read back as one staff line");
+    if (back.size() != 1) {
+      std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back as %zu staff lines\n", text.c_str(),
+                   played.c_str(), back.size());
+      StavlinFuzzFail("the written ABC did not read back as one staff line");
+    }
     if (back[0]->GetType() != staff->GetType()) StavlinFuzzFail("the staff line read back has another clef");
     if (const std::string again = PlayedOnStaff(*back[0], true); again != played) {
       std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back:\n%s\n", text.c_str(), played.c_str(),

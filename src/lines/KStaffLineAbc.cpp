@@ -2,7 +2,9 @@
 // ABC reader. Columns are walked in order; a meter column becomes an "M:" line,
 // a tempo symbol with its text a "Q:" line, and everything else one music line
 // of notes, rests, chords and bars. Slurs, tuplet marks and ending numbers of
-// the attachment list become the signs the reader turns back into them.
+// the attachment list become the signs the reader turns back into them (ties
+// and slurs in KStaffLineAbcArcs.cpp); a bar that chords cannot hold goes out
+// as a voice overlay (KStaffLineAbcVoices.cpp).
 //
 // Lengths are written as the exact fraction of the unit length (reduced), so
 // that every note value, dotted ones included, reads back to the same length.
@@ -22,6 +24,7 @@
 
 #include "common/Globals.h"
 #include "lines/KStaffLine.h"
+#include "lines/KStaffLineAbcParts.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineTime.h"
@@ -32,11 +35,7 @@ int g_abcUnitLength = 240;
 int g_abcSlursOpen = 0;
 bool g_abcLineFollows = false;
 
-namespace {
-
-// Pixels per column of the attachments the reader makes (an arc or bracket
-// over n columns is n x 18 pixels wide).
-constexpr int kColumnWidth = 18;
+namespace abc_writer {
 
 // The ABC name of a row of the common treble scale: row 14 is the top line
 // of the treble staff (f'), each row one diatonic step lower than the one
@@ -184,24 +183,13 @@ RowGroup& GroupOfRow(std::vector<RowGroup>& groups, int row) {
   return groups.back();
 }
 
-// The text of one note column: its decorations, its notes (a chord between
-// "[" and "]" when there are several), and apart from them its bar signs.
-// barRest: the ticks of a whole rest that fills its bar alone (0: none).
-struct ColumnText {
-  std::string notes;
-  std::string bars;
-};
-
-// Entries of a column taken apart from the rest (true: taken).
-using EntryMask = std::vector<bool>;
-
 // A note entry: a note (not a rest) of some length.
 bool IsNoteEntry(int code) { return WrittenNoteTicks(code) > 0 && RestTicks(code) == 0; }
 
 // mask: only these entries are written (null: all). A note is written as
 // long as it sounds, its dots as the column places them.
-ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest = 0,
-                          const EntryMask* mask = nullptr) {
+ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest,
+                          const EntryMask* mask) {
   std::vector<RowGroup> groups;
   ColumnText out;
   // A decoration belongs to the whole column: ABC writes it before a note or
@@ -257,6 +245,9 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     }
   }
   std::vector<std::string> written;
+  std::vector<bool> rests;  // of each written entry: a rest
+  bool notes = false;
+  int longestRest = 0;
   std::sort(groups.begin(), groups.end(), [](const RowGroup& a, const RowGroup& b) { return a.row > b.row; });
   for (const RowGroup& group : groups) {
     if (group.row < KStaffLine::kFirstRow || group.row > KStaffLine::kLastRow) continue;
@@ -265,12 +256,26 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     // Every note on the row is written, so that none of them goes unplayed.
     for (std::size_t k = 0; k < group.ticks.size(); ++k) {
       const int plain = group.ticks[k];
-      int ticks = group.exact[k] ? plain : static_cast<int>(DottedTicks(plain, group.dot));
+      // (A grace note's dot changes nothing of how it plays: not written.)
+      int ticks = group.exact[k] || grace ? plain : static_cast<int>(DottedTicks(plain, group.dot));
       if (group.rest && barRest > 0) ticks = barRest;
       if (!group.rest && unequal) ticks = shortest;
+      if (group.rest) longestRest = std::max(longestRest, ticks);
+      notes = notes || !group.rest;
       written.push_back((group.rest ? std::string() : group.accidental) + name + LengthText(ticks, unit));
+      rests.push_back(group.rest);
     }
   }
+  // A rest beside notes takes no time of its own (the notes set the
+  // column's), and in a chord it would give every note its length: left out.
+  if (notes) {
+    for (std::size_t k = written.size(); k-- > 0;) {
+      if (rests[k]) written.erase(written.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  }
+  // Rests alone (of both voices) rest as long as the longest: one rest, as
+  // a chord of rests would last as long as its first.
+  if (!notes && written.size() > 1) written.assign(1, "z" + LengthText(longestRest, unit));
   if (written.empty()) return out;
   out.notes = decorations;
   if (written.size() > 1) out.notes += "[";
@@ -324,20 +329,8 @@ std::string Digits(const CString& text) {
 
 bool IsBracketLine(int kind) { return kind >= KExtendedObj::kFirstBracketLine && kind <= 24 && kind != 21; }
 
-// The signs the attachments put around columns: before the column they start
-// at, and (ties and slur ends) after the notes of the column they end at.
-struct Pieces {
-  std::multimap<int, std::string> before;
-  std::multimap<int, std::string> ties;  // "-" right after the tied note
-  std::multimap<int, std::string> after;
-  // A tie to a note that is not in the next note column (in a bar of two
-  // voices, the other voice's notes stand between): its column and the
-  // pitches it holds on, which say the voice it is written in.
-  std::map<int, std::vector<int>> tiedPitches;
-};
-
 // The columns of notes or rests a tuplet bracket spans, as the line's time
-// counts them.
+// counts them: in a bar of two voices, those of the tuplet's voice.
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
   const int base = bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
@@ -345,8 +338,9 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   const int last = (base + bracket.GetSize().cx) / kColumnPixels;
   int span = 0;
   for (const KColumnTime& c : time.Columns()) {
-    if (c.pos >= first && c.pos <= last &&
-        (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest))
+    if (c.pos < first || c.pos > last) continue;
+    if (c.kind == KColumnTime::Kind::kRest ||
+        (c.kind == KColumnTime::Kind::kNotes && (c.tupletVoice < 0 || c.length[c.tupletVoice] > 0)))
       ++span;
   }
   return span;
@@ -407,6 +401,22 @@ void FlushBefore(std::multimap<int, std::string>& from, int last, std::string& o
   std::stable_sort(signs.begin(), signs.end(),
                    [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
   for (const std::string& sign : signs) out += sign;
+}
+
+// A line of music that starts with a note of one unit and a bar sign holding
+// ':' ("D::", "z:|") would read as a header field: the note's length written
+// out ("D1::") keeps it music (a blank, "D ::", players read as a field with
+// a blank in it). The header lines the writer makes start with a field
+// letter that names no note: M, L, Q.
+void KeepMusicFromFields(std::string& out) {
+  for (std::size_t start = 0; start + 1 < out.size();) {
+    if (out[start + 1] == ':' &&
+        std::string_view("ABCDEFGabcdefgzx").find(out[start]) != std::string_view::npos)
+      out.insert(start + 1, 1, '1');
+    const std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
 }
 
 bool EndsLine(const std::string& out) {
@@ -481,14 +491,6 @@ int TempoDenominatorOf(const KChord& column) {
   return 0;
 }
 
-// The note columns of a line as they are written (grace notes aside), and
-// where the line ends.
-struct LineShape {
-  std::map<int, const KChord*> notes;
-  int lastPos = -1;         // the line's last column
-  bool closingBar = false;  // that column is a bar
-};
-
 bool IsSignature(int code) { return code == KChord::kKeySignature || code == KChord::kTimeSignature; }
 
 LineShape ShapeOf(const CObList& objects, int rowOffset) {
@@ -506,195 +508,6 @@ LineShape ShapeOf(const CObList& objects, int rowOffset) {
     if (!NoteColumnText(*column, g_abcUnitLength, rowOffset, false).notes.empty()) shape.notes[pos] = column;
   }
   return shape;
-}
-
-// The sounding pitches of a column's notes.
-std::vector<int> PitchesOf(const KStaffLine& line, const KChord& column) {
-  std::vector<int> pitches;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    const NotePair note = column.GetNote(i);
-    if (WrittenNoteTicks(note.code) > 0)
-      pitches.push_back(line.GetPitchAtRow(note.position, column.GetPos()));
-  }
-  return pitches;
-}
-
-bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
-  const std::vector<int> first = PitchesOf(line, a);
-  for (int pitch : PitchesOf(line, b)) {
-    if (pitch >= 0 && std::find(first.begin(), first.end(), pitch) != first.end()) return true;
-  }
-  return false;
-}
-
-// When the notes of a column end, in the line's time: its start and the
-// written length of each note (with the dot on its row, and its tuplet).
-std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
-  std::vector<int> ends;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    const NotePair note = column.GetNote(i);
-    long long ticks = WrittenNoteTicks(note.code);
-    if (ticks <= 0) continue;
-    for (int k = 0; k < column.GetNoteCount(); ++k) {
-      const NotePair dot = column.GetNote(k);
-      if (dot.position == note.position && DotEighths(dot.code) > 0) ticks = ticks * DotEighths(dot.code) / 8;
-    }
-    if (timed.tupletDen > 0) ticks = ticks * timed.tupletNum / timed.tupletDen;
-    ends.push_back(timed.start + static_cast<int>(ticks));
-  }
-  return ends;
-}
-
-// The note column a tie from the column holds into when that is not the next
-// one: the first later column that sounds one of its pitches again when the
-// note of that pitch ends, as playback joins them, and that the arc does not
-// run past; -1 for none.
-int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
-                   int start, long long endColumn) {
-  const KColumnTime* from = time.At(start);
-  if (from == nullptr) return -1;
-  const std::vector<int> ends = NoteEnds(*notes.at(start), *from);
-  if (ends.empty()) return -1;
-  const int last = *std::max_element(ends.begin(), ends.end());
-  for (auto it = notes.upper_bound(start); it != notes.end(); ++it) {
-    const KColumnTime* at = time.At(it->first);
-    if (at == nullptr) continue;
-    if (at->start > last || it->first + 1LL < endColumn) {
-      if (at->start > last) break;
-      continue;
-    }
-    if (std::find(ends.begin(), ends.end(), at->start) == ends.end()) continue;
-    if (SharePitch(line, *notes.at(start), *it->second)) return it->first;
-  }
-  return -1;
-}
-
-// A hammer-on, pull-off or slide from a note to the next one (the signs and
-// their arcs, as a tablature line gives them to its staff).
-bool LeadsToNextNote(const KChord& column) {
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    const int code = column.GetNote(i).code;
-    const int plain = code >= KChord::kFlaggedBase ? code - KChord::kFlaggedBase : code;
-    if (plain >= 42 && plain <= 47) return true;
-    if (code == 48 || code == 50) return true;  // a slide out, to the next note
-  }
-  return false;
-}
-
-// The ties and slurs of the line as ABC signs on its note columns. A tie
-// ("-") joins a note to the next of the same pitch; an arc between other
-// pitches, or over more notes, is a slur: "(" before its first note and
-// ")" after its last, before any bar. A slur that runs past the line's end
-// goes on into the next line of the tune, which closes it; the slurs the
-// line before left open close after this line's first note, or where the
-// arcs that continue them at its start end.
-void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineShape& shape,
-                 const KLineTime& time, Pieces& pieces) {
-  int carried = g_abcSlursOpen;
-  g_abcSlursOpen = 0;
-  const auto& notes = shape.notes;
-  if (notes.empty()) {
-    if (g_abcLineFollows) g_abcSlursOpen = carried;
-    return;
-  }
-  const int firstNote = notes.begin()->first;
-  const int lastNote = notes.rbegin()->first;
-  auto firstAtOrAfter = [&](long long column) {
-    const auto it = notes.lower_bound(static_cast<int>(std::clamp<long long>(column, INT_MIN, INT_MAX)));
-    return it == notes.end() ? -1 : it->first;
-  };
-  auto lastAtOrBefore = [&](long long column) {
-    const auto it = notes.upper_bound(static_cast<int>(std::clamp<long long>(column, INT_MIN, INT_MAX)));
-    return it == notes.begin() ? -1 : std::prev(it)->first;
-  };
-  std::set<std::pair<int, int>> slurs;
-  auto slur = [&](int from, int to) {
-    if (slurs.insert({from, to}).second) {
-      pieces.before.emplace(from, "(");
-      pieces.after.emplace(to, ")");
-    }
-  };
-  int runOn = 0;
-  std::vector<long long> continuations;
-  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* a = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (a == nullptr || (a->GetKind() != KExtendedObj::kTie && a->GetKind() != KExtendedObj::kSlur)) continue;
-    const int pos = a->GetPos();
-    // The column the arc's right end stands on, as playback reads it.
-    const long long right = 1LL * pos * kColumnWidth + a->GetOffset().x + a->GetSize().cx;
-    const long long endColumn = right >= 0 ? right / kColumnWidth : -1;
-    const bool pastEnd = endColumn > shape.lastPos || (shape.closingBar && endColumn >= shape.lastPos);
-    const bool continues = a->GetKind() == KExtendedObj::kSlur && pos == firstNote &&
-                           continuations.size() < static_cast<std::size_t>(std::max(carried, 0));
-    if (pos < firstNote || continues) {
-      // An arc from before the first note, or a slur from it while the line
-      // before left slurs open: the end of one from the line before.
-      continuations.push_back(endColumn);
-      continue;
-    }
-    const int start = firstAtOrAfter(pos);
-    if (start < 0) continue;  // after the music: it holds no note here
-    const int next = firstAtOrAfter(1LL * start + 1);
-    const bool toNext = next >= 0 && endColumn <= next;
-    // A tie holds the note at its column (or the next, as playback finds it).
-    if (a->GetKind() == KExtendedObj::kTie && !a->IsSlurOnly() && start <= pos + 1) {
-      if (pastEnd && next < 0) {
-        pieces.ties.emplace(start, "-");  // held on into the next line's first note
-        continue;
-      }
-      if (toNext && SharePitch(line, *notes.at(start), *notes.at(next))) {
-        pieces.ties.emplace(start, "-");
-        continue;
-      }
-      // To a later note of the same pitch, past the other voice's notes.
-      if (const int target = TimedTieTarget(line, notes, time, start, endColumn); target >= 0 && !toNext) {
-        pieces.ties.emplace(start, "-");
-        const std::vector<int> later = PitchesOf(line, *notes.at(target));
-        for (const int pitch : PitchesOf(line, *notes.at(start))) {
-          if (std::find(later.begin(), later.end(), pitch) != later.end())
-            pieces.tiedPitches[start].push_back(pitch);
-        }
-        continue;
-      }
-      // Between different pitches (a hammer-on, a pull-off): a slur.
-      if (toNext) {
-        slur(start, next);
-        continue;
-      }
-    }
-    if (pastEnd) {
-      if (slurs.insert({start, INT_MAX - runOn}).second) pieces.before.emplace(start, "(");
-      ++runOn;
-      continue;
-    }
-    slur(start, std::max(start, lastAtOrBefore(endColumn)));
-  }
-  for (const auto& [pos, column] : notes) {
-    if (!LeadsToNextNote(*column)) continue;
-    if (const int next = firstAtOrAfter(1LL * pos + 1); next >= 0) {
-      slur(pos, next);
-    } else if (slurs.insert({pos, INT_MAX - runOn}).second) {
-      pieces.before.emplace(pos, "(");
-      ++runOn;
-    }
-  }
-  std::sort(continuations.begin(), continuations.end());
-  for (const long long endColumn : continuations) {
-    if (carried == 0) break;
-    --carried;
-    // One that reaches past this line's end too goes on into the next line.
-    if (g_abcLineFollows && (endColumn > shape.lastPos || (shape.closingBar && endColumn >= shape.lastPos))) {
-      ++runOn;
-      continue;
-    }
-    pieces.after.emplace(std::max(firstNote, lastAtOrBefore(endColumn)), ")");
-  }
-  for (; carried > 0; --carried) pieces.after.emplace(firstNote, ")");
-  if (g_abcLineFollows) {
-    g_abcSlursOpen = runOn;
-  } else {
-    for (; runOn > 0; --runOn) pieces.after.emplace(lastNote, ")");
-  }
 }
 
 // Whether a note column is written apart from the note column before it.
@@ -721,434 +534,46 @@ int StemDirection(const KChord& column) {
   return 0;
 }
 
-bool WrittenApart(const KChord& previous, const KChord& column) {
+// The stem the reader gives a column by the row of its first note as
+// written (a chord's lowest): up from the middle line down.
+constexpr int kMiddleRow = 18;
+int RowStem(const KChord& column) {
+  int row = INT_MIN;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (note.code >= 0 && note.code < KChord::kWholeNote) row = std::max(row, note.position);
+  }
+  if (row == INT_MIN) return 0;
+  return row >= kMiddleRow ? 1 : -1;
+}
+
+// The stem the reader gives a column (chord: written between brackets),
+// after notes whose stems went `direction` (0: none, or a rest or whole
+// note since): within a run the run's direction holds; a chord after stems
+// up stays up; else the stem goes by the row. Rests, whole notes and bars
+// have none.
+int ReaderStem(const KChord& column, bool chord, int direction, bool runStarts) {
+  if (StemDirection(column) == 0) return 0;
+  if (!runStarts && direction != 0) return direction;
+  if (chord && direction > 0) return 1;
+  return RowStem(column);
+}
+
+bool WrittenApart(const KChord& previous, const KChord& column, bool chord, int direction) {
   // Only notes with flags beam: a longer note written next to an eighth
   // stays one run with it (its stem goes the run's way) and beams with
   // nothing.
   if (Flagged(previous) && Flagged(column)) return !BeamedToPrevious(column);
-  const int before = StemDirection(previous);
+  // A blank starts a run where the stem changes, when that gives the column
+  // its own stem (elsewhere it would change nothing).
   const int now = StemDirection(column);
-  return before != 0 && now != 0 && before != now;
+  return now != 0 && now != ReaderStem(column, chord, direction, false) &&
+         now == ReaderStem(column, chord, direction, true);
 }
 
-// Voices of a bar written in two: the upper voice has its stems up (even
-// codes), the lower one down (odd codes).
-constexpr int kUpper = 1;
-constexpr int kLower = 0;
+}  // namespace abc_writer
 
-// The voice of a note or rest entry of a column of a two-voice bar, or -1
-// for entries that are neither; kBoth for a rest both voices take.
-constexpr int kBoth = 2;
-int VoiceOfEntry(const KChord& column, int i, const KColumnTime& timed) {
-  bool upperNotes = false;
-  bool lowerNotes = false;
-  for (int k = 0; k < column.GetNoteCount(); ++k) {
-    const int code = column.GetNote(k).code;
-    if (code >= 0 && code < KChord::kWholeNote) (code % 2 == 0 ? upperNotes : lowerNotes) = true;
-  }
-  const int code = column.GetNote(i).code;
-  if (code >= 0 && code < KChord::kWholeNote) return code % 2 == 0 ? kUpper : kLower;
-  // A whole note or a breve stands beside the other voice's notes.
-  if (code == KChord::kWholeNote || code == KChord::kBreve) return upperNotes ? kLower : kUpper;
-  if (RestTicks(code) == 0) return -1;
-  // A rest beside notes of one voice is the other voice's; a rest alone is
-  // the voice's that it moved on (both when they were level).
-  if (upperNotes != lowerNotes) return upperNotes ? kLower : kUpper;
-  if (upperNotes) return kLower;
-  const int restEnd = timed.start + timed.rest;
-  const bool upper = timed.voiceEnd[kUpper] == restEnd;
-  const bool lower = timed.voiceEnd[kLower] == restEnd;
-  if (upper && lower) return kBoth;
-  return lower ? kLower : kUpper;
-}
-
-// The entries of the column that belong to the voice: its notes and rests,
-// and the accidentals and dots on their rows (the upper voice takes those on
-// rows of no note, and the decorations). Empty when the voice has none.
-EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
-  std::set<int> rows;
-  std::set<int> otherRows;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    const int owner = VoiceOfEntry(column, i, timed);
-    if (owner < 0) continue;
-    (owner == voice || owner == kBoth ? rows : otherRows).insert(column.GetNote(i).position);
-  }
-  if (rows.empty()) return {};
-  EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
-  // Rests that both voices take (a column of rests alone) are one rest of
-  // each voice.
-  bool sharedRestTaken = false;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    const NotePair note = column.GetNote(i);
-    const int owner = VoiceOfEntry(column, i, timed);
-    if (owner == kBoth) {
-      if (sharedRestTaken) continue;
-      sharedRestTaken = true;
-    }
-    bool mine = owner == voice || owner == kBoth;
-    if (owner < 0) {
-      mine = rows.count(note.position) != 0 || (voice == kUpper && otherRows.count(note.position) == 0);
-    }
-    mask[static_cast<std::size_t>(i)] = mine;
-  }
-  return mask;
-}
-
-// The notes of the column (of the entries taken) differ in how long they
-// sound. ABC gives every note of a chord its first note's length, so such
-// notes cannot be one chord.
-bool HasUnequalNotes(const KChord& column, const EntryMask* mask = nullptr) {
-  if (IsGraceColumn(column)) return false;
-  int first = 0;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    if ((mask != nullptr && !(*mask)[static_cast<std::size_t>(i)]) || !IsNoteEntry(column.GetNote(i).code))
-      continue;
-    const int ticks = column.GetNoteLength(i);
-    if (first == 0) first = ticks;
-    if (ticks != first) return true;
-  }
-  return false;
-}
-
-// A column of a bar of one voice split by its notes' lengths: the upper part
-// holds its shortest notes (they set the time of the bar's next column) with
-// its rests and decorations, the lower part its longer notes, each part
-// with the accidentals and dots of its rows. Empty for a part with nothing.
-EntryMask LengthPart(const KChord& column, int voice) {
-  const int count = column.GetNoteCount();
-  int shortest = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!IsNoteEntry(column.GetNote(i).code)) continue;
-    const int ticks = column.GetNoteLength(i);
-    if (shortest == 0 || ticks < shortest) shortest = ticks;
-  }
-  EntryMask mask(static_cast<std::size_t>(count), false);
-  std::set<int> rows;
-  std::set<int> otherRows;
-  for (int i = 0; i < count; ++i) {
-    const NotePair note = column.GetNote(i);
-    bool mine = false;
-    if (IsNoteEntry(note.code)) {
-      mine = (column.GetNoteLength(i) == shortest) == (voice == kUpper);
-    } else if (RestTicks(note.code) > 0) {
-      mine = voice == kUpper;
-    } else {
-      continue;
-    }
-    mask[static_cast<std::size_t>(i)] = mine;
-    (mine ? rows : otherRows).insert(note.position);
-  }
-  if (rows.empty()) return {};
-  for (int i = 0; i < count; ++i) {
-    const NotePair note = column.GetNote(i);
-    if (IsNoteEntry(note.code) || RestTicks(note.code) > 0) continue;
-    // A row's accidental and dot go with its notes; a dot or accidental on a
-    // row of no note serves both parts; decorations go above.
-    if (DotEighths(note.code) > 0 || AccidentalText(note.code) != nullptr) {
-      mask[static_cast<std::size_t>(i)] =
-          rows.count(note.position) != 0 || otherRows.count(note.position) == 0;
-    } else {
-      mask[static_cast<std::size_t>(i)] = voice == kUpper;
-    }
-  }
-  return mask;
-}
-
-// The key change or tempo field of a signature column within a bar, inline
-// ("[K:D]", "[Q:1/4=96]"); empty for other columns.
-std::string InlineField(const KChord& column, const CObList& attachments) {
-  if (column.GetNoteCount() == 0) return {};
-  if (column.GetNote(0).code == KChord::kKeySignature) {
-    std::string field;
-    WriteKeyChange(column, field);
-    return field;
-  }
-  if (const int denominator = TempoDenominatorOf(column)) {
-    const std::string tempo = TempoField(denominator, column.GetPos(), attachments);
-    return tempo.empty() ? std::string() : "[" + tempo + "]";
-  }
-  return {};
-}
-
-// The lengths of one rest of the program's values, longest first: plain,
-// or with one to three dots.
-const std::vector<int>& OneRestLengths() {
-  static const std::vector<int> lengths = [] {
-    std::vector<int> all;
-    for (int plain = 1920; plain >= 15; plain /= 2) {
-      for (const int dotted : {plain, plain * 3 / 2, plain * 7 / 4, plain * 15 / 8}) all.push_back(dotted);
-    }
-    std::sort(all.rbegin(), all.rend());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
-    return all;
-  }();
-  return lengths;
-}
-
-bool IsOneRest(int ticks) {
-  const std::vector<int>& lengths = OneRestLengths();
-  return std::find(lengths.begin(), lengths.end(), ticks) != lengths.end();
-}
-
-// The rests that fill so many ticks in one voice: one rest where a value
-// of the program's lasts so long, else the longest that fit, one after
-// another (a rest of another length would read back as a shorter one).
-std::string RestsText(int ticks, int unit) {
-  std::string out;
-  while (ticks > 0) {
-    int piece = ticks;  // shorter than any value: as it is
-    for (const int length : OneRestLengths()) {
-      if (length <= ticks) {
-        piece = length;
-        break;
-      }
-    }
-    out += "z" + LengthText(piece, unit);
-    ticks -= piece;
-  }
-  return out;
-}
-
-// The rests that fill a voice's silence from `from` to `to` with each rest
-// starting where a column of the bar starts (so that it joins that column
-// and makes none of its own): their lengths, or nothing when no such rests
-// fill it.
-std::vector<int> GapRests(int from, int to, const std::set<int>& onsets) {
-  std::vector<int> rests;
-  if (onsets.count(from) == 0) return rests;
-  while (from < to) {
-    int next = -1;
-    const int longest = OneRestLengths().front();
-    for (auto it = onsets.upper_bound(from); it != onsets.end() && *it <= to && *it - from <= longest; ++it) {
-      if (IsOneRest(*it - from)) next = *it;
-    }
-    if (IsOneRest(to - from)) next = to;
-    if (next < 0) return {};
-    rests.push_back(next - from);
-    from = next;
-  }
-  return rests;
-}
-
-// The time a voice's part of a column takes in the line: its written step,
-// scaled by a tuplet over that voice.
-int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& timed, int voice) {
-  int step = 0;
-  int rest = 0;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    if (!part[static_cast<std::size_t>(i)]) continue;
-    const int code = column.GetNote(i).code;
-    const int ticks = column.GetNoteLength(i);
-    if (ticks <= 0) continue;
-    if (IsNoteEntry(code)) step = step == 0 ? ticks : std::min(step, ticks);
-    if (RestTicks(code) > 0) rest = std::max(rest, ticks);
-  }
-  if (step == 0) step = timed.barRest > 0 ? timed.barRest : rest;
-  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice) return step;
-  return static_cast<int>(std::max(1LL, 1LL * step * timed.tupletNum / timed.tupletDen));
-}
-
-// When the bar's columns of notes start.
-std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime& time) {
-  std::set<int> onsets;
-  for (const KChord* column : bar) {
-    const KColumnTime& timed = *time.At(column->GetPos());
-    if (timed.kind == KColumnTime::Kind::kNotes) onsets.insert(timed.start);
-  }
-  return onsets;
-}
-
-// A bar of one voice splits into two voices by its notes' lengths, and
-// reads back so: no part of a column still holds notes of different
-// lengths, each longer note starts after the longer note before it has
-// ended and ends by the bar's end, and the rests before a longer note start
-// with columns of notes of the bar (else they would read back as columns of
-// their own, or join a column of rests).
-bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time) {
-  const std::set<int> onsets = NoteOnsets(bar, time);
-  if (onsets.empty()) return false;
-  for (const KChord* column : bar) {
-    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kRest) return false;
-    // A whole note counts in both voices: it would wait for the lower one.
-    for (int i = 0; i < column->GetNoteCount(); ++i) {
-      if (KLineTime::InBothVoices(*column, i)) return false;
-    }
-  }
-  // A longer note may sound on past the bar's end: in two voices it would
-  // make the bar longer.
-  int barEnd = 0;
-  for (const KChord* column : bar) barEnd = std::max(barEnd, time.At(column->GetPos())->end);
-  int lowerClock = time.At(bar.front()->GetPos())->start;
-  for (const KChord* column : bar) {
-    const KColumnTime& timed = *time.At(column->GetPos());
-    if (timed.kind != KColumnTime::Kind::kNotes) continue;
-    const EntryMask lower = LengthPart(*column, kLower);
-    if (lower.empty()) continue;
-    // Kept to what reads back the same: a split column with no dots (a dot
-    // may lengthen a note a step away from its own) in a bar with no rest
-    // alone (it would be given to the voice that is behind).
-    for (int i = 0; i < column->GetNoteCount(); ++i) {
-      if (DotEighths(column->GetNote(i).code) > 0) return false;
-    }
-    if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
-    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
-    lowerClock = timed.start + PartStep(*column, lower, timed, -1);
-  }
-  return lowerClock <= barEnd;
-}
-
-// A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
-// the lower one, each with rests where it is silent, so that a player keeps
-// each in its own time. The signs of a column go with the upper voice when
-// it has a note there, else with the lower. A bar of one voice whose
-// columns hold notes of different lengths is written so too (byLength): its
-// shortest notes above, the longer ones below. A key change or tempo mark
-// in the bar goes right before the next column, in the voice that takes
-// that column's signs, so that it reads back in the same place.
-std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns, const KLineTime& time,
-                        int rowOffset, Pieces& pieces, const CObList& attachments, bool byLength) {
-  const int unit = g_abcUnitLength;
-  const KColumnTime* firstTimed = nullptr;
-  for (const KChord* column : columns) {
-    const KColumnTime* timed = time.At(column->GetPos());
-    if (timed->kind == KColumnTime::Kind::kNotes || timed->kind == KColumnTime::Kind::kRest) {
-      firstTimed = timed;
-      break;
-    }
-  }
-  const int barStart = firstTimed->start;
-  std::set<int> onsets;
-  for (const KChord* column : columns) {
-    const KColumnTime& timed = *time.At(column->GetPos());
-    if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest))
-      onsets.insert(timed.start);
-  }
-  std::string voices[2];
-  int clock[2] = {barStart, barStart};
-  // Grace notes go before the next note of either voice, after its rest.
-  std::string graces;
-  std::string fields;  // inline fields waiting for the next column
-  for (const KChord* column : columns) {
-    const KColumnTime& timed = *time.At(column->GetPos());
-    const int pos = column->GetPos();
-    // (The first column's tempo mark is written before the bar.)
-    if (column != columns.front()) fields += InlineField(*column, attachments);
-    if (timed.kind == KColumnTime::Kind::kGrace) {
-      graces += NoteColumnText(*column, unit, rowOffset, true).notes;
-      continue;
-    }
-    if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
-    EntryMask parts[2];
-    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower]) {
-      // A rest alone is the rest of the voice that is behind.
-      const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
-      parts[behind].assign(static_cast<std::size_t>(column->GetNoteCount()), true);
-    } else {
-      for (const int voice : {kUpper, kLower})
-        parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
-    }
-    const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
-    // A tuplet's sign goes with the voice the tuplet is of.
-    int tupletVoice = byLength || timed.tupletVoice < 0 ? signsVoice : timed.tupletVoice;
-    if (parts[tupletVoice].empty()) tupletVoice = signsVoice;
-    std::string tupletSigns;
-    if (tupletVoice != signsVoice) {
-      const auto end = pieces.before.upper_bound(pos);
-      for (auto it = pieces.before.begin(); it != end;) {
-        const std::string& sign = it->second;
-        if (sign.size() > 1 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9') {
-          tupletSigns += sign;
-          it = pieces.before.erase(it);
-        } else {
-          ++it;
-        }
-      }
-    }
-    // A tie goes after the note it holds: in the voice that has a note on
-    // the same row in the next column of notes (past the bar: the voice
-    // that sounds longest).
-    int tieVoice = signsVoice;
-    if (pieces.ties.count(pos) != 0) {
-      const KChord* next = nullptr;
-      for (const KChord* later : columns) {
-        if (later->GetPos() > pos && time.At(later->GetPos())->kind == KColumnTime::Kind::kNotes) {
-          next = later;
-          break;
-        }
-      }
-      bool holds[2] = {false, false};
-      for (const int voice : {kUpper, kLower}) {
-        if (parts[voice].empty()) continue;
-        for (int i = 0; i < column->GetNoteCount(); ++i) {
-          if (!parts[voice][static_cast<std::size_t>(i)] || !IsNoteEntry(column->GetNote(i).code)) continue;
-          if (next == nullptr) {
-            holds[voice] = true;
-            continue;
-          }
-          for (int j = 0; j < next->GetNoteCount(); ++j) {
-            const NotePair there = next->GetNote(j);
-            holds[voice] =
-                holds[voice] || (IsNoteEntry(there.code) && there.position == column->GetNote(i).position);
-          }
-        }
-      }
-      if (next == nullptr && holds[kUpper] && holds[kLower]) {
-        holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
-                        PartStep(*column, parts[kLower], timed, byLength ? -1 : kLower);
-        holds[kLower] = !holds[kUpper];
-      }
-      if (holds[kUpper] != holds[kLower]) tieVoice = holds[kUpper] ? kUpper : kLower;
-    }
-    // A tie to a later note of its pitch, past the other voice's notes,
-    // goes with the voice of the note it holds.
-    if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end()) {
-      for (const int voice : {kUpper, kLower}) {
-        if (parts[voice].empty()) continue;
-        bool holds = false;
-        for (int i = 0; i < column->GetNoteCount() && !holds; ++i) {
-          const NotePair note = column->GetNote(i);
-          if (!parts[voice][static_cast<std::size_t>(i)] || WrittenNoteTicks(note.code) <= 0) continue;
-          const int pitch = line.GetPitchAtRow(note.position, pos);
-          holds = std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
-        }
-        if (holds) {
-          tieVoice = voice;
-          break;
-        }
-      }
-    }
-    for (const int voice : {kUpper, kLower}) {
-      if (parts[voice].empty()) continue;
-      std::string& text = voices[voice];
-      if (timed.start > clock[voice]) {
-        const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
-        for (const int rest : rests) text += "z" + LengthText(rest, unit);
-        if (rests.empty()) text += RestsText(timed.start - clock[voice], unit);
-      }
-      if (voice == signsVoice) {
-        text += fields;
-        fields.clear();
-      }
-      if (voice == signsVoice) FlushBefore(pieces.before, pos, text);
-      if (voice == tupletVoice) text += tupletSigns;
-      if (voice == signsVoice && !graces.empty()) {
-        text += "{" + graces + "}";
-        graces.clear();
-      }
-      text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
-      if (voice == tieVoice) Flush(pieces.ties, pos, text);
-      if (voice == signsVoice) Flush(pieces.after, pos, text);
-      clock[voice] =
-          std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
-    }
-  }
-  // A voice that ends before the other is not filled up with a rest: the
-  // bar lasts as long as its longer voice, and a rest of its own would stand
-  // in a column of its own where the score has none.
-  return voices[kUpper] + fields + " & " + voices[kLower];
-}
-
-}  // namespace
+using namespace abc_writer;
 
 std::string AbcKeyName(int key) {
   if (key < 0 || key > 15) key = 0;
@@ -1173,8 +598,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
     inGrace = false;
   };
   // The note column written last in the current run of notes (none after
-  // a bar, a signature or a blank).
+  // a bar or a blank), and the way the reader turned the stems of the notes
+  // read last (0: none, or a rest since).
   const KChord* previous = nullptr;
+  int direction = 0;
   // The rest of a two-voice bar that is written as chords.
   bool chordsToBar = false;
   // The grace notes being written took the blank that parts their note from
@@ -1186,7 +613,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     const int pos = column->GetPos();
     Flush(pieces.after, pos - 1, out);
     const int first = column->GetNote(0).code;
-    if (IsSignature(first)) previous = nullptr;
+    // (An inline key or meter field parts no run for the reader.)
     if (first == KChord::kKeySignature) {
       // Only a line that says it has key changes reads them.
       if (TestFlags(kFlagKeyChanges)) {
@@ -1221,6 +648,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
       POSITION ahead = node;
       bool whole = true;
       bool unequal = HasUnequalNotes(*column);
+      bool unison = HasUnisonOfVoices(*column);
       for (; ahead != nullptr; m_objects.GetNext(ahead)) {
         const auto* next = dynamic_cast<const KChord*>(m_objects.GetAt(ahead));
         if (next == nullptr || next->GetNoteCount() == 0) continue;
@@ -1231,15 +659,27 @@ std::optional<CString> KStaffLine::WriteAbc() {
         whole = whole && (kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
                           kind == KColumnTime::Kind::kGrace || !InlineField(*next, m_attachments).empty());
         unequal = unequal || HasUnequalNotes(*next);
+        unison = unison || HasUnisonOfVoices(*next);
         bar.push_back(next);
       }
-      const bool byLength = !timed->twoVoices;
-      if ((timed->twoVoices || unequal) && whole && (!byLength || SplitsInTwo(bar, time))) {
+      // (A unison of two voices is written in two voices too.)
+      const bool byLength = !timed->twoVoices && !unison;
+      // Nothing sounds after the bar: its notes may end as they will.
+      bool lastBar = true;
+      for (POSITION later = ahead; later != nullptr && lastBar;) {
+        const auto* next = dynamic_cast<const KChord*>(m_objects.GetNext(later));
+        const KColumnTime* nextTime = next != nullptr ? time.At(next->GetPos()) : nullptr;
+        lastBar = nextTime == nullptr ||
+                  (nextTime->kind != KColumnTime::Kind::kNotes &&
+                   nextTime->kind != KColumnTime::Kind::kRest && nextTime->kind != KColumnTime::Kind::kGrace);
+      }
+      if ((!byLength || unequal) && whole && (!byLength || SplitsInTwo(bar, time, lastBar))) {
         node = ahead;
         closeGrace();
         if (!out.empty() && !EndsLine(out) && out.back() != '|' && out.back() != ' ') out += ' ';
         out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength);
         previous = nullptr;
+        direction = 0;
         continue;
       }
     }
@@ -1252,6 +692,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     const bool bar = text.notes.empty() && !text.bars.empty();
     std::string signs;
     FlushBefore(pieces.before, pos, signs);
+    const bool chord = text.notes.find('[') != std::string::npos;
     if (bar) {
       previous = nullptr;
       chordsToBar = false;
@@ -1259,11 +700,14 @@ std::optional<CString> KStaffLine::WriteAbc() {
       // A tie before the note, or a slur or tuplet opened at it, parts it
       // from the note before for the reader already.
       const bool parted = (!out.empty() && out.back() == '-') || signs.find('(') != std::string::npos;
-      if (previous != nullptr && WrittenApart(*previous, *column) && !out.empty() && out.back() != ' ' &&
-          !parted)
+      if (previous != nullptr && WrittenApart(*previous, *column, chord, direction) && !out.empty() &&
+          out.back() != ' ' && !parted)
         out += ' ';
+      const bool runStarts = previous == nullptr || parted || out.empty() || out.back() == ' ';
+      direction = ReaderStem(*column, chord, direction, runStarts);
       previous = column;
     } else if (!grace) {
+      direction = ReaderStem(*column, chord, direction, true);
       previous = column;
     } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && out.back() != '-' &&
                signs.empty()) {
@@ -1276,7 +720,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
         if (next != nullptr && next->GetNoteCount() > 0 && !IsGraceColumn(*next)) principal = next;
       }
       if (principal != nullptr && !IsSignature(principal->GetNote(0).code) &&
-          WrittenApart(*previous, *principal)) {
+          WrittenApart(*previous, *principal,
+                       NoteColumnText(*principal, g_abcUnitLength, rowOffset, false).notes.find('[') !=
+                           std::string::npos,
+                       direction)) {
         out += ' ';
         graceParted = true;
       }
@@ -1307,6 +754,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   Flush(pieces.before, std::numeric_limits<int>::max(), out);
   Flush(pieces.after, std::numeric_limits<int>::max(), out);
   if (out.empty() || !EndsLine(out)) out += "\r\n";
+  KeepMusicFromFields(out);
   return CString(std::string_view(out));
 }
 

@@ -291,6 +291,7 @@ class MusicLineReader {
   // repeat or double bar that ends it, or to the bar before the next ending.
   int m_ending = 0;
   int m_endingFirst = 0;
+  int m_endingVoice = 0;  // the voice of a bar its first column was read in
   int m_endingLast = -1;
   int m_endingBar = -1;  // the last plain bar line inside it
   bool m_singleGrace = false;
@@ -310,6 +311,8 @@ class MusicLineReader {
   bool m_tempoColumnAdded = false;
   const KExtendedObj* m_tempoMark = nullptr;  // the tempo mark the line took last
   bool m_continuing = false;                  // the line goes on filling the staff line a "\" left open
+  bool m_notesBefore = false;                 // the lines that staff line took read notes
+  bool m_textBefore = false;                  // or a text over the staff
   int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
@@ -326,6 +329,9 @@ class MusicLineReader {
 
 void MusicLineReader::StartLine() {
   m_continuing = m_state.continued != nullptr;
+  m_notesBefore = m_continuing && m_state.continuedNotes;
+  m_textBefore = m_continuing && m_state.continuedText;
+  m_state.continuedNotes = m_state.continuedText = false;
   if (m_continuing) {
     m_line = std::move(m_state.continued);
     m_col = m_state.continuedColumn;
@@ -1055,7 +1061,9 @@ void MusicLineReader::CompleteColumn() {
       arc.endVoice = arc.startVoice;
     }
   }
-  if (m_tupletSize > 0 && !bar) {
+  // Grace notes are no notes of a tuplet: "(3{ag}fga" is f, g and a.
+  const bool graceColumn = m_singleGrace || m_graceGroup || m_columnSmall;
+  if (m_tupletSize > 0 && !bar && !graceColumn) {
     if (++m_tupletCount >= m_tupletSize) {
       // The bracket reaches into the last note's column, as the program's
       // own tuplet brackets do, so that the note is counted in the span.
@@ -1142,7 +1150,28 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
 }
 
 // Sets the stems of the column's notes one way: voice 0 up, voice 1 down.
+// Whether the column holds the entry (row and code).
+bool HasEntry(const KChord& chord, int row, int code) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return true;
+  }
+  return false;
+}
+
+// Whether the column holds a dot on the row.
+bool HasDotOnRow(const KChord& chord, int row) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (chord.GetNote(i).position == row && DotEighths(chord.GetNote(i).code) > 0) return true;
+  }
+  return false;
+}
+
 void SetStems(KChord& chord, int voice) {
+  // A key or meter column holds numbers, not notes (a key index of 7, E
+  // flat, is no stem-down eighth).
+  if (chord.GetNoteCount() > 0 &&
+      (chord.GetNote(0).code == KChord::kKeySignature || chord.GetNote(0).code == KChord::kTimeSignature))
+    return;
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
     const int code = chord.GetNote(i).code;
     if (code >= 0 && code < KChord::kWholeNote) chord.SetNoteCode(i, (code & ~1) + voice);
@@ -1237,6 +1266,13 @@ void MusicLineReader::MergeOverlay() {
         if (shared != nullptr && chord != nullptr) {
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);
+            // A row holds one dot and one accidental, whichever voice's
+            // notes stand on it: a second would read as a double dot, or
+            // add to the accidental.
+            if (DotEighths(note.code) > 0 && HasDotOnRow(*shared, note.position)) continue;
+            if (note.code >= AccidentalCode(0) && note.code <= AccidentalCode(-2) &&
+                HasEntry(*shared, note.position, note.code))
+              continue;
             shared->AddNote(note.position, note.code);
           }
         }
@@ -1275,6 +1311,10 @@ void MusicLineReader::MergeOverlay() {
     mark->SetPos(at);
     m_line->AddAttachment(mark);
   }
+  // So does an ending opened in either voice.
+  if (m_ending > 0 && m_endingFirst >= m_barStartCol)
+    m_endingFirst = MapColumn(m_endingVoice == 0 ? firstMap : secondMap, m_endingFirst);
+  m_endingVoice = 0;
   // Ties and slurs of either voice go on from (and end at) their new columns.
   for (OpenArc& arc : m_arcs) {
     if (arc.start >= m_barStartCol)
@@ -1313,7 +1353,8 @@ void MusicLineReader::ReadSymbols() {
         AddLongNote(note);
       }
       if (m_inChord || BrokenRhythmFollows()) completes = false;
-    } else if (c == 'Z') {
+    } else if (c == 'Z' && !m_inChord) {
+      // (Bars of rest are no note of a chord: within one "Z" is nothing.)
       ReadMultiMeasureRest();
     } else if (c == ' ' || c == '\t') {
       m_groupStart = true;
@@ -1401,7 +1442,9 @@ void MusicLineReader::ReadSymbols() {
         m_groupStart = true;
       }
       if (next == '|' || next == ':') m_pos += signLength - 1;
-      if (code == 25 && At(m_pos + 1) >= '1' && At(m_pos + 1) <= '9') m_endingToOpen = At(++m_pos) - '0';
+      // (A ':' alone is no bar, and opens no ending.)
+      if (code == 25 && (next == '|' || next == ':') && At(m_pos + 1) >= '1' && At(m_pos + 1) <= '9')
+        m_endingToOpen = At(++m_pos) - '0';
     } else if (c == '[') {
       if (!HasNext()) break;
       if (IsLetter(next) && At(m_pos + 2) == ':' && !m_inChord) {
@@ -1423,6 +1466,7 @@ void MusicLineReader::ReadSymbols() {
         }
         m_ending = next - '0';
         m_endingFirst = m_col;
+        m_endingVoice = ReadingVoice();
         m_endingLast = -1;
         m_endingBar = -1;
         ++m_pos;
@@ -1501,6 +1545,7 @@ void MusicLineReader::ReadSymbols() {
     if (m_endingToOpen > 0 && !m_inChord) {
       m_ending = m_endingToOpen;
       m_endingFirst = m_col;
+      m_endingVoice = ReadingVoice();
       m_endingLast = -1;
       m_endingBar = -1;
       m_endingToOpen = 0;
@@ -1545,12 +1590,13 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   if (!m_noteRead && !m_state.continueFlag) {
     // Bar lines with no music on the line (a "|" among stray characters)
     // are dropped, as a bar alone at a line's end is; those of the lines a
-    // continued staff line took before stay.
+    // continued staff line took before stay when those read notes.
     CObList* objects = m_line->GetObjList();
+    const int firstKept = m_notesBefore ? m_firstCol : 0;
     for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
       const POSITION here = node;
       auto* column = AsChord(static_cast<KPosObj*>(objects->GetNext(node)));
-      if (column != nullptr && column->IsBarColumn() && column->GetPos() >= m_firstCol) {
+      if (column != nullptr && column->IsBarColumn() && column->GetPos() >= firstKept) {
         objects->RemoveAt(here);
         delete column;
       }
@@ -1559,7 +1605,7 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   }
 
   if (m_line->GetObjCount() == 0 && !m_annotationAdded && !m_state.continueFlag) return nullptr;
-  if (!m_noteRead && !m_annotationAdded && !m_state.continueFlag && !m_continuing) {
+  if (!m_noteRead && !m_annotationAdded && !m_state.continueFlag && !m_notesBefore && !m_textBefore) {
     // A line of fields alone ("[K:D]", "[M:3/4]", "[V:1]") is no staff line:
     // the meter and tempo it would show are due at the next music.
     bool meter = false;
@@ -1587,6 +1633,8 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
     return TextOnlyLine();
   }
   if (m_state.continueFlag) {
+    m_state.continuedNotes = m_notesBefore || m_noteRead;
+    m_state.continuedText = m_textBefore || m_annotationAdded;
     m_state.continued = std::move(m_line);
     m_state.continuedColumn = m_col;
     return nullptr;

@@ -283,6 +283,8 @@ void ResetAbcReaderState() {
   s.continued.reset();
   s.continuedColumn = 0;
   s.continueFlag = false;
+  s.continuedNotes = false;
+  s.continuedText = false;
   s.chordNamesSeen = false;
   s.inBlock = false;
 }
@@ -292,6 +294,10 @@ std::unique_ptr<KStaffLine> TakeContinuedAbcLine() {
   s.continueFlag = false;
   s.continuedColumn = 0;
   s.openArcs.clear();
+  const bool music = s.continuedNotes || s.continuedText;
+  s.continuedNotes = s.continuedText = false;
+  // Bar lines and fields alone, over lines joined by "\", make no staff line.
+  if (!music) s.continued.reset();
   return std::move(s.continued);
 }
 

@@ -46,6 +46,10 @@ struct AbcReaderState {
   std::unique_ptr<KStaffLine> continued;
   int continuedColumn = 0;
   bool continueFlag = false;
+  // The lines that staff line took read a note or rest: without one it holds
+  // no music, and its bar lines are dropped as those of a line alone are.
+  bool continuedNotes = false;
+  bool continuedText = false;  // or a text over the staff
   bool chordNamesSeen = false;
   // A header field whose value ended in "\": the letter of the field that the
   // next line continues (0 when none).

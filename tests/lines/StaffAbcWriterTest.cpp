@@ -106,9 +106,11 @@ TEST_F(StaffAbcWriterTest, MeterColumnWritesHeaderAndSetsUnitLength) {
   }
 }
 
+// (The eighths on either side of a field are not beamed together: a blank
+// parts them, as the reader beams notes across a field.)
 TEST_F(StaffAbcWriterTest, MeterAfterMusicIsAnInlineField) {
   Fill(line, {KeySig(0, 2), Column(1, {{kC, 0}}), TimeSig(2, 101, 103), Column(3, {{kC, 0}})});
-  EXPECT_EQ(Abc(), "c[M:2/4][L:1/16]c2\r\n");
+  EXPECT_EQ(Abc(), "c[M:2/4][L:1/16] c2\r\n");
 }
 
 // A key change within a line is an inline key field, so that the notes after
@@ -117,7 +119,7 @@ TEST_F(StaffAbcWriterTest, KeyChangeIsAnInlineKeyField) {
   const struct {
     int code;
     const char* expected;
-  } cases[] = {{2, "c[K:G]c\r\n"}, {15, "c[K:Cb]c\r\n"}, {18, "c[K:C]c\r\n"}, {5, "c[K:Bb]c\r\n"}};
+  } cases[] = {{2, "c[K:G] c\r\n"}, {15, "c[K:Cb] c\r\n"}, {18, "c[K:C] c\r\n"}, {5, "c[K:Bb] c\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     KStaffLine fresh;
@@ -128,7 +130,7 @@ TEST_F(StaffAbcWriterTest, KeyChangeIsAnInlineKeyField) {
   // A line that does not say it has key changes does not read the column.
   KStaffLine unflagged;
   Fill(unflagged, {Column(0, {{kC, 0}}), KeySig(1, 2), Column(4, {{kC, 0}})});
-  EXPECT_EQ(std::string(unflagged.WriteAbc()->View()), "cc\r\n");
+  EXPECT_EQ(std::string(unflagged.WriteAbc()->View()), "c c\r\n");
 }
 
 TEST_F(StaffAbcWriterTest, WritesBarsFromTheirCodes) {
@@ -142,7 +144,10 @@ TEST_F(StaffAbcWriterTest, WritesBarsFromTheirCodes) {
     SCOPED_TRACE(c.text);
     KStaffLine fresh;
     Fill(fresh, {Column(0, {{kC, 0}}), Column(1, {{18, c.code, c.flag}})});
-    EXPECT_EQ(std::string(fresh.WriteAbc()->View()), std::string("c") + c.text + "\r\n");
+    // A line that starts with a one-unit note and ':' would read as a
+    // header field: the note's length is written out.
+    const std::string note = c.text[0] == ':' ? "c1" : "c";
+    EXPECT_EQ(std::string(fresh.WriteAbc()->View()), note + c.text + "\r\n");
   }
 }
 

@@ -90,9 +90,17 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false) 
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     const auto* a = dynamic_cast<const KExtendedObj*>(attachments->GetNext(node));
     if (a == nullptr || a->GetKind() != KExtendedObj::kTie) continue;
-    // Its note stands at its column (or the next, as playback finds it).
-    const auto start = atOrAfter(a->GetPos());
-    if (start == notes.end() || start->first > a->GetPos() + 1) continue;
+    // Its note stands at its column (or the next, as playback finds it): a
+    // tie from a column of no notes (a bar) holds nothing, nor one whose arc
+    // ends at its note (playback takes it for the end of one from the line
+    // before).
+    const KColumnTime* first = time.At(a->GetPos());
+    if (first == nullptr) first = time.At(a->GetPos() + 1);
+    if (first == nullptr || first->kind != KColumnTime::Kind::kNotes) continue;
+    const long long right = 18LL * a->GetPos() + a->GetOffset().x + a->GetSize().cx;
+    if (right < 0 || right / 18 <= first->pos) continue;
+    const auto start = atOrAfter(first->pos);
+    if (start == notes.end() || start->first != first->pos) continue;
     const auto next = atOrAfter(static_cast<long long>(start->first) + 1);
     if (next == notes.end()) {
       ++ties;

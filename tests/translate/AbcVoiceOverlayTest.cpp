@@ -157,4 +157,40 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"tie out of the second voice", "L:1/8\nK:C\nc4 d4 & C8- | C8 |", "tie@0-1920"}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// The times of the columns the endings of the first staff line start at.
+std::string EndingStarts(std::vector<std::unique_ptr<KLineObj>> lines) {
+  for (const auto& line : lines) {
+    auto* staff = dynamic_cast<KStaffLine*>(line.get());
+    if (staff == nullptr) continue;
+    const KLineTime time(*staff);
+    std::string out;
+    CObList* marks = staff->GetAttachments();
+    for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+      const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
+      if (mark == nullptr || mark->GetKind() != KExtendedObj::kFirstBracketLine) continue;
+      const KColumnTime* at = time.At(mark->GetPos());
+      if (!out.empty()) out += ' ';
+      out += at == nullptr ? std::string("?") : std::to_string(at->start);
+    }
+    return out;
+  }
+  return {};
+}
+
+class AbcOverlayEndingTest : public AbcReaderTest, public ::testing::WithParamInterface<ArcCase> {};
+
+// An ending opened within either voice of a bar starts at the note it was
+// written before, where the merged voices put that note.
+TEST_P(AbcOverlayEndingTest, StartsAtTheNoteItWasOpenedAt) {
+  EXPECT_EQ(EndingStarts(ReadAbcText(GetParam().abc)), GetParam().arcs) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, AbcOverlayEndingTest,
+    ::testing::Values(
+        // The other voice's sixteenths put columns between the voice's notes.
+        ArcCase{"ending in the first voice", "L:1/8\nK:C\nc[2B & E/E/E/E/", "240"},
+        ArcCase{"ending in the second voice", "L:1/8\nK:C\nc/c/c/c/ & E[2E", "240"}),
+    [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
+
 }  // namespace

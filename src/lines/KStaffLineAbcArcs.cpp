@@ -1,0 +1,260 @@
+// The ABC writer's ties and slurs: each tie and slur of a staff line as the
+// signs ABC writes around its notes, as playback hears them.
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Globals.h"
+#include "lines/KStaffLine.h"
+#include "lines/KStaffLineAbcParts.h"
+#include "model/KChord.h"
+#include "model/KExtendedObj.h"
+#include "model/KLineTime.h"
+#include "model/KListLineBeams.h"
+#include "model/NoteValues.h"
+
+namespace abc_writer {
+
+// Pixels per column of the attachments the reader makes (an arc or bracket
+// over n columns is n x 18 pixels wide).
+constexpr int kColumnWidth = 18;
+
+// The sounding pitches of a column's notes.
+std::vector<int> PitchesOf(const KStaffLine& line, const KChord& column) {
+  std::vector<int> pitches;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (WrittenNoteTicks(note.code) > 0)
+      pitches.push_back(line.GetPitchAtRow(note.position, column.GetPos()));
+  }
+  return pitches;
+}
+
+bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
+  const std::vector<int> first = PitchesOf(line, a);
+  for (int pitch : PitchesOf(line, b)) {
+    if (pitch >= 0 && std::find(first.begin(), first.end(), pitch) != first.end()) return true;
+  }
+  return false;
+}
+
+// When the notes of a column end, in the line's time: its start and the
+// written length of each note (with the dot on its row, and its tuplet).
+std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
+  std::vector<int> ends;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    long long ticks = WrittenNoteTicks(note.code);
+    if (ticks <= 0) continue;
+    for (int k = 0; k < column.GetNoteCount(); ++k) {
+      const NotePair dot = column.GetNote(k);
+      if (dot.position == note.position && DotEighths(dot.code) > 0) ticks = ticks * DotEighths(dot.code) / 8;
+    }
+    if (timed.tupletDen > 0) ticks = ticks * timed.tupletNum / timed.tupletDen;
+    ends.push_back(timed.start + static_cast<int>(ticks));
+  }
+  return ends;
+}
+
+// The note column a tie from the column holds into when that is not the next
+// one: the first later column that sounds one of its pitches again when the
+// note of that pitch ends, as playback joins them, and that the arc does not
+// run past; -1 for none.
+int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
+                   int start, long long endColumn) {
+  const KColumnTime* from = time.At(start);
+  if (from == nullptr) return -1;
+  const std::vector<int> ends = NoteEnds(*notes.at(start), *from);
+  if (ends.empty()) return -1;
+  const int last = *std::max_element(ends.begin(), ends.end());
+  for (auto it = notes.upper_bound(start); it != notes.end(); ++it) {
+    const KColumnTime* at = time.At(it->first);
+    if (at == nullptr) continue;
+    if (at->start > last || it->first + 1LL < endColumn) {
+      if (at->start > last) break;
+      continue;
+    }
+    if (std::find(ends.begin(), ends.end(), at->start) == ends.end()) continue;
+    if (SharePitch(line, *notes.at(start), *it->second)) return it->first;
+  }
+  return -1;
+}
+
+// A hammer-on, pull-off or slide from a note to the next one (the signs and
+// their arcs, as a tablature line gives them to its staff).
+bool LeadsToNextNote(const KChord& column) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    const int plain = code >= KChord::kFlaggedBase ? code - KChord::kFlaggedBase : code;
+    if (plain >= 42 && plain <= 47) return true;
+    if (code == 48 || code == 50) return true;  // a slide out, to the next note
+  }
+  return false;
+}
+
+// The ties and slurs of the line as ABC signs on its note columns. A tie
+// ("-") joins a note to the next of the same pitch; an arc between other
+// pitches, or over more notes, is a slur: "(" before its first note and
+// ")" after its last, before any bar. A slur that runs past the line's end
+// goes on into the next line of the tune, which closes it; the slurs the
+// line before left open close after this line's first note, or where the
+// arcs that continue them at its start end.
+void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineShape& shape,
+                 const KLineTime& time, Pieces& pieces) {
+  int carried = g_abcSlursOpen;
+  g_abcSlursOpen = 0;
+  const auto& notes = shape.notes;
+  if (notes.empty()) {
+    if (g_abcLineFollows) g_abcSlursOpen = carried;
+    return;
+  }
+  const int firstNote = notes.begin()->first;
+  const int lastNote = notes.rbegin()->first;
+  auto firstAtOrAfter = [&](long long column) {
+    const auto it = notes.lower_bound(static_cast<int>(std::clamp<long long>(column, INT_MIN, INT_MAX)));
+    return it == notes.end() ? -1 : it->first;
+  };
+  auto lastAtOrBefore = [&](long long column) {
+    const auto it = notes.upper_bound(static_cast<int>(std::clamp<long long>(column, INT_MIN, INT_MAX)));
+    return it == notes.begin() ? -1 : std::prev(it)->first;
+  };
+  std::set<std::pair<int, int>> slurs;
+  auto slur = [&](int from, int to) {
+    if (slurs.insert({from, to}).second) {
+      pieces.before.emplace(from, "(");
+      pieces.after.emplace(to, ")");
+    }
+  };
+  int runOn = 0;
+  // The notes the slurs that run on past the line's end start at.
+  std::vector<int> runOnStarts;
+  auto runOnFrom = [&](int start) {
+    if (slurs.insert({start, INT_MAX - runOn}).second) {
+      pieces.before.emplace(start, "(");
+      runOnStarts.push_back(start);
+    }
+    ++runOn;
+  };
+  std::vector<long long> continuations;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* a = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (a == nullptr || (a->GetKind() != KExtendedObj::kTie && a->GetKind() != KExtendedObj::kSlur)) continue;
+    const int pos = a->GetPos();
+    // The column the arc's right end stands on, as playback reads it.
+    const long long right = 1LL * pos * kColumnWidth + a->GetOffset().x + a->GetSize().cx;
+    const long long endColumn = right >= 0 ? right / kColumnWidth : -1;
+    const bool pastEnd = endColumn > shape.lastPos || (shape.closingBar && endColumn >= shape.lastPos);
+    const bool continues = a->GetKind() == KExtendedObj::kSlur && pos == firstNote &&
+                           continuations.size() < static_cast<std::size_t>(std::max(carried, 0));
+    // A tie on the column right before the first note holds that note, as
+    // playback finds it (when no column stands at the tie's own).
+    const bool holdsFirst = a->GetKind() == KExtendedObj::kTie && !a->IsSlurOnly() && pos + 1 == firstNote &&
+                            time.At(pos) == nullptr && endColumn > firstNote;
+    if ((pos < firstNote && !holdsFirst) || continues) {
+      // An arc from before the first note, or a slur from it while the line
+      // before left slurs open: the end of one from the line before.
+      continuations.push_back(endColumn);
+      continue;
+    }
+    const int start = firstAtOrAfter(pos);
+    if (start < 0) continue;  // after the music: it holds no note here
+    const int next = firstAtOrAfter(1LL * start + 1);
+    const bool toNext = next >= 0 && endColumn <= next;
+    // A tie holds the note at its column (or the next, as playback finds it,
+    // when no column stands at its own), if its arc reaches past that note.
+    if (a->GetKind() == KExtendedObj::kTie && !a->IsSlurOnly() && start <= pos + 1 &&
+        (start == pos || time.At(pos) == nullptr) && endColumn > start) {
+      // The next column that sounds a note (past rests).
+      const auto sounding = std::find_if(notes.upper_bound(start), notes.end(), [](const auto& later) {
+        for (int i = 0; i < later.second->GetNoteCount(); ++i) {
+          if (IsNoteEntry(later.second->GetNote(i).code)) return true;
+        }
+        return false;
+      });
+      if (sounding == notes.end()) {
+        // On the line's last note (rests may follow): held on into the next
+        // line's first note, as playback holds it however short its arc.
+        pieces.ties.emplace(start, "-");
+        continue;
+      }
+      // Over rests to a note of its pitch: playback joins them so.
+      const bool overRests = sounding->first != next && endColumn <= sounding->first + 1LL &&
+                             SharePitch(line, *notes.at(start), *sounding->second);
+      if ((toNext && SharePitch(line, *notes.at(start), *notes.at(next))) || overRests) {
+        pieces.ties.emplace(start, "-");
+        continue;
+      }
+      // To a later note of the same pitch, past the other voice's notes.
+      if (const int target = TimedTieTarget(line, notes, time, start, endColumn); target >= 0 && !toNext) {
+        pieces.ties.emplace(start, "-");
+        const std::vector<int> later = PitchesOf(line, *notes.at(target));
+        for (const int pitch : PitchesOf(line, *notes.at(start))) {
+          if (std::find(later.begin(), later.end(), pitch) != later.end())
+            pieces.tiedPitches[start].push_back(pitch);
+        }
+        continue;
+      }
+      // Between different pitches (a hammer-on, a pull-off): a slur.
+      if (toNext) {
+        slur(start, next);
+        continue;
+      }
+    }
+    if (pastEnd) {
+      runOnFrom(start);
+      continue;
+    }
+    slur(start, std::max(start, lastAtOrBefore(endColumn)));
+  }
+  for (const auto& [pos, column] : notes) {
+    if (!LeadsToNextNote(*column)) continue;
+    if (const int next = firstAtOrAfter(1LL * pos + 1); next >= 0) {
+      slur(pos, next);
+    } else {
+      runOnFrom(pos);
+    }
+  }
+  std::sort(continuations.begin(), continuations.end());
+  for (const long long endColumn : continuations) {
+    if (carried == 0) break;
+    --carried;
+    // One that reaches past this line's end too goes on into the next line.
+    if (g_abcLineFollows && (endColumn > shape.lastPos || (shape.closingBar && endColumn >= shape.lastPos))) {
+      ++runOn;
+      continue;
+    }
+    pieces.after.emplace(std::max(firstNote, lastAtOrBefore(endColumn)), ")");
+  }
+  for (; carried > 0; --carried) pieces.after.emplace(firstNote, ")");
+  if (g_abcLineFollows) {
+    g_abcSlursOpen = runOn;
+  } else {
+    // With no line after it, each closes at the line's last note; one that
+    // would span the same notes as another is the same slur, written once
+    // (the reader makes one slur of "((A))").
+    for (const int start : runOnStarts) {
+      if (slurs.insert({start, lastNote}).second) {
+        pieces.after.emplace(lastNote, ")");
+        continue;
+      }
+      for (auto [it, end] = pieces.before.equal_range(start); it != end; ++it) {
+        if (it->second == "(") {
+          pieces.before.erase(it);
+          break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace abc_writer

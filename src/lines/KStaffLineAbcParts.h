@@ -1,0 +1,99 @@
+// The parts of the ABC writer of staff lines (KStaffLine::WriteAbc) that its
+// files share: the text of a note column, the signs the attachments put
+// around columns, the ties and slurs (KStaffLineAbcArcs.cpp) and the bars
+// written in two voices (KStaffLineAbcVoices.cpp).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/CString.h"
+
+class CObList;
+class KChord;
+class KColumnTime;
+class KLineTime;
+class KStaffLine;
+
+namespace abc_writer {
+
+// The text of one note column: its decorations, its notes (a chord between
+// "[" and "]" when there are several), and apart from them its bar signs.
+// barRest: the ticks of a whole rest that fills its bar alone (0: none).
+struct ColumnText {
+  std::string notes;
+  std::string bars;
+};
+
+// Entries of a column taken apart from the rest (true: taken).
+using EntryMask = std::vector<bool>;
+
+// The column's notes and bars as ABC. mask: only these entries are written
+// (null: all). A note is written as long as it sounds, its dots as the
+// column places them.
+ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest = 0,
+                          const EntryMask* mask = nullptr);
+// A column of grace notes.
+bool IsGraceColumn(const KChord& column);
+// A note entry: a note (not a rest) of some length.
+bool IsNoteEntry(int code);
+// The ticks of a rest code (14..20); 0 for other codes.
+int RestTicks(int code);
+// The accidental sign of a code; null for other codes.
+const char* AccidentalText(int code);
+// A length in ticks as ABC writes it in units of `unit` ticks ("3/2").
+std::string LengthText(int ticks, int unit);
+
+// The signs the attachments put around columns: before the column they start
+// at, and (ties and slur ends) after the notes of the column they end at.
+struct Pieces {
+  std::multimap<int, std::string> before;
+  std::multimap<int, std::string> ties;  // "-" right after the tied note
+  std::multimap<int, std::string> after;
+  // A tie to a note that is not in the next note column (in a bar of two
+  // voices, the other voice's notes stand between): its column and the
+  // pitches it holds on, which say the voice it is written in.
+  std::map<int, std::vector<int>> tiedPitches;
+};
+
+// Moves the pieces of `from` with keys up to `last` (inclusive) onto out.
+void Flush(std::multimap<int, std::string>& from, int last, std::string& out);
+// The same for the signs written before a note, in the order the reader
+// needs them.
+void FlushBefore(std::multimap<int, std::string>& from, int last, std::string& out);
+
+// A key change within a line: an inline key field.
+void WriteKeyChange(const KChord& column, std::string& out);
+// The note value of the tempo mark a column holds (4 for a quarter); 0 for none.
+int TempoDenominatorOf(const KChord& column);
+// The tempo field ("Q:1/4=96") of a tempo column; empty without a number.
+std::string TempoField(int denominator, int pos, const CObList& attachments);
+
+// The note columns of a line as they are written (grace notes aside), and
+// where the line ends.
+struct LineShape {
+  std::map<int, const KChord*> notes;
+  int lastPos = -1;         // the line's last column
+  bool closingBar = false;  // that column is a bar
+};
+
+// The ties and slurs of the line as ABC signs on its note columns.
+void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineShape& shape,
+                 const KLineTime& time, Pieces& pieces);
+
+// The notes of the column (of the entries taken) differ in how long they sound.
+bool HasUnequalNotes(const KChord& column, const EntryMask* mask = nullptr);
+// Two notes of the column on one row, one in each voice.
+bool HasUnisonOfVoices(const KChord& column);
+// A bar of one voice splits into two voices by its notes' lengths and reads
+// back so.
+bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar);
+// A bar written in two voices, as ABC's voice overlay.
+std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                        const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
+                        bool byLength);
+// The key change or tempo field of a signature column within a bar, inline.
+std::string InlineField(const KChord& column, const CObList& attachments);
+
+}  // namespace abc_writer

@@ -1,0 +1,462 @@
+// The ABC writer's bars in two voices: a bar whose voices (or whose notes of
+// different lengths) ABC cannot hold as chords, written as a voice overlay.
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Globals.h"
+#include "lines/KStaffLine.h"
+#include "lines/KStaffLineAbcParts.h"
+#include "model/KChord.h"
+#include "model/KExtendedObj.h"
+#include "model/KLineTime.h"
+#include "model/KListLineBeams.h"
+#include "model/NoteValues.h"
+
+namespace abc_writer {
+
+// Voices of a bar written in two: the upper voice has its stems up (even
+// codes), the lower one down (odd codes).
+constexpr int kUpper = 1;
+constexpr int kLower = 0;
+
+// The voice of a note or rest entry of a column of a two-voice bar, or -1
+// for entries that are neither; kBoth for a rest both voices take.
+constexpr int kBoth = 2;
+int VoiceOfEntry(const KChord& column, int i, const KColumnTime& timed) {
+  bool upperNotes = false;
+  bool lowerNotes = false;
+  for (int k = 0; k < column.GetNoteCount(); ++k) {
+    const int code = column.GetNote(k).code;
+    if (code >= 0 && code < KChord::kWholeNote) (code % 2 == 0 ? upperNotes : lowerNotes) = true;
+  }
+  const int code = column.GetNote(i).code;
+  if (code >= 0 && code < KChord::kWholeNote) return code % 2 == 0 ? kUpper : kLower;
+  // A whole note or a breve stands beside the other voice's notes.
+  if (code == KChord::kWholeNote || code == KChord::kBreve) return upperNotes ? kLower : kUpper;
+  if (RestTicks(code) == 0) return -1;
+  // A rest beside notes of one voice is the other voice's; a rest alone is
+  // the voice's that it moved on (both when they were level).
+  if (upperNotes != lowerNotes) return upperNotes ? kLower : kUpper;
+  if (upperNotes) return kLower;
+  const int restEnd = timed.start + timed.rest;
+  const bool upper = timed.voiceEnd[kUpper] == restEnd;
+  const bool lower = timed.voiceEnd[kLower] == restEnd;
+  if (upper && lower) return kBoth;
+  return lower ? kLower : kUpper;
+}
+
+// The entries of the column that belong to the voice: its notes and rests,
+// and the accidentals and dots on their rows (the upper voice takes those on
+// rows of no note, and the decorations). Empty when the voice has none.
+EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
+  std::set<int> rows;
+  std::set<int> otherRows;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int owner = VoiceOfEntry(column, i, timed);
+    if (owner < 0) continue;
+    (owner == voice || owner == kBoth ? rows : otherRows).insert(column.GetNote(i).position);
+  }
+  if (rows.empty()) return {};
+  EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
+  // Rests that both voices take (a column of rests alone) are one rest of
+  // each voice.
+  bool sharedRestTaken = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    const int owner = VoiceOfEntry(column, i, timed);
+    if (owner == kBoth) {
+      if (sharedRestTaken) continue;
+      sharedRestTaken = true;
+    }
+    bool mine = owner == voice || owner == kBoth;
+    if (owner < 0) {
+      mine = rows.count(note.position) != 0 || (voice == kUpper && otherRows.count(note.position) == 0);
+    }
+    mask[static_cast<std::size_t>(i)] = mine;
+  }
+  return mask;
+}
+
+// The notes of the column (of the entries taken) differ in how long they
+// sound. ABC gives every note of a chord its first note's length, so such
+// notes cannot be one chord.
+bool HasUnequalNotes(const KChord& column, const EntryMask* mask) {
+  if (IsGraceColumn(column)) return false;
+  int first = 0;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if ((mask != nullptr && !(*mask)[static_cast<std::size_t>(i)]) || !IsNoteEntry(column.GetNote(i).code))
+      continue;
+    const int ticks = column.GetNoteLength(i);
+    if (first == 0) first = ticks;
+    if (ticks != first) return true;
+  }
+  return false;
+}
+
+// Two notes of the column on one row, one in each voice (stems up and
+// down): a unison of two voices, which a chord would read back as one note.
+bool HasUnisonOfVoices(const KChord& column) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair a = column.GetNote(i);
+    if (!IsNoteEntry(a.code) || a.code >= KChord::kWholeNote) continue;
+    for (int j = i + 1; j < column.GetNoteCount(); ++j) {
+      const NotePair b = column.GetNote(j);
+      if (IsNoteEntry(b.code) && b.code < KChord::kWholeNote && b.position == a.position &&
+          a.code % 2 != b.code % 2)
+        return true;
+    }
+  }
+  return false;
+}
+
+// A column of a bar of one voice split by its notes' lengths: the upper part
+// holds its shortest notes (they set the time of the bar's next column) with
+// its rests and decorations, the lower part its longer notes, each part
+// with the accidentals and dots of its rows. Empty for a part with nothing.
+EntryMask LengthPart(const KChord& column, int voice) {
+  const int count = column.GetNoteCount();
+  int shortest = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!IsNoteEntry(column.GetNote(i).code)) continue;
+    const int ticks = column.GetNoteLength(i);
+    if (shortest == 0 || ticks < shortest) shortest = ticks;
+  }
+  EntryMask mask(static_cast<std::size_t>(count), false);
+  std::set<int> rows;
+  std::set<int> otherRows;
+  for (int i = 0; i < count; ++i) {
+    const NotePair note = column.GetNote(i);
+    bool mine = false;
+    if (IsNoteEntry(note.code)) {
+      mine = (column.GetNoteLength(i) == shortest) == (voice == kUpper);
+    } else if (RestTicks(note.code) > 0) {
+      mine = voice == kUpper;
+    } else {
+      continue;
+    }
+    mask[static_cast<std::size_t>(i)] = mine;
+    (mine ? rows : otherRows).insert(note.position);
+  }
+  if (rows.empty()) return {};
+  for (int i = 0; i < count; ++i) {
+    const NotePair note = column.GetNote(i);
+    if (IsNoteEntry(note.code) || RestTicks(note.code) > 0) continue;
+    // A row's accidental and dot go with its notes; a dot or accidental on a
+    // row of no note serves both parts; decorations go above.
+    if (DotEighths(note.code) > 0 || AccidentalText(note.code) != nullptr) {
+      mask[static_cast<std::size_t>(i)] =
+          rows.count(note.position) != 0 || otherRows.count(note.position) == 0;
+    } else {
+      mask[static_cast<std::size_t>(i)] = voice == kUpper;
+    }
+  }
+  return mask;
+}
+
+// The key change or tempo field of a signature column within a bar, inline
+// ("[K:D]", "[Q:1/4=96]"); empty for other columns.
+std::string InlineField(const KChord& column, const CObList& attachments) {
+  if (column.GetNoteCount() == 0) return {};
+  if (column.GetNote(0).code == KChord::kKeySignature) {
+    std::string field;
+    WriteKeyChange(column, field);
+    return field;
+  }
+  if (const int denominator = TempoDenominatorOf(column)) {
+    const std::string tempo = TempoField(denominator, column.GetPos(), attachments);
+    return tempo.empty() ? std::string() : "[" + tempo + "]";
+  }
+  return {};
+}
+
+// The lengths of one rest of the program's values, longest first: plain,
+// or with one to three dots.
+const std::vector<int>& OneRestLengths() {
+  static const std::vector<int> lengths = [] {
+    std::vector<int> all;
+    for (int plain = 1920; plain >= 15; plain /= 2) {
+      for (const int dotted : {plain, plain * 3 / 2, plain * 7 / 4, plain * 15 / 8}) all.push_back(dotted);
+    }
+    std::sort(all.rbegin(), all.rend());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+  }();
+  return lengths;
+}
+
+bool IsOneRest(int ticks) {
+  const std::vector<int>& lengths = OneRestLengths();
+  return std::find(lengths.begin(), lengths.end(), ticks) != lengths.end();
+}
+
+// The rests that fill so many ticks in one voice: one rest where a value
+// of the program's lasts so long, else the longest that fit, one after
+// another (a rest of another length would read back as a shorter one).
+std::string RestsText(int ticks, int unit) {
+  std::string out;
+  while (ticks > 0) {
+    int piece = ticks;  // shorter than any value: as it is
+    for (const int length : OneRestLengths()) {
+      if (length <= ticks) {
+        piece = length;
+        break;
+      }
+    }
+    out += "z" + LengthText(piece, unit);
+    ticks -= piece;
+  }
+  return out;
+}
+
+// The rests that fill a voice's silence from `from` to `to` with each rest
+// starting where a column of the bar starts (so that it joins that column
+// and makes none of its own): their lengths, or nothing when no such rests
+// fill it.
+std::vector<int> GapRests(int from, int to, const std::set<int>& onsets) {
+  std::vector<int> rests;
+  if (onsets.count(from) == 0) return rests;
+  while (from < to) {
+    int next = -1;
+    const int longest = OneRestLengths().front();
+    for (auto it = onsets.upper_bound(from); it != onsets.end() && *it <= to && *it - from <= longest; ++it) {
+      if (IsOneRest(*it - from)) next = *it;
+    }
+    if (IsOneRest(to - from)) next = to;
+    if (next < 0) return {};
+    rests.push_back(next - from);
+    from = next;
+  }
+  return rests;
+}
+
+// The time a voice's part of a column takes in the line: its written step,
+// scaled by a tuplet over that voice.
+int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& timed, int voice) {
+  int step = 0;
+  int rest = 0;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (!part[static_cast<std::size_t>(i)]) continue;
+    const int code = column.GetNote(i).code;
+    const int ticks = column.GetNoteLength(i);
+    if (ticks <= 0) continue;
+    if (IsNoteEntry(code)) step = step == 0 ? ticks : std::min(step, ticks);
+    if (RestTicks(code) > 0) rest = std::max(rest, ticks);
+  }
+  if (step == 0) step = timed.barRest > 0 ? timed.barRest : rest;
+  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice) return step;
+  return static_cast<int>(std::max(1LL, 1LL * step * timed.tupletNum / timed.tupletDen));
+}
+
+// When the bar's columns of notes start.
+std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  std::set<int> onsets;
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind == KColumnTime::Kind::kNotes) onsets.insert(timed.start);
+  }
+  return onsets;
+}
+
+// A bar of one voice splits into two voices by its notes' lengths, and
+// reads back so: no part of a column still holds notes of different
+// lengths, each longer note starts after the longer note before it has
+// ended and ends by the bar's end, and the rests before a longer note start
+// with columns of notes of the bar (else they would read back as columns of
+// their own, or join a column of rests). A longer note may outlast the
+// bar's other notes only where nothing sounds after the bar (lastBar).
+bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar) {
+  const std::set<int> onsets = NoteOnsets(bar, time);
+  if (onsets.empty()) return false;
+  for (const KChord* column : bar) {
+    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kRest) return false;
+    // A whole note counts in both voices: it would wait for the lower one.
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (KLineTime::InBothVoices(*column, i)) return false;
+    }
+  }
+  // A longer note may sound on past the bar's end: in two voices it would
+  // make the bar longer.
+  int barEnd = 0;
+  for (const KChord* column : bar) barEnd = std::max(barEnd, time.At(column->GetPos())->end);
+  int lowerClock = time.At(bar.front()->GetPos())->start;
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    const EntryMask lower = LengthPart(*column, kLower);
+    if (lower.empty()) continue;
+    // Kept to what reads back the same: a split column with no dots (a dot
+    // may lengthen a note a step away from its own) in a bar with no rest
+    // alone (it would be given to the voice that is behind).
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (DotEighths(column->GetNote(i).code) > 0) return false;
+    }
+    if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
+    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
+    lowerClock = timed.start + PartStep(*column, lower, timed, -1);
+  }
+  return lowerClock <= barEnd || lastBar;
+}
+
+// A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
+// the lower one, each with rests where it is silent, so that a player keeps
+// each in its own time. The signs of a column go with the upper voice when
+// it has a note there, else with the lower. A bar of one voice whose
+// columns hold notes of different lengths is written so too (byLength): its
+// shortest notes above, the longer ones below. A key change or tempo mark
+// in the bar goes right before the next column, in the voice that takes
+// that column's signs, so that it reads back in the same place.
+std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                        const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
+                        bool byLength) {
+  const int unit = g_abcUnitLength;
+  const KColumnTime* firstTimed = nullptr;
+  for (const KChord* column : columns) {
+    const KColumnTime* timed = time.At(column->GetPos());
+    if (timed->kind == KColumnTime::Kind::kNotes || timed->kind == KColumnTime::Kind::kRest) {
+      firstTimed = timed;
+      break;
+    }
+  }
+  const int barStart = firstTimed->start;
+  std::set<int> onsets;
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest))
+      onsets.insert(timed.start);
+  }
+  std::string voices[2];
+  int clock[2] = {barStart, barStart};
+  // Grace notes go before the next note of either voice, after its rest.
+  std::string graces;
+  std::string fields;  // inline fields waiting for the next column
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    const int pos = column->GetPos();
+    // (The first column's tempo mark is written before the bar.)
+    if (column != columns.front()) fields += InlineField(*column, attachments);
+    if (timed.kind == KColumnTime::Kind::kGrace) {
+      graces += NoteColumnText(*column, unit, rowOffset, true).notes;
+      continue;
+    }
+    if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+    EntryMask parts[2];
+    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower]) {
+      // A rest alone is the rest of the voice that is behind.
+      const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
+      parts[behind].assign(static_cast<std::size_t>(column->GetNoteCount()), true);
+    } else {
+      for (const int voice : {kUpper, kLower})
+        parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
+    }
+    const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
+    // A tuplet's sign goes with the voice the tuplet is of.
+    int tupletVoice = byLength || timed.tupletVoice < 0 ? signsVoice : timed.tupletVoice;
+    if (parts[tupletVoice].empty()) tupletVoice = signsVoice;
+    std::string tupletSigns;
+    if (tupletVoice != signsVoice) {
+      const auto end = pieces.before.upper_bound(pos);
+      for (auto it = pieces.before.begin(); it != end;) {
+        const std::string& sign = it->second;
+        if (sign.size() > 1 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9') {
+          tupletSigns += sign;
+          it = pieces.before.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    // A tie goes after the note it holds: in the voice that has a note on
+    // the same row in the next column of notes (past the bar: the voice
+    // that sounds longest).
+    int tieVoice = signsVoice;
+    if (pieces.ties.count(pos) != 0) {
+      const KChord* next = nullptr;
+      for (const KChord* later : columns) {
+        if (later->GetPos() > pos && time.At(later->GetPos())->kind == KColumnTime::Kind::kNotes) {
+          next = later;
+          break;
+        }
+      }
+      bool holds[2] = {false, false};
+      for (const int voice : {kUpper, kLower}) {
+        if (parts[voice].empty()) continue;
+        for (int i = 0; i < column->GetNoteCount(); ++i) {
+          if (!parts[voice][static_cast<std::size_t>(i)] || !IsNoteEntry(column->GetNote(i).code)) continue;
+          if (next == nullptr) {
+            holds[voice] = true;
+            continue;
+          }
+          for (int j = 0; j < next->GetNoteCount(); ++j) {
+            const NotePair there = next->GetNote(j);
+            holds[voice] =
+                holds[voice] || (IsNoteEntry(there.code) && there.position == column->GetNote(i).position);
+          }
+        }
+      }
+      if (next == nullptr && holds[kUpper] && holds[kLower]) {
+        holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
+                        PartStep(*column, parts[kLower], timed, byLength ? -1 : kLower);
+        holds[kLower] = !holds[kUpper];
+      }
+      if (holds[kUpper] != holds[kLower]) tieVoice = holds[kUpper] ? kUpper : kLower;
+    }
+    // A tie to a later note of its pitch, past the other voice's notes,
+    // goes with the voice of the note it holds.
+    if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end()) {
+      for (const int voice : {kUpper, kLower}) {
+        if (parts[voice].empty()) continue;
+        bool holds = false;
+        for (int i = 0; i < column->GetNoteCount() && !holds; ++i) {
+          const NotePair note = column->GetNote(i);
+          if (!parts[voice][static_cast<std::size_t>(i)] || WrittenNoteTicks(note.code) <= 0) continue;
+          const int pitch = line.GetPitchAtRow(note.position, pos);
+          holds = std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
+        }
+        if (holds) {
+          tieVoice = voice;
+          break;
+        }
+      }
+    }
+    for (const int voice : {kUpper, kLower}) {
+      if (parts[voice].empty()) continue;
+      std::string& text = voices[voice];
+      if (timed.start > clock[voice]) {
+        const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
+        for (const int rest : rests) text += "z" + LengthText(rest, unit);
+        if (rests.empty()) text += RestsText(timed.start - clock[voice], unit);
+      }
+      if (voice == signsVoice) {
+        text += fields;
+        fields.clear();
+      }
+      if (voice == signsVoice) FlushBefore(pieces.before, pos, text);
+      if (voice == tupletVoice) text += tupletSigns;
+      if (voice == signsVoice && !graces.empty()) {
+        text += "{" + graces + "}";
+        graces.clear();
+      }
+      text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
+      if (voice == tieVoice) Flush(pieces.ties, pos, text);
+      if (voice == signsVoice) Flush(pieces.after, pos, text);
+      clock[voice] =
+          std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
+    }
+  }
+  // A voice that ends before the other is not filled up with a rest: the
+  // bar lasts as long as its longer voice, and a rest of its own would stand
+  // in a column of its own where the score has none.
+  return voices[kUpper] + fields + " & " + voices[kLower];
+}
+}  // namespace abc_writer
