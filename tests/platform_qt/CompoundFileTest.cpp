@@ -106,6 +106,66 @@ TEST_F(CompoundFile, OutsideReaderFindsTheArchiveInContentsAndSoDoWe) {
   }
 }
 
+TEST_F(CompoundFile, ReadsAStreamWhoseSectorsAreOutOfOrder) {
+  // Another writer may leave a stream's sectors in any order. The first two
+  // sectors of the score stream trade places, and its chain in the
+  // allocation table follows them: the file holds the same stream.
+  const std::vector<std::uint8_t> contents = Pattern(70000);
+  ASSERT_TRUE(container_.Write(dir_ / "in-order.svd", contents).ok());
+  std::vector<std::uint8_t> bytes = ReadBytes(dir_ / "in-order.svd");
+  const auto word = [&bytes](size_t at) {
+    std::uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+    return value;
+  };
+  const auto setWord = [&bytes](size_t at, std::uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  ASSERT_EQ(word(0x1C) >> 16, 9u) << "512-byte sectors";
+  const auto sectorOffset = [](std::uint32_t sector) { return 512 * (static_cast<size_t>(sector) + 1); };
+  // The directory entry named "Contents" (UTF-16) and its first sector.
+  const std::string name = std::string("C\0o\0n\0t\0e\0n\0t\0s\0", 16);
+  size_t entry = 0;
+  for (size_t at = sectorOffset(word(0x30)); at + 128 <= bytes.size() && entry == 0; at += 128) {
+    if (std::equal(name.begin(), name.end(), bytes.begin() + static_cast<long>(at))) entry = at;
+  }
+  ASSERT_NE(entry, 0u);
+  // The allocation table's entry of a sector: the next sector of its chain.
+  const auto fatEntry = [&](std::uint32_t sector) {
+    return sectorOffset(word(0x4C + 4 * (sector / 128))) + 4 * (sector % 128);
+  };
+  const std::uint32_t first = word(entry + 0x74);
+  const std::uint32_t second = word(fatEntry(first));
+  const std::uint32_t third = word(fatEntry(second));
+  ASSERT_EQ(second, first + 1) << "the writer keeps a stream in one piece";
+  std::swap_ranges(bytes.begin() + static_cast<long>(sectorOffset(first)),
+                   bytes.begin() + static_cast<long>(sectorOffset(first) + 512),
+                   bytes.begin() + static_cast<long>(sectorOffset(second)));
+  setWord(entry + 0x74, second);
+  setWord(fatEntry(second), first);
+  setWord(fatEntry(first), third);
+  WriteBytes(dir_ / "out-of-order.svd", bytes);
+
+  int status = 0;
+  const std::string extracted = RunCommand(
+      "/usr/bin/python3 -c 'import sys, olefile\n"
+      "sys.stdout.write(olefile.OleFileIO(sys.argv[1]).openstream(\"Contents\").read().hex())' " +
+          (dir_ / "out-of-order.svd").string(),
+      status);
+  ASSERT_EQ(status, 0) << "python3-olefile is needed: " << extracted;
+  std::string expectedHex;
+  for (const std::uint8_t b : contents) {
+    static const char kDigits[] = "0123456789abcdef";
+    expectedHex += kDigits[b >> 4];
+    expectedHex += kDigits[b & 15];
+  }
+  ASSERT_TRUE(extracted == expectedHex) << "the outside reader reads the same stream";
+
+  const KContainerRead read = container_.Read(dir_ / "out-of-order.svd");
+  ASSERT_TRUE(read.ok()) << read.message;
+  EXPECT_EQ(read.contents, contents);
+}
+
 TEST_F(CompoundFile, ReadsAFileThatIsNoCompoundFileAsAPlainArchive) {
   for (const std::vector<std::uint8_t>& bytes :
        {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{0xD0, 0xCF, 0x11}, Pattern(5000)}) {

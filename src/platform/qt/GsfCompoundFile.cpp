@@ -13,11 +13,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "platform/Cp1252.h"
 #include "platform/FileBytes.h"
+#include "platform/LargePages.h"
 
 namespace {
 
@@ -99,23 +101,41 @@ KContainerRead Failed(KContainerError error, std::string message) {
   return result;
 }
 
-// Copies a stream of the compound file into memory. Its size comes from the
-// file's directory, so it is checked against the size of the whole file (no
-// stream can hold more) before anything is allocated, and every read is
-// checked.
-bool ReadStream(GsfInput* stream, size_t fileSize, std::vector<std::uint8_t>& out) {
+// Reads a whole stream of the compound file held in fileBytes. Its size comes
+// from the file's directory, so it is checked against the size of the whole
+// file (no stream can hold more). A stream that lies in one piece in the file
+// (as in the files the program writes) is moved to the front of fileBytes,
+// which then become the stream's bytes: no memory beyond the file's. Any
+// other is copied into memory of its own. False when the stream cannot be
+// read whole.
+bool TakeStream(GsfInput* stream, std::vector<std::uint8_t>& fileBytes, std::vector<std::uint8_t>& out) {
   const gsf_off_t size = gsf_input_size(stream);
-  if (size < 0 || static_cast<std::uint64_t>(size) > fileSize) return false;
+  if (size < 0 || static_cast<std::uint64_t>(size) > fileBytes.size()) return false;
+  const auto length = static_cast<size_t>(size);
+  if (length == 0) {
+    out.clear();
+    return true;
+  }
+  // With no buffer given, libgsf hands out the bytes where they lie: in the
+  // file's bytes when the stream's sectors follow one another, else in a
+  // buffer of its own that it fills sector by sector.
+  const guint8* data = gsf_input_read(stream, length, nullptr);
+  if (data == nullptr) return false;
+  const auto at = reinterpret_cast<std::uintptr_t>(data);
+  const auto begin = reinterpret_cast<std::uintptr_t>(fileBytes.data());
+  if (at >= begin && at - begin <= fileBytes.size() - length) {
+    const size_t offset = at - begin;
+    std::memmove(fileBytes.data(), fileBytes.data() + offset, length);
+    fileBytes.resize(length);
+    out = std::move(fileBytes);
+    return true;
+  }
   try {
-    out.resize(static_cast<size_t>(size));
+    out.reserve(length);
+    memory::PrepareToFill(out.data(), out.capacity());
+    out.assign(data, data + length);
   } catch (const std::bad_alloc&) {
     return false;
-  }
-  constexpr size_t kChunk = 1 << 20;
-  for (size_t done = 0; done < out.size();) {
-    const size_t count = std::min(kChunk, out.size() - done);
-    if (!gsf_input_read(stream, count, out.data() + done)) return false;
-    done += count;
   }
   return true;
 }
@@ -217,7 +237,9 @@ KContainerRead KGsfCompoundFile::Read(const std::filesystem::path& path) const {
     return Failed(KContainerError::kNoContents,
                   "The file holds no score: its \"Contents\" entry is a storage, not a stream.");
   }
-  if (!ReadStream(stream.get(), file.bytes.size(), result.contents)) {
+  // The stream's bytes take over the file's: libgsf reads nothing more from
+  // them (the objects that refer to them only let go of them).
+  if (!TakeStream(stream.get(), file.bytes, result.contents)) {
     return Failed(
         KContainerError::kDamaged,
         "The file is damaged: its score stream cannot be read completely" + reports.Explanation() + ".");
