@@ -75,16 +75,16 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
       m_mode(mode),
       m_uncaughtAtStart(std::uncaught_exceptions()),
       m_buffer(static_cast<std::size_t>(std::max(bufferSize, 128))),
-      m_loaded{{EntryKind::null, nullptr}} {
+      m_loaded{{0, EntryKind::null, nullptr}} {
   if (m_file == nullptr) throw CArchiveException(CArchiveException::generic);
-  // Room for the entries a stream of this length holds, as a score holds them
-  // (about one object per 16 bytes): the table then rarely moves while it
-  // fills. A stream's bytes bound the guess, whatever they hold.
+  // The entries a stream of this length holds, as a score holds them (about
+  // one object per 16 bytes): the table then rarely moves while it fills. A
+  // stream's bytes bound the guess, whatever they hold.
   if (IsLoading()) {
     try {
       const std::uint64_t length = m_file->GetLength();
       const std::uint64_t remaining = length - std::min(length, m_file->GetPosition());
-      m_loaded.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(remaining / 16, kMaxEntries)) + 1);
+      m_loadedGuess = static_cast<std::size_t>(std::min<std::uint64_t>(remaining / 16, kMaxEntries)) + 1;
     } catch (const CFileException&) {
       // A file that cannot tell its length is read all the same.
     }
@@ -463,43 +463,58 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
 
   if (!isClass) {
     // A reference to an object read before (or null).
-    if (index >= m_loaded.size()) Fail(CArchiveException::badIndex);
-    const LoadEntry& entry = m_loaded[index];
-    if (entry.kind == EntryKind::null) return nullptr;
-    if (entry.kind != EntryKind::object || !m_objectReferencesAllowed) Fail(CArchiveException::badIndex);
-    if (requested != nullptr && !entry.Object()->IsKindOf(requested)) Fail(CArchiveException::badClass);
-    return entry.Object();
+    if (index >= m_loadedCount) Fail(CArchiveException::badIndex);
+    const LoadEntry* entry = FindLoaded(index);
+    if (entry != nullptr && entry->kind == EntryKind::null) return nullptr;
+    if (entry == nullptr || entry->kind != EntryKind::object || !m_objectReferencesAllowed) {
+      Fail(CArchiveException::badIndex);
+    }
+    if (requested != nullptr && !entry->Object()->IsKindOf(requested)) Fail(CArchiveException::badClass);
+    return entry->Object();
   }
 
   const CRuntimeClass* cls;
   if (tag == kNewClassTag) {
-    CheckEntryCount(m_loaded.size());
+    CheckEntryCount(m_loadedCount);
     cls = LoadClassRecord();
-    m_loaded.push_back({EntryKind::cls, cls});
+    m_loaded.push_back({static_cast<DWORD>(m_loadedCount++), EntryKind::cls, cls});
   } else {
-    if (index == 0 || index >= m_loaded.size() || m_loaded[index].kind != EntryKind::cls) {
-      Fail(CArchiveException::badIndex);
-    }
-    cls = m_loaded[index].Class();
+    const LoadEntry* entry = index == 0 || index >= m_loadedCount ? nullptr : FindLoaded(index);
+    if (entry == nullptr || entry->kind != EntryKind::cls) Fail(CArchiveException::badIndex);
+    cls = entry->Class();
   }
   if (requested != nullptr && !cls->IsDerivedFrom(requested)) Fail(CArchiveException::badClass);
 
-  CheckEntryCount(m_loaded.size());
+  CheckEntryCount(m_loadedCount);
   std::unique_ptr<CObject> object(cls->CreateObject());
   if (object == nullptr) Fail(CArchiveException::badClass);
   const std::size_t first = m_loaded.size();
-  m_loaded.push_back({EntryKind::object, object.get()});
+  if (m_objectReferencesAllowed) {
+    if (m_loadedGuess > m_loaded.capacity()) m_loaded.reserve(m_loadedGuess);
+    m_loadedGuess = 0;
+    m_loaded.push_back({static_cast<DWORD>(m_loadedCount), EntryKind::object, object.get()});
+  }
+  ++m_loadedCount;
   try {
     object->Serialize(*this);
   } catch (...) {
     // The object goes, and with it whatever it had read; no later reference
     // may reach any of them.
     for (std::size_t i = first; i < m_loaded.size(); ++i) {
-      if (m_loaded[i].kind == EntryKind::object) m_loaded[i] = {EntryKind::gone, nullptr};
+      if (m_loaded[i].kind == EntryKind::object) m_loaded[i].kind = EntryKind::gone;
     }
     throw;
   }
   return object.release();
+}
+
+const CArchive::LoadEntry* CArchive::FindLoaded(std::size_t n) const {
+  // Every entry recorded: the table is indexed by number.
+  if (m_loaded.size() == m_loadedCount) return n < m_loaded.size() ? &m_loaded[n] : nullptr;
+  const auto found =
+      std::lower_bound(m_loaded.begin(), m_loaded.end(), n,
+                       [](const LoadEntry& e, std::size_t number) { return e.number < number; });
+  return found != m_loaded.end() && found->number == n ? &*found : nullptr;
 }
 
 CArchive& operator<<(CArchive& ar, const CObject* object) {

@@ -118,10 +118,10 @@ class CArchive {
 
  private:
   enum class EntryKind : std::uint8_t { null, cls, object, gone };
-  // Entry n of a stream being loaded: one pointer, to the class or to the
-  // object as the kind says (16 bytes an entry; a score has hundreds of
-  // thousands).
+  // A recorded entry of a stream being loaded: its number and one pointer,
+  // to the class or to the object as the kind says (16 bytes an entry).
   struct LoadEntry {
+    DWORD number;
     EntryKind kind;
     const void* target;
     const CRuntimeClass* Class() const { return static_cast<const CRuntimeClass*>(target); }
@@ -203,8 +203,17 @@ class CArchive {
   std::unordered_map<const CRuntimeClass*, DWORD> m_storedClasses;
   KObjectIndex m_storedObjects;
   DWORD m_nextEntry = 1;
-  // Loading: entry n of the stream, entry 0 being null.
+  // Loading: the entries numbered so far (entry 0 being null), and those
+  // recorded, in the order of their numbers. While object references are
+  // refused an object is only numbered, not recorded: a score has hundreds of
+  // thousands of them, and only its few classes are ever referred to.
+  std::size_t m_loadedCount = 1;
   std::vector<LoadEntry> m_loaded;
+  // Room for the objects a stream of this length holds, reserved when the
+  // first one is recorded.
+  std::size_t m_loadedGuess = 0;
+  // The recorded entry of number n; null when n was not recorded.
+  const LoadEntry* FindLoaded(std::size_t n) const;
 };
 
 CArchive& operator<<(CArchive& ar, const CString& text);

@@ -389,6 +389,14 @@ TEST_F(CArchiveTest, DamagedObjectStreamsFailWithTheirCause) {
        CArchiveException::badIndex},
       {"object reference when references are refused", twoElements({0x02, 0x00}), false,
        CArchiveException::badIndex},
+      // Objects read while references are refused are numbered, not kept:
+      // the entries around them still tell classes from objects.
+      {"class reference to an object when references are refused", twoElements({0x02, 0x80}), false,
+       CArchiveException::badIndex},
+      {"object reference beyond the entries when references are refused", twoElements({0x03, 0x00}), false,
+       CArchiveException::badIndex},
+      {"class reference beyond the entries when references are refused", twoElements({0x09, 0x80}), false,
+       CArchiveException::badIndex},
       {"new object of a class other than requested", groupWithLead({0x01, 0x80}), true,
        CArchiveException::badClass},
       {"reference to an object other than requested", groupWithLead({0x02, 0x00}), true,
