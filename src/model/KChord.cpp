@@ -5,6 +5,11 @@
 
 IMPLEMENT_SERIAL(KChord, KPosObj, 90);
 
+static_assert(KChord::kMaxNotes == KNoteSlots::kSlots);
+// The slots and the count fill the words beside the position: a score holds
+// hundreds of thousands of columns, and the first open of one fills them all.
+static_assert(sizeof(KChord) <= 48, "a note column grew");
+
 void* KChord::operator new(std::size_t size) {
   return size == sizeof(KChord) ? PoolOf<KChord>().Allocate() : ::operator new(size);
 }
@@ -60,7 +65,7 @@ KChord::KChord(int pos, int value, int code, int rhythm) : KPosObj(pos), m_rhyth
 
 KChord::KChord(const KChord& source, int pos, bool keepStems)
     : KPosObj(pos), m_count(source.m_count), m_rhythm(source.m_rhythm) {
-  for (int i = 0; i < kMaxNotes; ++i) m_notes[i] = source.m_notes[i];
+  m_notes = source.m_notes;
   if (keepStems) {
     m_stem0 = source.m_stem0;
     m_stem1 = source.m_stem1;
@@ -79,7 +84,7 @@ void KChord::CopyFrom(const KChord& source) {
     const int stem = source.GetStemEnd(voice);
     stems[voice] = stem >= 1 && stem <= 6 ? stem : 0;
   }
-  for (int i = 0; i < kMaxNotes; ++i) m_notes[i] = source.m_notes[i];
+  m_notes = source.m_notes;
   m_count = source.m_count;
   m_stem0 = stems[0];
   m_stem1 = stems[1];
@@ -136,7 +141,7 @@ void KChord::EraseEntry(int at) {
 // ---- Accessors ----
 
 void KChord::SetNoteCount(int count) {
-  m_count = count < 0 ? 0 : (count > kMaxNotes ? kMaxNotes : count);
+  m_count = static_cast<BYTE>(count < 0 ? 0 : (count > kMaxNotes ? kMaxNotes : count));
   MarkEmptyEntry();
 }
 

@@ -2,7 +2,7 @@
 // KChord: one column of a staff or tablature line. It holds everything that
 // stands at one column position: the notes of a chord, a rest, a bar line, a
 // time or key signature, dots, accidentals and marks. Up to 20 entries of four
-// bytes each; the same class serves staff and tablature columns, told apart by
+// bytes each (model/KNoteSlots.h); the same class serves staff and tablature columns, told apart by
 // the rhythm code (70 and above: tablature).
 //
 // Entry bytes:
@@ -23,6 +23,7 @@
 
 #include <cstddef>
 
+#include "model/KNoteSlots.h"
 #include "model/KPosObj.h"
 #include "model/NoteValues.h"
 #include "platform/WinTypes.h"
@@ -31,13 +32,6 @@ class CArchive;
 class KColumnConversion;
 struct KColumnPlayContext;
 struct KNoteEvent;
-
-struct NoteEntry {
-  BYTE value = 0;
-  BYTE code = 0;
-  BYTE flag = 0;
-  BYTE extra = 0;
-};
 
 // A (position, symbol code) pair as the column reports it.
 struct NotePair {
@@ -228,8 +222,10 @@ class KChord : public KPosObj {
   void FillDots();
   int StemBase(int voice, int sizeIndex, int spacing) const;
 
-  NoteEntry m_notes[kMaxNotes];
-  int m_count = 0;
+  // The slots and the count share the column's words with the position: a
+  // score holds hundreds of thousands of columns (48 bytes each).
+  [[no_unique_address]] KNoteSlots m_notes;
+  BYTE m_count = 0;
   int m_stem0 = 0;
   int m_stem1 = 0;
   int m_rhythm = 0;

@@ -116,8 +116,8 @@ void KChord::Serialize(CArchive& ar) {
     ar >> rhythmByte;
 
     // Everything is read: take it over.
-    for (int i = 0; i < kMaxNotes; ++i) m_notes[i] = i < kept ? notes[i] : NoteEntry{};
-    m_count = kept;
+    m_notes.Assign(notes, kept);
+    m_count = static_cast<BYTE>(kept);
     MarkEmptyEntry();
     m_stem0 = stem0;
     m_stem1 = stem1;

@@ -2,10 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/BlockPool.h"
 #include "platform/CArchive.h"
 #include "platform/CDC.h"
 
 IMPLEMENT_SERIAL(KExtendedObj, KPosObj, 90);
+
+void* KExtendedObj::operator new(std::size_t size) {
+  return size == sizeof(KExtendedObj) ? PoolOf<KExtendedObj>().Allocate() : ::operator new(size);
+}
+
+void KExtendedObj::operator delete(void* object, std::size_t size) noexcept {
+  if (size == sizeof(KExtendedObj)) {
+    PoolOf<KExtendedObj>().Free(object);
+  } else {
+    ::operator delete(object);
+  }
+}
 
 namespace {
 // Bracket kinds 7..9 built with no height get this one.

@@ -32,6 +32,7 @@
 // KExtendedObjPlace.cpp (placement, grips, covered rectangle),
 // KExtendedObjPlaceDrag.cpp (mouse drags) and KExtendedObjDraw*.cpp (drawing).
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -49,6 +50,12 @@ class KExtendedObj : public KPosObj {
   DECLARE_SERIAL(KExtendedObj);
 
  public:
+  // Objects come from a pool of their own (platform/BlockPool.h), as note
+  // columns do: a large score holds tens of thousands. A derived class of
+  // another size takes the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object, std::size_t size) noexcept;
+
   // Kind codes with a rule of their own in the model.
   static constexpr int kTie = 0;
   static constexpr int kSlur = 1;
