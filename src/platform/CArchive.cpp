@@ -191,23 +191,6 @@ void CArchive::Abort() { m_file = nullptr; }
 
 // ---- Numbers ----
 
-#define STAVLIN_ARCHIVE_STORE(type, stored)             \
-  CArchive& CArchive::operator<<(type value) {          \
-    BYTE bytes[sizeof(stored)];                         \
-    PutLittleEndian(bytes, static_cast<stored>(value)); \
-    WriteBytes(bytes, sizeof(bytes));                   \
-    return *this;                                       \
-  }
-
-STAVLIN_ARCHIVE_STORE(BYTE, std::uint8_t)
-STAVLIN_ARCHIVE_STORE(char, std::uint8_t)
-STAVLIN_ARCHIVE_STORE(WORD, std::uint16_t)
-STAVLIN_ARCHIVE_STORE(short, std::uint16_t)
-STAVLIN_ARCHIVE_STORE(DWORD, std::uint32_t)
-STAVLIN_ARCHIVE_STORE(int, std::uint32_t)
-
-#undef STAVLIN_ARCHIVE_STORE
-
 CArchive& CArchive::operator<<(float value) {
   std::uint32_t bits;
   std::memcpy(&bits, &value, sizeof(bits));
@@ -391,8 +374,14 @@ void CArchive::WriteReference(DWORD index, bool isClass) {
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
+  if (cls == m_lastStoredClass) {
+    WriteReference(m_lastStoredEntry, true);
+    return;
+  }
   const auto found = m_storedClasses.find(cls);
   if (found != m_storedClasses.end()) {
+    m_lastStoredClass = cls;
+    m_lastStoredEntry = found->second;
     WriteReference(found->second, true);
     return;
   }
@@ -402,6 +391,8 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
   CheckEntryCount(m_nextEntry);
   *this << kNewClassTag << static_cast<WORD>(cls->m_wSchema) << static_cast<WORD>(nameLength);
   WriteBytes(cls->m_lpszClassName, nameLength);
+  m_lastStoredClass = cls;
+  m_lastStoredEntry = m_nextEntry;
   m_storedClasses.emplace(cls, m_nextEntry++);
 }
 

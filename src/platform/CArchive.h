@@ -84,12 +84,13 @@ class CArchive {
   // Detach from the file without flushing.
   void Abort();
 
-  CArchive& operator<<(BYTE value);
-  CArchive& operator<<(char value);
-  CArchive& operator<<(WORD value);
-  CArchive& operator<<(short value);
-  CArchive& operator<<(DWORD value);
-  CArchive& operator<<(int value);  // LONG too: 32 bits
+  // Storing the integers is inline too: a score is mostly small numbers.
+  CArchive& operator<<(BYTE value) { return Store<std::uint8_t>(value); }
+  CArchive& operator<<(char value) { return Store<std::uint8_t>(value); }
+  CArchive& operator<<(WORD value) { return Store<std::uint16_t>(value); }
+  CArchive& operator<<(short value) { return Store<std::uint16_t>(value); }
+  CArchive& operator<<(DWORD value) { return Store<std::uint32_t>(value); }
+  CArchive& operator<<(int value) { return Store<std::uint32_t>(value); }  // LONG too: 32 bits
   CArchive& operator<<(float value);
   CArchive& operator<<(double value);
   CArchive& operator<<(bool) = delete;  // no stored width: say BYTE or int
@@ -136,6 +137,21 @@ class CArchive {
     std::uint32_t word = 0;
     for (std::size_t i = 0; i < sizeof(Stored); ++i) word |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
     value = static_cast<T>(static_cast<Stored>(word));
+    return *this;
+  }
+  // Writes value as a little-endian integer of the stored type; straight
+  // into the buffer when it has room.
+  template <typename Stored, typename T>
+  CArchive& Store(T value) {
+    BYTE bytes[sizeof(Stored)];
+    const auto word = static_cast<std::uint32_t>(static_cast<Stored>(value));
+    for (std::size_t i = 0; i < sizeof(Stored); ++i) bytes[i] = static_cast<BYTE>(word >> (8 * i));
+    if ((m_mode & load) == 0 && m_file != nullptr && sizeof(Stored) <= m_buffer.size() - m_bufferPos) {
+      std::memcpy(m_buffer.data() + m_bufferPos, bytes, sizeof(Stored));
+      m_bufferPos += sizeof(Stored);
+      return *this;
+    }
+    WriteBytes(bytes, sizeof(Stored));
     return *this;
   }
   [[noreturn]] void Fail(int cause) const;
@@ -199,8 +215,11 @@ class CArchive {
     std::size_t m_used = 0;
   };
 
-  // Storing: the entry numbers given to classes and objects.
+  // Storing: the entry numbers given to classes and objects. Objects of one
+  // class mostly come in runs: the last class met is looked at first.
   std::unordered_map<const CRuntimeClass*, DWORD> m_storedClasses;
+  const CRuntimeClass* m_lastStoredClass = nullptr;
+  DWORD m_lastStoredEntry = 0;
   KObjectIndex m_storedObjects;
   DWORD m_nextEntry = 1;
   // Loading: the entries numbered so far (entry 0 being null), and those
