@@ -13,6 +13,7 @@
 #include "lines/LineColumnConversion.h"
 #include "model/KChord.h"
 #include "model/KListLine.h"
+#include "model/NoteValues.h"
 #include "view/CStavlinView.h"
 #include "view/edit/ViewTailJoin.h"
 #include "view/midi/LiveMidiWrite.h"
@@ -30,7 +31,6 @@ constexpr int kBelowStaffRow = 5;
 constexpr int kTabRestString = 4;
 constexpr int kBeatTicks = kQuarterTicks;  // notes are beamed a quarter note at a time
 constexpr int kStepLength = 480;           // single step: every chord a quarter note
-constexpr std::array<int, 4> kGrid = {240, 120, 60, 30};
 constexpr std::array<int, 4> kAccidentalCode = {0, 28, 30, 27};
 
 void AddEntry(KChord& column, int row, int code) {
@@ -59,8 +59,7 @@ class LiveWriter {
  public:
   LiveWriter(CStavlinView& view, const KLiveInputSettings& settings)
       : m_view(view), m_settings(settings), m_take(ProgramLiveTake()) {
-    const int shortest = std::clamp(settings.shortest, 0, 3);
-    m_grid = kGrid[static_cast<size_t>(shortest)];
+    m_grid = GridNoteTicks(settings.shortest);
     m_half = m_grid / 2;
   }
 
