@@ -6,6 +6,7 @@
 #include "chords/ChordSettings.h"
 #include "common/ChordDiagram.h"
 #include "common/ChordShape.h"
+#include "common/StaffGeometry.h"
 #include "model/KChord.h"
 #include "platform/UiPort.h"
 
@@ -16,16 +17,14 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kFirstFretCode = 226;
 constexpr int kLastFretCode = 250;
 constexpr int kStringSpacing = 12;
-// The staff: five lines 8 pixels apart; a staff step is half of that. Step
-// 14 is the top line (F), 22 the bottom line (E), as the staff columns count.
+// The staff: five lines 8 pixels apart, the top one at kStaffTop; a staff
+// step is half of that, and the steps count as the staff columns' rows do.
 constexpr int kStaffTop = 48;
 constexpr int kLineSpacing = 8;
-constexpr int kTopLineStep = 14;
-constexpr int kBottomLineStep = 22;
 constexpr int kHeadX = 44;
 constexpr int kHeadWidth = 9;
 
-int StepY(int step) { return kStaffTop + (step - kTopLineStep) * kLineSpacing / 2; }
+int StepY(int step) { return kStaffTop + (step - g_StaffTopLineRow) * kLineSpacing / 2; }
 
 }  // namespace
 
@@ -112,9 +111,9 @@ void DrawStaffColumnPicture(CDC& dc, const KChord& staff, int width, int height,
   dc.SelectObject(oldBrush);
   if (lowest < highest) return;
   // Ledger lines out to the farthest heads.
-  for (int step = kTopLineStep - 2; step >= highest; step -= 2)
+  for (int step = g_StaffTopLineRow - 2; step >= highest; step -= 2)
     dc.FillSolidRect(kHeadX - 3, StepY(step), kHeadWidth + 6, 1, kBlack);
-  for (int step = kBottomLineStep + 2; step <= lowest; step += 2)
+  for (int step = g_StaffBottomLineRow + 2; step <= lowest; step += 2)
     dc.FillSolidRect(kHeadX - 3, StepY(step), kHeadWidth + 6, 1, kBlack);
   if (duration == 12) return;  // a whole note has no stem
   const int stemX = stemDown ? kHeadX : kHeadX + kHeadWidth - 1;

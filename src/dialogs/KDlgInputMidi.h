@@ -19,7 +19,7 @@
 
 // The recording settings, the "MidiInput" preference fields in order.
 struct KLiveInputSettings {
-  int chordWindow = 2;  // index into the grid table: 240, 120, 60, 30 ticks
+  int chordWindow = 2;  // 0 eighth, 1 sixteenth, 2 thirty-second, 3 sixty-fourth (GridNoteTicks)
   int inputDevice = 1;  // 1-based
   int metronome = 1;
   int remoteStartStop = 0;

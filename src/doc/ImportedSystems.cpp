@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/StaffGeometry.h"
 #include "doc/CStavlinDoc.h"
 #include "lines/KStaffLine.h"
 #include "model/KChord.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kBar = 21;
 constexpr int kFinalBar = 23;
-constexpr int kBarRow = 18;
+constexpr int kBarRow = g_StaffMiddleLineRow;
 
 int MeasureTicks(KListLine& line, int column) {
   int beats = 0;
@@ -63,8 +64,9 @@ void BeamGroup(KListLine& line, const std::vector<std::pair<POSITION, KChord*>>&
       ++notes;
     }
   }
-  // Rows count downwards from the top; row 18 is the middle line.
-  const int voice = notes > 0 && rows < 18LL * notes ? 0 : 1;
+  // Rows count downwards from the top: notes above the middle line on
+  // average take their stems down.
+  const int voice = notes > 0 && rows < static_cast<long long>(g_StaffMiddleLineRow) * notes ? 0 : 1;
   for (const auto& member : members) {
     KChord& column = *member.second;
     for (int i = 0; i < column.GetNoteCount(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/StaffGeometry.h"
 #include "common/TuningCodec.h"
 #include "model/DocServices.h"
 #include "model/KBigChord.h"
@@ -106,8 +107,8 @@ bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning)
 int KSpeedLine::Spacing(int spacing) const { return spacing >= 0 ? spacing : TabStringSpacing(m_sizeIndex); }
 
 int KSpeedLine::RowY(int row, int spacing) const {
-  if (IsTab()) return 100 + (row - 2) * (Spacing(spacing) + 1);
-  return 100 + (row - 14) * g_StaffStep[m_sizeIndex];
+  if (IsTab()) return 100 + TabRowOffset(row, Spacing(spacing));
+  return 100 + StaffRowOffset(row, m_sizeIndex);
 }
 
 void KSpeedLine::Rebuild(const CObList* ownerList, int fromColumn, int spacing) {

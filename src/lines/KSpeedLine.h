@@ -13,8 +13,8 @@
 // asks it to Render.
 //
 // Entry geometry (pixels of the entry's size index, all y values + 100): a
-// staff's top line lies at 100 and staff step r at 100 + (r - 14) x step
-// (step 3 / 4); on a tablature line string row s lies at 100 + (s - 2) x
+// staff's top line (row 14) lies at 100 and staff step r at 100 + (r - 14) x
+// step (step 3 / 4; common/StaffGeometry.h); on a tablature line string row s lies at 100 + (s - 2) x
 // (spacing + 1), spacing being the tablature string spacing of the size.
 //
 // The cache's jobs are split over several files: KSpeedLine.cpp
@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "model/KListLine.h"
 #include "platform/CString.h"
 
@@ -190,8 +191,8 @@ class KSpeedLine : public KListLine {
   int Spacing(int spacing) const;
   bool IsTab() const { return GetFamily() == kFamilyTab; }
   // The first and last string row of the tuning.
-  int FirstStringRow() const { return m_stringCount < 6 ? 3 : 2; }
-  int LastStringRow() const { return m_stringCount < 6 ? m_stringCount + 2 : m_stringCount + 1; }
+  int FirstStringRow() const { return TabFirstStringRow(m_stringCount); }
+  int LastStringRow() const { return TabLastStringRow(m_stringCount); }
   // Items of a column style other than the column's (100: the column's).
   static int ItemStyleOf(const KChord& column, int i);
   // A voice's length in ticks for beam grouping: dotted lengths count as

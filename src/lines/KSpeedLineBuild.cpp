@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/StaffGeometry.h"
 #include "lines/KSpeedLine.h"
 #include "model/KBigChord.h"
 #include "model/KChord.h"
@@ -22,9 +23,6 @@ constexpr int kTimeSignatureKind = 151 - 256;
 constexpr int kKeySignatureKind = 152 - 256;
 constexpr int kHollowMarkKind = 186 - 256;
 constexpr int kStemlessMarkKind = 136 - 256;  // 136..139 for durations 14..17
-// The staff's top line and bottom line.
-constexpr int kTopLineStep = 14;
-constexpr int kBottomLineStep = 22;
 
 BYTE ClampByte(int value) { return static_cast<BYTE>(std::clamp(value, 0, 255)); }
 signed char ClampSigned(int value) { return static_cast<signed char>(std::clamp(value, -128, 127)); }
@@ -134,10 +132,10 @@ void KSpeedLine::AddEntryItem(KBigChord& entry, const KChord& column, int i, int
   }
 
   if (!IsTab() && IsHead(code)) {
-    if (note.position < kTopLineStep) {
+    if (note.position < g_StaffTopLineRow) {
       entry.extent[0] = std::min(entry.extent[0], nudgeX);
       entry.extent[1] = std::max(entry.extent[1], nudgeX);
-    } else if (note.position > kBottomLineStep) {
+    } else if (note.position > g_StaffBottomLineRow) {
       entry.extent[2] = std::min(entry.extent[2], nudgeX);
       entry.extent[3] = std::max(entry.extent[3], nudgeX);
     }
@@ -155,7 +153,8 @@ void KSpeedLine::AddLedgerLines(KBigChord& entry, const KChord& column) const {
     if (note.position > lowest) lowest = note.position;
   }
   if (highest < 0) return;
-  if (highest < kTopLineStep - 1 || lowest > kBottomLineStep + 1) GetLedgerLines(entry, highest, lowest);
+  if (highest < g_StaffTopLineRow - 1 || lowest > g_StaffBottomLineRow + 1)
+    GetLedgerLines(entry, highest, lowest);
 }
 
 void KSpeedLine::GetLedgerLines(KBigChord& entry, int highestStep, int lowestStep) const {
@@ -165,13 +164,13 @@ void KSpeedLine::GetLedgerLines(KBigChord& entry, int highestStep, int lowestSte
       entry.ledgerY[entry.ledgerCount++] = ClampByte(RowY(step, 0));
   };
   // Above the staff: from the highest note, rounded towards the staff, down to step 12.
-  if (highestStep < kTopLineStep - 1) {
-    for (int step = highestStep + (highestStep % 2 != 0 ? 1 : 0); step <= kTopLineStep - 2; step += 2)
+  if (highestStep < g_StaffTopLineRow - 1) {
+    for (int step = highestStep + (highestStep % 2 != 0 ? 1 : 0); step <= g_StaffTopLineRow - 2; step += 2)
       add(step);
   }
   // Below it: from step 24 down to the lowest note, rounded towards the staff.
-  if (lowestStep > kBottomLineStep + 1) {
+  if (lowestStep > g_StaffBottomLineRow + 1) {
     const int last = lowestStep - (lowestStep % 2 != 0 ? 1 : 0);
-    for (int step = kBottomLineStep + 2; step <= last; step += 2) add(step);
+    for (int step = g_StaffBottomLineRow + 2; step <= last; step += 2) add(step);
   }
 }

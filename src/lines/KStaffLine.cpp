@@ -66,10 +66,9 @@ bool KStaffLine::IsStaffKind(int type) { return FamilyOf(type) == kFamilyStaff; 
 
 int KStaffLine::RestRow(int code) {
   constexpr int kWholeRest = 14;
-  constexpr int kFourthLine = 16;
-  constexpr int kMiddleLine = 18;
+  constexpr int kFourthLine = g_StaffTopLineRow + 2;
   if (code < kFirstRest || code > kLastRest) return -1;
-  return code == kWholeRest ? kFourthLine : kMiddleLine;
+  return code == kWholeRest ? kFourthLine : g_StaffMiddleLineRow;
 }
 
 // ---- Partner staff -----------------------------------------------------------------

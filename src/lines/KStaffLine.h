@@ -11,8 +11,9 @@
 //    0 treble 0, 1 bass 12, 9 alto 6, 10 tenor 8, 11 treble 8va -7,
 //   12 treble 8vb 7, 13 drums 0, 14 no clef 0, 16 percussion 0.
 // Rows are counted downwards in diatonic steps from 1 to 36 (each row a line
-// or a space); row 14 is the top line of the staff and row 22 the bottom line
-// under every clef (treble F5 and E4, bass A3 and G2).
+// or a space); row 14 is the top line of the staff, 18 the middle line and 22
+// the bottom line under every clef (treble F5, B4 and E4, bass A3, D3 and G2),
+// as common/StaffGeometry.h places them.
 //
 // A staff may be paired with a second staff (a treble and a bass staff shown
 // and edited as one grand staff): the partner pointer. It is not owned and not
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StaffGeometry.h"
 #include "model/KListLine.h"
 
 class CArchive;
@@ -77,8 +79,8 @@ class KStaffLine : public KListLine {
 
  public:
   // The rows a note may stand on.
-  static constexpr int kFirstRow = 1;
-  static constexpr int kLastRow = 36;
+  static constexpr int kFirstRow = g_FirstStaffRow;
+  static constexpr int kLastRow = g_LastStaffRow;
   // Pitch numbers are MIDI note numbers less this.
   static constexpr int kPitchToMidi = 20;
   // Accidental kinds of PitchToRow.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStaffLineAbcParts.h"
 #include "model/KChord.h"
@@ -37,14 +38,13 @@ bool g_abcLineFollows = false;
 
 namespace abc_writer {
 
-// The ABC name of a row of the common treble scale: row 14 is the top line
-// of the treble staff (f'), each row one diatonic step lower than the one
-// above. Every row has a name, so that no note is left out.
-constexpr int kTopLineRow = 14;
+// The ABC name of a row of the common treble scale: the top line of the
+// treble staff is f', each row one diatonic step lower than the one above.
+// Every row has a name, so that no note is left out.
 constexpr int kTopLineStep = 5 * 7 + 3;  // F5, in diatonic steps from C0
 
 std::string RowName(int trebleRow) {
-  const int step = kTopLineStep - (trebleRow - kTopLineRow);
+  const int step = kTopLineStep - (trebleRow - g_StaffTopLineRow);
   if (step < 0 || step >= 10 * 7) return {};
   const int octave = step / 7;
   static constexpr char kLetters[] = "CDEFGAB";

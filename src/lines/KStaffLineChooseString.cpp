@@ -133,8 +133,8 @@ TabStrings StringsOf(const KTabLine* tab) {
   ParseTuningString(tuning, s.bass ? kTuningFlagBass : 0, s.open);
   s.fretCount = ParseFretList(tuning, &s.map);
   s.stringCount = GetTuningStringCount(tuning);
-  s.firstRow = s.stringCount < 6 ? 3 : 2;
-  s.lastRow = s.stringCount < 6 ? s.stringCount + 2 : s.stringCount + 1;
+  s.firstRow = TabFirstStringRow(s.stringCount);
+  s.lastRow = TabLastStringRow(s.stringCount);
   return s;
 }
 

@@ -21,7 +21,6 @@ constexpr int kBlankCode = 32761;
 constexpr int kBlankRunCode = 32763;
 constexpr int kFlaggedRows = 10000;  // rows from here on carry a code, not a string
 constexpr int kWholeColumnRow = 1000;
-constexpr int kMiddleRow = 18;
 constexpr int kFirstFretLike = 224;  // 224..249: frets (and the no-duration mark)
 constexpr int kLastFretLike = 249;
 constexpr int kLastSymbol = 9999;
@@ -61,7 +60,7 @@ KLinePair KStaffLine::EnterSymbol(KLineObj* source, int code, int rhythmCode, in
     // A cell without a place on the staff: a fret is dropped, any other
     // symbol stands on the middle line.
     if (code >= kFirstFretLike && code <= kLastFretLike) return kUnchanged;
-    return HandleKey(code, subCode, sizeIndex, column, kMiddleRow, arg7, arg8, packed);
+    return HandleKey(code, subCode, sizeIndex, column, g_StaffMiddleLineRow, arg7, arg8, packed);
   }
   const int row = trebleRow - RowOffset(m_type);
   if (row < kFirstRow || row > kLastRow) return kUnchanged;

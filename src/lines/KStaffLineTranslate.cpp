@@ -262,7 +262,7 @@ std::unique_ptr<KTabLine> KStaffLine::ConvertToTab(int sizeIndex, const CString&
       attachment->SetRow(row >= 0 && row <= 9 ? row : 4);
     } else {
       attachment->SetOffset(attachment->GetOffset().x, 0);
-      attachment->SetRow(staffRow < 19 ? 0 : 8);
+      attachment->SetRow(staffRow <= g_StaffMiddleLineRow ? 0 : 8);
     }
   }
   tab->MarkChanged();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "lines/KSpeedLine.h"
 #include "lines/TabLineOptions.h"
 #include "model/DocServices.h"
@@ -88,9 +89,7 @@ int KTabLine::RestRowOfStrings(int stringCount) {
 int KTabLine::GetRestRow() const { return RestRowOfStrings(m_stringCount); }
 
 int KTabLine::GetStringRowLimit(int which) const {
-  const bool few = m_stringCount < 6;
-  if (which == kFirstRow) return few ? 3 : 2;
-  return few ? m_stringCount + 2 : m_stringCount + 1;
+  return which == kFirstRow ? TabFirstStringRow(m_stringCount) : TabLastStringRow(m_stringCount);
 }
 
 void KTabLine::GetStringPitches(TuningPitches& pitches) const {

@@ -20,8 +20,6 @@ namespace {
 constexpr int kTextColumns = 10000;
 constexpr int kWholeColumnRow = 1000;
 constexpr int kRowCount = 10;
-constexpr int kFirstStaffRow = 1;
-constexpr int kLastStaffRow = 36;
 // Entries on rows without a note go to the staff rows 0, 4, 8 and on.
 constexpr int kFreeRowStep = 4;
 constexpr int kNoRhythm = 32761;
@@ -147,7 +145,7 @@ std::unique_ptr<KLineObj> KTabLine::ConvertToStaff(int kind, int) const {
           int row = LineColumnConversion::StaffRowOfTabCell(*staff, *this, accidental, note.code, pos, string,
                                                             *column, key);
           if (row >= 0) row -= offset;
-          if (row < kFirstStaffRow || row > kLastStaffRow) {
+          if (row < g_FirstStaffRow || row > g_LastStaffRow) {
             noteRow[string] = -2;
             continue;
           }

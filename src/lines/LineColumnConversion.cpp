@@ -11,7 +11,6 @@ constexpr int kDeleteCode = 32762;
 constexpr int kInternalCodes = 32760;  // codes above are the editor's own
 constexpr int kFirstRest = 14;
 constexpr int kLastRest = 20;
-constexpr int kMiddleStaffRow = 18;
 constexpr int kLastStringRow = 9;
 // Rows above the strings spread over the rows above the staff, rows below
 // them over the rows below it.
@@ -59,14 +58,14 @@ int LineColumnConversion::StaffRowOfTabCell(const KStaffLine& staff, const KTabL
 
   int fret = 0;
   if (code == kDeleteCode) {
-    if (HasRestOn(cell, stringRow)) return kMiddleStaffRow;
+    if (HasRestOn(cell, stringRow)) return g_StaffMiddleLineRow;
     const int standing = cell.GetFretOnString(stringRow);
     fret = standing == KChord::kNone ? 0 : standing;
   } else if (code > kInternalCodes || code == KChord::kTimeSignature || code == KChord::kKeySignature) {
     return -1;
   } else if (IsRest(code) &&
              (stringRow == (firstRow + lastRow) / 2 || stringRow == (firstRow + lastRow) / 2 + 1)) {
-    return kMiddleStaffRow;
+    return g_StaffMiddleLineRow;
   } else if (code >= KChord::kFirstFret && code <= KChord::kLastFret) {
     fret = code - KChord::kFirstFret;
   } else {

@@ -7,6 +7,7 @@
 #include "lines/KStaffLine.h"
 #include "model/DrumKeys.h"
 #include "model/KChord.h"
+#include "model/NoteValues.h"
 
 namespace midiimport {
 
@@ -118,7 +119,7 @@ class ColumnBuilder {
  public:
   ColumnBuilder(const ColumnBuildSettings& settings, KStaffLine& line)
       : m_s(settings), m_line(line), m_position(settings.firstPosition) {
-    m_grid = kGrid[static_cast<size_t>(std::clamp(settings.resolution, 0, 3))];
+    m_grid = GridNoteTicks(settings.resolution);
     m_half = m_grid / 2;
     m_barLength =
         BarTicksOfSignature(settings.timeSignatures.empty() ? 4004 : settings.timeSignatures.front().value);

@@ -83,9 +83,8 @@ bool Follows(const ImportNote& a, const ImportNote& b) {
 }  // namespace
 
 int RoundToGrid(int ticks, int resolution) {
-  const int r = std::clamp(resolution, 0, 3);
-  return ((ticks + kHalfGrid[static_cast<size_t>(r)]) / kGrid[static_cast<size_t>(r)]) *
-         kGrid[static_cast<size_t>(r)];
+  const int grid = GridNoteTicks(resolution);
+  return ((ticks + grid / 2) / grid) * grid;
 }
 
 int TripletPlace(int mark) {
@@ -200,7 +199,7 @@ int DetectTriplet(int gap, std::vector<ImportNote>& notes, int index, int barLen
   const int unit = GapUnit(gap);
   if (unit == 0 || index < 0 || index >= static_cast<int>(notes.size())) return 0;
   out = {unit, unit, unit};
-  const int grid = kGrid[static_cast<size_t>(std::clamp(resolution, 0, 3))];
+  const int grid = GridNoteTicks(resolution);
   const int half = grid / 2;
   const ImportNote& first = notes[static_cast<size_t>(index)];
   const int saved = first.mark;
@@ -344,7 +343,7 @@ namespace {
 // every other note's end is rounded to the grid and legato gaps are closed.
 void Quantise(std::vector<ImportNote>& notes, int resolution, int barLength, bool lengthsToo) {
   const int r = std::clamp(resolution, 0, 3);
-  const int grid = kGrid[static_cast<size_t>(r)];
+  const int grid = GridNoteTicks(r);
   for (ImportNote& note : notes) {
     note.qStart = RoundToGrid(note.start, r);
     note.qEnd = note.end < 0 ? -1 : note.end + (note.qStart - note.start);

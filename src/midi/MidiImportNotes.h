@@ -11,10 +11,8 @@
 
 namespace midiimport {
 
-// Grid and half grid by resolution index (1/8, 1/16, 1/32, 1/64).
-inline constexpr std::array<int, 4> kGrid = {240, 120, 60, 30};
-inline constexpr std::array<int, 4> kHalfGrid = {120, 60, 30, 15};
-
+// Ticks rounded to the nearest step of the resolution's grid (its shortest
+// note, GridNoteTicks: 1/8, 1/16, 1/32, 1/64), a half step up.
 int RoundToGrid(int ticks, int resolution);
 
 // Triplet marks: first and second of a two-note group, first, middle and

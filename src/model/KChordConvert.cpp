@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "common/TuningCodec.h"
 #include "model/KChord.h"
 #include "model/KColumnConversion.h"
@@ -87,8 +88,8 @@ KChord* KChord::ConvertColumn(int fromType, int toType, KColumnConversion* lines
     if (!lines) return nullptr;
     const CString tuning = lines->GetTabTuning().IsEmpty() ? g_CurrentTuning : lines->GetTabTuning();
     const int strings = GetTuningStringCount(tuning);
-    const int firstRow = strings < 6 ? 3 : 2;
-    const int lastRow = strings < 6 ? strings + 2 : strings + 1;
+    const int firstRow = TabFirstStringRow(strings);
+    const int lastRow = TabLastStringRow(strings);
     const int key = lines->GetKeySignatureAt(column);
     auto converted = std::make_unique<KChord>(GetPos(), GetNoteStyle());
     for (int i = 0; i < m_count; ++i) {

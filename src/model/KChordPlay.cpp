@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/NoteConversions.h"
+#include "common/StaffGeometry.h"
 #include "model/DrumKeys.h"
 #include "model/KChord.h"
 #include "model/KNoteEvent.h"
@@ -169,8 +170,8 @@ int KChord::MakeMidiEvent(int& index, KNoteEvent& event, const KColumnPlayContex
   if (tab) {
     ParseTuningString(line.tuning, type == kBassTab ? kTuningFlagBass : 0, open);
     const int strings = GetTuningStringCount(line.tuning);
-    firstRow = strings < 6 ? 3 : 2;
-    lastRow = strings < 6 ? strings + 2 : strings + 1;
+    firstRow = TabFirstStringRow(strings);
+    lastRow = TabLastStringRow(strings);
   }
 
   for (int i = index; i < m_count; ++i) {

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "model/DocServices.h"
 #include "model/KChord.h"
 
@@ -234,9 +235,8 @@ int KChord::GetExtremeNote(int mode) const {
 
 int KChord::StemBase(int voice, int sizeIndex, int spacing) const {
   const int note = GetExtremeNote(voice == 0 ? 0 : 1);
-  if (!IsTabColumn()) return (note - 14) * g_StaffStep[sizeIndex];
-  const int s = spacing < 0 ? TabStringSpacing(sizeIndex) : spacing;
-  return (note - 2) * (s + 1) - 2;
+  if (!IsTabColumn()) return StaffRowOffset(note, sizeIndex);
+  return TabRowOffset(note, spacing < 0 ? TabStringSpacing(sizeIndex) : spacing) - 2;
 }
 
 int KChord::GetStemEnd(int voice, int sizeIndex, int spacing) const {

@@ -37,6 +37,7 @@
 #include <span>
 #include <vector>
 
+#include "common/StaffGeometry.h"
 #include "model/KPosObj.h"
 #include "platform/CString.h"
 #include "platform/GdiObjects.h"
@@ -71,7 +72,7 @@ class KExtendedObj : public KPosObj {
   static constexpr int kTextBoxShiftX = -3;
   static constexpr int kTextBoxShiftY = -7;
   // Rows that MoveRow accepts: 0..36, and 0..9 on lines of the tablature family.
-  static constexpr int kMaxRow = 36;
+  static constexpr int kMaxRow = g_LastStaffRow;
   static constexpr int kMaxTabRow = 9;
   static constexpr int kTabFamily = 2;
   // Text colours of links.

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kTopTabRow = 2;
 // Rhythm and chord lines hang their attachments this much above the line's top.
 constexpr int kRhythmLift = 4;
 // The size-0 scale that stored lengths are written in.
@@ -86,12 +85,11 @@ KAttachmentFrame PlaceAttachment(const KExtendedObj& attachment, int lineType, i
   }
   int y0 = y;
   if (frame.family == KLineObj::kFamilyStaff) {
-    const int step = g_StaffStep[size];
-    y0 += (row - g_StaffOriginRow) * step;
+    y0 += StaffRowOffset(row, size);
     if (lineType == KLineObj::kKindPercussion)
-      y0 -= g_PercussionRaise * step;  // a percussion staff stands higher
+      y0 -= g_PercussionRaise * g_StaffStep[size];  // a percussion staff stands higher
   } else if (frame.family == KLineObj::kFamilyTab) {
-    y0 += (row - kTopTabRow) * (TabStringSpacing(size) + 1) - 2;
+    y0 += TabRowOffset(row, TabStringSpacing(size)) - 2;
   } else if (IsRhythmOrChord(frame.family)) {
     y0 -= kRhythmLift;
   }

@@ -2,7 +2,8 @@
 // deletes and packs its attached objects.
 //
 // An attachment is anchored to a column (pos; on text lines the anchor pixel x
-// + 10000) and a row (staff: a step 1..36, 14 being the top staff line;
+// + 10000) and a row (staff: a step 1..36, 14 being the top staff line as
+// common/StaffGeometry.h counts;
 // tablature: a string row 0..9; other lines 0), with a pixel offset from that
 // anchor at the normal symbol size. Column widths by family: staff and
 // tablature 18, rhythm 9, chord 8, text 9 pixels. Row steps: staff 3 pixels,
@@ -25,9 +26,6 @@ constexpr int kTextAnchor = 10000;
 constexpr int kTextSlack = 9;
 // Attachment offsets count in columns of 18 pixels on every line family.
 constexpr int kAttachmentColumn = 18;
-constexpr int kFirstStaffRow = 1;
-constexpr int kLastStaffRow = 36;
-constexpr int kTopTabRow = 2;
 constexpr int kLastTabRow = 9;
 // The fallback column unit of a rhythm line that is not measured yet.
 constexpr int kUnmeasuredRhythmUnit = 4;
@@ -101,8 +99,8 @@ void KLineObj::EditAttachment(KExtendedObj* attachment, int operation) {
     const int rows = FloorDiv(y, step);
     int row = attachment->GetRow() + rows;
     y -= step * rows;
-    const int low = tab ? 0 : kFirstStaffRow;
-    const int high = tab ? kLastTabRow : kLastStaffRow;
+    const int low = tab ? 0 : g_FirstStaffRow;
+    const int high = tab ? kLastTabRow : g_LastStaffRow;
     const int bound = row < low ? low : row > high ? high : row;
     y += (row - bound) * step;
     row = bound;
@@ -211,12 +209,12 @@ void KLineObj::PlaceAttachmentAt(CDC* dc, KExtendedObj* attachment, int x, int y
     const bool tab = family == kFamilyTab;
     const int width = g_NoteColumnWidth[size];
     const int step = tab ? TabStringSpacing(size) : g_StaffStep[size];
-    const int topRow = tab ? kTopTabRow : g_StaffOriginRow;
+    const int topRow = tab ? g_TabTopStringRow : g_StaffTopLineRow;
     // A point left of the line's first column anchors at column 0 and keeps
     // the distance in its offset.
     pos = std::max(0, (x - lead) / width);
     row = (dy - spaceAbove) / step + topRow;
-    row = tab ? std::clamp(row, 0, kLastTabRow) : std::clamp(row, kFirstStaffRow, kLastStaffRow);
+    row = tab ? std::clamp(row, 0, kLastTabRow) : std::clamp(row, g_FirstStaffRow, g_LastStaffRow);
     offsetX = x - width * pos - lead;
     offsetY = (topRow - row) * step + dy - spaceAbove - 1;
   } else {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "model/DocServices.h"
 #include "model/KChord.h"
 #include "model/KListLine.h"
@@ -37,7 +38,6 @@ constexpr double kMinStem = 12.0;
 constexpr double kHighestEnd = 8.0;
 // The y of the stem frame for a note: notes and stem ends count from 100.
 constexpr int kStemOrigin = 100;
-constexpr int kTabTopString = 2;
 
 int SizeIndexOf(int sizeIndex) { return sizeIndex != 0 ? 1 : 0; }
 
@@ -82,8 +82,8 @@ void ResetMarker(KChord* column, int voice) {
 // The y of a note position in the frame of the stem ends (it grows downwards),
 // as KChord::SetStemEnd measures from it.
 double NoteY(const KChord& column, int note, int sizeIndex) {
-  if (!column.IsTabColumn()) return (note - g_StaffOriginRow) * g_StaffStep[sizeIndex] + kStemOrigin;
-  return (note - kTabTopString) * (TabStringSpacing(sizeIndex) + 1) - 2 + kStemOrigin;
+  if (!column.IsTabColumn()) return StaffRowOffset(note, sizeIndex) + kStemOrigin;
+  return TabRowOffset(note, TabStringSpacing(sizeIndex)) - 2 + kStemOrigin;
 }
 
 struct BeamMember {

@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "common/KeySignature.h"
 #include "common/ScaledDraw.h"
+#include "common/StaffGeometry.h"
 #include "common/SymbolCache.h"
 #include "common/ViewServices.h"
 #include "model/DocServices.h"
@@ -140,11 +141,12 @@ void KListLine::DrawNotes(CDC* dc, int kind, int sizeIndex, int x, int y, int ke
   const int bar = BarCodeForSize(barCode, s, smallBar);
   if (tab) {
     const int strings = std::clamp(stringCount, 2, 8);
-    const int step = TabStringSpacing(s) + 1;
-    const int firstRow = strings < 6 ? 3 : 2;
-    const int lastRow = strings < 6 ? strings + 2 : strings + 1;
+    const int spacing = TabStringSpacing(s);
+    const int step = spacing + 1;
+    const int firstRow = TabFirstStringRow(strings);
+    const int lastRow = TabLastStringRow(strings);
     int ys[8];
-    for (int row = firstRow; row <= lastRow; ++row) ys[row - firstRow] = y + (row - 2) * step;
+    for (int row = firstRow; row <= lastRow; ++row) ys[row - firstRow] = y + TabRowOffset(row, spacing);
     DrawRules(dc, x, width, ys, strings);
     const int top = ys[0];
     const int height = (lastRow - firstRow) * step;

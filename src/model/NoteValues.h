@@ -47,6 +47,17 @@ int SoundingTicks(int code);
 // every grace symbol and head the brief sound of a head of no length.
 int GraceNoteTicks(int code);
 
+// ---- The grid of MIDI import and live input ----
+
+// The ticks of the note value of a grid choice 0..3: an eighth, a 16th, a
+// 32nd, a 64th; a choice outside 0..3 takes the nearest one. MIDI import and
+// live input round times to a grid of their shortest note's step, and live
+// input takes the notes that start within its chord window as one chord.
+constexpr int GridNoteTicks(int choice) {
+  const int index = choice < 0 ? 0 : choice > 3 ? 3 : choice;
+  return (kQuarterTicks / 2) >> index;
+}
+
 // ---- Tuplets ----
 
 // The time a tuplet of n notes sounds in, in notes of its value, when its

@@ -50,8 +50,10 @@ TEST_P(CaretByFamily, StandsAtTheRowOfItsLineWithTheLinesHeight) {
   EXPECT_EQ(g_viewMirrors.currentType, line->GetType());
 }
 
-// Staff rows are 3 pixels (half a staff space) apart from row 15 at the top
-// staff line; tablature rows a string spacing apart from row 2.5.
+// Staff rows are 3 pixels (half a staff space) apart from row 14 at the top
+// staff line, and the caret reaches one row above its own row (the middle
+// line, row 18, at 12 below the top line: the caret from 9); tablature rows a
+// string spacing apart from row 2.5.
 INSTANTIATE_TEST_SUITE_P(
     Families, CaretByFamily,
     ::testing::Values(

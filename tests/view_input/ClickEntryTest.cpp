@@ -9,9 +9,10 @@ namespace {
 
 class ClickEntry : public MouseFixture {
  protected:
-  // Clicks the staff at the column and row.
+  // Clicks the staff at the column and on the row's line or space (row 14
+  // the top line, a row 3 pixels further down each).
   void ClickStaff(int column, int row) {
-    Click(NoteColumnX(column), Top(kStaff) + SpaceAbove(kStaff) + (row - 15) * 3 + 3);
+    Click(NoteColumnX(column), Top(kStaff) + SpaceAbove(kStaff) + (row - 14) * 3);
   }
   std::string Staff() const { return Dump(kStaff); }
 };

@@ -24,10 +24,10 @@ struct RowCase {
 
 void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
-// The page y at which a click on the staff line gives the row: each row is
-// half a staff space (3 pixels) down from row 15, the top staff line.
+// The page y of a staff row's line or space, where a click gives the row: each
+// row is half a staff space (3 pixels) down from row 14, the top staff line.
 int StaffRowY(const MouseFixture& f, int line, int row) {
-  return f.Top(line) + f.SpaceAbove(line) + (row - 15) * 3 + 3;
+  return f.Top(line) + f.SpaceAbove(line) + (row - 14) * 3;
 }
 // ... and on a tablature line, whose strings are rows 2.5 and on, 10 pixels apart.
 int TabRowY(const MouseFixture& f, int line, int row) {
@@ -37,14 +37,14 @@ int TabRowY(const MouseFixture& f, int line, int row) {
 const RowCase kRowCases[] = {
     {"staff top line at column 0",
      [](const MouseFixture& f) {
-       return POINT{MouseFixture::NoteColumnX(0), StaffRowY(f, kStaff, 15)};
+       return POINT{MouseFixture::NoteColumnX(0), StaffRowY(f, kStaff, 14)};
      },
-     kStaff, 0, 15},
+     kStaff, 0, 14},
     {"staff bottom line at column 3",
      [](const MouseFixture& f) {
-       return POINT{MouseFixture::NoteColumnX(3), StaffRowY(f, kStaff, 23)};
+       return POINT{MouseFixture::NoteColumnX(3), StaffRowY(f, kStaff, 22)};
      },
-     kStaff, 3, 23},
+     kStaff, 3, 22},
     {"staff above its top line",
      [](const MouseFixture& f) {
        return POINT{MouseFixture::NoteColumnX(1), StaffRowY(f, kStaff, 9)};

@@ -159,13 +159,14 @@ POINT CStavlinView::PlaceCaret() {
   switch (m_currentFamily) {
     case KLineObj::kFamilyStaff: {
       const int above = listLine != nullptr ? listLine->GetSpaceAbove(size) : 0;
-      offset = above + (m_caretRow - g_StaffTopRow) * g_StaffStep[size];
+      // The caret box reaches half a staff space above its row's line or space.
+      offset = above + StaffRowOffset(m_caretRow, size) - g_StaffStep[size];
       if (m_currentType == KLineObj::kKindPercussion) offset -= g_PercussionRaise * g_StaffStep[size];
       break;
     }
     case KLineObj::kFamilyTab: {
       const int above = listLine != nullptr ? listLine->GetSpaceAbove(size) : 0;
-      offset = static_cast<int>(above + (m_caretRow - g_TabTopRow) * TabStringSpacing(size) + 1.0);
+      offset = static_cast<int>(above + (m_caretRow - g_TabCaretOriginRow) * TabStringSpacing(size) + 1.0);
       break;
     }
     case KLineObj::kFamilyRhythm:

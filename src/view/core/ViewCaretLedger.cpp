@@ -5,22 +5,22 @@
 
 #include <algorithm>
 
+#include "common/StaffGeometry.h"
 #include "model/KLineObj.h"
 #include "view/CStavlinView.h"
 
 namespace {
 
-constexpr int kStaffTop = 14;
-constexpr int kStaffBottom = 22;
-constexpr int kAboveEnd = 12;  // the ledger line nearest the staff above it
-constexpr int kBelowStart = 24;
+// The ledger lines nearest the staff above and below it.
+constexpr int kAboveEnd = g_StaffTopLineRow - 2;
+constexpr int kBelowStart = g_StaffBottomLineRow + 2;
 // How far ledger rows may reach above or below their line's band (pixels).
 constexpr int kLedgerReach = 80;
 
 // A row rounded toward the staff onto a ledger-line row (an even row).
 int RoundTowardStaff(int row) {
   if (row % 2 == 0) return row;
-  return row < 15 ? row + 1 : row - 1;
+  return row < g_StaffTopLineRow ? row + 1 : row - 1;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void CStavlinView::DrawCaretLedgerLine() {
   LedgerHint& hint = m_ledger;
   const bool staff = KLineObj::FamilyOf(m_currentType) == KLineObj::kFamilyStaff;
   const bool moved = hint.column != m_caretColumn || hint.displayLine != m_currentLine;
-  const bool inside = m_caretRow >= kStaffTop && m_caretRow <= kStaffBottom;
+  const bool inside = m_caretRow >= g_StaffTopLineRow && m_caretRow <= g_StaffBottomLineRow;
   const bool wasShown = hint.shown != 0;
   const int oldLine = hint.displayLine;
   hint.column = m_caretColumn;
@@ -40,7 +40,7 @@ void CStavlinView::DrawCaretLedgerLine() {
   } else {
     const int row = RoundTowardStaff(m_caretRow);
     hint.shown = 1;
-    if (row < kStaffTop) {
+    if (row < g_StaffTopLineRow) {
       hint.fromRow = row;
       hint.toRow = kAboveEnd;
     } else {

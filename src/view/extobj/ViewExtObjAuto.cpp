@@ -65,24 +65,27 @@ std::optional<int> StemTipLevel(const KChord& chord, bool above, const AutoScan&
   if (!extreme) return std::nullopt;
   const int stored = chord.GetStemEnd(voice, 0, scan.stringSpacing);
   if (stored < -2 || stored > 6) return std::abs(stored);
-  const int head = kLevelBase + (*extreme - g_StaffOriginRow) * g_StaffStep[0];
+  const int head = kLevelBase + StaffRowOffset(*extreme, 0);
   return above ? head - kUpStem : head + kDownStem;
 }
 
 int LevelOf(const AutoScan& scan, int row, bool above) {
   const int allowance = above ? -kAllowance : kAllowance;
-  if (scan.tab) return kLevelBase - 2 + (row - 2) * StringStep(scan) + allowance;
-  return kLevelBase + (row - 14) * 3 + allowance;
+  if (scan.tab) return kLevelBase - 2 + TabRowOffset(row, scan.stringSpacing) + allowance;
+  return kLevelBase + StaffRowOffset(row, 0) + allowance;
 }
 
 int RowOfLevel(const AutoScan& scan, int level) {
-  if (scan.tab) return std::clamp((level - kLevelBase) / StringStep(scan) + 2, 0, KExtendedObj::kMaxTabRow);
-  return std::clamp((level - kLevelBase) / 3 + 14, 1, KExtendedObj::kMaxRow);
+  if (scan.tab)
+    return std::clamp((level - kLevelBase) / StringStep(scan) + g_TabTopStringRow, 0,
+                      KExtendedObj::kMaxTabRow);
+  return std::clamp((level - kLevelBase) / g_StaffStep[0] + g_StaffTopLineRow, g_FirstStaffRow,
+                    KExtendedObj::kMaxRow);
 }
 
 // The row of the side: the highest note for objects above, the lowest below.
 int SideRow(const AutoScan& scan, bool above) {
-  if (scan.notes.empty()) return scan.tab ? 2 : 14;
+  if (scan.notes.empty()) return scan.tab ? g_TabTopStringRow : g_StaffTopLineRow;
   int level = scan.notes.front().level;
   for (const NoteColumn& note : scan.notes)
     level = above ? std::min(level, note.level) : std::max(level, note.level);

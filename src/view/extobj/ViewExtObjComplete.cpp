@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/SettingCodec.h"
+#include "common/StaffGeometry.h"
 #include "doc/pref_values/PreferenceWriters.h"
 #include "doc/pref_values/Preferences.h"
 #include "model/AttachmentServices.h"
@@ -81,8 +82,8 @@ int PlacedRow(const CStavlinView& view, unsigned command, int row) {
   }
   if (family == KLineObj::kFamilyTab) {
     const int strings = list->GetStringCount();
-    const int firstString = strings < 6 ? 3 : 2;
-    const int lastString = strings < 6 ? strings + 2 : strings + 1;
+    const int firstString = TabFirstStringRow(strings);
+    const int lastString = TabLastStringRow(strings);
     if (row < firstString || row > lastString) return row;
     return hairpin ? std::min(lastString + kTabRowsUnderStrings, kLastTabRow) : kTabTextRow;
   }
@@ -133,8 +134,8 @@ std::unique_ptr<KExtendedObj> MakeTuplet(CStavlinView& view, int column, int row
   const int family = view.GetCurrentFamily();
   KTripletChoice choice;
   choice.text = "3";
-  const bool up =
-      (family == KLineObj::kFamilyStaff && row > 17) || (family == KLineObj::kFamilyTab && row > 3);
+  const bool up = (family == KLineObj::kFamilyStaff && row >= g_StaffMiddleLineRow) ||
+                  (family == KLineObj::kFamilyTab && row > 3);
   choice.direction = up ? 1 : 0;
   if (!AskTriplet(choice)) return nullptr;
   auto object = std::make_unique<KExtendedObj>(column, row, KExtendedObj::kNumberedBracket, 0, 0, click.x + 6,

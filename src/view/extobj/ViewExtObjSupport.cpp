@@ -20,8 +20,6 @@ namespace {
 
 // Text-line objects store their pixel x plus this as their column.
 constexpr int kTextColumnBase = 10000;
-// The tablature row the origin counts from (a staff's is g_StaffOriginRow).
-constexpr int kTabOriginRow = 2;
 // The placement start stands this far below the top of other lines.
 constexpr int kRhythmStartDrop = 5;
 constexpr int kTextStartDrop = 2;
@@ -184,12 +182,12 @@ POINT PlacementStart(const CStavlinView& view) {
   const int row = view.GetCaretRow();
   switch (KLineObj::FamilyOf(view.GetCurrentType())) {
     case KLineObj::kFamilyStaff:
-      y = DrawTop(view, current) + static_cast<long long>(row - g_StaffOriginRow) * g_StaffStep[size];
+      y = DrawTop(view, current) + static_cast<long long>(row - g_StaffTopLineRow) * g_StaffStep[size];
       if (view.GetCurrentType() == KLineObj::kKindPercussion) y -= g_PercussionRaise * g_StaffStep[size];
       break;
     case KLineObj::kFamilyTab:
       y = DrawTop(view, current) +
-          static_cast<long long>(TabStringSpacing(size) + 1) * (row - kTabOriginRow) - 2;
+          static_cast<long long>(TabStringSpacing(size) + 1) * (row - g_TabTopStringRow) - 2;
       break;
     case KLineObj::kFamilyText:
       y += kTextStartDrop;

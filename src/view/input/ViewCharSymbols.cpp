@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Globals.h"
+#include "common/StaffGeometry.h"
 #include "common/SymbolKeys.h"
 #include "common/ViewServices.h"
 #include "dialogs/toolbox/ToolBoxState.h"
@@ -20,8 +21,8 @@
 #include "model/KExtendedObj.h"
 #include "model/KLineGroup.h"
 #include "model/KLineTime.h"
-#include "model/NoteValues.h"
 #include "model/KListLine.h"
+#include "model/NoteValues.h"
 #include "platform/Keys.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
@@ -287,7 +288,7 @@ namespace {
 
 // Automatic stem direction. On a staff a duration letter takes its case from
 // the caret's height: inward, the notes from the middle line up (rows up to
-// 18) take the capital, whose stem points down, and the lower ones the small
+// g_StaffMiddleLineRow) take the capital, whose stem points down, and the lower ones the small
 // letter, whose stem points up; outward the other way round. On a tablature
 // line a fret takes its voice the same way from its string: inward the
 // strings below the fourth row the even duration code (stem up), the higher
@@ -296,7 +297,7 @@ void TurnStemByHeight(CStavlinView& view, int& code, int row) {
   const bool inward = view.m_stemDirection == 1;
   if (view.m_currentFamily == KLineObj::kFamilyStaff) {
     if (code <= 0 || code > 127 || g_DurationKeysNoWhole.Find(static_cast<char>(code)) < 0) return;
-    const bool capital = inward ? row < 19 : row > 18;
+    const bool capital = inward ? row <= g_StaffMiddleLineRow : row > g_StaffMiddleLineRow;
     code = capital ? std::toupper(code) : std::tolower(code);
   } else if (view.m_currentFamily == KLineObj::kFamilyTab) {
     if (code < '0' || code > '9' || view.m_currentDuration == 12 || view.m_currentDuration == 13) return;

@@ -24,11 +24,8 @@ namespace {
 // Per symbol size: the caret offset of text and rhythm lines. (The staff's
 // own geometry is in common/StaffGeometry.h.)
 constexpr int kTextOffset[2] = {1, 0};
-// Staff rows: the rows a click reaches, and the row a percussion staff
-// always takes.
-constexpr int kFirstStaffRow = 1;
-constexpr int kLastStaffRow = 36;
-constexpr int kPercussionRow = 18;
+// The row a click on a percussion staff always takes.
+constexpr int kPercussionRow = g_StaffMiddleLineRow;
 // Tablature rows: the last row a click reaches.
 constexpr int kLastTabRow = 9;
 
@@ -120,10 +117,13 @@ CaretSpot CaretSpotAt(CStavlinView& view, int displayLine, int x, int y) {
       if (type == KLineObj::kKindPercussion) {
         spot.row = kPercussionRow;
       } else {
-        const double row = std::trunc(2.0 * (rely - above) / g_StaffLineSpacing[size] + g_StaffOriginRow);
-        spot.row = static_cast<int>(std::clamp(row, double{kFirstStaffRow}, double{kLastStaffRow}));
+        // The row whose line or space lies at the click or within half a
+        // staff space above it.
+        const double row = std::trunc(2.0 * (rely - above) / g_StaffLineSpacing[size] + g_StaffTopLineRow);
+        spot.row = static_cast<int>(std::clamp(row, double{g_FirstStaffRow}, double{g_LastStaffRow}));
       }
-      spot.yOffset = above + (spot.row - g_StaffTopRow) * g_StaffStep[size];
+      // The caret box reaches half a staff space above its row.
+      spot.yOffset = above + StaffRowOffset(spot.row, size) - g_StaffStep[size];
       if (type == KLineObj::kKindPercussion) spot.yOffset -= g_PercussionRaise * g_StaffStep[size];
       break;
     }
@@ -131,9 +131,9 @@ CaretSpot CaretSpotAt(CStavlinView& view, int displayLine, int x, int y) {
       const int above = list != nullptr ? list->GetSpaceAbove(size) : 0;
       const double spacing = std::max(TabStringSpacing(size), 1);
       spot.column = (w / 2 + relx) / w;
-      const double row = std::trunc((rely - above) / spacing + g_TabTopRow);
+      const double row = std::trunc((rely - above) / spacing + g_TabCaretOriginRow);
       spot.row = static_cast<int>(std::clamp(row, 0.0, double{kLastTabRow}));
-      spot.yOffset = static_cast<int>(std::trunc(above + spacing * (spot.row - g_TabTopRow))) + 1;
+      spot.yOffset = static_cast<int>(std::trunc(above + spacing * (spot.row - g_TabCaretOriginRow))) + 1;
       break;
     }
     case KLineObj::kFamilyRhythm:

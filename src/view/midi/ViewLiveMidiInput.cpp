@@ -11,6 +11,7 @@
 #include "dialogs/KDlgInputMidi.h"
 #include "lines/KStaffLine.h"
 #include "model/KListLine.h"
+#include "model/NoteValues.h"
 #include "platform/MidiClock.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
@@ -26,8 +27,6 @@ constexpr int kTrebleType = 0;
 constexpr int kBassType = 1;
 constexpr int kTabType = 2;
 constexpr int kBassTabType = 15;
-// Chord windows by the setting's index (ticks at 480 to the quarter).
-constexpr int kChordWindow[] = {240, 120, 60, 30};
 
 bool IsNoteOn(const MidiShortEvent& e) { return (e.status & 0xF0) == 0x90 && e.data2 != 0; }
 bool IsNoteOff(const MidiShortEvent& e) {
@@ -252,7 +251,7 @@ int CStavlinView::HandleLiveMidiNotes(const MidiShortEvent* event) {
     if (noteOff) return 0;
   }
 
-  const int window = kChordWindow[static_cast<size_t>(std::clamp(settings.chordWindow, 0, 3))];
+  const int window = GridNoteTicks(settings.chordWindow);
   std::vector<KLiveRecorder::Group> ready;
   KLiveRecorder::NoteResult result = KLiveRecorder::NoteResult::kIgnored;
   if (noteOn) {

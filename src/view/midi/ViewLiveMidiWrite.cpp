@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "common/NoteConversions.h"
+#include "common/StaffGeometry.h"
 #include "doc/pref_values/Preferences.h"
 #include "lines/KStaffLine.h"
 #include "lines/KTabLine.h"
 #include "lines/LineColumnConversion.h"
 #include "model/KChord.h"
 #include "model/KListLine.h"
+#include "model/NoteValues.h"
 #include "view/CStavlinView.h"
 #include "view/edit/ViewTailJoin.h"
 #include "view/midi/LiveMidiWrite.h"
@@ -21,7 +23,6 @@ namespace {
 constexpr int kTrebleType = 0;
 constexpr int kBassType = 1;
 constexpr int kTabType = 2;
-constexpr int kMiddleRow = 18;
 constexpr int kBarCode = 21;
 constexpr int kDotCode = 36;
 constexpr int kTieCode = 34;
@@ -30,7 +31,6 @@ constexpr int kBelowStaffRow = 5;
 constexpr int kTabRestString = 4;
 constexpr int kBeatTicks = kQuarterTicks;  // notes are beamed a quarter note at a time
 constexpr int kStepLength = 480;           // single step: every chord a quarter note
-constexpr std::array<int, 4> kGrid = {240, 120, 60, 30};
 constexpr std::array<int, 4> kAccidentalCode = {0, 28, 30, 27};
 
 void AddEntry(KChord& column, int row, int code) {
@@ -47,7 +47,7 @@ struct LiveNote {
 
 // One note's entry in the column being made.
 struct Placed {
-  int row = kMiddleRow;
+  int row = g_StaffMiddleLineRow;
   int value = 0;
   int dotted = 0;
   int accidental = 0;
@@ -59,8 +59,7 @@ class LiveWriter {
  public:
   LiveWriter(CStavlinView& view, const KLiveInputSettings& settings)
       : m_view(view), m_settings(settings), m_take(ProgramLiveTake()) {
-    const int shortest = std::clamp(settings.shortest, 0, 3);
-    m_grid = kGrid[static_cast<size_t>(shortest)];
+    m_grid = GridNoteTicks(settings.shortest);
     m_half = m_grid / 2;
   }
 
@@ -284,8 +283,8 @@ class LiveWriter {
   }
 
   static void AddRest(KChord& column, int value, int dotted) {
-    AddEntry(column, kMiddleRow, kRestCodeOfValue[static_cast<size_t>(value)]);
-    if (dotted != 0) AddEntry(column, kMiddleRow, kDotCode);
+    AddEntry(column, g_StaffMiddleLineRow, kRestCodeOfValue[static_cast<size_t>(value)]);
+    if (dotted != 0) AddEntry(column, g_StaffMiddleLineRow, kDotCode);
   }
 
   void Sound(std::vector<LiveNote>& notes, int longest) {
@@ -359,11 +358,11 @@ class LiveWriter {
       if (placed.value == kNoteValueQuarter || placed.value == kNoteValueHalf)
         longValues[placed.value] = true;
     }
-    if (maxRow < 0) maxRow = kMiddleRow;
+    if (maxRow < 0) maxRow = g_StaffMiddleLineRow;
     const int shortCount = static_cast<int>(std::count(std::begin(shortValues), std::end(shortValues), true));
     const int longCount = static_cast<int>(std::count(std::begin(longValues), std::end(longValues), true));
     int& stem = m_take.stemState;
-    if (stem == 3 || shortCount == 0) stem = maxRow > 17 ? 1 : 0;
+    if (stem == 3 || shortCount == 0) stem = maxRow >= g_StaffMiddleLineRow ? 1 : 0;
     int secondVoice = -1;
     if (shortCount >= 2 || (shortCount == 1 && longCount == 1)) {
       for (int v = kNoteValueEighth; v <= kNoteValue32nd && secondVoice < 0; ++v)
@@ -376,7 +375,7 @@ class LiveWriter {
           if (placed.value == secondVoice) ++code;
         } else if (shortCount == 1 && longCount == 0 && stem == 0) {
           ++code;
-        } else if (shortCount == 0 && longCount == 1 && maxRow < 18) {
+        } else if (shortCount == 0 && longCount == 1 && maxRow < g_StaffMiddleLineRow) {
           ++code;
         }
       }
@@ -439,9 +438,9 @@ class LiveWriter {
       m_take.barPosition -= m_barLength;
       if (m_view.m_autoBars != 0) {
         KChord bar(0);
-        AddEntry(bar, kMiddleRow, kBarCode);
+        AddEntry(bar, g_StaffMiddleLineRow, kBarCode);
         KChord bassBar(0);
-        AddEntry(bassBar, kMiddleRow, kBarCode);
+        AddEntry(bassBar, g_StaffMiddleLineRow, kBarCode);
         Put(bar, m_bass != nullptr ? &bassBar : nullptr);
         barDone = true;
       }
@@ -525,7 +524,7 @@ void InsertLiveLine(CStavlinView& view, int kind) {
       view.m_currentType = kTrebleType;
       view.m_currentFamily = KLineObj::kFamilyStaff;
       view.m_caretColumn = 0;
-      view.m_caretRow = kMiddleRow;
+      view.m_caretRow = g_StaffMiddleLineRow;
       break;
     }
   }

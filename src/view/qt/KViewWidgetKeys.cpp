@@ -86,7 +86,7 @@ void KViewWidget::PaintLedgerHint(CDC& dc) const {
   if (entry.type >= 0 && entry.type < static_cast<int>(view.m_typeColumnWidth.size()))
     width = view.m_typeColumnWidth[static_cast<size_t>(entry.type)];
   if (width <= 0) width = g_NoteColumnWidth[size];
-  const int top = entry.top + list->GetSpaceAbove(size) - g_StaffOriginRow * rowHeight;
+  const int top = entry.top + list->GetSpaceAbove(size) - g_StaffTopLineRow * rowHeight;  // row 0
   const int left = width * hint.column + view.m_contentOrigin + 2;
   const int right = width * (hint.column + 1) + view.m_contentOrigin - 2;
   for (int row = hint.fromRow; row <= hint.toRow; row += 2) {
