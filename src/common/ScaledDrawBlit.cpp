@@ -13,6 +13,10 @@ bool Drawable(const CDC* dc, const CBitmap* bitmap) {
 BOOL CopyBitmap(CDC* dc, CBitmap* bitmap, int x, int y, int width, int height, bool stretch, DWORD rop,
                 const char* failureCode) {
   const CSize size = bitmap->GetSize();
+  // Straight from the bitmap's pixels where the context can: a memory device
+  // context made for each symbol costs more than the copy.
+  if (BOOL drawn = FALSE; dc->BlitBitmapDirect(x, y, width, height, *bitmap, stretch, rop, drawn))
+    return drawn;
   std::unique_ptr<CDC> memory = dc->CreateCompatibleDC();
   if (!memory) {
     ReportInternalErrorOnce(kOnceBitmapDrawFailed, kMsgInternalProblem, failureCode);

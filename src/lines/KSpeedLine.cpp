@@ -57,6 +57,7 @@ void KSpeedLine::SetSizeIndex(const CObList* ownerList, int sizeIndex) {
 }
 
 void KSpeedLine::SetTuning(const CString& tuning) {
+  m_builtFrom.clear();
   m_tuning = tuning;
   m_stringCount = tuning.IsEmpty() ? 6 : GetTuningStringCount(tuning);
   using Labels = std::array<CString, kFretLabelCount>;
@@ -75,6 +76,7 @@ void KSpeedLine::SetTuning(const CString& tuning) {
 }
 
 void KSpeedLine::DeleteObjsFrom(int column) {
+  m_builtFrom.clear();
   POSITION node = m_objects.GetTailPosition();
   while (node != nullptr) {
     const POSITION here = node;
@@ -97,8 +99,11 @@ bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning)
     rebuild = true;
   }
   if (rebuild && !rebuilt) {
-    Rebuild(owner.GetObjList(), 0);
-    rebuilt = true;
+    DescribeSource(owner.GetObjList(), -1, m_sourceScratch);
+    if (m_builtFrom.empty() || m_sourceScratch != m_builtFrom) {
+      Rebuild(owner.GetObjList(), 0);
+      rebuilt = true;
+    }
   }
   owner.ClearChanged();
   return rebuilt;
@@ -144,6 +149,33 @@ void KSpeedLine::Rebuild(const CObList* ownerList, int fromColumn, int spacing) 
     if (entry != nullptr) {
       if (!IsTab()) AddOwnStems(*entry, *column);
       m_objects.AddTail(entry);
+    }
+  }
+  // Built whole: what from is known.
+  if (fromColumn <= 0) DescribeSource(ownerList, spacing, m_builtFrom);
+}
+
+void KSpeedLine::DescribeSource(const CObList* ownerList, int spacing, std::vector<int>& out) const {
+  out.clear();
+  // The line's own settings (a marker first, so that a description is never empty).
+  out.insert(out.end(),
+             {1, m_sizeIndex, Spacing(spacing), m_stringCount, GetType(), static_cast<int>(GetFlagWord()),
+              GetStoredIndent(), GetStaffLength(), GetKey(), GetGroupId()});
+  if (ownerList == nullptr) return;
+  for (POSITION node = ownerList->GetHeadPosition(); node != nullptr;) {
+    const KChord* column = AsChord(ownerList->GetNext(node));
+    if (column == nullptr) {
+      out.push_back(-1);  // something else stands between the columns
+      continue;
+    }
+    const int count = column->GetNoteCount();
+    out.insert(out.end(), {column->GetPos(), count, column->GetRhythmCode(), column->GetVoiceStem(0),
+                           column->GetVoiceStem(1)});
+    for (int i = 0; i < count; ++i) {
+      const NoteEntry& note = column->RawEntry(i);
+      out.push_back(static_cast<int>(note.value | (static_cast<unsigned>(note.code) << 8) |
+                                     (static_cast<unsigned>(note.flag) << 16) |
+                                     (static_cast<unsigned>(note.extra) << 24)));
     }
   }
 }

@@ -10,7 +10,10 @@
 // staff length, indent, flags, group, spaces and key to it. The owner's Draw
 // brings the cache up to date (Refresh: rebuilt when the owner is marked
 // changed, retuned or drawn at another size index, and not otherwise), then
-// asks it to Render.
+// asks it to Render. An owner marked changed whose columns, and the settings
+// that shape the entries, are what the entries were built from is not built
+// again: a caret that moves between lines, or a layout pass, marks lines
+// changed that are the same as before.
 //
 // Entry geometry (pixels of the entry's size index, all y values + 100): a
 // staff's top line (row 14) lies at 100 and staff step r at 100 + (r - 14) x
@@ -26,6 +29,7 @@
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "common/Globals.h"
 #include "common/StaffGeometry.h"
@@ -198,6 +202,9 @@ class KSpeedLine : public KListLine {
   // A voice's length in ticks for beam grouping: dotted lengths count as
   // their plain length.
   static int BeatTicks(const KChord& column, int voice);
+  // What entries built now from the owner's columns depend on: this line's
+  // settings and, column by column, every field of each column, into out.
+  void DescribeSource(const CObList* ownerList, int spacing, std::vector<int>& out) const;
 
   int m_sizeIndex = 0;
   int m_stringCount = 6;
@@ -206,4 +213,8 @@ class KSpeedLine : public KListLine {
   // plain numbers (a staff's drawing cache holds no labels of its own: a
   // long score has tens of thousands of lines).
   std::shared_ptr<const std::array<CString, kFretLabelCount>> m_fretLabels;
+  // DescribeSource of what every entry was built from; empty when not known
+  // (entries built from a column on, deleted, or retuned since).
+  std::vector<int> m_builtFrom;
+  std::vector<int> m_sourceScratch;  // Refresh's description of the owner now
 };

@@ -7,6 +7,7 @@
 // Offsets are in pixels of the entry's size index. itemY, ledgerY and the
 // stem and beam y values are "+ 100" values: the staff's top line lies at 100.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/KPosObj.h"
@@ -24,6 +25,14 @@ class KBigChord : public KPosObj {
 
   explicit KBigChord(int pos) : KPosObj(pos) {}
   ~KBigChord() override = default;
+
+  // Entries come from a pool of their own (platform/BlockPool.h): a line's
+  // cache is built again, entry by entry, the first time the line is drawn
+  // and after every change, and the general heap's bookkeeping for each
+  // entry cost more than building it. A derived class of another size takes
+  // the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* entry, std::size_t size) noexcept;
 
   // Drawn items.
   BYTE itemCount = 0;

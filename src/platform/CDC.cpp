@@ -503,6 +503,32 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
   return DeviceBlt(dest, *source, sourceRect, rop) ? TRUE : FALSE;
 }
 
+bool CDC::BlitBitmapDirect(int x, int y, int width, int height, const CBitmap& bitmap, bool stretch,
+                           DWORD rop, BOOL& drawn) {
+  const std::shared_ptr<BitmapData>& data = bitmap.Pixels();
+  if (IsRecording() || !data || bitmap.GetSafeHandle() == nullptr || !raster::UsesSource(rop)) return false;
+  if (!bitmap.IsStock() && data->selectedIn != nullptr) {
+    drawn = FALSE;  // a memory device context would refuse it
+    return true;
+  }
+  const int previousMode = m_state.stretchMode;
+  if (stretch) m_state.stretchMode = BLACKONWHITE;
+  if (width <= 0 || height <= 0 || data->width <= 0 || data->height <= 0) {
+    drawn = FALSE;
+    return true;
+  }
+  // The source background of a fresh memory device context: white.
+  const State fresh;
+  const CRect dest(ToDevice(x, y), CSize(width, height));
+  const CRect sourceRect(CPoint(0, 0), CSize(data->width, data->height));
+  if (!DeviceBltPixels(dest, data->Surface(), sourceRect, fresh.bkColor, rop)) {
+    m_state.stretchMode = previousMode;
+    return false;
+  }
+  drawn = TRUE;
+  return true;
+}
+
 // ---------------------------------------------------------------- text
 
 BOOL CDC::TextOut(int x, int y, std::string_view text) {
@@ -579,5 +605,6 @@ void CDC::DevicePatBlt(const CRect&, DWORD, const LOGBRUSH&) {}
 void CDC::DeviceSetPixel(int, int, COLORREF) {}
 COLORREF CDC::DeviceGetPixel(int, int) const { return CLR_INVALID; }
 bool CDC::DeviceBlt(const CRect&, const CDC&, const CRect&, DWORD) { return false; }
+bool CDC::DeviceBltPixels(const CRect&, const PixelSurface&, const CRect&, COLORREF, DWORD) { return false; }
 void CDC::DeviceText(int, int, UINT, const CRect*, std::string_view, const int*) {}
 std::unique_ptr<CDC> CDC::NewCompatibleDC(const DeviceCaps&) { return nullptr; }

@@ -176,6 +176,15 @@ class CDC {
   // Sizes must be positive; shrinking follows the stretch mode.
   BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, DWORD rop);
+  // Copies the whole bitmap to a width x height area straight from its
+  // pixels: what BitBlt (or, stretch set, SetStretchBltMode(BLACKONWHITE) and
+  // StretchBlt) from a fresh memory device context holding it draws, without
+  // making one. drawn gets the blit's answer (FALSE also for a bitmap selected
+  // in a device context). Answers false, changing nothing, where the context
+  // has no direct path (recording contexts, printers): the caller then goes
+  // through a memory device context.
+  bool BlitBitmapDirect(int x, int y, int width, int height, const CBitmap& bitmap, bool stretch, DWORD rop,
+                        BOOL& drawn);
 
   // ------------------------------------------------------------ text
   BOOL TextOut(int x, int y, std::string_view text);
@@ -214,6 +223,11 @@ class CDC {
   virtual void DeviceSetPixel(int x, int y, COLORREF color);
   virtual COLORREF DeviceGetPixel(int x, int y) const;
   virtual bool DeviceBlt(const CRect& dest, const CDC& source, const CRect& sourceRect, DWORD rop);
+  // A blit from pixels that no device context holds, whose source background
+  // colour is sourceBkColor; false when the context has no such path (the
+  // default).
+  virtual bool DeviceBltPixels(const CRect& dest, const PixelSurface& source, const CRect& sourceRect,
+                               COLORREF sourceBkColor, DWORD rop);
   virtual void DeviceText(int x, int y, UINT options, const CRect* rect, std::string_view text,
                           const int* dx);
   // A new memory device context of the implementation's kind with caps.

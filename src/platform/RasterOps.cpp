@@ -278,24 +278,10 @@ void BlendCoverage(PixelSurface& dest, const CPoint& origin, int width, int heig
 
 std::vector<CPoint> LinePixels(const CPoint& from, const CPoint& to, bool includeEnd) {
   std::vector<CPoint> pixels;
-  const long long dx = std::llabs(static_cast<long long>(to.x) - from.x);
-  const long long dy = -std::llabs(static_cast<long long>(to.y) - from.y);
-  const int sx = from.x < to.x ? 1 : -1;
-  const int sy = from.y < to.y ? 1 : -1;
-  pixels.reserve(static_cast<size_t>(std::max(dx, -dy)) + 1);
-  long long err = dx + dy;
-  int x = from.x, y = from.y;
-  while (true) {
-    const bool atEnd = x == to.x && y == to.y;
-    if (atEnd) {
-      if (includeEnd) pixels.emplace_back(x, y);
-      break;
-    }
-    pixels.emplace_back(x, y);
-    const long long e2 = 2 * err;
-    if (e2 >= dy) err += dy, x += sx;
-    if (e2 <= dx) err += dx, y += sy;
-  }
+  pixels.reserve(static_cast<size_t>(std::max(std::llabs(static_cast<long long>(to.x) - from.x),
+                                              std::llabs(static_cast<long long>(to.y) - from.y))) +
+                 1);
+  ForEachLinePixel(from, to, includeEnd, [&](int x, int y) { pixels.emplace_back(x, y); });
   return pixels;
 }
 

@@ -95,6 +95,28 @@ void BlendCoverage(PixelSurface& dest, const CPoint& origin, int width, int heig
 // The pixels of a one-pixel line from `from` to `to`, in drawing order; the end
 // point is included only when asked.
 std::vector<CPoint> LinePixels(const CPoint& from, const CPoint& to, bool includeEnd);
+// The same pixels, each handed to visit(x, y) in the same order, without a list.
+template <typename Visit>
+void ForEachLinePixel(const CPoint& from, const CPoint& to, bool includeEnd, Visit&& visit) {
+  const long long dx =
+      to.x > from.x ? static_cast<long long>(to.x) - from.x : static_cast<long long>(from.x) - to.x;
+  const long long dy =
+      -(to.y > from.y ? static_cast<long long>(to.y) - from.y : static_cast<long long>(from.y) - to.y);
+  const int sx = from.x < to.x ? 1 : -1;
+  const int sy = from.y < to.y ? 1 : -1;
+  long long err = dx + dy;
+  int x = from.x, y = from.y;
+  while (true) {
+    if (x == to.x && y == to.y) {
+      if (includeEnd) visit(x, y);
+      return;
+    }
+    visit(x, y);
+    const long long e2 = 2 * err;
+    if (e2 >= dy) err += dy, x += sx;
+    if (e2 <= dx) err += dx, y += sy;
+  }
+}
 
 // Points along a cubic Bezier curve from p0 to p3 (controls p1, p2), close
 // enough for one-pixel drawing; the first is p0 and the last p3.

@@ -1,6 +1,6 @@
-// The score view's vertical scroll bar paints a tall bar in bands; on the
-// window it must show exactly what Qt's own scroll bar shows in the same
-// state.
+// The score view's scroll bars paint a long bar in bands (rows of a
+// vertical bar, columns of a horizontal one); on the window each must show
+// exactly what Qt's own scroll bar shows in the same state.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,16 @@ constexpr int kBarWidth = 17;
 
 struct BarState {
   std::string name;
-  int height;
+  int length;
   int value;  // of 0..1000, a page of 100
   bool sliderDown;
   bool enabled;
+  Qt::Orientation orientation = Qt::Vertical;
 };
+
+QSize BarSize(const BarState& s) {
+  return s.orientation == Qt::Vertical ? QSize(kBarWidth, s.length) : QSize(s.length, kBarWidth);
+}
 
 void PrintTo(const BarState& s, std::ostream* os) { *os << s.name; }
 
@@ -37,7 +42,7 @@ class BandedScrollBar : public ::testing::TestWithParam<BarState> {};
 // window's pixels, and the style draws an active window's bars in their own
 // colours.
 QImage Shown(QWidget& window, QScrollBar& bar, const BarState& state) {
-  bar.setGeometry(0, 0, kBarWidth, state.height);
+  bar.setGeometry(QRect(QPoint(0, 0), BarSize(state)));
   bar.setRange(0, 1000);
   bar.setPageStep(100);
   bar.setValue(state.value);
@@ -46,7 +51,9 @@ QImage Shown(QWidget& window, QScrollBar& bar, const BarState& state) {
   bar.show();
   bar.raise();
   bar.repaint();
-  const QImage shown = window.screen()->grabWindow(window.winId(), 0, 0, kBarWidth, state.height).toImage();
+  const QSize size = BarSize(state);
+  const QImage shown =
+      window.screen()->grabWindow(window.winId(), 0, 0, size.width(), size.height()).toImage();
   bar.hide();
   return shown;
 }
@@ -55,9 +62,9 @@ TEST_P(BandedScrollBar, ShowsTheSamePixelsAsQtsOwnBar) {
   const BarState& state = GetParam();
   WidgetTestApp();
   QWidget window;
-  window.resize(kBarWidth, state.height);
-  QScrollBar plain(Qt::Vertical, &window);
-  KBandedScrollBar banded(Qt::Vertical, &window);
+  window.resize(BarSize(state));
+  QScrollBar plain(state.orientation, &window);
+  KBandedScrollBar banded(state.orientation, &window);
   plain.hide();
   banded.hide();
   window.show();
@@ -70,18 +77,86 @@ TEST_P(BandedScrollBar, ShowsTheSamePixelsAsQtsOwnBar) {
   for (int y = 0; y < got.height(); ++y)
     for (int x = 0; x < got.width(); ++x) differing += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
   EXPECT_EQ(differing, 0);
-  // A bar taller than a band was painted in several.
-  const int bands = (state.height + KBandedScrollBar::kBandRows - 1) / KBandedScrollBar::kBandRows;
+  // A bar longer than a band was painted in several.
+  const int step =
+      state.orientation == Qt::Vertical ? KBandedScrollBar::kBandRows : KBandedScrollBar::kBandColumns;
+  const int bands = (state.length + step - 1) / step;
   EXPECT_EQ(banded.LastBands(), bands);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, BandedScrollBar,
-    ::testing::Values(BarState{"at the top of a window tall bar", 760, 0, false, true},
-                      BarState{"in the middle with its thumb held", 760, 480, true, true},
-                      BarState{"at the end of a bar of an odd height", 501, 1000, false, true},
-                      BarState{"disabled", 300, 200, false, false},
-                      BarState{"no taller than one band", 60, 500, false, true}),
+    ::testing::Values(
+        BarState{"at the top of a window tall bar", 760, 0, false, true},
+        BarState{"in the middle with its thumb held", 760, 480, true, true},
+        BarState{"at the end of a bar of an odd height", 501, 1000, false, true},
+        BarState{"disabled", 300, 200, false, false},
+        BarState{"no taller than one band", 60, 500, false, true},
+        BarState{"lying at the start of a window wide bar", 1165, 0, false, true, Qt::Horizontal},
+        BarState{"lying at the end with its thumb held", 1165, 1000, true, true, Qt::Horizontal},
+        BarState{"lying in the middle of a bar of an odd width", 517, 500, false, true, Qt::Horizontal},
+        BarState{"lying no wider than one band", 30, 500, false, true, Qt::Horizontal}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+// A value that moves while the bar is shown repaints only the thumb's old
+// and new places and the arrows: the window must then show what a bar
+// painted whole at the new value shows.
+struct BarMove {
+  std::string name;
+  Qt::Orientation orientation;
+  int length;
+  int from;
+  int to;
+};
+
+void PrintTo(const BarMove& m, std::ostream* os) { *os << m.name; }
+
+class MovedScrollBar : public ::testing::TestWithParam<BarMove> {};
+
+TEST_P(MovedScrollBar, ShowsWhatABarPaintedAtTheNewValueShows) {
+  const BarMove& move = GetParam();
+  WidgetTestApp();
+  const BarState before{move.name, move.length, move.from, false, true, move.orientation};
+  BarState after = before;
+  after.value = move.to;
+  QWidget window;
+  window.resize(BarSize(before));
+  QScrollBar plain(move.orientation, &window);
+  KBandedScrollBar banded(move.orientation, &window);
+  plain.hide();
+  banded.hide();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QImage expected = Shown(window, plain, after);
+
+  banded.setGeometry(QRect(QPoint(0, 0), BarSize(before)));
+  banded.setRange(0, 1000);
+  banded.setPageStep(100);
+  banded.setValue(move.from);
+  banded.show();
+  banded.raise();
+  banded.repaint();
+  banded.setValue(move.to);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const QSize size = BarSize(before);
+  const QImage got = window.screen()->grabWindow(window.winId(), 0, 0, size.width(), size.height()).toImage();
+  ASSERT_EQ(got.size(), expected.size());
+  int differing = 0;
+  for (int y = 0; y < got.height(); ++y)
+    for (int x = 0; x < got.width(); ++x) differing += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MovedScrollBar,
+    ::testing::Values(BarMove{"down a page", Qt::Vertical, 760, 300, 400},
+                      BarMove{"from the top to the end", Qt::Vertical, 760, 0, 1000},
+                      BarMove{"back to the top", Qt::Vertical, 501, 1000, 0},
+                      BarMove{"a little, the thumbs overlapping", Qt::Vertical, 760, 500, 510},
+                      BarMove{"lying, from the start to the end", Qt::Horizontal, 1165, 0, 1000},
+                      BarMove{"lying, from the end to the start", Qt::Horizontal, 1165, 1000, 0},
+                      BarMove{"lying, into the middle", Qt::Horizontal, 517, 0, 450}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

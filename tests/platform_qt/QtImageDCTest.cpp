@@ -202,6 +202,38 @@ TEST_P(QtImageDCAxisLines, PaintExactlyTheWalkedPixelsInsideTheClip) {
     for (int x = 0; x < 30; ++x) ASSERT_EQ(image.pixel(x, y), expected.pixel(x, y)) << "at " << x << "," << y;
 }
 
+// A copy pen (the staff lines, stems and bar lines) writes its colour
+// straight into the rows: the same pixels as the walk, in the pen's colour,
+// over whatever was there.
+TEST_P(QtImageDCAxisLines, CopyPenPaintsItsColourOnExactlyTheWalkedPixelsInsideTheClip) {
+  const AxisLineCase& c = GetParam();
+  constexpr QRgb kRed = 0xFFC00000;
+  QImage image = Filled(30, 30, kGrey);
+  image.setPixel(10, 10, kWhite);  // what lay under the pen does not count
+  QImage expected = image;
+  KQtImageDC dc(image);
+  dc.IntersectClipRect(5, 5, 25, 25);
+  CPen red(PS_SOLID, 0, RGB(0xC0, 0, 0));
+  dc.SelectObject(&red);
+  std::vector<CPoint> path{c.from, c.to};
+  if (c.curve) {
+    const POINT points[4] = {c.from, c.from, c.to, c.to};
+    dc.PolyBezier(points, 4);
+    path = raster::FlattenBezier(c.from, c.from, c.to, c.to);
+    if (path.size() < 2) path.push_back(path.front());
+  } else {
+    dc.MoveTo(c.from);
+    dc.LineTo(c.to);
+  }
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    for (const CPoint& p : raster::LinePixels(path[i], path[i + 1], c.curve && i + 2 == path.size())) {
+      if (p.x >= 5 && p.x < 25 && p.y >= 5 && p.y < 25) expected.setPixel(p.x, p.y, kRed);
+    }
+  }
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(image.pixel(x, y), expected.pixel(x, y)) << "at " << x << "," << y;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     QtImageDC, QtImageDCAxisLines,
     ::testing::Values(AxisLineCase{"RightwardsAcrossTheClip", {0, 10}, {29, 10}, false},

@@ -80,7 +80,7 @@ int KQtImageDC::PenWidth() const { return std::max(1, static_cast<int>(SelectedP
 
 // ---------------------------------------------------------------- lines
 
-void KQtImageDC::PaintThinPath(const std::vector<CPoint>& points, bool includeLast) {
+void KQtImageDC::PaintThinPath(std::span<const CPoint> points, bool includeLast) {
   PixelSurface target = Target();
   const CRect clip = DeviceClip();
   if (clip.IsRectEmpty() || points.size() < 2) return;
@@ -111,7 +111,7 @@ void KQtImageDC::PaintThinPath(const std::vector<CPoint>& points, bool includeLa
       PaintSolidAxisSegment(target, clip, from, to, withEnd, pen, rop2);
       continue;
     }
-    for (const CPoint& p : raster::LinePixels(from, to, withEnd)) {
+    raster::ForEachLinePixel(from, to, withEnd, [&](int x, int y) {
       bool on = true;
       if (dashTotal > 0) {
         int pos = static_cast<int>(step % dashTotal);
@@ -120,9 +120,9 @@ void KQtImageDC::PaintThinPath(const std::vector<CPoint>& points, bool includeLa
         on = k % 2 == 0;
       }
       ++step;
-      if (!clip.PtInRect(p) || (!on && !fillGaps)) continue;
-      target.Set(p.x, p.y, target.Native(raster::ApplyRop2(rop2, on ? pen : gap, target.Get(p.x, p.y))));
-    }
+      if (!clip.PtInRect(CPoint(x, y)) || (!on && !fillGaps)) return;
+      target.Set(x, y, target.Native(raster::ApplyRop2(rop2, on ? pen : gap, target.Get(x, y))));
+    });
   }
   Touch();
 }
@@ -150,6 +150,21 @@ void KQtImageDC::PaintSolidAxisSegment(PixelSurface& target, const CRect& clip, 
   if (fixed < fixedLo || fixed > fixedHi) return;
   lo = std::max(lo, clipLo);
   hi = std::min(hi, clipHi);
+  if (lo > hi) return;
+  if (rop2 == R2_COPYPEN && !target.IsMono()) {
+    // The pen's colour written as it is: a row of words, or one word a row.
+    const std::uint32_t word = 0xFF000000u | pen;
+    if (horizontal) {
+      auto* row =
+          reinterpret_cast<std::uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(fixed) * target.stride);
+      std::fill(row + lo, row + hi + 1, word);
+    } else {
+      for (long long v = lo; v <= hi; ++v)
+        reinterpret_cast<std::uint32_t*>(target.bits +
+                                         static_cast<std::ptrdiff_t>(v) * target.stride)[fixed] = word;
+    }
+    return;
+  }
   for (long long v = lo; v <= hi; ++v) {
     const int x = static_cast<int>(horizontal ? v : fixed);
     const int y = static_cast<int>(horizontal ? fixed : v);
@@ -181,7 +196,14 @@ void KQtImageDC::Combine(const raster::ShapeMask& mask) {
   Touch();
 }
 
-void KQtImageDC::DeviceLine(const CPoint& from, const CPoint& to) { DevicePolyline({from, to}); }
+void KQtImageDC::DeviceLine(const CPoint& from, const CPoint& to) {
+  // A thin line, the most common drawing, goes without a list on the heap.
+  const CPoint points[2] = {from, to};
+  if (HasPen() && PenWidth() == 1)
+    PaintThinPath(points, false);
+  else
+    DevicePolyline({from, to});
+}
 
 void KQtImageDC::DevicePolyline(const std::vector<CPoint>& points) {
   if (!HasPen()) return;
@@ -330,14 +352,19 @@ COLORREF KQtImageDC::DeviceGetPixel(int x, int y) const {
 bool KQtImageDC::DeviceBlt(const CRect& dest, const CDC& source, const CRect& sourceRect, DWORD rop) {
   const std::optional<PixelSurface> pixels = source.ReadablePixels();
   if (!pixels) return false;
+  return DeviceBltPixels(dest, *pixels, sourceRect, source.GetBkColor(), rop);
+}
+
+bool KQtImageDC::DeviceBltPixels(const CRect& dest, const PixelSurface& source, const CRect& sourceRect,
+                                 COLORREF sourceBkColor, DWORD rop) {
   raster::BlitColors colors;
   colors.textColor = RgbFromColorRef(GetTextColor());
   colors.bkColor = RgbFromColorRef(GetBkColor());
-  colors.sourceBkColor = RgbFromColorRef(source.GetBkColor());
+  colors.sourceBkColor = RgbFromColorRef(sourceBkColor);
   colors.pattern = RgbFromColorRef(SelectedBrush().lbColor);
   colors.hasPattern = HasBrush();
   PixelSurface target = Target();
-  raster::Blit(target, dest, DeviceClip(), *pixels, sourceRect, rop, GetStretchBltMode(), colors);
+  raster::Blit(target, dest, DeviceClip(), source, sourceRect, rop, GetStretchBltMode(), colors);
   Touch();
   return true;
 }

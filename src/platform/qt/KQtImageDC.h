@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <memory>
+#include <span>
 
 #include "platform/CDC.h"
 #include "platform/RasterOps.h"
@@ -38,6 +39,8 @@ class KQtImageDC : public CDC {
   void DeviceSetPixel(int x, int y, COLORREF color) override;
   COLORREF DeviceGetPixel(int x, int y) const override;
   bool DeviceBlt(const CRect& dest, const CDC& source, const CRect& sourceRect, DWORD rop) override;
+  bool DeviceBltPixels(const CRect& dest, const PixelSurface& source, const CRect& sourceRect,
+                       COLORREF sourceBkColor, DWORD rop) override;
   void DeviceText(int x, int y, UINT options, const CRect* rect, std::string_view text,
                   const int* dx) override;
   std::unique_ptr<CDC> NewCompatibleDC(const DeviceCaps& caps) override;
@@ -52,7 +55,7 @@ class KQtImageDC : public CDC {
   int PenWidth() const;
   // One-pixel lines through the points, each segment without its end point
   // (the last one with it when asked), in the pen's style.
-  void PaintThinPath(const std::vector<CPoint>& points, bool includeLast);
+  void PaintThinPath(std::span<const CPoint> points, bool includeLast);
   // One solid horizontal or vertical piece of a thin path, cut to the clip.
   static void PaintSolidAxisSegment(PixelSurface& target, const CRect& clip, const CPoint& from, const CPoint& to,
                                     bool withEnd, RgbWord pen, int rop2);

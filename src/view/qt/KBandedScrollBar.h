@@ -1,19 +1,31 @@
 #pragma once
-// The score view's scroll bar: Qt's own, painted in bands of a few rows.
+// The score view's scroll bars: Qt's own, painted in bands across their
+// length.
 //
-// Qt's raster engine splits a fill or a line of many rows over its thread
-// pool; for a scroll bar as tall as the window the wake-ups of the pool's
+// Qt's raster engine splits a fill or a line of many spans over its thread
+// pool; for a scroll bar as long as the window the wake-ups of the pool's
 // threads cost more than the fill itself, and a scroll bar is repainted with
-// every key that scrolls. Painted through a clip of fewer rows than the
-// engine splits, each piece runs on the painting thread. The pixels are the
-// same: the bands only narrow the clip of the one painting the style does.
+// every key that scrolls. Painted through a clip of fewer rows (a vertical
+// bar) or columns (a horizontal one, whose style paints it turned on its
+// side) than the engine splits, each piece runs on the painting thread. The
+// pixels are the same: the bands only narrow the clip of the one painting
+// the style does.
+//
+// A new value repaints only what it moves: the thumb where it was painted
+// and where it now stands, and the arrow buttons (which a style may show
+// otherwise at either end); the groove elsewhere does not depend on the value.
 
+#include <QRect>
 #include <QScrollBar>
+#include <QStyle>
 
 class KBandedScrollBar : public QScrollBar {
  public:
-  // Rows of one band: below the height from which the engine splits a fill.
+  // Rows of one band of a vertical bar: below the height from which the
+  // engine splits a fill.
   static constexpr int kBandRows = 64;
+  // Columns of one band of a horizontal bar, which the engine splits sooner.
+  static constexpr int kBandColumns = 32;
 
   explicit KBandedScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
@@ -22,7 +34,12 @@ class KBandedScrollBar : public QScrollBar {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void sliderChange(SliderChange change) override;
 
  private:
+  // A part of the bar as the style lays it out now.
+  QRect PartRect(QStyle::SubControl part) const;
+
   int m_lastBands = 0;
+  QRect m_thumbPainted;  // where the latest paint drew the thumb (null: not known)
 };

@@ -71,9 +71,10 @@ KViewWidget::KViewWidget(CStavlinDoc* document, KFrameServices* frame, QWidget* 
       m_measureImage(1, 1, QImage::Format_RGB32),
       m_keys(QGuiApplication::platformName() == QLatin1String("xcb")) {
   setFocusPolicy(Qt::StrongFocus);
-  // The vertical bar is as tall as the window: painted in bands (see
+  // The bars are as long as the window: painted in bands (see
   // KBandedScrollBar.h).
   setVerticalScrollBar(new KBandedScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new KBandedScrollBar(Qt::Horizontal, this));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,0 +1,155 @@
+// Symbols are copied onto the screen's image straight from their bitmaps'
+// pixels (CDC::BlitBitmapDirect) instead of through a memory device context
+// made for each one. What lands, and what the call answers, must be what the
+// copy through a memory device context gives: for monochrome and colour
+// bitmaps, every raster operation the drawing code uses, natural size,
+// stretched and shrunk, with the window origin moved, a clip set and the
+// destination's own text and background colours.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "WidgetTestApp.h"
+#include "platform/qt/KQtImageDC.h"
+#include "support/CaseName.h"
+
+namespace {
+
+constexpr int kSide = 40;
+
+// A 9 x 7 picture with black, white and (in colour) a few other pixels.
+void MakePicture(CBitmap& bitmap, bool colour) {
+  constexpr int kWidth = 9, kHeight = 7;
+  ASSERT_TRUE(bitmap.CreateBitmap(kWidth, kHeight, 1, colour ? 32 : 1, nullptr));
+  PixelSurface surface = bitmap.Pixels()->Surface();
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      RgbWord pixel = (x + 2 * y) % 3 == 0 ? 0u : 0xFFFFFFu;
+      if (colour && (x * y) % 4 == 1) pixel = 0x3080C0u;
+      surface.Set(x, y, pixel);
+    }
+  }
+}
+
+// A destination with a pattern of its own, so that operations that read it show.
+QImage Backdrop() {
+  QImage image(kSide, kSide, QImage::Format_RGB32);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      image.setPixel(x, y, 0xFF000000u | static_cast<QRgb>((x * 37 + y * 91) * 2531));
+  return image;
+}
+
+struct BlitCase {
+  std::string name;
+  bool colour;
+  DWORD rop;
+  int width;  // 9 x 7 is the natural size
+  int height;
+};
+
+void PrintTo(const BlitCase& c, std::ostream* os) { *os << c.name; }
+
+// Sets up the destination the same way for both roads.
+void Prepare(CDC& dc) {
+  dc.SetWindowOrg(-3, 2);
+  dc.IntersectClipRect(4, 0, 30, 26);
+  dc.SetTextColor(RGB(200, 10, 10));
+  dc.SetBkColor(RGB(10, 200, 10));
+}
+
+class DirectBlit : public ::testing::TestWithParam<BlitCase> {
+ protected:
+  void SetUp() override { WidgetTestApp(); }
+};
+
+TEST_P(DirectBlit, DrawsWhatACopyThroughAMemoryContextDraws) {
+  const BlitCase& c = GetParam();
+  CBitmap picture;
+  MakePicture(picture, c.colour);
+  const bool stretch = c.width != 9 || c.height != 7;
+  // Placed at several points, one of them reaching past the clip.
+  const POINT places[] = {{2, 3}, {20, 18}, {-4, -6}};
+
+  QImage expected = Backdrop();
+  {
+    KQtImageDC dc(expected);
+    Prepare(dc);
+    for (const POINT& at : places) {
+      std::unique_ptr<CDC> memory = dc.CreateCompatibleDC();
+      ASSERT_NE(memory, nullptr);
+      CBitmap* previous = memory->SelectObject(&picture);
+      ASSERT_NE(previous, nullptr);
+      BOOL drawn;
+      if (stretch) {
+        dc.SetStretchBltMode(BLACKONWHITE);
+        drawn = dc.StretchBlt(at.x, at.y, c.width, c.height, memory.get(), 0, 0, 9, 7, c.rop);
+      } else {
+        drawn = dc.BitBlt(at.x, at.y, c.width, c.height, memory.get(), 0, 0, c.rop);
+      }
+      EXPECT_TRUE(drawn);
+      memory->SelectObject(previous);
+    }
+  }
+
+  QImage got = Backdrop();
+  {
+    KQtImageDC dc(got);
+    Prepare(dc);
+    dc.SetStretchBltMode(HALFTONE);  // a stretching copy sets its own mode
+    for (const POINT& at : places) {
+      BOOL drawn = FALSE;
+      ASSERT_TRUE(dc.BlitBitmapDirect(at.x, at.y, c.width, c.height, picture, stretch, c.rop, drawn));
+      EXPECT_TRUE(drawn);
+    }
+    EXPECT_EQ(dc.GetStretchBltMode(), stretch ? BLACKONWHITE : HALFTONE);
+  }
+
+  int differing = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) differing += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, DirectBlit,
+    ::testing::Values(BlitCase{"a monochrome symbol anded on", false, SRCAND, 9, 7},
+                      BlitCase{"a monochrome symbol copied", false, SRCCOPY, 9, 7},
+                      BlitCase{"a monochrome symbol painted over", false, SRCPAINT, 9, 7},
+                      BlitCase{"a monochrome symbol inverted on", false, SRCINVERT, 9, 7},
+                      BlitCase{"a monochrome symbol copied inverted", false, NOTSRCCOPY, 9, 7},
+                      BlitCase{"a monochrome symbol merged with the brush", false, MERGECOPY, 9, 7},
+                      BlitCase{"a colour picture anded on", true, SRCAND, 9, 7},
+                      BlitCase{"a colour picture copied", true, SRCCOPY, 9, 7},
+                      BlitCase{"a monochrome symbol stretched", false, SRCAND, 14, 11},
+                      BlitCase{"a monochrome symbol shrunk keeping its black", false, SRCAND, 5, 4},
+                      BlitCase{"a colour picture shrunk", true, SRCCOPY, 6, 3}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+class DirectBlitRefusal : public ::testing::Test {
+ protected:
+  void SetUp() override { WidgetTestApp(); }
+};
+
+// A bitmap held by a memory device context cannot be selected into another:
+// the copy through one fails, and so does the direct copy, drawing nothing.
+TEST_F(DirectBlitRefusal, ABitmapSelectedElsewhereIsNotDrawn) {
+  CBitmap picture;
+  MakePicture(picture, false);
+  QImage image = Backdrop();
+  const QImage before = image;
+  KQtImageDC dc(image);
+  std::unique_ptr<CDC> holder = dc.CreateCompatibleDC();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(holder->SelectObject(&picture), nullptr);
+  BOOL drawn = TRUE;
+  EXPECT_TRUE(dc.BlitBitmapDirect(2, 3, 9, 7, picture, false, SRCAND, drawn));
+  EXPECT_FALSE(drawn);
+  EXPECT_EQ(image, before);
+}
+
+}  // namespace
