@@ -41,6 +41,9 @@ constexpr int TabFirstStringRow(int strings) {
   return strings < 6 ? g_TabTopStringRow + 1 : g_TabTopStringRow;
 }
 constexpr int TabLastStringRow(int strings) { return TabFirstStringRow(strings) + strings - 1; }
+// The lowest tablature row the caret, a click or an attachment may stand on:
+// the rhythm's stems and beams hang in the rows under the strings.
+inline constexpr int g_LastTabRow = 9;
 // The row the caret and the mouse count a tablature line's rows from, so that
 // a row's box and band start half a string above its string.
 inline constexpr double g_TabCaretOriginRow = g_TabTopStringRow + 0.5;

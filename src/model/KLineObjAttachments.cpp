@@ -26,7 +26,6 @@ constexpr int kTextAnchor = 10000;
 constexpr int kTextSlack = 9;
 // Attachment offsets count in columns of 18 pixels on every line family.
 constexpr int kAttachmentColumn = 18;
-constexpr int kLastTabRow = 9;
 // The fallback column unit of a rhythm line that is not measured yet.
 constexpr int kUnmeasuredRhythmUnit = 4;
 constexpr int kRhythmColumnPixels = 9;
@@ -100,7 +99,7 @@ void KLineObj::EditAttachment(KExtendedObj* attachment, int operation) {
     int row = attachment->GetRow() + rows;
     y -= step * rows;
     const int low = tab ? 0 : g_FirstStaffRow;
-    const int high = tab ? kLastTabRow : g_LastStaffRow;
+    const int high = tab ? g_LastTabRow : g_LastStaffRow;
     const int bound = row < low ? low : row > high ? high : row;
     y += (row - bound) * step;
     row = bound;
@@ -214,7 +213,7 @@ void KLineObj::PlaceAttachmentAt(CDC* dc, KExtendedObj* attachment, int x, int y
     // the distance in its offset.
     pos = std::max(0, (x - lead) / width);
     row = (dy - spaceAbove) / step + topRow;
-    row = tab ? std::clamp(row, 0, kLastTabRow) : std::clamp(row, g_FirstStaffRow, g_LastStaffRow);
+    row = tab ? std::clamp(row, 0, g_LastTabRow) : std::clamp(row, g_FirstStaffRow, g_LastStaffRow);
     offsetX = x - width * pos - lead;
     offsetY = (topRow - row) * step + dy - spaceAbove - 1;
   } else {

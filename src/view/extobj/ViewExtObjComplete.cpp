@@ -43,7 +43,6 @@ constexpr int kFirstStaffBandRow = 11;
 constexpr int kLowestLedgerNoteRow = 29;  // E3, the third ledger line below
 constexpr int kTabTextRow = 1;
 constexpr int kTabRowsUnderStrings = 2;
-constexpr int kLastTabRow = 9;
 
 // A bracket line with hooks (an ending, a phrase bracket) stands over the
 // staff or the strings with its whole height clear of them, as one made over
@@ -85,7 +84,7 @@ int PlacedRow(const CStavlinView& view, unsigned command, int row) {
     const int firstString = TabFirstStringRow(strings);
     const int lastString = TabLastStringRow(strings);
     if (row < firstString || row > lastString) return row;
-    return hairpin ? std::min(lastString + kTabRowsUnderStrings, kLastTabRow) : kTabTextRow;
+    return hairpin ? std::min(lastString + kTabRowsUnderStrings, g_LastTabRow) : kTabTextRow;
   }
   return row;
 }

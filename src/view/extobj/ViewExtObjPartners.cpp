@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/StaffGeometry.h"
 #include "doc/CStavlinDoc.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineGroup.h"
@@ -26,7 +27,6 @@ constexpr int kAboveStaffRow = 12;
 constexpr int kBelowStaffRow = 24;
 constexpr int kTabRowAbove = 1;
 constexpr int kTabRowBelow = 7;
-constexpr int kLastTabRow = 9;
 // Under the bottom string hang the rhythm's stems and beams; a mark copied
 // below them stands this many string rows under the bottom string.
 constexpr int kRowsUnderStrings = 2;
@@ -50,11 +50,11 @@ int LastStringRow(const KLineObj& tab) {
 }  // namespace
 
 int PartnerRow(int kind, int row, bool toTab, const KLineObj& partner) {
-  if (!toTab) return row >= 0 && row <= kLastTabRow ? kStaffRowOfTabRow[row] : row;
+  if (!toTab) return row >= 0 && row <= g_LastTabRow ? kStaffRowOfTabRow[row] : row;
   if (row < kAboveStaffRow) return kTabRowAbove;
   if (row > kBelowStaffRow) {
     if (FollowsNotes(kind)) return kTabRowBelow;
-    return std::min(LastStringRow(partner) + kRowsUnderStrings, kLastTabRow);
+    return std::min(LastStringRow(partner) + kRowsUnderStrings, g_LastTabRow);
   }
   return kTabRowOfStaffRow[row];
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/StaffGeometry.h"
 #include "lines/KRhythmLine.h"
 #include "lines/KStrLine.h"
 #include "lines/KTabLine.h"
@@ -23,7 +24,6 @@ constexpr int kModePixelsKept = 14;
 constexpr int kModeExtend = 22;
 constexpr int kWholeLineLastColumn = 10000;
 // Caret rows: tablature string rows 0..9, staff steps 0..37.
-constexpr int kLastTabRow = 9;
 constexpr int kLastStaffRow = 37;
 
 int LengthOf(const CStavlinView& view, int displayLine) {
@@ -129,7 +129,7 @@ bool MoveTabRow(CStavlinView& view, KeyPress& press, bool up) {
       return true;
     }
   }
-  if (up ? view.m_caretRow <= 0 : view.m_caretRow >= kLastTabRow) {
+  if (up ? view.m_caretRow <= 0 : view.m_caretRow >= g_LastTabRow) {
     MessageBeep(MB_ICONASTERISK);
     return false;
   }

@@ -27,7 +27,6 @@ constexpr int kTextOffset[2] = {1, 0};
 // The row a click on a percussion staff always takes.
 constexpr int kPercussionRow = g_StaffMiddleLineRow;
 // Tablature rows: the last row a click reaches.
-constexpr int kLastTabRow = 9;
 
 int SizeOf(const CStavlinView& view) { return view.GetSizeIndex() != 0 ? 1 : 0; }
 
@@ -132,7 +131,7 @@ CaretSpot CaretSpotAt(CStavlinView& view, int displayLine, int x, int y) {
       const double spacing = std::max(TabStringSpacing(size), 1);
       spot.column = (w / 2 + relx) / w;
       const double row = std::trunc((rely - above) / spacing + g_TabCaretOriginRow);
-      spot.row = static_cast<int>(std::clamp(row, 0.0, double{kLastTabRow}));
+      spot.row = static_cast<int>(std::clamp(row, 0.0, double{g_LastTabRow}));
       spot.yOffset = static_cast<int>(std::trunc(above + spacing * (spot.row - g_TabCaretOriginRow))) + 1;
       break;
     }
