@@ -19,7 +19,6 @@
 
 #include "platform/Cp1252.h"
 #include "platform/FileBytes.h"
-#include "platform/LargePages.h"
 
 namespace {
 
@@ -131,8 +130,6 @@ bool TakeStream(GsfInput* stream, std::vector<std::uint8_t>& fileBytes, std::vec
     return true;
   }
   try {
-    out.reserve(length);
-    memory::PrepareToFill(out.data(), out.capacity());
     out.assign(data, data + length);
   } catch (const std::bad_alloc&) {
     return false;
