@@ -412,7 +412,7 @@ void Quantise(std::vector<ImportNote>& notes, int resolution, int barLength, boo
 
 void SpreadRestrikes(std::vector<ImportNote>& notes, int resolution, bool quantised) {
   const int r = std::clamp(resolution, 0, 3);
-  const int grid = kGrid[static_cast<size_t>(r)];
+  const int grid = GridNoteTicks(r);
   const auto step = [quantised, r](const ImportNote& n) {
     return quantised ? n.qStart : RoundToGrid(n.start, r);
   };
