@@ -19,6 +19,7 @@
 #include "model/LineServices.h"
 #include "model/ModelGlobals.h"
 #include "platform/FakeUiPort.h"
+#include "platform/RecordingDC.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPort.h"
 #include "translate/AbcReaderState.h"
@@ -27,8 +28,25 @@
 
 namespace {
 
+// The recording port, with the pictures dialogs draw (the chord dialogs'
+// bitmaps) made one bit a pixel. A dialog is shown afresh for each input (the
+// chord scan of a score opened in a view offers the score's chords in one),
+// and a colour picture of its size is larger than the sanitizer's allocator
+// keeps in its pools: it was mapped, touched page by page and unmapped again
+// for every input, about a third of the time the preference target spent on
+// one. A monochrome picture is laid out, drawn and clipped by the same code
+// and holds a thirty-second of the bytes.
+class FuzzUiPort : public FakeUiPort {
+ public:
+  std::unique_ptr<CDC> CreatePictureDC() override {
+    DeviceCaps caps;
+    caps.bitsPixel = 1;
+    return std::make_unique<RecordingDC>(caps);
+  }
+};
+
 struct Environment {
-  FakeUiPort ui;
+  FuzzUiPort ui;
   ScopedUiPort scope{ui};
   KTextLineTranslatorImpl translator;
 
