@@ -10,17 +10,9 @@ static_assert(KChord::kMaxNotes == KNoteSlots::kSlots);
 // hundreds of thousands of columns, and the first open of one fills them all.
 static_assert(sizeof(KChord) <= 48, "a note column grew");
 
-void* KChord::operator new(std::size_t size) {
-  return size == sizeof(KChord) ? PoolOf<KChord>().Allocate() : ::operator new(size);
-}
+void* KChord::operator new(std::size_t size) { return PooledNew<KChord>(size); }
 
-void KChord::operator delete(void* column, std::size_t size) noexcept {
-  if (size == sizeof(KChord)) {
-    PoolOf<KChord>().Free(column);
-  } else {
-    ::operator delete(column);
-  }
-}
+void KChord::operator delete(void* column, std::size_t size) noexcept { PooledDelete<KChord>(column, size); }
 
 namespace {
 

@@ -8,17 +8,9 @@
 
 IMPLEMENT_SERIAL(KExtendedObj, KPosObj, 90);
 
-void* KExtendedObj::operator new(std::size_t size) {
-  return size == sizeof(KExtendedObj) ? PoolOf<KExtendedObj>().Allocate() : ::operator new(size);
-}
+void* KExtendedObj::operator new(std::size_t size) { return PooledNew<KExtendedObj>(size); }
 
-void KExtendedObj::operator delete(void* object, std::size_t size) noexcept {
-  if (size == sizeof(KExtendedObj)) {
-    PoolOf<KExtendedObj>().Free(object);
-  } else {
-    ::operator delete(object);
-  }
-}
+void KExtendedObj::operator delete(void* object, std::size_t size) noexcept { PooledDelete<KExtendedObj>(object, size); }
 
 namespace {
 // Bracket kinds 7..9 built with no height get this one.

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <new>
 
 class KBlockPool {
  public:
@@ -56,4 +57,20 @@ template <typename T>
 KBlockPool& PoolOf() {
   static KBlockPool* pool = new KBlockPool(sizeof(T), alignof(T));
   return *pool;
+}
+
+// The class-wide new and delete of a pooled class: an object of the class's
+// own size comes from its pool, one of a larger derived class from the
+// general heap.
+template <typename T>
+void* PooledNew(std::size_t size) {
+  return size == sizeof(T) ? PoolOf<T>().Allocate() : ::operator new(size);
+}
+template <typename T>
+void PooledDelete(void* object, std::size_t size) noexcept {
+  if (size == sizeof(T)) {
+    PoolOf<T>().Free(object);
+  } else {
+    ::operator delete(object);
+  }
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <string>
 
+#include "ViewOnScreen.h"
 #include "platform_qt/WidgetTestApp.h"
 #include "support/CaseName.h"
 #include "view/qt/KBandedScrollBar.h"
@@ -58,25 +59,33 @@ QImage Shown(QWidget& window, QScrollBar& bar, const BarState& state) {
   return shown;
 }
 
+// A window on screen holding Qt's own bar and the banded bar, both hidden
+// until a test shows one.
+struct BarsWindow {
+  BarsWindow(Qt::Orientation orientation, QSize size) : plain(orientation, &window), banded(orientation, &window) {
+    window.resize(size);
+    plain.hide();
+    banded.hide();
+    window.show();
+  }
+  QWidget window;
+  QScrollBar plain;
+  KBandedScrollBar banded;
+};
+
 TEST_P(BandedScrollBar, ShowsTheSamePixelsAsQtsOwnBar) {
   const BarState& state = GetParam();
   WidgetTestApp();
-  QWidget window;
-  window.resize(BarSize(state));
-  QScrollBar plain(state.orientation, &window);
-  KBandedScrollBar banded(state.orientation, &window);
-  plain.hide();
-  banded.hide();
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  BarsWindow bars(state.orientation, BarSize(state));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.window));
+  QWidget& window = bars.window;
+  QScrollBar& plain = bars.plain;
+  KBandedScrollBar& banded = bars.banded;
   const QImage expected = Shown(window, plain, state);
   const QImage got = Shown(window, banded, state);
   ASSERT_FALSE(expected.isNull());
   ASSERT_EQ(got.size(), expected.size());
-  int differing = 0;
-  for (int y = 0; y < got.height(); ++y)
-    for (int x = 0; x < got.width(); ++x) differing += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
   // A bar longer than a band was painted in several.
   const int step =
       state.orientation == Qt::Vertical ? KBandedScrollBar::kBandRows : KBandedScrollBar::kBandColumns;
@@ -119,14 +128,11 @@ TEST_P(MovedScrollBar, ShowsWhatABarPaintedAtTheNewValueShows) {
   const BarState before{move.name, move.length, move.from, false, true, move.orientation};
   BarState after = before;
   after.value = move.to;
-  QWidget window;
-  window.resize(BarSize(before));
-  QScrollBar plain(move.orientation, &window);
-  KBandedScrollBar banded(move.orientation, &window);
-  plain.hide();
-  banded.hide();
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  BarsWindow bars(move.orientation, BarSize(before));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.window));
+  QWidget& window = bars.window;
+  QScrollBar& plain = bars.plain;
+  KBandedScrollBar& banded = bars.banded;
   const QImage expected = Shown(window, plain, after);
 
   banded.setGeometry(QRect(QPoint(0, 0), BarSize(before)));
@@ -142,10 +148,7 @@ TEST_P(MovedScrollBar, ShowsWhatABarPaintedAtTheNewValueShows) {
   const QSize size = BarSize(before);
   const QImage got = window.screen()->grabWindow(window.winId(), 0, 0, size.width(), size.height()).toImage();
   ASSERT_EQ(got.size(), expected.size());
-  int differing = 0;
-  for (int y = 0; y < got.height(); ++y)
-    for (int x = 0; x < got.width(); ++x) differing += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -168,6 +168,22 @@ void PrintTo(const AxisLineCase& c, std::ostream* os) { *os << c.name; }
 
 class QtImageDCAxisLines : public QtImageDC, public ::testing::WithParamInterface<AxisLineCase> {};
 
+// Draws the case's line or curve with the context's pen and gives the points
+// of the path the general walk follows: the two ends of a line, or the
+// flattened curve.
+std::vector<CPoint> DrawCase(KQtImageDC& dc, const AxisLineCase& c) {
+  if (!c.curve) {
+    dc.MoveTo(c.from);
+    dc.LineTo(c.to);
+    return {c.from, c.to};
+  }
+  const POINT points[4] = {c.from, c.from, c.to, c.to};
+  dc.PolyBezier(points, 4);
+  std::vector<CPoint> path = raster::FlattenBezier(c.from, c.from, c.to, c.to);
+  if (path.size() < 2) path.push_back(path.front());
+  return path;
+}
+
 // Horizontal and vertical solid lines take a shorter road than other lines:
 // they must paint exactly the pixels of the general line walk, cut to the
 // clip, and an XOR pen must touch each of them once.
@@ -181,16 +197,7 @@ TEST_P(QtImageDCAxisLines, PaintExactlyTheWalkedPixelsInsideTheClip) {
   dc.SelectObject(&white);
   // The general walk: every segment's pixels in turn (the last with its end
   // when the path asks for it), each one flipped by the XOR pen.
-  std::vector<CPoint> path{c.from, c.to};
-  if (c.curve) {
-    const POINT points[4] = {c.from, c.from, c.to, c.to};
-    dc.PolyBezier(points, 4);
-    path = raster::FlattenBezier(c.from, c.from, c.to, c.to);
-    if (path.size() < 2) path.push_back(path.front());
-  } else {
-    dc.MoveTo(c.from);
-    dc.LineTo(c.to);
-  }
+  const std::vector<CPoint> path = DrawCase(dc, c);
   QImage expected = Filled(30, 30, kWhite);
   for (size_t i = 0; i + 1 < path.size(); ++i) {
     for (const CPoint& p : raster::LinePixels(path[i], path[i + 1], c.curve && i + 2 == path.size())) {
@@ -215,16 +222,7 @@ TEST_P(QtImageDCAxisLines, CopyPenPaintsItsColourOnExactlyTheWalkedPixelsInsideT
   dc.IntersectClipRect(5, 5, 25, 25);
   CPen red(PS_SOLID, 0, RGB(0xC0, 0, 0));
   dc.SelectObject(&red);
-  std::vector<CPoint> path{c.from, c.to};
-  if (c.curve) {
-    const POINT points[4] = {c.from, c.from, c.to, c.to};
-    dc.PolyBezier(points, 4);
-    path = raster::FlattenBezier(c.from, c.from, c.to, c.to);
-    if (path.size() < 2) path.push_back(path.front());
-  } else {
-    dc.MoveTo(c.from);
-    dc.LineTo(c.to);
-  }
+  const std::vector<CPoint> path = DrawCase(dc, c);
   for (size_t i = 0; i + 1 < path.size(); ++i) {
     for (const CPoint& p : raster::LinePixels(path[i], path[i + 1], c.curve && i + 2 == path.size())) {
       if (p.x >= 5 && p.x < 25 && p.y >= 5 && p.y < 25) expected.setPixel(p.x, p.y, kRed);
