@@ -78,11 +78,8 @@ TEST_P(BandedScrollBar, ShowsTheSamePixelsAsQtsOwnBar) {
   WidgetTestApp();
   BarsWindow bars(state.orientation, BarSize(state));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.window));
-  QWidget& window = bars.window;
-  QScrollBar& plain = bars.plain;
-  KBandedScrollBar& banded = bars.banded;
-  const QImage expected = Shown(window, plain, state);
-  const QImage got = Shown(window, banded, state);
+  const QImage expected = Shown(bars.window, bars.plain, state);
+  const QImage got = Shown(bars.window, bars.banded, state);
   ASSERT_FALSE(expected.isNull());
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
@@ -90,7 +87,7 @@ TEST_P(BandedScrollBar, ShowsTheSamePixelsAsQtsOwnBar) {
   const int step =
       state.orientation == Qt::Vertical ? KBandedScrollBar::kBandRows : KBandedScrollBar::kBandColumns;
   const int bands = (state.length + step - 1) / step;
-  EXPECT_EQ(banded.LastBands(), bands);
+  EXPECT_EQ(bars.banded.LastBands(), bands);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,23 +127,21 @@ TEST_P(MovedScrollBar, ShowsWhatABarPaintedAtTheNewValueShows) {
   after.value = move.to;
   BarsWindow bars(move.orientation, BarSize(before));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.window));
-  QWidget& window = bars.window;
-  QScrollBar& plain = bars.plain;
-  KBandedScrollBar& banded = bars.banded;
-  const QImage expected = Shown(window, plain, after);
+  const QImage expected = Shown(bars.window, bars.plain, after);
 
-  banded.setGeometry(QRect(QPoint(0, 0), BarSize(before)));
-  banded.setRange(0, 1000);
-  banded.setPageStep(100);
-  banded.setValue(move.from);
-  banded.show();
-  banded.raise();
-  banded.repaint();
-  banded.setValue(move.to);
+  bars.banded.setGeometry(QRect(QPoint(0, 0), BarSize(before)));
+  bars.banded.setRange(0, 1000);
+  bars.banded.setPageStep(100);
+  bars.banded.setValue(move.from);
+  bars.banded.show();
+  bars.banded.raise();
+  bars.banded.repaint();
+  bars.banded.setValue(move.to);
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   const QSize size = BarSize(before);
-  const QImage got = window.screen()->grabWindow(window.winId(), 0, 0, size.width(), size.height()).toImage();
+  const QImage got =
+      bars.window.screen()->grabWindow(bars.window.winId(), 0, 0, size.width(), size.height()).toImage();
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
 }
