@@ -288,11 +288,11 @@ namespace {
 
 // Automatic stem direction. On a staff a duration letter takes its case from
 // the caret's height: inward, the notes from the middle line up (rows up to
-// g_StaffMiddleLineRow) take the capital, whose stem points down, and the lower ones the small
-// letter, whose stem points up; outward the other way round. On a tablature
-// line a fret takes its voice the same way from its string: inward the
-// strings below the fourth row the even duration code (stem up), the higher
-// ones the odd one; outward the other way round.
+// g_StaffMiddleLineRow) take the capital, whose stem points down, and the
+// lower ones the small letter, whose stem points up; outward the other way
+// round. On a tablature line a fret takes its voice the same way from its
+// string: inward the strings below the fourth row the even duration code
+// (stem up), the higher ones the odd one; outward the other way round.
 void TurnStemByHeight(CStavlinView& view, int& code, int row) {
   const bool inward = view.m_stemDirection == 1;
   if (view.m_currentFamily == KLineObj::kFamilyStaff) {

@@ -334,9 +334,11 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   for (int i = 0; i < v.GetDisplayLineCount(); ++i) lines.push_back(v.GetDisplayLineObj(i));
   m_score = KPlayScore(std::move(lines));
 
+  // The score's play settings as they stand when the run starts.
+  const KPlayParams params = GetPlayParams();
   KPlaySettings settings;
-  settings.tempo = GetPlayParams().tempo;
-  settings.loudness = GetPlayParams().loudness;
+  settings.tempo = params.tempo;
+  settings.loudness = params.loudness;
   settings.effects = v.m_options.midiEffects;
   settings.guitarOctaveLower = g_prefMidiInstruments.tabOctaveLower != 0;
   for (int i = 0; i < v.m_labelCount; ++i) {
@@ -346,7 +348,7 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   GiveEveryLineAnInstrument(m_score, settings);
   // Back and Fwd sound one column: no repeats to follow there.
   const CObList* jumps = nullptr;
-  settings.ignoreRepeats = GetPlayParams().ignoreRepeats != 0 || mode != kModePlay;
+  settings.ignoreRepeats = params.ignoreRepeats != 0 || mode != kModePlay;
   if (!settings.ignoreRepeats) {
     if (BuildPlayOrder(m_score, m_directions, m_jumps) != 0) {
       jumps = &m_jumps;
@@ -375,8 +377,8 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   if (g_soundingPlayer != nullptr && g_soundingPlayer != this) g_soundingPlayer->StopPlaying();
 
   m_mode = mode;
-  m_loop = mode == kModePlay && GetPlayParams().loop != 0;
-  m_showCaret = mode != kModePlay || GetPlayParams().showCaret != 0;
+  m_loop = mode == kModePlay && params.loop != 0;
+  m_showCaret = mode != kModePlay || params.showCaret != 0;
   m_lastLine = startLine;
   m_lastColumn = mode == kModeForward ? startColumn : startColumn - 1;
   if (mode == kModeBack) m_lastColumn = startColumn;
@@ -407,7 +409,7 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
   // The play window shows the settings' tempo until the music changes it: a
   // tempo mark at the very start (which gives the performance its first
   // tempo) is shown at the first note like any later tempo change.
-  m_shownTempo = ClampPlayTempo(GetPlayParams().tempo);
+  m_shownTempo = ClampPlayTempo(params.tempo);
   if (m_dialog != nullptr && mode == kModePlay) m_dialog->SetElapsed(FormatElapsedTime(0));
   m_running = true;
   g_soundingPlayer = this;
