@@ -67,7 +67,8 @@ int PositionOfText(const CString& text) {
   std::size_t start = vx > 0 && s[vx - 1] == 'I' ? vx - 1 : vx;
   std::size_t end = vx + 1;
   while (end < s.size() && end - vx <= 4 && std::strchr("IVX", s[end]) != nullptr) ++end;
-  const std::string numeral = " " + s.substr(start, end - start) + " ";
+  std::string numeral(1, ' ');
+  numeral.append(s, start, end - start).push_back(' ');
   const std::size_t at = std::string(kRomanTable).find(numeral);
   if (at == std::string::npos || numeral.size() < 3) return 0;
   return static_cast<int>(at) / kRomanEntry + kRomanFirst;

@@ -20,6 +20,13 @@ constexpr int kUndoLine = 0;
 constexpr int kUndoScore = 2;
 constexpr int kUndoLineToEnd = 6;
 constexpr int kWholeLines = 10;
+
+// "(640)": a length the dialog shows beside its field.
+CString InParentheses(int pixels) {
+  std::string text(1, '(');
+  text.append(std::to_string(pixels)).push_back(')');
+  return CString(text);
+}
 constexpr int kWideColumns = 32000;
 constexpr int kUsableMargin = 35;
 constexpr DWORD kNewPiece = 0x8000;
@@ -64,9 +71,8 @@ void OnActionsSetStaffLength(CStavlinView& view) {
   dialog.evenSpace = g_prefStaffLines.staffLengthOption2 != 0 ? 1 : 0;
   dialog.makeDefault = 0;
   dialog.userLength = currentLength;
-  dialog.lineLengthText =
-      currentIsNotation ? CString("(" + std::to_string(currentLength) + ")") : CString("N/A");
-  dialog.windowWidthText = CString("(" + std::to_string(windowWidth) + ")");
+  dialog.lineLengthText = currentIsNotation ? InParentheses(currentLength) : CString("N/A");
+  dialog.windowWidthText = InParentheses(windowWidth);
   if (dialog.DoModal() != IDOK) return;
 
   // The new length, in pixels of the normal symbol size.
