@@ -31,9 +31,12 @@ class SymbolTables {
   std::array<std::unique_ptr<CBitmap[]>, kSymbolTableCount> m_tables;
 };
 
+// Never destroyed: a view held by a static (of a bench or a test) goes after
+// main() returns and gives its symbols back then, whichever static was made
+// first; the tables must still be there.
 SymbolTables& Tables() {
-  static SymbolTables tables;
-  return tables;
+  static SymbolTables* const tables = new SymbolTables;
+  return *tables;
 }
 
 SymbolPlace Place(SymbolTable table, int entry, int resourceId) { return {table, entry, resourceId, -1}; }
