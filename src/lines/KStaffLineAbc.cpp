@@ -174,12 +174,15 @@ struct RowGroup {
   std::string accidental;
 };
 
-RowGroup& GroupOfRow(std::vector<RowGroup>& groups, int row) {
+// The group of the row's notes, or of its rests: a rest may stand on the row
+// of a note of the other voice, and neither takes the other's place.
+RowGroup& GroupOfRow(std::vector<RowGroup>& groups, int row, bool rest = false) {
   for (RowGroup& group : groups) {
-    if (group.row == row) return group;
+    if (group.row == row && group.rest == rest) return group;
   }
   groups.push_back(RowGroup{});
   groups.back().row = row;
+  groups.back().rest = rest;
   return groups.back();
 }
 
@@ -203,8 +206,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     if (const char* bar = BarText(code)) {
       out.bars += bar;
     } else if (WrittenNoteTicks(code) > 0 || RestTicks(code) > 0 || (grace && code == kGraceNote)) {
-      RowGroup& group = GroupOfRow(groups, note.position);
-      group.rest = RestTicks(code) > 0;
+      RowGroup& group = GroupOfRow(groups, note.position, RestTicks(code) > 0);
       // A grace note is written four times its sounding value, as ABC
       // players sound a grace a quarter of its written length.
       const int sounding = grace || group.rest ? 0 : column.GetNoteLength(i);
@@ -218,7 +220,14 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     } else if (const char* decoration = DecorationText(code)) {
       if (decorations.find(decoration) == std::string::npos) decorations += decoration;
     } else if (DotEighths(code) > 0) {
-      GroupOfRow(groups, note.position).dot = code;
+      // (On a row of a note and a rest, both take it.)
+      bool taken = false;
+      for (RowGroup& group : groups) {
+        if (group.row != note.position) continue;
+        group.dot = code;
+        taken = true;
+      }
+      if (!taken) GroupOfRow(groups, note.position).dot = code;
     }
   }
   // A dot standing on a row of its own (beside a note on a line) belongs to
