@@ -295,11 +295,17 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
     const EntryMask lower = LengthPart(*column, kLower);
     if (lower.empty()) continue;
-    // Kept to what reads back the same: a split column with no dots (a dot
-    // may lengthen a note a step away from its own) in a bar with no rest
-    // alone (it would be given to the voice that is behind).
+    // Kept to what reads back the same: a split column whose dots stand on
+    // rows of its notes, as the reader places them (a dot on a row of its
+    // own may lengthen a note a step away), in a bar with no rest alone (it
+    // would be given to the voice that is behind).
     for (int i = 0; i < column->GetNoteCount(); ++i) {
-      if (DotEighths(column->GetNote(i).code) > 0) return false;
+      const NotePair dot = column->GetNote(i);
+      if (DotEighths(dot.code) == 0) continue;
+      bool onNote = false;
+      for (int k = 0; k < column->GetNoteCount() && !onNote; ++k)
+        onNote = IsNoteEntry(column->GetNote(k).code) && column->GetNote(k).position == dot.position;
+      if (!onNote) return false;
     }
     if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
     if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
