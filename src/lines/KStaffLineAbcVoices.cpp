@@ -68,6 +68,16 @@ EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
     (owner == voice || owner == kBoth ? rows : otherRows).insert(column.GetNote(i).position);
   }
   if (rows.empty()) return {};
+  // A decoration belongs to the column: it goes with the notes of the upper
+  // voice, else of the lower one (a rest takes none: the reader would give
+  // the sign before it to the row of the rest, where a note of the other
+  // voice may stand).
+  bool notes[2] = {false, false};
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int owner = VoiceOfEntry(column, i, timed);
+    if (owner >= 0 && owner != kBoth && IsNoteEntry(column.GetNote(i).code)) notes[owner] = true;
+  }
+  const bool decorated = voice == kUpper ? notes[kUpper] : notes[kLower] && !notes[kUpper];
   EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
   // Rests that both voices take (a column of rests alone) are one rest of
   // each voice.
@@ -80,7 +90,9 @@ EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
       sharedRestTaken = true;
     }
     bool mine = owner == voice || owner == kBoth;
-    if (owner < 0) {
+    if (owner < 0 && DecorationText(note.code) != nullptr) {
+      mine = decorated;
+    } else if (owner < 0) {
       mine = rows.count(note.position) != 0 || (voice == kUpper && otherRows.count(note.position) == 0);
     }
     mask[static_cast<std::size_t>(i)] = mine;
