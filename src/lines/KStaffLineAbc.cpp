@@ -664,7 +664,8 @@ std::optional<CString> KStaffLine::WriteAbc() {
         const KColumnTime* nextTime = time.At(next->GetPos());
         if (nextTime == nullptr) break;
         const KColumnTime::Kind kind = nextTime->kind;
-        if (kind == KColumnTime::Kind::kBar) break;
+        // (The thick-thin bar ends the bar too, though the line's time runs on over it.)
+        if (kind == KColumnTime::Kind::kBar || next->GetNote(0).code == 10023) break;
         whole = whole && (kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
                           kind == KColumnTime::Kind::kGrace || !InlineField(*next, m_attachments).empty());
         unequal = unequal || HasUnequalNotes(*next);
