@@ -189,6 +189,12 @@ RowGroup& GroupOfRow(std::vector<RowGroup>& groups, int row, bool rest = false) 
 // A note entry: a note (not a rest) of some length.
 bool IsNoteEntry(int code) { return WrittenNoteTicks(code) > 0 && RestTicks(code) == 0; }
 
+// The longest rest one rest sign holds (a whole rest with three dots): the
+// whole rest that fills a longer bar (a meter of 41/2) is written as a bar
+// of rest, "Z", which reads back as that whole rest alone in its bar; written
+// as a length it would read back as whole rests in a row.
+constexpr int kLongestOneRest = 1920 * 15 / 8;
+
 // mask: only these entries are written (null: all). A note is written as
 // long as it sounds, its dots as the column places them.
 ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest,
@@ -273,6 +279,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
       notes = notes || !group.rest;
       written.push_back((group.rest ? std::string() : group.accidental) + name + LengthText(ticks, unit));
       rests.push_back(group.rest);
+      if (group.rest && barRest > kLongestOneRest) written.back() = "Z";
     }
   }
   // A rest beside notes takes no time of its own (the notes set the
@@ -284,7 +291,8 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
   }
   // Rests alone (of both voices) rest as long as the longest: one rest, as
   // a chord of rests would last as long as its first.
-  if (!notes && written.size() > 1) written.assign(1, "z" + LengthText(longestRest, unit));
+  if (!notes && written.size() > 1)
+    written.assign(1, barRest > kLongestOneRest ? std::string("Z") : "z" + LengthText(longestRest, unit));
   if (written.empty()) return out;
   out.notes = decorations;
   if (written.size() > 1) out.notes += "[";
@@ -413,14 +421,15 @@ void FlushBefore(std::multimap<int, std::string>& from, int last, std::string& o
 }
 
 // A line of music that starts with a note of one unit and a bar sign holding
-// ':' ("D::", "z:|") would read as a header field: the note's length written
-// out ("D1::") keeps it music (a blank, "D ::", players read as a field with
-// a blank in it). The header lines the writer makes start with a field
-// letter that names no note: M, L, Q.
+// ':' ("D::", "z:|", a bar of rest "Z:|") would read as a header field: the
+// note's length or the count of bars written out ("D1::", "Z1:|") keeps it
+// music (a blank, "D ::", players read as a field with a blank in it). The
+// header lines the writer makes start with a field letter that names no
+// note: M, L, Q.
 void KeepMusicFromFields(std::string& out) {
   for (std::size_t start = 0; start + 1 < out.size();) {
     if (out[start + 1] == ':' &&
-        std::string_view("ABCDEFGabcdefgzx").find(out[start]) != std::string_view::npos)
+        std::string_view("ABCDEFGabcdefgzxZ").find(out[start]) != std::string_view::npos)
       out.insert(start + 1, 1, '1');
     const std::size_t end = out.find('\n', start);
     if (end == std::string::npos) break;
