@@ -98,7 +98,8 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false) 
     for (std::size_t i = 0; i < what.size(); ++i) out += (i > 0 ? "+" : "") + what[i];
     out += " ";
   }
-  // The ties that hold a note: those to a note of the same pitch that starts
+  // The ties that hold a note, as playback joins them: those whose arc ends
+  // at the next note column, to a note of the same pitch there that starts
   // by the time the tied note ends (over a rest playback strikes the note
   // again), or on past the line's last note (a tie between different
   // pitches holds nothing).
@@ -145,10 +146,21 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false) 
       ++ties;
       continue;
     }
+    // The note of its pitch that starts when the tied note ends (past the
+    // other voice's notes), its arc reaching no further than that note; else
+    // the next note column's, when the arc ends there and that note starts
+    // before the tied one has ended.
+    const long long arcEnd = right / 18;
     const bool held = std::any_of(start->notes.begin(), start->notes.end(), [&](const auto& tied) {
-      return tied.second >= next->start &&
+      for (auto later = next; later != notes.end(); ++later) {
+        if (later->start != tied.second || arcEnd > later->pos + 1LL) continue;
+        if (std::any_of(later->notes.begin(), later->notes.end(),
+                        [&](const auto& n) { return n.first == tied.first; }))
+          return true;
+      }
+      return arcEnd <= next->pos + 1LL && tied.second >= next->start &&
              std::any_of(next->notes.begin(), next->notes.end(),
-                         [&](const auto& later) { return later.first == tied.first; });
+                         [&](const auto& n) { return n.first == tied.first; });
     });
     if (held) ++ties;
   }
