@@ -441,6 +441,13 @@ bool EndsLine(const std::string& out) {
   return out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0;
 }
 
+// The text ends with a tie sign, after which only slur ends may stand
+// ("A-)"): the reader starts a new run of notes after it.
+bool EndsWithTie(const std::string& out) {
+  const std::size_t last = out.find_last_not_of(')');
+  return last != std::string::npos && out[last] == '-';
+}
+
 // True when music text is open on the current line.
 bool InMusic(const std::string& out) { return !out.empty() && !EndsLine(out); }
 
@@ -718,7 +725,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     } else if (!grace && !graceParted) {
       // A tie before the note, or a slur or tuplet opened at it, parts it
       // from the note before for the reader already.
-      const bool parted = (!out.empty() && out.back() == '-') || signs.find('(') != std::string::npos;
+      const bool parted = EndsWithTie(out) || signs.find('(') != std::string::npos;
       if (previous != nullptr && WrittenApart(*previous, *column, chord, direction) && !out.empty() &&
           out.back() != ' ' && !parted)
         out += ' ';
@@ -728,7 +735,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     } else if (!grace) {
       direction = ReaderStem(*column, chord, direction, true);
       previous = column;
-    } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && out.back() != '-' &&
+    } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && !EndsWithTie(out) &&
                signs.empty()) {
       // A note written apart from the one before takes its blank before its
       // grace notes, where the reader looks for it.
