@@ -475,6 +475,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // A voice that ends before the other is not filled up with a rest: the
   // bar lasts as long as its longer voice, and a rest of its own would stand
   // in a column of its own where the score has none.
+  // Grace notes after the bar's last note stand at the end of the voice
+  // that sounds longest, where the line has them.
+  if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
   return voices[kUpper] + fields + " & " + voices[kLower];
 }
 }  // namespace abc_writer
