@@ -378,6 +378,17 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
     }
     const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
+    // A slur ends on a note: its sign goes with the voice that has notes
+    // here, the upper one's before the lower's.
+    int slurEndVoice = signsVoice;
+    for (const int voice : {kLower, kUpper}) {
+      for (int i = 0; i < column->GetNoteCount() && !parts[voice].empty(); ++i) {
+        if (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code)) {
+          slurEndVoice = voice;
+          break;
+        }
+      }
+    }
     // A tuplet's sign goes with the voice the tuplet is of.
     int tupletVoice = byLength || timed.tupletVoice < 0 ? signsVoice : timed.tupletVoice;
     if (parts[tupletVoice].empty()) tupletVoice = signsVoice;
@@ -467,7 +478,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
-      if (voice == signsVoice) Flush(pieces.after, pos, text);
+      if (voice == slurEndVoice) Flush(pieces.after, pos, text);
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
     }
