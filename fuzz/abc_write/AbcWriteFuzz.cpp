@@ -13,7 +13,9 @@
 #include "FuzzEnvironment.h"
 #include "common/Globals.h"
 #include "lines/KStaffLine.h"
+#include "model/KExtendedObj.h"
 #include "support/AbcStaffReadBack.h"
+#include "support/MusicNames.h"
 #include "translate/AbcReader.h"
 #include "translate/AbcReaderState.h"
 
@@ -31,6 +33,26 @@ std::string Music(KStaffLine& line) {
   return AbcMusicOnly(text);
 }
 
+// The staff's columns ("4: quarter@18 dot@18") and its arcs ("tie 2+36"),
+// so that a failure shows what the writer was given.
+std::string Dump(KStaffLine& line) {
+  std::string out;
+  for (POSITION node = line.GetObjList()->GetHeadPosition(); node != nullptr;) {
+    const KChord* column = AsChord(line.GetObjList()->GetNext(node));
+    if (column == nullptr) continue;
+    out += std::to_string(column->GetPos()) + ":";
+    for (int i = 0; i < column->GetNoteCount(); ++i) out += " " + musicnames::EntryToken(*column, i, false);
+    out += "\n";
+  }
+  for (POSITION node = line.GetAttachments()->GetHeadPosition(); node != nullptr;) {
+    const auto* a = dynamic_cast<const KExtendedObj*>(line.GetAttachments()->GetNext(node));
+    if (a == nullptr) continue;
+    out += musicnames::ExtendedObjectWord(a->GetKind()) + " " + std::to_string(a->GetPos()) + "+" +
+           std::to_string(a->GetOffset().x + a->GetSize().cx) + (a->IsSlurOnly() ? " slur-only" : "") + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ReadAbcStaves(std::string_view(reinterpret_cast<const char*>(data), size));
   for (std::unique_ptr<KStaffLine>& staff : staves) {
     const std::string played = PlayedOnStaff(*staff, true);
-    if (played == "ties 0") continue;  // no music to write
+    if (played == "end 0 ties 0") continue;  // no music to write
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
     if (!written) StavlinFuzzFail("a staff line with music wrote no ABC");
@@ -55,12 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (back[0]->GetType() != staff->GetType()) StavlinFuzzFail("the staff line read back has another clef");
     if (const std::string again = PlayedOnStaff(*back[0], true); again != played) {
-      std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back:\n%s\n", text.c_str(), played.c_str(),
-                   again.c_str());
+      std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back:\n%s\nstaff:\n%s", text.c_str(),
+                   played.c_str(), again.c_str(), Dump(*staff).c_str());
       StavlinFuzzFail("the staff line read back plays other notes");
     }
     if (const std::string again = Music(*back[0]); again != Music(*staff)) {
-      std::fprintf(stderr, "written:\n%s\nread back and written again:\n%s\n", text.c_str(), again.c_str());
+      std::fprintf(stderr, "written:\n%s\nread back and written again:\n%s\nstaff:\n%s", text.c_str(),
+                   again.c_str(), Dump(*staff).c_str());
       StavlinFuzzFail("the staff line read back writes other ABC");
     }
   }

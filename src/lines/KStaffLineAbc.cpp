@@ -174,17 +174,26 @@ struct RowGroup {
   std::string accidental;
 };
 
-RowGroup& GroupOfRow(std::vector<RowGroup>& groups, int row) {
+// The group of the row's notes, or of its rests: a rest may stand on the row
+// of a note of the other voice, and neither takes the other's place.
+RowGroup& GroupOfRow(std::vector<RowGroup>& groups, int row, bool rest = false) {
   for (RowGroup& group : groups) {
-    if (group.row == row) return group;
+    if (group.row == row && group.rest == rest) return group;
   }
   groups.push_back(RowGroup{});
   groups.back().row = row;
+  groups.back().rest = rest;
   return groups.back();
 }
 
 // A note entry: a note (not a rest) of some length.
 bool IsNoteEntry(int code) { return WrittenNoteTicks(code) > 0 && RestTicks(code) == 0; }
+
+// The longest rest one rest sign holds (a whole rest with three dots): the
+// whole rest that fills a longer bar (a meter of 41/2) is written as a bar
+// of rest, "Z", which reads back as that whole rest alone in its bar; written
+// as a length it would read back as whole rests in a row.
+constexpr int kLongestOneRest = 1920 * 15 / 8;
 
 // mask: only these entries are written (null: all). A note is written as
 // long as it sounds, its dots as the column places them.
@@ -203,8 +212,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     if (const char* bar = BarText(code)) {
       out.bars += bar;
     } else if (WrittenNoteTicks(code) > 0 || RestTicks(code) > 0 || (grace && code == kGraceNote)) {
-      RowGroup& group = GroupOfRow(groups, note.position);
-      group.rest = RestTicks(code) > 0;
+      RowGroup& group = GroupOfRow(groups, note.position, RestTicks(code) > 0);
       // A grace note is written four times its sounding value, as ABC
       // players sound a grace a quarter of its written length.
       const int sounding = grace || group.rest ? 0 : column.GetNoteLength(i);
@@ -218,7 +226,14 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     } else if (const char* decoration = DecorationText(code)) {
       if (decorations.find(decoration) == std::string::npos) decorations += decoration;
     } else if (DotEighths(code) > 0) {
-      GroupOfRow(groups, note.position).dot = code;
+      // (On a row of a note and a rest, both take it.)
+      bool taken = false;
+      for (RowGroup& group : groups) {
+        if (group.row != note.position) continue;
+        group.dot = code;
+        taken = true;
+      }
+      if (!taken) GroupOfRow(groups, note.position).dot = code;
     }
   }
   // A dot standing on a row of its own (beside a note on a line) belongs to
@@ -264,6 +279,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
       notes = notes || !group.rest;
       written.push_back((group.rest ? std::string() : group.accidental) + name + LengthText(ticks, unit));
       rests.push_back(group.rest);
+      if (group.rest && barRest > kLongestOneRest) written.back() = "Z";
     }
   }
   // A rest beside notes takes no time of its own (the notes set the
@@ -275,7 +291,8 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
   }
   // Rests alone (of both voices) rest as long as the longest: one rest, as
   // a chord of rests would last as long as its first.
-  if (!notes && written.size() > 1) written.assign(1, "z" + LengthText(longestRest, unit));
+  if (!notes && written.size() > 1)
+    written.assign(1, barRest > kLongestOneRest ? std::string("Z") : "z" + LengthText(longestRest, unit));
   if (written.empty()) return out;
   out.notes = decorations;
   if (written.size() > 1) out.notes += "[";
@@ -404,14 +421,15 @@ void FlushBefore(std::multimap<int, std::string>& from, int last, std::string& o
 }
 
 // A line of music that starts with a note of one unit and a bar sign holding
-// ':' ("D::", "z:|") would read as a header field: the note's length written
-// out ("D1::") keeps it music (a blank, "D ::", players read as a field with
-// a blank in it). The header lines the writer makes start with a field
-// letter that names no note: M, L, Q.
+// ':' ("D::", "z:|", a bar of rest "Z:|") would read as a header field: the
+// note's length or the count of bars written out ("D1::", "Z1:|") keeps it
+// music (a blank, "D ::", players read as a field with a blank in it). The
+// header lines the writer makes start with a field letter that names no
+// note: M, L, Q.
 void KeepMusicFromFields(std::string& out) {
   for (std::size_t start = 0; start + 1 < out.size();) {
     if (out[start + 1] == ':' &&
-        std::string_view("ABCDEFGabcdefgzx").find(out[start]) != std::string_view::npos)
+        std::string_view("ABCDEFGabcdefgzxZ").find(out[start]) != std::string_view::npos)
       out.insert(start + 1, 1, '1');
     const std::size_t end = out.find('\n', start);
     if (end == std::string::npos) break;
@@ -421,6 +439,13 @@ void KeepMusicFromFields(std::string& out) {
 
 bool EndsLine(const std::string& out) {
   return out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0;
+}
+
+// The text ends with a tie sign, after which only slur ends may stand
+// ("A-)"): the reader starts a new run of notes after it.
+bool EndsWithTie(const std::string& out) {
+  const std::size_t last = out.find_last_not_of(')');
+  return last != std::string::npos && out[last] == '-';
 }
 
 // True when music text is open on the current line.
@@ -655,7 +680,8 @@ std::optional<CString> KStaffLine::WriteAbc() {
         const KColumnTime* nextTime = time.At(next->GetPos());
         if (nextTime == nullptr) break;
         const KColumnTime::Kind kind = nextTime->kind;
-        if (kind == KColumnTime::Kind::kBar) break;
+        // (The thick-thin bar ends the bar too, though the line's time runs on over it.)
+        if (kind == KColumnTime::Kind::kBar || next->GetNote(0).code == 10023) break;
         whole = whole && (kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
                           kind == KColumnTime::Kind::kGrace || !InlineField(*next, m_attachments).empty());
         unequal = unequal || HasUnequalNotes(*next);
@@ -699,7 +725,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     } else if (!grace && !graceParted) {
       // A tie before the note, or a slur or tuplet opened at it, parts it
       // from the note before for the reader already.
-      const bool parted = (!out.empty() && out.back() == '-') || signs.find('(') != std::string::npos;
+      const bool parted = EndsWithTie(out) || signs.find('(') != std::string::npos;
       if (previous != nullptr && WrittenApart(*previous, *column, chord, direction) && !out.empty() &&
           out.back() != ' ' && !parted)
         out += ' ';
@@ -709,7 +735,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     } else if (!grace) {
       direction = ReaderStem(*column, chord, direction, true);
       previous = column;
-    } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && out.back() != '-' &&
+    } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && !EndsWithTie(out) &&
                signs.empty()) {
       // A note written apart from the one before takes its blank before its
       // grace notes, where the reader looks for it.

@@ -187,10 +187,10 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
         pieces.ties.emplace(start, "-");
         continue;
       }
-      // Over rests to a note of its pitch: playback joins them so.
-      const bool overRests = sounding->first != next && endColumn <= sounding->first + 1LL &&
-                             SharePitch(line, *notes.at(start), *sounding->second);
-      if ((toNext && SharePitch(line, *notes.at(start), *notes.at(next))) || overRests) {
+      // (One over rests to a note of its pitch holds nothing: the note has
+      // ended when the rest begins, and the next is struck again. ABC has no
+      // tie over a rest; the arc is written as the slur it is drawn as.)
+      if (toNext && SharePitch(line, *notes.at(start), *notes.at(next))) {
         pieces.ties.emplace(start, "-");
         continue;
       }

@@ -40,6 +40,8 @@ bool IsGraceColumn(const KChord& column);
 bool IsNoteEntry(int code);
 // The ticks of a rest code (14..20); 0 for other codes.
 int RestTicks(int code);
+// The ABC sign of a decoration code ("." for a staccato); null for others.
+const char* DecorationText(int code);
 // The accidental sign of a code; null for other codes.
 const char* AccidentalText(int code);
 // A length in ticks as ABC writes it in units of `unit` ticks ("3/2").

@@ -68,6 +68,16 @@ EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
     (owner == voice || owner == kBoth ? rows : otherRows).insert(column.GetNote(i).position);
   }
   if (rows.empty()) return {};
+  // A decoration belongs to the column: it goes with the notes of the upper
+  // voice, else of the lower one (a rest takes none: the reader would give
+  // the sign before it to the row of the rest, where a note of the other
+  // voice may stand).
+  bool notes[2] = {false, false};
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int owner = VoiceOfEntry(column, i, timed);
+    if (owner >= 0 && owner != kBoth && IsNoteEntry(column.GetNote(i).code)) notes[owner] = true;
+  }
+  const bool decorated = voice == kUpper ? notes[kUpper] : notes[kLower] && !notes[kUpper];
   EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
   // Rests that both voices take (a column of rests alone) are one rest of
   // each voice.
@@ -80,7 +90,9 @@ EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
       sharedRestTaken = true;
     }
     bool mine = owner == voice || owner == kBoth;
-    if (owner < 0) {
+    if (owner < 0 && DecorationText(note.code) != nullptr) {
+      mine = decorated;
+    } else if (owner < 0) {
       mine = rows.count(note.position) != 0 || (voice == kUpper && otherRows.count(note.position) == 0);
     }
     mask[static_cast<std::size_t>(i)] = mine;
@@ -295,11 +307,17 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
     const EntryMask lower = LengthPart(*column, kLower);
     if (lower.empty()) continue;
-    // Kept to what reads back the same: a split column with no dots (a dot
-    // may lengthen a note a step away from its own) in a bar with no rest
-    // alone (it would be given to the voice that is behind).
+    // Kept to what reads back the same: a split column whose dots stand on
+    // rows of its notes, as the reader places them (a dot on a row of its
+    // own may lengthen a note a step away), in a bar with no rest alone (it
+    // would be given to the voice that is behind).
     for (int i = 0; i < column->GetNoteCount(); ++i) {
-      if (DotEighths(column->GetNote(i).code) > 0) return false;
+      const NotePair dot = column->GetNote(i);
+      if (DotEighths(dot.code) == 0) continue;
+      bool onNote = false;
+      for (int k = 0; k < column->GetNoteCount() && !onNote; ++k)
+        onNote = IsNoteEntry(column->GetNote(k).code) && column->GetNote(k).position == dot.position;
+      if (!onNote) return false;
     }
     if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
     if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
@@ -360,6 +378,17 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
     }
     const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
+    // A slur ends on a note: its sign goes with the voice that has notes
+    // here, the upper one's before the lower's.
+    int slurEndVoice = signsVoice;
+    for (const int voice : {kLower, kUpper}) {
+      for (int i = 0; i < column->GetNoteCount() && !parts[voice].empty(); ++i) {
+        if (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code)) {
+          slurEndVoice = voice;
+          break;
+        }
+      }
+    }
     // A tuplet's sign goes with the voice the tuplet is of.
     int tupletVoice = byLength || timed.tupletVoice < 0 ? signsVoice : timed.tupletVoice;
     if (parts[tupletVoice].empty()) tupletVoice = signsVoice;
@@ -449,7 +478,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
-      if (voice == signsVoice) Flush(pieces.after, pos, text);
+      if (voice == slurEndVoice) Flush(pieces.after, pos, text);
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
     }
@@ -457,6 +486,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // A voice that ends before the other is not filled up with a rest: the
   // bar lasts as long as its longer voice, and a rest of its own would stand
   // in a column of its own where the score has none.
+  // Grace notes after the bar's last note stand at the end of the voice
+  // that sounds longest, where the line has them.
+  if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
   return voices[kUpper] + fields + " & " + voices[kLower];
 }
 }  // namespace abc_writer

@@ -1273,6 +1273,9 @@ void MusicLineReader::MergeOverlay() {
             if (note.code >= AccidentalCode(0) && note.code <= AccidentalCode(-2) &&
                 HasEntry(*shared, note.position, note.code))
               continue;
+            // A third voice's note where the second voice has the same
+            // note is one head: the staff's voice sounds it once.
+            if (NoteCodeTicks(note.code) > 0 && HasEntry(*shared, note.position, note.code)) continue;
             shared->AddNote(note.position, note.code);
           }
         }

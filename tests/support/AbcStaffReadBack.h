@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,52 +40,90 @@ inline std::vector<std::unique_ptr<KStaffLine>> ReadAbcStaves(std::string_view t
   return staves;
 }
 
-// What a line plays, in the line's own time: "start:pitch+pitch/ticks" for
-// each column of notes ("g" before it for grace notes), "start:z/ticks" for a
-// rest, "|" for a bar, and the number of ties at the end. With
-// eachNoteLength, a column whose notes differ in length gives each note's
-// own after its pitch ("60*960").
+// What a line plays, in the line's own time: at each time a note, a grace
+// note or a bar starts, "start:" and what starts there, each note as
+// "pitch/ticks" ("g" before a grace note), a bar as "|"; then when the line
+// ends (or its last note does, if later) and the number of ties that hold a
+// note. A note sounds its column's step, or with eachNoteLength its own
+// length where the column's notes differ in length.
+//
+// Rests are heard only as the time they leave: the notes' starts and the
+// line's end say it. Which column a note or rest is drawn in is no part of
+// the sound either: ABC's voice overlay puts the notes and rests of both
+// voices that start together in one column, where the staff may have held
+// them in two (a rest alone that is the other voice's).
 inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false) {
-  std::string out;
+  // A note of a note value (the grace note's too), or a breve.
+  const auto sounds = [](int code) {
+    return code <= 13 || (code >= 108 && code <= 111) || code == KChord::kBreve;
+  };
   const KLineTime time(line);
+  std::map<int, std::vector<std::string>> starting;
   for (const KColumnTime& column : time.Columns()) {
     using Kind = KColumnTime::Kind;
-    if (column.kind == Kind::kBar) out += "| ";
-    if (column.kind == Kind::kRest)
-      out += std::to_string(column.start) + ":z/" + std::to_string(column.rest) + " ";
+    if (column.kind == Kind::kBar) starting[column.start].push_back("|");
     if (column.kind != Kind::kNotes && column.kind != Kind::kGrace) continue;
     std::vector<std::pair<int, int>> pitches;
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       const NotePair note = column.chord->GetNote(i);
-      if (note.code <= 13 || (note.code >= 108 && note.code <= 111))
+      if (sounds(note.code))
         pitches.emplace_back(line.GetPitchAtRow(note.position, column.pos), column.chord->GetNoteLength(i));
     }
-    std::sort(pitches.begin(), pitches.end());
     const bool unequal = eachNoteLength && std::any_of(pitches.begin(), pitches.end(), [&](const auto& p) {
                            return p.second != pitches.front().second;
                          });
-    out += (column.kind == Kind::kGrace ? "g" : "") + std::to_string(column.start) + ":";
-    for (std::size_t i = 0; i < pitches.size(); ++i) {
-      out += (i > 0 ? "+" : "") + std::to_string(pitches[i].first);
-      if (unequal) out += "*" + std::to_string(pitches[i].second);
+    const int ticks = column.kind == Kind::kGrace ? column.graceLength : column.Step();
+    for (const auto& [pitch, length] : pitches) {
+      starting[column.start].push_back((column.kind == Kind::kGrace ? "g" : "") + std::to_string(pitch) +
+                                       "/" + std::to_string(unequal ? length : ticks));
     }
-    out += "/" + std::to_string(column.kind == Kind::kGrace ? column.graceLength : column.Step()) + " ";
   }
-  // The ties that hold a note: those to a note of the same pitch, or on past
-  // the line's last note (a tie between different pitches holds nothing).
-  std::vector<std::pair<int, std::vector<int>>> notes;
+  // The line ends when its time does, or later when a note sounds on past
+  // it. (Without eachNoteLength, where every note sounds its column's step,
+  // when the last column's step ends.)
+  long long end = eachNoteLength ? time.End() : 0;
+  for (const KColumnTime& column : time.Columns()) {
+    if (!eachNoteLength) end = std::max(end, 1LL * column.start + column.Step());
+    if (column.kind != KColumnTime::Kind::kNotes || !eachNoteLength) continue;
+    for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
+      if (sounds(column.chord->GetNote(i).code) && column.chord->GetNote(i).code != 13)
+        end = std::max(
+            end, column.start + 1LL * column.chord->GetNoteLength(i) * column.tupletNum / column.tupletDen);
+    }
+  }
+  std::string out;
+  for (auto& [start, what] : starting) {
+    std::sort(what.begin(), what.end());
+    out += std::to_string(start) + ":";
+    for (std::size_t i = 0; i < what.size(); ++i) out += (i > 0 ? "+" : "") + what[i];
+    out += " ";
+  }
+  // The ties that hold a note, as playback joins them: those whose arc ends
+  // at the next note column, to a note of the same pitch there that starts
+  // by the time the tied note ends (over a rest playback strikes the note
+  // again), or on past the line's last note (a tie between different
+  // pitches holds nothing).
+  struct Struck {
+    int pos;
+    int start;
+    std::vector<std::pair<int, int>> notes;  // pitch, when it ends
+  };
+  std::vector<Struck> notes;
   for (const KColumnTime& column : time.Columns()) {
     if (column.kind != KColumnTime::Kind::kNotes) continue;
-    std::vector<int> pitches;
+    Struck struck{column.pos, column.start, {}};
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       const NotePair note = column.chord->GetNote(i);
-      if (note.code <= 12 || (note.code >= 108 && note.code <= 111))
-        pitches.push_back(line.GetPitchAtRow(note.position, column.pos));
+      if (sounds(note.code) && note.code != 13) {
+        const long long ticks = 1LL * column.chord->GetNoteLength(i) * column.tupletNum / column.tupletDen;
+        struck.notes.emplace_back(line.GetPitchAtRow(note.position, column.pos),
+                                  static_cast<int>(std::min<long long>(column.start + ticks, INT_MAX)));
+      }
     }
-    notes.emplace_back(column.pos, pitches);
+    notes.push_back(std::move(struck));
   }
   auto atOrAfter = [&notes](long long pos) {
-    return std::find_if(notes.begin(), notes.end(), [pos](const auto& n) { return n.first >= pos; });
+    return std::find_if(notes.begin(), notes.end(), [pos](const Struck& n) { return n.pos >= pos; });
   };
   int ties = 0;
   CObList* attachments = line.GetAttachments();
@@ -100,18 +140,31 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false) 
     const long long right = 18LL * a->GetPos() + a->GetOffset().x + a->GetSize().cx;
     if (right < 0 || right / 18 <= first->pos) continue;
     const auto start = atOrAfter(first->pos);
-    if (start == notes.end() || start->first != first->pos) continue;
-    const auto next = atOrAfter(static_cast<long long>(start->first) + 1);
+    if (start == notes.end() || start->pos != first->pos) continue;
+    const auto next = atOrAfter(static_cast<long long>(start->pos) + 1);
     if (next == notes.end()) {
       ++ties;
       continue;
     }
-    const bool held = std::any_of(start->second.begin(), start->second.end(), [&](int pitch) {
-      return std::find(next->second.begin(), next->second.end(), pitch) != next->second.end();
+    // The note of its pitch that starts when the tied note ends (past the
+    // other voice's notes), its arc reaching no further than that note; else
+    // the next note column's, when the arc ends there and that note starts
+    // before the tied one has ended.
+    const long long arcEnd = right / 18;
+    const bool held = std::any_of(start->notes.begin(), start->notes.end(), [&](const auto& tied) {
+      for (auto later = next; later != notes.end(); ++later) {
+        if (later->start != tied.second || arcEnd > later->pos + 1LL) continue;
+        if (std::any_of(later->notes.begin(), later->notes.end(),
+                        [&](const auto& n) { return n.first == tied.first; }))
+          return true;
+      }
+      return arcEnd <= next->pos + 1LL && tied.second >= next->start &&
+             std::any_of(next->notes.begin(), next->notes.end(),
+                         [&](const auto& n) { return n.first == tied.first; });
     });
     if (held) ++ties;
   }
-  return out + "ties " + std::to_string(ties);
+  return out + "end " + std::to_string(end) + " ties " + std::to_string(ties);
 }
 
 // The text without the header lines (meter, unit length, tempo) that a line

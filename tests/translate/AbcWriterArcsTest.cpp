@@ -173,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"ASlideWithItsArcJoinsItsNoteToTheNext", "B2 G2 c4|]",
                 [](KStaffLine& staff) { MarkFirstNote(staff, KChord::kFlaggedBase + 47); }, "(B2G2)"},
         ArcCase{"ADownBowOnAChordStandsBeforeIt", "v[Ec]2 u[DB]2 [EGc]4|]", nullptr, "v[E2c2]"},
-        ArcCase{"AnUpBowOnAChordStandsBeforeIt", "v[Ec]2 u[DB]2 [EGc]4|]", nullptr, "u[D2B2]"}),
+        ArcCase{"AnUpBowOnAChordStandsBeforeIt", "v[Ec]2 u[DB]2 [EGc]4|]", nullptr, "u[D2B2]"},
+        // A tie over a rest holds nothing (the note is struck again after
+        // the rest): its arc is a slur, which both tools take.
+        ArcCase{"ATieOverARestToANoteOfItsPitchIsASlur", "A2-z2 A4|]", nullptr, "(A2z2)A4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A slur over a line's end: "(" on the line, ")" after the next line's first
