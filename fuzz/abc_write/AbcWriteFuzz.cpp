@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
     if (!written) StavlinFuzzFail("a staff line with music wrote no ABC");
+    const std::string music = std::string(written->View());
     const std::string text = "L:1/8\r\nK:" + AbcKeyName(staff->GetKeySignatureAt(0)) +
-                             AbcClefClause(staff->GetType()) + "\r\n" + std::string(written->View());
+                             AbcClefClause(staff->GetType()) + "\r\n" + music;
     ResetAbcReaderState();
     std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
     if (back.size() != 1) {
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    played.c_str(), again.c_str(), Dump(*staff).c_str());
       StavlinFuzzFail("the staff line read back plays other notes");
     }
-    if (const std::string again = Music(*back[0]); again != Music(*staff)) {
+    // The staff's own music is what it wrote above (at the same unit length).
+    if (const std::string again = Music(*back[0]); again != AbcMusicOnly(music)) {
       std::fprintf(stderr, "written:\n%s\nread back and written again:\n%s\nstaff:\n%s", text.c_str(),
                    again.c_str(), Dump(*staff).c_str());
       StavlinFuzzFail("the staff line read back writes other ABC");

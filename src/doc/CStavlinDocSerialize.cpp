@@ -42,6 +42,7 @@
 #include "common/FontCodec.h"
 #include "common/Globals.h"
 #include "common/SettingCodec.h"
+#include "common/TextFontSize.h"
 #include "doc/CStavlinDoc.h"
 #include "doc/CStavlinDocGlobals.h"
 #include "doc/DocLineHooks.h"
@@ -586,6 +587,7 @@ void CStavlinDoc::LoadScore(CArchive& ar, LoadedScore& loaded) {
     for (int i = 0; i < used; ++i) {
       LOGFONT& font = loaded.textFonts[indexes[i]];
       ReadLogFont(ar, font);
+      HoldTextFontSize(font);
       if (font.lfEscapement != 0) loaded.colourFlag = 1;
     }
     int stored = v >= kStaffValues ? kFontCount : kOldFontCounts;

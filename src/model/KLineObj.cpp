@@ -4,6 +4,7 @@
 
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
+#include "model/LineIndent.h"
 #include "model/LineServices.h"
 #include "platform/CArchive.h"
 
@@ -27,7 +28,7 @@ KLineObj::KLineObj(int type, int staffLength, int groupId, DWORD flags, int file
     : m_type(type),
       m_staffLength(staffLength),
       m_groupId(groupId),
-      m_indent(g_defaultIndent),
+      m_indent(BoundedLineIndent(g_defaultIndent)),
       m_flags(flags),
       m_fileWord(fileWord) {}
 
@@ -54,11 +55,7 @@ void KLineObj::SetFlagValue(DWORD mask, int value) {
   m_flags = (m_flags & ~kFlagValueMask) | ((static_cast<DWORD>(value) & 0xF) << kFlagValueShift);
 }
 
-int KLineObj::GetIndent() const {
-  // The magnitude of the most negative value does not fit; it reads as the
-  // largest one.
-  return m_indent < -INT32_MAX ? INT32_MAX : std::abs(m_indent);
-}
+int KLineObj::GetIndent() const { return std::abs(BoundedLineIndent(m_indent)); }
 
 void KLineObj::MarkLineChanged() {
   if (KListLine* line = AsListLine()) line->MarkChanged();
@@ -98,7 +95,7 @@ KLinePair KLineObj::GetWordRange(int) { return {0, 0}; }
 
 int KLineObj::GetWidth(int, int, CDC*, int) { return 0; }
 
-void KLineObj::SetIndent(int pixels) { m_indent = pixels; }
+void KLineObj::SetIndent(int pixels) { m_indent = BoundedLineIndent(pixels); }
 
 CObList* KLineObj::GetAttachments() { return &m_attachments; }
 

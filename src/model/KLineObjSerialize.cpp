@@ -20,6 +20,7 @@
 
 #include "model/KExtendedObj.h"
 #include "model/KLineObj.h"
+#include "model/LineIndent.h"
 #include "model/ModelGlobals.h"
 #include "platform/CArchive.h"
 
@@ -107,6 +108,6 @@ void KLineObj::Serialize(CArchive& ar) {
   m_flags = flags;
   m_fileWord = fileWord;
   m_label = label;
-  m_indent = indent;
+  m_indent = BoundedLineIndent(indent);
   for (std::unique_ptr<KExtendedObj>& attachment : loaded) AppendAttachment(attachment.release());
 }

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "model/KChord.h"
 #include "model/KRhythmObj.h"
+#include "model/LineIndent.h"
 #include "model/LineServices.h"
 #include "platform/CArchive.h"
 
@@ -108,8 +109,8 @@ DWORD KListLine::ModifyFlags(DWORD mask, int set) {
 }
 
 void KListLine::SetIndent(int pixels) {
-  m_indent = pixels;
-  if (m_linked != nullptr) m_linked->SetIndent(pixels);
+  m_indent = BoundedLineIndent(pixels);
+  if (m_linked != nullptr) m_linked->SetIndent(m_indent);
   m_changed = 1;
 }
 

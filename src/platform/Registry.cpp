@@ -1,12 +1,12 @@
 #include "platform/Registry.h"
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/SettingsStore.h"
 
@@ -55,14 +55,23 @@ bool IsEmpty(LPCTSTR subKey) { return !subKey || !*subKey; }
 // Works out which key hKey and subKey name, as the full path below
 // HKEY_CURRENT_USER. Fails on an unknown handle or an empty path component.
 LONG Resolve(HKEY hKey, LPCTSTR subKey, Target& target) {
-  std::vector<std::string> path;
+  // The path's components, looked at where they stand (the preferences are
+  // read with a query per group at every start): a group's path has three, and
+  // a fourth only says that the path reaches further.
+  std::array<std::string_view, 4> path;
+  std::size_t count = 0;
+  const auto add = [&path, &count](std::string_view part) {
+    if (count < path.size()) path[count] = part;
+    ++count;
+  };
   const std::uintptr_t id = reinterpret_cast<std::uintptr_t>(hKey);
   if (id != kCurrentUser) {
     const auto it = Handles().open.find(id);
     if (it == Handles().open.end()) return ERROR_INVALID_HANDLE;
-    path = {"Software", "Stavlin"};
+    add("Software");
+    add("Stavlin");
     if (!it->second.isRoot) {
-      path.push_back(it->second.group);
+      add(it->second.group);
       target.groupHandle = IsEmpty(subKey);
     }
   }
@@ -72,18 +81,17 @@ LONG Resolve(HKEY hKey, LPCTSTR subKey, Target& target) {
       const size_t slash = rest.find('\\');
       const std::string_view part = rest.substr(0, slash);
       if (part.empty()) return ERROR_INVALID_PARAMETER;
-      path.emplace_back(part);
+      add(part);
       if (slash == std::string_view::npos) break;
       rest.remove_prefix(slash + 1);
     }
   }
 
-  if (path.empty()) {
+  if (count == 0) {
     target.place = Place::kCurrentUser;
-  } else if (path.size() >= 2 && path.size() <= 3 && SameName(path[0], "Software") &&
-             SameName(path[1], "Stavlin")) {
-    target.place = path.size() == 2 ? Place::kRoot : Place::kGroup;
-    if (path.size() == 3) target.group = path[2];
+  } else if (count >= 2 && count <= 3 && SameName(path[0], "Software") && SameName(path[1], "Stavlin")) {
+    target.place = count == 2 ? Place::kRoot : Place::kGroup;
+    if (count == 3) target.group = std::string(path[2]);
   } else {
     target.place = Place::kElsewhere;
   }
@@ -157,13 +165,16 @@ LONG RegQueryValue(HKEY hKey, LPCTSTR subKey, LPTSTR data, PLONG dataSize) {
 }
 
 LONG RegQueryValueString(HKEY hKey, LPCTSTR subKey, std::string& text) {
-  LONG size = 0;
-  if (const LONG error = RegQueryValue(hKey, subKey, nullptr, &size); error != ERROR_SUCCESS) return error;
-  std::string buffer(static_cast<size_t>(size), '\0');
-  if (const LONG error = RegQueryValue(hKey, subKey, buffer.data(), &size); error != ERROR_SUCCESS)
-    return error;
-  buffer.resize(static_cast<size_t>(size) - 1);
-  text = std::move(buffer);
+  // What RegQueryValue gives, asked once: the key is looked up and its value
+  // copied a single time.
+  Target target;
+  if (const LONG error = Resolve(hKey, subKey, target); error != ERROR_SUCCESS) return error;
+  if (target.place != Place::kGroup) return ERROR_FILE_NOT_FOUND;
+  std::optional<KSettingsTable::Group> group = CurrentSettingsStore().Find(target.group);
+  if (!group) return target.groupHandle ? ERROR_KEY_DELETED : ERROR_FILE_NOT_FOUND;
+  if (!group->value) return ERROR_FILE_NOT_FOUND;
+  if (group->value->size() >= static_cast<size_t>(std::numeric_limits<LONG>::max())) return ERROR_MORE_DATA;
+  text = std::move(*group->value);
   return ERROR_SUCCESS;
 }
 

@@ -155,10 +155,12 @@ TEST_F(ParseTextTabTest, ColumnsComeFromMeasuredTextAndSymbolSize) {
 TEST_F(ParseTextTabTest, OversizedIndentAndSizeIndexAreBounded) {
   m_view.sizeIndex = 99;
   m_view.AddTexts({"-3-3---", "-------", "-------", "-------"});
+  // The indent is held to the largest a line takes (1000 pixels): the notes
+  // stand some 45 columns of the largest size in.
   m_view.lines[0]->SetIndent(INT32_MIN);
   ParseTextTab(m_view, 0);
   ASSERT_EQ(m_view.lines.size(), 5u);
-  EXPECT_EQ(DumpTabLine(static_cast<KTabLine&>(*m_view.lines[4])), "30001:3/229 30002:3/229");
+  EXPECT_EQ(DumpTabLine(static_cast<KTabLine&>(*m_view.lines[4])), "46:3/229 48:3/229");
 }
 
 // The text rows of a tab line's plain-text form.

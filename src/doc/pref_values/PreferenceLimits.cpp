@@ -8,6 +8,7 @@
 #include "common/ViewServices.h"
 #include "doc/pref_values/Preferences.h"
 #include "model/DocServices.h"
+#include "model/LineIndent.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void KeepPreferencesInRange() {
   Keep(s2.tabLineSpacing, 8, 16, staffs2.tabLineSpacing);
   Keep(s2.autoStem, 0, 2, staffs2.autoStem);
   Keep(s2.banjoStartFret, 0, 24, staffs2.banjoStartFret);
-  Keep(s2.defaultIndent, 0, 1000, staffs2.defaultIndent);
+  Keep(s2.defaultIndent, 0, kLargestLineIndent, staffs2.defaultIndent);
   Keep(s2.spaceAboveStaff, 0, 500, staffs2.spaceAboveStaff);
   Keep(s2.spaceBelowStaff, 0, 500, staffs2.spaceBelowStaff);
   Keep(s2.spaceAboveTab, 0, 500, staffs2.spaceAboveTab);

@@ -6,6 +6,7 @@
 
 #include "common/ErrorReporter.h"
 #include "common/FontCodec.h"
+#include "common/TextFontSize.h"
 #include "doc/pref_values/Preferences.h"
 #include "view/CStavlinView.h"
 #include "view/core/ViewInitialSteps.h"
@@ -80,6 +81,9 @@ void CreateViewFonts(CStavlinView& v) {
 void FillTextFontTable(CStavlinView& v) {
   LOGFONT base;
   StringToLogFont(v.m_options.textFont, base);
+  // The score's fonts are stored numbers: the view lays out and prints with
+  // them held to the largest text size.
+  HoldTextFontSize(base);
   v.m_textFonts[0] = base;
   v.m_baseFontHeight[0] = base.lfHeight;
   v.m_baseFontWidth[0] = base.lfWidth;
@@ -92,6 +96,7 @@ void FillTextFontTable(CStavlinView& v) {
   // Slot 0 is the default font: never free.
   v.m_fontUseCounts[0] = CStavlinDoc::kFontCountHeader;
   for (size_t i = 1; i < v.m_textFonts.size(); ++i) {
+    HoldTextFontSize(v.m_textFonts[i]);
     v.m_baseFontHeight[i] = v.m_textFonts[i].lfHeight;
     v.m_baseFontWidth[i] = v.m_textFonts[i].lfWidth;
   }

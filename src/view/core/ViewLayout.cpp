@@ -11,6 +11,7 @@
 
 #include "common/StaffGeometry.h"
 #include "common/SharedGdiObjects.h"
+#include "common/TextFontSize.h"
 #include "common/ViewServices.h"
 #include "doc/NewScoreSheetWidth.h"
 #include "doc/pref_values/Preferences.h"
@@ -44,7 +45,7 @@ constexpr int kRhythmMinHeight = 21;
 constexpr int kRhythmSmallFont = 20;
 constexpr int kTextHeightTrim = 3;
 // Far taller than any text font; a stored font height beyond it is damage.
-constexpr std::int64_t kMaxTextLineHeight = 4096;
+constexpr std::int64_t kMaxTextLineHeight = kLargestTextFontSize;
 constexpr int kDefaultTitleThreshold = 99;
 constexpr int kUnsetTitleThreshold = -999;
 constexpr int kNoGroupSeen = 10000;
