@@ -78,7 +78,7 @@ TEST(BlockPool, TwoThreadsTakingAndFreeingAtOnceNeverShareASlot) {
   const auto work = [&pool, size](unsigned char mark, std::vector<unsigned char*> toFree) {
     bool intact = true;
     std::vector<unsigned char*> mine;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 100; ++round) {
       for (int i = 0; i < 4000; ++i) {
         auto* slot = static_cast<unsigned char*>(pool.Allocate());
         std::memset(slot, mark, size);
