@@ -1,8 +1,8 @@
 // Opening and saving a score file on a path. The score's archive is the
-// "Contents" stream of a compound file (platform/CompoundFile.h); it is read
-// whole into memory and loaded from there, and saving builds the archive in
-// memory and hands it to the container, which replaces the file only with a
-// complete new one.
+// "Contents" stream of a compound file (platform/CompoundFile.h); it is loaded
+// as it is read from the file, and saving builds the archive in memory and
+// hands it to the container, which replaces the file only with a complete new
+// one.
 
 #include "doc/CStavlinDocFile.h"
 
@@ -149,9 +149,9 @@ BOOL CStavlinDoc::OnOpenDocument(LPCTSTR pathText) {
   }
 
   const std::filesystem::path file = ScoreNativePath(path);
-  KContainerRead read;
+  KContainerOpen read;
   try {
-    read = CurrentCompoundFile().Read(file);
+    read = CurrentCompoundFile().Open(file);
   } catch (const std::exception&) {
     read.error = KContainerError::kUnreadable;
   }
@@ -170,14 +170,19 @@ BOOL CStavlinDoc::OnOpenDocument(LPCTSTR pathText) {
   const long long openedSize = sizeError ? 0 : static_cast<long long>(size);
 
   try {
-    CMemFile memory(std::move(read.contents));
-    CArchive ar(&memory, CArchive::load | CArchive::bNoFlushOnDelete);
+    // The archive is read from the file in pieces of this size.
+    constexpr int kReadPiece = 64 * 1024;
+    CArchive ar(read.archive.get(), CArchive::load | CArchive::bNoFlushOnDelete, kReadPiece);
     // Lines and groups own their objects: no object may appear twice.
     ar.SetObjectReferencesAllowed(false);
     Serialize(ar);
     ar.Close();
   } catch (const CArchiveException& e) {
     ShowOpenProblem(path, ArchiveProblem(e));
+    return FALSE;
+  } catch (const CFileException&) {
+    // The file was cut short or could not be read while it was loaded.
+    ShowOpenProblem(path, "Doc-4: The file is damaged: its score stream cannot be read completely.");
     return FALSE;
   } catch (const std::bad_alloc&) {
     ShowOpenProblem(path, "Doc-6: there is not enough memory to read it");
@@ -211,9 +216,9 @@ BOOL CStavlinDoc::OnSaveDocument(LPCTSTR pathText) {
   const bool readOnlyFile = fileio::IsReadOnlyFile(ScoreNativePath(path));
   if (readOnlyFile || IsReadOnlyFolder(ScoreNativePath(path))) {
     CString text;
-    const CString problem =
-        readOnlyFile ? "Doc-10: the file is read-only; save the score under another name"
-                     : "Doc-10: the folder is read-only; save the score in another folder";
+    const CString problem = readOnlyFile
+                                ? "Doc-10: the file is read-only; save the score under another name"
+                                : "Doc-10: the folder is read-only; save the score in another folder";
     const LPCTSTR args[2] = {path, problem};
     AfxFormatStrings(text, kSaveFailedText, args, 2);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);

@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(KChord, KPosObj, 90);
 static_assert(KChord::kMaxNotes == KNoteSlots::kSlots);
 // The slots and the count fill the words beside the position: a score holds
 // hundreds of thousands of columns, and the first open of one fills them all.
-static_assert(sizeof(KChord) <= 48, "a note column grew");
+static_assert(sizeof(KChord) <= 40, "a note column grew");
 
 void* KChord::operator new(std::size_t size) { return PooledNew<KChord>(size); }
 

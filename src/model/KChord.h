@@ -22,6 +22,7 @@
 // between line types) and KChordPlay.cpp (playback events).
 
 #include <cstddef>
+#include <cstdint>
 
 #include "model/KNoteSlots.h"
 #include "model/KPosObj.h"
@@ -122,7 +123,7 @@ class KChord : public KPosObj {
   int GetNoteStyle() const { return m_rhythm % 10; }
   int GetNoteStyleAt(int i) const;
   int GetRhythmCode() const { return m_rhythm; }
-  void SetRhythmCode(int rhythm) { m_rhythm = rhythm; }
+  void SetRhythmCode(int rhythm) { m_rhythm = static_cast<std::int16_t>(rhythm); }
   int GetVoiceStem(int voice) const { return voice == 0 ? m_stem0 : m_stem1; }
   void SetVoiceStem(int voice, int value);
   bool IsBarColumn() const { return m_stem0 == kStemBar || m_stem1 == kStemBar; }
@@ -222,13 +223,14 @@ class KChord : public KPosObj {
   void FillDots();
   int StemBase(int voice, int sizeIndex, int spacing) const;
 
-  // The slots and the count share the column's words with the position: a
-  // score holds hundreds of thousands of columns (48 bytes each).
+  // The first stem field fills the word beside the position, and the count
+  // and the rhythm code (a byte in the file) the slots' last word: a score
+  // holds hundreds of thousands of columns (40 bytes each).
+  int m_stem0 = 0;
   [[no_unique_address]] KNoteSlots m_notes;
   BYTE m_count = 0;
-  int m_stem0 = 0;
+  std::int16_t m_rhythm = 0;
   int m_stem1 = 0;
-  int m_rhythm = 0;
 };
 
 // Staff steps that a line type's clef adds to a step to read it as a treble

@@ -8,6 +8,9 @@
 
 IMPLEMENT_SERIAL(KExtendedObj, KPosObj, 90);
 
+// A large score holds tens of thousands of attachments, most without a text.
+static_assert(sizeof(KExtendedObj) <= 112, "an attachment grew");
+
 void* KExtendedObj::operator new(std::size_t size) { return PooledNew<KExtendedObj>(size); }
 
 void KExtendedObj::operator delete(void* object, std::size_t size) noexcept { PooledDelete<KExtendedObj>(object, size); }
@@ -42,8 +45,8 @@ KExtendedObj::KExtendedObj(int pos, int row, int kind, int anchorX, int anchorY,
       m_sizeY(sizeY),
       m_offsetX(offsetX),
       m_offsetY(offsetY),
-      m_text(text),
-      m_linkTarget(linkTarget) {
+      m_text(text) {
+  if (!linkTarget.IsEmpty()) Style().linkTarget = linkTarget;
   if (points) {
     SetPoint(0, points->left, points->top);
     SetPoint(1, points->right, points->bottom);
@@ -118,11 +121,16 @@ KExtendedObj& KExtendedObj::CopyFrom(const KExtendedObj& other) {
   m_text = other.GetText();
   m_opaque = other.GetOpaque();
   m_slurOnly = other.m_slurOnly;
-  m_linkTarget = other.GetLinkTarget();
-  m_visited = other.IsVisited();
-  m_color = other.GetColor();
+  if (!other.m_style) {
+    DropStyle();
+    return *this;
+  }
+  TextStyle& style = Style();
+  style.linkTarget = other.GetLinkTarget();
+  style.visited = other.IsVisited();
+  style.color = other.GetColor();
   DeleteFont();
-  m_fontText.Empty();
+  style.fontText.Empty();
   SetFontText(other.GetFontText());
   return *this;
 }
@@ -132,8 +140,8 @@ bool KExtendedObj::SameButRow(const KExtendedObj& other) const {
          m_anchorY == other.m_anchorY && m_sizeX == other.m_sizeX && m_sizeY == other.m_sizeY &&
          m_offsetX == other.m_offsetX && m_offsetY == other.m_offsetY && m_point0X == other.m_point0X &&
          m_point0Y == other.m_point0Y && m_point1X == other.m_point1X && m_point1Y == other.m_point1Y &&
-         m_text == other.m_text && m_fontText == other.m_fontText && m_opaque == other.m_opaque &&
-         m_slurOnly == other.m_slurOnly && m_linkTarget == other.m_linkTarget;
+         m_text == other.m_text && GetFontText() == other.GetFontText() && m_opaque == other.m_opaque &&
+         m_slurOnly == other.m_slurOnly && GetLinkTarget() == other.GetLinkTarget();
 }
 
 void KExtendedObj::ApplyKindDefaults() {

@@ -34,6 +34,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -146,7 +147,7 @@ class KExtendedObj : public KPosObj {
   // Stores the text; a non-empty text without a font text takes the default
   // font text of its kind (the number font for kind 2, the text font else).
   void SetText(const CString& text);
-  const CString& GetFontText() const { return m_fontText; }
+  const CString& GetFontText() const { return m_style ? m_style->fontText : NoText(); }
   // Ignored when empty. Otherwise stores it and makes the font and the colour
   // from it (a link underlines and takes the link colour).
   void SetFontText(const CString& fontText);
@@ -160,17 +161,17 @@ class KExtendedObj : public KPosObj {
   void SetSlurOnly(bool slurOnly) { m_slurOnly = slurOnly; }
   // The name the view's text command uses for the opaque flag.
   void SetBold(int opaque) { SetOpaque(opaque); }
-  const CString& GetLinkTarget() const { return m_linkTarget; }
+  const CString& GetLinkTarget() const { return m_style ? m_style->linkTarget : NoText(); }
   // Ignored when empty. A target shorter than 5 characters, or one holding
   // neither "www." nor "ftp.", gets "www." in front. Makes the font again.
   void SetLinkTarget(const CString& target);
-  int IsVisited() const { return m_visited; }
+  int IsVisited() const { return m_style ? m_style->visited : 0; }
   // Makes the font again (visited colour) when the flag turns on.
   void SetVisited(int visited);
   // Text colour (0x00BBGGRR): from the font text, or the link colours.
-  COLORREF GetColor() const { return m_color; }
+  COLORREF GetColor() const { return m_style ? m_style->color : 0; }
   // The font made from the font text, or null when there is none yet.
-  CFont* GetFont() const { return m_fontPtr; }
+  CFont* GetFont() const { return m_style ? m_style->fontPtr : nullptr; }
   // Makes the font from the font text when it does not exist yet (as
   // SetFontText does); returns it, or null without a usable font text.
   CFont* EnsureFont();
@@ -263,7 +264,7 @@ class KExtendedObj : public KPosObj {
   // Fills the fields read from either stored form, after the fixed fields and
   // the text were read: offsets, points, anchor and the composed text.
   void FinishLoad(const CString& stored, bool checkVersion);
-  // (Re)makes m_font from m_fontText with the link underline and colours.
+  // (Re)makes the font from the font text with the link underline and colours.
   void MakeFont();
   void DeleteFont();
   // Kinds 7..9 with sizeY 0 get 13; kind 2 with an empty text gets "-3".
@@ -282,12 +283,22 @@ class KExtendedObj : public KPosObj {
   int m_point1X = 0;
   int m_point1Y = 0;
   CString m_text;
-  CString m_fontText;
   int m_opaque = 0;
-  CFont m_font;
-  CFont* m_fontPtr = nullptr;
-  CString m_linkTarget;
-  int m_visited = 0;
   bool m_slurOnly = false;
-  COLORREF m_color = 0;
+  // What a text carries beside itself: its font text, the font made from it,
+  // its colour and its link. Ties, slurs, hairpins and lines have none, and a
+  // large score holds tens of thousands of them, so it lives apart, made when
+  // it is first written (Style) and dropped when emptied (DropStyle).
+  struct TextStyle {
+    CString fontText;
+    CFont font;
+    CFont* fontPtr = nullptr;
+    CString linkTarget;
+    int visited = 0;
+    COLORREF color = 0;
+  };
+  std::unique_ptr<TextStyle> m_style;
+  TextStyle& Style();
+  void DropStyle() { m_style.reset(); }
+  static const CString& NoText();
 };

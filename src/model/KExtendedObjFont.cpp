@@ -2,6 +2,7 @@
 // text, its link target and the measuring of its text.
 
 #include <charconv>
+#include <memory>
 
 #include "common/FontCodec.h"
 #include "model/AttachmentServices.h"
@@ -30,40 +31,52 @@ int EstimateHeight(const CString& fontText) {
 }
 }  // namespace
 
+const CString& KExtendedObj::NoText() {
+  static const CString empty;
+  return empty;
+}
+
+KExtendedObj::TextStyle& KExtendedObj::Style() {
+  if (!m_style) m_style = std::make_unique<TextStyle>();
+  return *m_style;
+}
+
 void KExtendedObj::DeleteFont() {
-  m_font.DeleteObject();
-  m_fontPtr = nullptr;
+  if (!m_style) return;
+  m_style->font.DeleteObject();
+  m_style->fontPtr = nullptr;
 }
 
 void KExtendedObj::MakeFont() {
   DeleteFont();
-  if (m_fontText.IsEmpty()) return;
+  if (GetFontText().IsEmpty()) return;
+  TextStyle& style = *m_style;
   LOGFONT font;
-  StringToLogFont(m_fontText, font);
+  StringToLogFont(style.fontText, font);
   // The font text keeps the text colour in its escapement field.
-  m_color = static_cast<COLORREF>(font.lfEscapement);
+  style.color = static_cast<COLORREF>(font.lfEscapement);
   font.lfEscapement = 0;
-  if (!m_linkTarget.IsEmpty()) {
+  if (!style.linkTarget.IsEmpty()) {
     font.lfUnderline = 1;
-    m_color = m_visited ? kVisitedLinkColor : kLinkColor;
+    style.color = style.visited ? kVisitedLinkColor : kLinkColor;
   }
-  if (m_font.CreateFontIndirect(&font)) m_fontPtr = &m_font;
+  if (style.font.CreateFontIndirect(&font)) style.fontPtr = &style.font;
 }
 
 CFont* KExtendedObj::EnsureFont() {
-  if (!m_fontPtr && !m_fontText.IsEmpty()) MakeFont();
-  return m_fontPtr;
+  if (!GetFont() && !GetFontText().IsEmpty()) MakeFont();
+  return GetFont();
 }
 
 void KExtendedObj::SetFontText(const CString& fontText) {
   if (fontText.IsEmpty()) return;
-  m_fontText = fontText;
+  Style().fontText = fontText;
   MakeFont();
 }
 
 void KExtendedObj::SetText(const CString& text) {
   m_text = text;
-  if (!m_text.IsEmpty() && m_fontText.IsEmpty()) {
+  if (!m_text.IsEmpty() && GetFontText().IsEmpty()) {
     SetFontText(m_kind == kNumberedBracket ? g_defaultNumberFontText : g_defaultTextFontText);
   }
 }
@@ -72,31 +85,33 @@ void KExtendedObj::SetLinkTarget(const CString& target) {
   if (target.IsEmpty()) {
     // No target: the text is no longer a link, and loses the link's colour
     // and underline.
-    if (m_linkTarget.IsEmpty()) return;
-    m_linkTarget.Empty();
-    m_visited = 0;
+    if (GetLinkTarget().IsEmpty()) return;
+    m_style->linkTarget.Empty();
+    m_style->visited = 0;
     MakeFont();
     return;
   }
   const bool namesHost = target.Find(kWebPrefix) >= 0 || target.Find(kFtpPrefix) >= 0;
-  m_linkTarget = target.GetLength() < kShortestTarget || !namesHost ? CString(kWebPrefix) + target : target;
+  Style().linkTarget =
+      target.GetLength() < kShortestTarget || !namesHost ? CString(kWebPrefix) + target : target;
   MakeFont();
 }
 
 void KExtendedObj::SetVisited(int visited) {
-  const int was = m_visited;
-  m_visited = visited;
+  const int was = IsVisited();
+  if (!was && !visited) return;
+  Style().visited = visited;
   if (!was && visited) MakeFont();
 }
 
 CSize KExtendedObj::TextExtent(CDC* dc) {
   if (dc && EnsureFont()) {
-    CFont* old = dc->SelectObject(m_fontPtr);
+    CFont* old = dc->SelectObject(GetFont());
     SIZE size;
     dc->GetTextExtentPoint32(m_text.View(), &size);
     if (old) dc->SelectObject(old);
     return size;
   }
-  const int height = EstimateHeight(m_fontText);
+  const int height = EstimateHeight(GetFontText());
   return {static_cast<int>(static_cast<long long>(m_text.GetLength()) * height * 3 / 8), height};
 }

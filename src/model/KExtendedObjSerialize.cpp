@@ -58,14 +58,11 @@ void KExtendedObj::Serialize(CArchive& ar) {
 
 void KExtendedObj::FinishLoad(const CString& stored, bool checkVersion) {
   m_text = stored;
-  m_visited = 0;
+  if (m_style) m_style->visited = 0;
   if (HasCodedGeometry()) {
     // Shapes without a text carry no text fields.
-    m_fontText.Empty();
-    m_linkTarget.Empty();
+    DropStyle();
     m_opaque = 0;
-    m_color = 0;
-    DeleteFont();
   }
   m_offsetX = m_offsetY = 0;
   SetPoint(0, 0, 0);

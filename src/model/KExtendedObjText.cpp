@@ -92,8 +92,8 @@ constexpr int kLargestFontHeight = 100;
 
 // Where the text of a composed text ends and its flag and font text start.
 struct FontTrailer {
-  int textEnd = -1;  // the length of the text part; -1 when there is no trailer
-  int flag = -1;     // the index of the flag character
+  int textEnd = -1;     // the length of the text part; -1 when there is no trailer
+  int flag = -1;        // the index of the flag character
   bool padded = false;  // the text part is padded up to the flag
 };
 
@@ -184,22 +184,23 @@ CString KExtendedObj::ComposeText() const {
   // the default font text anyway, and the flag is only read before a font text.
   // Readers find the flag by the font text's form, so a font text that does
   // not have it (or holds the link marker) travels as the default one.
-  if (IsWellFormedFontText(m_fontText.View()) && m_fontText.Find(g_FretListMarker) < 0) {
-    composed += m_fontText;
+  const CString& fontText = GetFontText();
+  if (IsWellFormedFontText(fontText.View()) && fontText.Find(g_FretListMarker) < 0) {
+    composed += fontText;
   } else {
     composed += m_kind == kNumberedBracket ? g_defaultNumberFontText : g_defaultTextFontText;
   }
-  if (!m_linkTarget.IsEmpty()) composed += g_FretListMarker + m_linkTarget;
+  if (!GetLinkTarget().IsEmpty()) composed += g_FretListMarker + GetLinkTarget();
   return composed;
 }
 
 void KExtendedObj::DecomposeText(const CString& composed) {
   CString text = composed;
-  m_fontText.Empty();
-  m_linkTarget.Empty();
+  CString fontText;
+  CString linkTarget;
   const int marker = text.Find(g_FretListMarker);
   if (marker >= 0) {
-    m_linkTarget = text.Mid(marker + g_FretListMarker.GetLength());
+    linkTarget = text.Mid(marker + g_FretListMarker.GetLength());
     text = text.Left(marker);
   }
 
@@ -208,14 +209,14 @@ void KExtendedObj::DecomposeText(const CString& composed) {
   const FontTrailer trailer = FindFontTrailer(text.View());
   if (trailer.flag >= 0) {
     m_opaque = text.GetAt(trailer.flag) == '1' ? 1 : 0;
-    m_fontText = text.Mid(trailer.flag + 1);
+    fontText = text.Mid(trailer.flag + 1);
     // A pad right before character 50 is the short text's padding, which
     // ends at its first 0xB5; any other place ends a text written whole.
     whole = !trailer.padded || trailer.textEnd != kComposedTextWidth - 1;
     text = text.Left(whole ? trailer.textEnd : kComposedTextWidth);
   } else if (text.GetLength() > kComposedMinLength) {
     m_opaque = text.GetAt(kComposedTextWidth) == '1' ? 1 : 0;
-    m_fontText = text.Mid(kComposedTextWidth + 1);
+    fontText = text.Mid(kComposedTextWidth + 1);
   }
   if (!whole) {
     const int pad = text.Find(kPad);
@@ -227,15 +228,22 @@ void KExtendedObj::DecomposeText(const CString& composed) {
   }
   m_text = text;
 
-  if (!m_text.IsEmpty() && m_fontText.IsEmpty()) {
-    m_fontText = m_kind == kNumberedBracket ? g_defaultNumberFontText : g_defaultTextFontText;
+  if (!m_text.IsEmpty() && fontText.IsEmpty()) {
+    fontText = m_kind == kNumberedBracket ? g_defaultNumberFontText : g_defaultTextFontText;
   }
-  if (m_kind == kNumberedBracket) m_linkTarget.Empty();
+  if (m_kind == kNumberedBracket) linkTarget.Empty();
+  if (m_text.IsEmpty() && fontText.IsEmpty() && linkTarget.IsEmpty()) {
+    DropStyle();
+  } else {
+    TextStyle& style = Style();
+    style.fontText = fontText;
+    style.linkTarget = linkTarget;
+  }
   if (!m_text.IsEmpty()) {
     MakeFont();
-    if (m_color != 0) g_coloredText = 1;
+    if (GetColor() != 0) g_coloredText = 1;
   } else {
-    m_color = 0;
+    if (m_style) m_style->color = 0;
     m_opaque = 0;
     DeleteFont();
   }

@@ -75,28 +75,53 @@ void* KBlockPool::NewBlock() {
   return block;
 }
 
-void* KBlockPool::Allocate() {
-  const KPoolLock lock(m_busy);
-  if (m_free != nullptr) {
-    FreeSlot* slot = m_free;
-    m_free = slot->next;
+namespace {
+// Each thread's mark: its address differs from that of every other live thread.
+thread_local const char t_threadMark = 0;
+}  // namespace
+
+bool KBlockPool::Owned() {
+  const void* mark = &t_threadMark;
+  const void* owner = m_owner.load(std::memory_order_relaxed);
+  if (owner == mark) return true;
+  if (owner != nullptr) return false;
+  // The first thread to get here owns the pool from now on.
+  const void* none = nullptr;
+  return m_owner.compare_exchange_strong(none, mark, std::memory_order_relaxed) || none == mark;
+}
+
+void* KBlockPool::Take(Stock& stock) {
+  if (stock.free != nullptr) {
+    FreeSlot* slot = stock.free;
+    stock.free = slot->next;
     return slot;
   }
-  if (static_cast<std::size_t>(m_end - m_next) < m_slotSize) {
-    m_next = static_cast<char*>(NewBlock());
-    m_end = m_next + kBlockBytes;
+  if (static_cast<std::size_t>(stock.end - stock.next) < m_slotSize) {
+    stock.next = static_cast<char*>(NewBlock());
+    stock.end = stock.next + kBlockBytes;
   }
-  void* slot = m_next;
-  m_next += m_slotSize;
+  void* slot = stock.next;
+  stock.next += m_slotSize;
   return slot;
+}
+
+void* KBlockPool::Allocate() {
+  if (Owned()) return Take(m_own);
+  const KPoolLock lock(m_busy);
+  return Take(m_shared);
 }
 
 void KBlockPool::Free(void* slot) noexcept {
   if (slot == nullptr) return;
-  const KPoolLock lock(m_busy);
   auto* freed = static_cast<FreeSlot*>(slot);
-  freed->next = m_free;
-  m_free = freed;
+  if (Owned()) {
+    freed->next = m_own.free;
+    m_own.free = freed;
+    return;
+  }
+  const KPoolLock lock(m_busy);
+  freed->next = m_shared.free;
+  m_shared.free = freed;
 }
 
 #endif

@@ -8,6 +8,12 @@
 // one request, hands out slots of one size from them, and keeps freed slots
 // for reuse. Blocks go back to the system only when the program ends.
 //
+// The first thread that takes a slot from a pool (the program's main thread)
+// owns it: its slots come from a free list and block of their own, taken and
+// given back with no lock. Other threads share a second free list and block
+// under a flag. A slot may be freed by any thread; it joins the list of the
+// thread that frees it, which is as good as any slot of that size.
+//
 // Under the address sanitizer every slot comes from the general heap instead,
 // so that leaks, overruns and use after free of pooled objects are caught as
 // those of any other object.
@@ -40,15 +46,26 @@ class KBlockPool {
   struct FreeSlot {
     FreeSlot* next;
   };
+  // Freed slots and the unused rest of the newest block.
+  struct Stock {
+    FreeSlot* free = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+  };
   void* NewBlock();
+  void* Take(Stock& stock);
+  // Whether the calling thread owns the pool; the first to ask takes it.
+  bool Owned();
 
   const std::size_t m_slotSize;
-  // Held for a few instructions at a time: a flag spun on is cheaper than a
-  // mutex (no call, and freeing it is a plain store).
+  // The owning thread's mark (the address of a thread-local object), null
+  // until a thread takes the pool.
+  std::atomic<const void*> m_owner{nullptr};
+  Stock m_own;  // the owning thread's alone
+  // The other threads' stock, held for a few instructions at a time: a flag
+  // spun on is cheaper than a mutex (no call, and freeing it is a plain store).
   std::atomic_flag m_busy;
-  FreeSlot* m_free = nullptr;
-  char* m_next = nullptr;  // the unused rest of the newest block
-  char* m_end = nullptr;
+  Stock m_shared;
 };
 
 // A pool of one type's size, made on first use and never destroyed (objects

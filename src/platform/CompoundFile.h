@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CFile.h"
+
 enum class KContainerError {
   kNone,
   kNotFound,     // no file at the path
@@ -30,6 +32,18 @@ struct KContainerRead {
   std::vector<std::uint8_t> contents;  // the archive bytes
   bool compound = false;               // read from a compound file, else a plain archive
   bool hasEmbeddedItems = false;       // the compound file holds more than the archive
+
+  bool ok() const { return error == KContainerError::kNone; }
+};
+
+// A score file opened for loading: its archive is read from the file as the
+// load asks for it, so the file's bytes need no room of their own.
+struct KContainerOpen {
+  KContainerError error = KContainerError::kNone;
+  std::string message;             // what went wrong, Windows-1252; empty on success
+  std::unique_ptr<CFile> archive;  // the archive bytes from their start; null unless ok
+  bool compound = false;           // a compound file, else a plain archive
+  bool hasEmbeddedItems = false;   // the compound file holds more than the archive
 
   bool ok() const { return error == KContainerError::kNone; }
 };
@@ -51,6 +65,12 @@ class KCompoundFile {
   // Reads the archive of the score file at path. Nothing a file holds can make
   // this crash or allocate beyond what the file's own size justifies.
   virtual KContainerRead Read(const std::filesystem::path& path) const = 0;
+
+  // Opens the archive of the score file at path for loading, with the checks
+  // and errors of Read. A read of the archive that fails partway (the file was
+  // cut short, or cannot be read) throws CFileException. This one holds what
+  // Read gives in memory; a container that can read in pieces does so.
+  virtual KContainerOpen Open(const std::filesystem::path& path) const;
 
   // Writes a compound file whose "Contents" stream holds contents. The new
   // file replaces the old one only when it was written completely.

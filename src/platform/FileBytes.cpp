@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -23,28 +24,6 @@ std::string SystemText(int error) { return cp1252::FromUtf8(std::system_category
 std::string Describe(const char* what, int error) {
   return std::string(what) + " (" + SystemText(error) + ")";
 }
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded (a late write error
-  // on some file systems shows only here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
@@ -123,19 +102,33 @@ bool IsReadOnlyFile(const std::filesystem::path& file) {
 
 ReadResult ReadWholeFile(const std::filesystem::path& path) { return ReadFileUpTo(path, SIZE_MAX); }
 
-ReadResult ReadFileUpTo(const std::filesystem::path& path, std::uintmax_t maxBytes) {
-  ReadResult result;
+OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+OpenFile::~OpenFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool OpenFile::Close() { return ::close(Release()) == 0; }
+
+OpenResult OpenForReading(const std::filesystem::path& path) {
+  OpenResult result;
   // O_NONBLOCK keeps a named pipe from blocking the open; it changes nothing
   // for a regular file.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) {
+  OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) {
     const int error = errno;
     result.error = error == ENOENT || error == ENOTDIR ? ReadError::kNotFound : ReadError::kUnreadable;
     result.message = Describe("The file could not be opened", error);
     return result;
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
+  if (::fstat(file.Get(), &info) != 0) {
     result.error = ReadError::kUnreadable;
     result.message = Describe("The file could not be examined", errno);
     return result;
@@ -145,21 +138,25 @@ ReadResult ReadFileUpTo(const std::filesystem::path& path, std::uintmax_t maxByt
     result.message = "This is not a file but a folder or a device.";
     return result;
   }
+  result.file = std::move(file);
+  result.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  return result;
+}
+
+ReadResult ReadToEnd(int fd, std::uint64_t sizeHint, std::uintmax_t maxBytes) {
+  ReadResult result;
   const auto tooLarge = [&result] {
     result.error = ReadError::kTooLarge;
     result.message = "The file is too large.";
     result.bytes.clear();
     return result;
   };
-  // The size is checked before a byte is read; a file that grows while it is
-  // read is stopped at the limit.
-  if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
   std::vector<std::uint8_t> bytes;
   try {
-    bytes.reserve(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0));
+    bytes.reserve(static_cast<size_t>(std::min<std::uintmax_t>(sizeHint, maxBytes)));
     std::uint8_t chunk[65536];
     for (;;) {
-      const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
       if (got < 0) {
         if (errno == EINTR) continue;
         result.error = ReadError::kUnreadable;
@@ -177,6 +174,25 @@ ReadResult ReadFileUpTo(const std::filesystem::path& path, std::uintmax_t maxByt
   }
   result.bytes = std::move(bytes);
   return result;
+}
+
+ReadResult ReadFileUpTo(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  OpenResult opened = OpenForReading(path);
+  if (!opened.ok()) {
+    ReadResult result;
+    result.error = opened.error;
+    result.message = std::move(opened.message);
+    return result;
+  }
+  // The size is checked before a byte is read; a file that grows while it is
+  // read is stopped at the limit.
+  if (opened.size > maxBytes) {
+    ReadResult result;
+    result.error = ReadError::kTooLarge;
+    result.message = "The file is too large.";
+    return result;
+  }
+  return ReadToEnd(opened.file.Get(), opened.size, maxBytes);
 }
 
 WriteResult ReplaceFile(const std::filesystem::path& target, std::span<const std::byte> bytes) {
@@ -206,21 +222,21 @@ WriteResult ReplaceFile(const std::filesystem::path& target, std::span<const std
     if (fdNumber < 0 && errno != EEXIST) break;
   }
   if (fdNumber < 0) return Failure("No file can be created in the folder", errno);
-  FileDescriptor fd(fdNumber);
+  OpenFile fd(fdNumber);
 
   auto fail = [&](const char* what) {
     const int error = errno;
     ::unlink(temporary.c_str());
     return Failure(what, error);
   };
-  if (!WriteAll(fd.get(), bytes)) return fail("The file could not be written");
+  if (!WriteAll(fd.Get(), bytes)) return fail("The file could not be written");
   if (hadOld) {
     // Keeping the owner works only for a privileged user; keeping the mode
     // works for the owner. Neither failure is a reason to lose the save.
-    static_cast<void>(::fchown(fd.get(), old.st_uid, old.st_gid) == 0);
-    static_cast<void>(::fchmod(fd.get(), old.st_mode & 07777) == 0);
+    static_cast<void>(::fchown(fd.Get(), old.st_uid, old.st_gid) == 0);
+    static_cast<void>(::fchmod(fd.Get(), old.st_mode & 07777) == 0);
   }
-  if (::fsync(fd.get()) != 0) return fail("The file could not be flushed to the disk");
+  if (::fsync(fd.Get()) != 0) return fail("The file could not be flushed to the disk");
   if (!fd.Close()) return fail("The file could not be written");
   if (::rename(temporary.c_str(), destination.c_str()) != 0) return fail("The file could not be replaced");
   RemoveStaleTemporaries(destination);
@@ -228,8 +244,8 @@ WriteResult ReplaceFile(const std::filesystem::path& target, std::span<const std
   // Make the rename itself durable. A folder that cannot be synced (some
   // network file systems) still holds the new file.
   const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
-  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+  OpenFile dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
   return WriteResult{true, {}};
 }
 

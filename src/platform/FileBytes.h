@@ -30,6 +30,46 @@ struct ReadResult {
   bool ok() const { return error == ReadError::kNone; }
 };
 
+// An open file descriptor, closed when this goes (or handed on by Release).
+class OpenFile {
+ public:
+  explicit OpenFile(int fd = -1) : fd_(fd) {}
+  OpenFile(OpenFile&& other) noexcept : fd_(other.Release()) {}
+  OpenFile& operator=(OpenFile&& other) noexcept;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile();
+  int Get() const { return fd_; }
+  // The descriptor, which the caller now closes.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // Closes now and reports whether the close succeeded (a late write error
+  // on some file systems shows only here).
+  bool Close();
+
+ private:
+  int fd_;
+};
+
+struct OpenResult {
+  ReadError error = ReadError::kNone;
+  std::string message;  // empty on success
+  OpenFile file;
+  std::uint64_t size = 0;  // as the file system reports it
+
+  bool ok() const { return error == ReadError::kNone; }
+};
+
+// Opens a regular file for reading (not a folder, device or pipe).
+OpenResult OpenForReading(const std::filesystem::path& path);
+// Reads an open file from its current offset to its end, however long it is
+// (sizeHint, the size the file system reported, only sets the first room), but
+// not past maxBytes: a file that grows beyond it is refused (kTooLarge).
+ReadResult ReadToEnd(int fd, std::uint64_t sizeHint, std::uintmax_t maxBytes);
+
 // Reads every byte of a regular file. The size the file system reports is only
 // a hint: the read goes on until the end of the file, however long it is.
 ReadResult ReadWholeFile(const std::filesystem::path& path);

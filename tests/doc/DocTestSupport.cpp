@@ -65,6 +65,41 @@ KContainerRead KTestContainer::Read(const std::filesystem::path& path) const {
   return result;
 }
 
+namespace {
+
+// An archive whose reads fail once it has given `limit` bytes.
+class KArchiveFailingAt : public CFile {
+ public:
+  KArchiveFailingAt(std::unique_ptr<CFile> archive, std::uint64_t limit)
+      : archive_(std::move(archive)), limit_(limit) {}
+  UINT Read(void* buffer, UINT count) override {
+    const std::uint64_t at = archive_->GetPosition();
+    if (at >= limit_) throw CFileException(CFileException::hardIO);
+    return archive_->Read(buffer, static_cast<UINT>(std::min<std::uint64_t>(count, limit_ - at)));
+  }
+  void Write(const void* buffer, UINT count) override { archive_->Write(buffer, count); }
+  std::uint64_t Seek(std::int64_t offset, UINT from) override { return archive_->Seek(offset, from); }
+  std::uint64_t GetPosition() const override { return archive_->GetPosition(); }
+  std::uint64_t GetLength() const override { return archive_->GetLength(); }
+  void SetLength(std::uint64_t length) override { archive_->SetLength(length); }
+
+ private:
+  std::unique_ptr<CFile> archive_;
+  std::uint64_t limit_;
+};
+
+}  // namespace
+
+KContainerOpen KTestContainer::Open(const std::filesystem::path& path) const {
+  KContainerOpen result = real_.Open(path);
+  if (result.ok() && reportItems) result.hasEmbeddedItems = true;
+  if (result.ok() && failReadsAfter >= 0) {
+    result.archive = std::make_unique<KArchiveFailingAt>(std::move(result.archive),
+                                                         static_cast<std::uint64_t>(failReadsAfter));
+  }
+  return result;
+}
+
 KContainerWrite KTestContainer::Write(const std::filesystem::path& path,
                                       std::span<const std::uint8_t> contents) const {
   if (failWrites) return {KContainerError::kWriteFailed, "the disk is full"};

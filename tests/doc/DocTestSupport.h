@@ -60,16 +60,20 @@ struct KTestLineSpec {
 // The hooks through which the document sees the test classes.
 KDocLineHooks TestLineHooks();
 
-// The real container, with two faults a test can switch on: reads that report
-// embedded items beside the archive, and writes that fail (the file on disk
-// is then left alone).
+// The real container, with faults a test can switch on: reads that report
+// embedded items beside the archive, an opened archive whose reads fail once
+// some bytes of it were read (a file cut short while it loads), and writes
+// that fail (the file on disk is then left alone).
 class KTestContainer : public KCompoundFile {
  public:
   KContainerRead Read(const std::filesystem::path& path) const override;
+  KContainerOpen Open(const std::filesystem::path& path) const override;
   KContainerWrite Write(const std::filesystem::path& path,
                         std::span<const std::uint8_t> contents) const override;
 
   bool reportItems = false;
+  // The bytes an opened archive gives before its reads fail; -1: no failure.
+  long long failReadsAfter = -1;
   bool failWrites = false;
 
  private:

@@ -1,7 +1,7 @@
 // The pool of small objects: the slots alive at one time never overlap, each
 // is aligned as its objects ask and no larger than that needs, and each keeps
 // what was written into it, over more than one block; freed slots come back
-// into use without harm.
+// into use without harm, also when two threads take and free them at once.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/BlockPool.h"
@@ -60,6 +61,56 @@ TEST(BlockPool, SlotsAliveTogetherAreApartAlignedAndKeepTheirBytes) {
     }
     for (unsigned char* slot : slots) pool.Free(slot);
   }
+}
+
+// The thread that took the pool first and another one take and free slots at
+// the same time, each freeing slots the other took too: no slot is ever
+// handed to both (each finds its own bytes in all it holds), and the pool's
+// lists stay whole.
+TEST(BlockPool, TwoThreadsTakingAndFreeingAtOnceNeverShareASlot) {
+  KBlockPool pool(24, 8);
+  pool.Free(pool.Allocate());
+  const std::size_t size = pool.SlotSize();
+  // Slots of this thread that the other one frees.
+  std::vector<unsigned char*> handedOver;
+  for (int i = 0; i < 20000; ++i) handedOver.push_back(static_cast<unsigned char*>(pool.Allocate()));
+
+  const auto work = [&pool, size](unsigned char mark, std::vector<unsigned char*> toFree) {
+    bool intact = true;
+    std::vector<unsigned char*> mine;
+    for (int round = 0; round < 100; ++round) {
+      for (int i = 0; i < 4000; ++i) {
+        auto* slot = static_cast<unsigned char*>(pool.Allocate());
+        std::memset(slot, mark, size);
+        mine.push_back(slot);
+      }
+      for (const unsigned char* slot : mine) {
+        intact = intact && std::all_of(slot, slot + size, [mark](unsigned char b) { return b == mark; });
+      }
+      // Every other slot goes back, and some of the other thread's.
+      std::vector<unsigned char*> kept;
+      for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (i % 2 == 0) {
+          pool.Free(mine[i]);
+        } else {
+          kept.push_back(mine[i]);
+        }
+      }
+      mine = std::move(kept);
+      for (int i = 0; i < 500 && !toFree.empty(); ++i) {
+        pool.Free(toFree.back());
+        toFree.pop_back();
+      }
+    }
+    for (unsigned char* slot : mine) pool.Free(slot);
+    return intact;
+  };
+  bool otherIntact = false;
+  std::thread other([&] { otherIntact = work(0xB5, std::move(handedOver)); });
+  const bool ownIntact = work(0xA3, {});
+  other.join();
+  EXPECT_TRUE(ownIntact);
+  EXPECT_TRUE(otherIntact);
 }
 
 }  // namespace

@@ -2,23 +2,27 @@
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/Cp1252.h"
 #include "platform/FileBytes.h"
+#include "platform/qt/GsfFileInput.h"
 
 namespace {
 
@@ -36,6 +40,12 @@ class GObjectRef {
     if (object_) g_object_unref(object_);
   }
   T* get() const { return object_; }
+  // Hands the reference to the caller.
+  T* release() {
+    T* object = object_;
+    object_ = nullptr;
+    return object;
+  }
   explicit operator bool() const { return object_ != nullptr; }
 
  private:
@@ -100,48 +110,23 @@ KContainerRead Failed(KContainerError error, std::string message) {
   return result;
 }
 
-// Reads a whole stream of the compound file held in fileBytes. Its size comes
-// from the file's directory, so it is checked against the size of the whole
-// file (no stream can hold more). A stream that lies in one piece in the file
-// (as in the files the program writes) is moved to the front of fileBytes,
-// which then become the stream's bytes: no memory beyond the file's. Any
-// other is copied into memory of its own. False when the stream cannot be
-// read whole.
-bool TakeStream(GsfInput* stream, std::vector<std::uint8_t>& fileBytes, std::vector<std::uint8_t>& out) {
-  const gsf_off_t size = gsf_input_size(stream);
-  if (size < 0 || static_cast<std::uint64_t>(size) > fileBytes.size()) return false;
-  const auto length = static_cast<size_t>(size);
-  if (length == 0) {
-    out.clear();
-    return true;
-  }
-  // With no buffer given, libgsf hands out the bytes where they lie: in the
-  // file's bytes when the stream's sectors follow one another, else in a
-  // buffer of its own that it fills sector by sector.
-  const guint8* data = gsf_input_read(stream, length, nullptr);
-  if (data == nullptr) return false;
-  const auto at = reinterpret_cast<std::uintptr_t>(data);
-  const auto begin = reinterpret_cast<std::uintptr_t>(fileBytes.data());
-  if (at >= begin && at - begin <= fileBytes.size() - length) {
-    const size_t offset = at - begin;
-    std::memmove(fileBytes.data(), fileBytes.data() + offset, length);
-    fileBytes.resize(length);
-    out = std::move(fileBytes);
-    return true;
-  }
-  try {
-    out.assign(data, data + length);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+std::uint32_t LittleEndian(const std::uint8_t* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
 }
 
-std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::uint64_t at, int count) {
-  std::uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i)
-    value = value << 8 | bytes[static_cast<size_t>(at) + static_cast<size_t>(i)];
-  return value;
+// Reads count bytes at offset of the open file; false when they are not all
+// there.
+bool ReadAt(int fd, std::uint64_t offset, std::uint8_t* out, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<size_t>(got);
+  }
+  return true;
 }
 
 // Whether the directory's root entry names siblings. A valid compound file
@@ -149,52 +134,120 @@ std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::uint64_t
 // names as further roots that belong nowhere and are never freed. The root is
 // the first entry of the first directory sector; a header or directory that
 // cannot hold it is left to libgsf to judge.
-bool RootHasSiblings(const std::vector<std::uint8_t>& bytes) {
+bool RootHasSiblings(int fd, std::uint64_t fileSize) {
   constexpr std::uint64_t kHeaderSize = 512;
   constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
-  if (bytes.size() < kHeaderSize) return false;
-  const std::uint32_t shift = LittleEndian(bytes, 0x1E, 2);  // sector size as a power of two
+  std::uint8_t header[kHeaderSize];
+  if (fileSize < kHeaderSize || !ReadAt(fd, 0, header, kHeaderSize)) return false;
+  const std::uint32_t shift = LittleEndian(header + 0x1E, 2);  // sector size as a power of two
   if (shift > 30) return false;
-  const std::uint64_t firstDirectorySector = LittleEndian(bytes, 0x30, 4);
+  const std::uint64_t firstDirectorySector = LittleEndian(header + 0x30, 4);
   const std::uint64_t root =
       std::max<std::uint64_t>(kHeaderSize, std::uint64_t{1} << shift) + (firstDirectorySector << shift);
   constexpr std::uint64_t kEntrySize = 128;
-  if (root > bytes.size() || bytes.size() - root < kEntrySize) return false;
-  return LittleEndian(bytes, root + 0x44, 4) != kNoStream || LittleEndian(bytes, root + 0x48, 4) != kNoStream;
+  if (root > fileSize || fileSize - root < kEntrySize) return false;
+  std::uint8_t siblings[8];
+  if (!ReadAt(fd, root + 0x44, siblings, sizeof siblings)) return false;
+  return LittleEndian(siblings, 4) != kNoStream || LittleEndian(siblings + 4, 4) != kNoStream;
+}
+
+constexpr const char* kUnreadStream = "The file is damaged: its score stream cannot be read completely";
+
+// The score stream of an open compound file as a file that is only read.
+// libgsf's reports are caught for as long as the stream is read, and the
+// first of them explains a read that fails.
+class KGsfArchiveStream final : public CFile {
+ public:
+  // Takes over the reports and one reference each to the container and the
+  // stream.
+  KGsfArchiveStream(std::unique_ptr<GsfReports> reports, GsfInfile* root, GsfInput* stream)
+      : m_reports(std::move(reports)), m_root(root), m_stream(stream) {}
+  ~KGsfArchiveStream() override {
+    g_object_unref(m_stream);
+    g_object_unref(m_root);
+  }
+
+  UINT Read(void* buffer, UINT count) override {
+    const gsf_off_t left = gsf_input_remaining(m_stream);
+    const auto n =
+        static_cast<UINT>(std::min<std::uint64_t>(count, left > 0 ? static_cast<std::uint64_t>(left) : 0));
+    if (n == 0) return 0;
+    if (gsf_input_read(m_stream, n, static_cast<guint8*>(buffer)) == nullptr) {
+      throw CFileException(CFileException::hardIO);
+    }
+    return n;
+  }
+  void Write(const void*, UINT) override { throw CFileException(CFileException::accessDenied); }
+  std::uint64_t Seek(std::int64_t offset, UINT from) override {
+    const std::int64_t base = from == begin     ? 0
+                              : from == current ? gsf_input_tell(m_stream)
+                                                : gsf_input_size(m_stream);
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > gsf_input_size(m_stream) || gsf_input_seek(m_stream, target, G_SEEK_SET)) {
+      throw CFileException(CFileException::badSeek);
+    }
+    return static_cast<std::uint64_t>(target);
+  }
+  std::uint64_t GetPosition() const override { return static_cast<std::uint64_t>(gsf_input_tell(m_stream)); }
+  std::uint64_t GetLength() const override { return static_cast<std::uint64_t>(gsf_input_size(m_stream)); }
+  void SetLength(std::uint64_t) override { throw CFileException(CFileException::accessDenied); }
+
+  std::string Explanation() const { return m_reports->Explanation(); }
+
+ private:
+  std::unique_ptr<GsfReports> m_reports;
+  GsfInfile* m_root;
+  GsfInput* m_stream;
+};
+
+KContainerOpen OpenFailed(KContainerError error, std::string message) {
+  KContainerOpen result;
+  result.error = error;
+  result.message = std::move(message);
+  result.compound = true;
+  return result;
 }
 
 }  // namespace
 
-KContainerRead KGsfCompoundFile::Read(const std::filesystem::path& path) const {
-  fileio::ReadResult file = fileio::ReadWholeFile(path);
+KContainerOpen KGsfCompoundFile::Open(const std::filesystem::path& path) const {
+  fileio::OpenResult file = fileio::OpenForReading(path);
   if (!file.ok()) {
-    KContainerRead result;
+    KContainerOpen result;
     result.error = file.error == fileio::ReadError::kNotFound ? KContainerError::kNotFound
                                                               : KContainerError::kUnreadable;
     result.message = std::move(file.message);
     return result;
   }
-  if (file.bytes.size() < kSignature.size() ||
-      !std::equal(kSignature.begin(), kSignature.end(), file.bytes.begin())) {
-    KContainerRead result;
-    result.contents = std::move(file.bytes);
+  std::array<std::uint8_t, kSignature.size()> start{};
+  if (file.size < kSignature.size() || !ReadAt(file.file.Get(), 0, start.data(), start.size()) ||
+      start != kSignature) {
+    // Not a compound file: the whole of it is the archive.
+    fileio::ReadResult whole = fileio::ReadToEnd(file.file.Get(), file.size, SIZE_MAX);
+    KContainerOpen result;
+    if (!whole.ok()) {
+      result.error = KContainerError::kUnreadable;
+      result.message = std::move(whole.message);
+      return result;
+    }
+    result.archive = std::make_unique<CMemFile>(std::move(whole.bytes));
     return result;
   }
 
-  if (RootHasSiblings(file.bytes)) {
-    return Failed(
+  if (RootHasSiblings(file.file.Get(), file.size)) {
+    return OpenFailed(
         KContainerError::kDamaged,
         "The file is damaged: its compound-file directory is not valid (the root entry has siblings).");
   }
 
-  GsfReports reports;
-  GObjectRef<GsfInput> input(
-      gsf_input_memory_new(file.bytes.data(), static_cast<gsf_off_t>(file.bytes.size()), FALSE));
-  if (!input) return Failed(KContainerError::kUnreadable, "The file could not be read into memory.");
+  auto reports = std::make_unique<GsfReports>();
+  const std::uint64_t fileSize = file.size;
+  GObjectRef<GsfInput> input(NewGsfFileInput(file.file.Release(), fileSize));
+  if (!input) return OpenFailed(KContainerError::kUnreadable, "The file could not be read.");
   GError* error = nullptr;
   GObjectRef<GsfInfile> root(gsf_infile_msole_new(input.get(), &error));
   if (!root) {
-    return Failed(
+    return OpenFailed(
         KContainerError::kDamaged,
         "The file is damaged: its compound-file structure cannot be read (" + TakeErrorText(error) + ").");
   }
@@ -204,7 +257,7 @@ KContainerRead KGsfCompoundFile::Read(const std::filesystem::path& path) const {
   // these files. Other storages are embedded items; other streams are too,
   // unless their name starts with a control character, which marks the
   // storage's own bookkeeping streams (class information, summaries).
-  KContainerRead result;
+  KContainerOpen result;
   result.compound = true;
   int contentsIndex = -1;
   const int count = gsf_infile_num_children(root.get());
@@ -220,26 +273,56 @@ KContainerRead KGsfCompoundFile::Read(const std::filesystem::path& path) const {
     if (!systemStream) result.hasEmbeddedItems = true;
   }
   if (contentsIndex < 0) {
-    return Failed(KContainerError::kNoContents,
-                  "The file holds no score: its compound file has no \"Contents\" stream.");
+    return OpenFailed(KContainerError::kNoContents,
+                      "The file holds no score: its compound file has no \"Contents\" stream.");
   }
 
-  reports.Clear();
+  reports->Clear();
   GObjectRef<GsfInput> stream(gsf_infile_child_by_index(root.get(), contentsIndex));
   if (!stream) {
-    return Failed(KContainerError::kDamaged,
-                  "The file is damaged: its score stream cannot be opened" + reports.Explanation() + ".");
+    return OpenFailed(KContainerError::kDamaged, "The file is damaged: its score stream cannot be opened" +
+                                                     reports->Explanation() + ".");
   }
   if (IsStorage(stream.get())) {
-    return Failed(KContainerError::kNoContents,
-                  "The file holds no score: its \"Contents\" entry is a storage, not a stream.");
+    return OpenFailed(KContainerError::kNoContents,
+                      "The file holds no score: its \"Contents\" entry is a storage, not a stream.");
   }
-  // The stream's bytes take over the file's: libgsf reads nothing more from
-  // them (the objects that refer to them only let go of them).
-  if (!TakeStream(stream.get(), file.bytes, result.contents)) {
-    return Failed(
-        KContainerError::kDamaged,
-        "The file is damaged: its score stream cannot be read completely" + reports.Explanation() + ".");
+  // Its size comes from the file's directory: no stream can hold more than
+  // the whole file.
+  const gsf_off_t size = gsf_input_size(stream.get());
+  if (size < 0 || static_cast<std::uint64_t>(size) > fileSize) {
+    return OpenFailed(KContainerError::kDamaged, kUnreadStream + reports->Explanation() + ".");
+  }
+  result.archive = std::make_unique<KGsfArchiveStream>(std::move(reports), root.release(), stream.release());
+  return result;
+}
+
+KContainerRead KGsfCompoundFile::Read(const std::filesystem::path& path) const {
+  KContainerOpen opened = Open(path);
+  KContainerRead result;
+  result.error = opened.error;
+  result.message = std::move(opened.message);
+  result.compound = opened.compound;
+  result.hasEmbeddedItems = opened.hasEmbeddedItems;
+  if (!opened.ok()) return result;
+  // The length is the directory's, bounded by the file's size.
+  try {
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(opened.archive->GetLength()));
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const UINT got = opened.archive->Read(
+          bytes.data() + done, static_cast<UINT>(std::min<size_t>(bytes.size() - done, 1u << 30)));
+      if (got == 0) break;
+      done += got;
+    }
+    bytes.resize(done);
+    result.contents = std::move(bytes);
+  } catch (const CFileException&) {
+    const auto* stream = dynamic_cast<const KGsfArchiveStream*>(opened.archive.get());
+    return Failed(KContainerError::kDamaged,
+                  kUnreadStream + (stream != nullptr ? stream->Explanation() : std::string()) + ".");
+  } catch (const std::bad_alloc&) {
+    return Failed(KContainerError::kDamaged, kUnreadStream + std::string("."));
   }
   return result;
 }
