@@ -36,11 +36,19 @@ export QT_QPA_PLATFORM=offscreen
 # on a stale block ("Tracer caught signal 11"), failing a test that passed.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The leak checker: every test runs under it once. ctest's one-test-a-process
+# pass of the test programs runs without it, because the shuffled whole-program
+# runs below run every one of those tests again with it on (a leak is found
+# there, in the same code), and its scan of the heap at each exit is about a
+# fifth of a test process's cost. The tests those runs leave out (the real JACK
+# ports) and the fuzz targets' replays of their seeds keep it on here.
+ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E '^JackPorts[.]|^fuzz_'
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -R '^fuzz_'
 # The tests that drive real JACK ports share one server and see each other's
 # ports: they run one at a time, after the others. They measure real time
 # against a server that shares the machine with the build, so a test that
 # misses its time is run again, up to three times in all.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E '^JackPorts[.]'
 ctest --test-dir "$build" --output-on-failure -j 1 --timeout 300 -R '^JackPorts[.]' --repeat until-pass:3
 
 ./scripts/run-shuffled.sh "$build" "${STAVLIN_SHUFFLE_SEED:-}"
