@@ -91,6 +91,12 @@ void CMainFrame::BuildMenu(QMenu* menu, const std::vector<KMenuNode>& nodes) {
         const UINT id = node.id;
         connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
         menu->addAction(item);
+        // It follows its command's enabling as it changes, as a toolbar
+        // button does.
+        item->setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, item, [item, action] {
+          if (item->isEnabled() != action->isEnabled()) item->setEnabled(action->isEnabled());
+        });
       } else {
         menu->addAction(action);
       }
@@ -192,16 +198,8 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
 void CMainFrame::UpdateCommandUi() {
   // The clipboard and the bars are asked once for the whole refresh.
   const KAppCommandState app = AppState();
+  // Second names of commands follow their command on their own.
   for (const auto& [id, action] : m_actions) ApplyCommandUi(action, id, app);
-  for (QMenu* menu : m_menus) {
-    for (QAction* action : menu->actions()) {
-      // Second names of commands follow their command.
-      const UINT id = action->data().toUInt();
-      if (id == 0 || action->menu() != nullptr) continue;
-      if (QAction* main = ActionFor(id); main != nullptr && main != action)
-        action->setEnabled(main->isEnabled());
-    }
-  }
 }
 
 void CMainFrame::SetMenuItemText(UINT commandId, const CString& text) {

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "app/CMainFrame.h"
 #include "doc/pref_values/Preferences.h"
@@ -35,6 +36,22 @@ const char* WidthText(UINT id) {
   }
 }
 
+// How wide a pane is at least: its longest text, with room for the frame.
+int BaseWidth(const QLabel& pane, UINT id) {
+  return QFontMetrics(pane.font()).horizontalAdvance(QString::fromLatin1(WidthText(id))) + 8;
+}
+
+// A shown pane is held at a fixed size, the one the bar's layout gives it
+// (as wide as its longest text or, when wider, its own text; as high as the
+// bar's row): a new text that fits then repaints the pane alone instead of
+// laying out the status bar and the window again. A text that needs another
+// width sets the new size, and the bar is laid out once for it.
+void FitPane(QLabel& pane, UINT id) {
+  if (!pane.isVisible()) return;  // laid out when it is shown
+  const QSize size(std::max(BaseWidth(pane, id), pane.sizeHint().width()), pane.height());
+  if (pane.minimumSize() != size || pane.maximumSize() != size) pane.setFixedSize(size);
+}
+
 constexpr int kClockTickMs = 5000;
 constexpr UINT kBarWordId = 8075;
 
@@ -47,8 +64,7 @@ void CMainFrame::BuildStatusBar() {
     pane->setObjectName(QStringLiteral("pane%1").arg(id));
     pane->setAlignment(Qt::AlignCenter);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    const QFontMetrics metrics(pane->font());
-    pane->setMinimumWidth(metrics.horizontalAdvance(QString::fromLatin1(WidthText(id))) + 8);
+    pane->setMinimumWidth(BaseWidth(*pane, id));
     bar->addPermanentWidget(pane);
     m_panes.push_back(pane);
   }
@@ -67,7 +83,10 @@ void CMainFrame::UpdateStatusBar() {
   const std::vector<UINT>& ids = StatusPaneIds();
   for (size_t i = 0; i < ids.size() && i < m_panes.size(); ++i) {
     const KStatusPane pane = StatusPaneText(ids[i], g_viewMirrors, inputs);
-    m_panes[i]->setText(pane.enabled ? ToQString(pane.text.Str()) : QString());
+    const QString text = pane.enabled ? ToQString(pane.text.Str()) : QString();
+    if (m_panes[i]->text() == text) continue;
+    m_panes[i]->setText(text);
+    FitPane(*m_panes[i], ids[i]);
   }
 }
 

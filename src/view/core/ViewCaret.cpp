@@ -19,6 +19,7 @@
 #include "model/DocServices.h"
 #include "model/KListLine.h"
 #include "view/CStavlinView.h"
+#include "view/core/ViewLayoutCache.h"
 #include "view/core/ViewMirrors.h"
 
 namespace {
@@ -92,7 +93,8 @@ void CStavlinView::UpdateAfterEdit(int hint, int clearSelection) {
       m_selRect = RECT{};
       m_selHidden = 1;
     }
-    const bool relayout = hint >= kHintLineAndBelow && hint < kHintRange;
+    // A repaint that changes nothing in the score lays nothing out.
+    const bool relayout = hint >= kHintLineAndBelow && hint < kHintRange && !g_refreshRepaintOnly;
     if (relayout) g_relayout = 1;
     if (m_document != nullptr) {
       if (g_noModify == 0) m_document->SetModifiedFlag(TRUE);

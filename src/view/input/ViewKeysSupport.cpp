@@ -81,7 +81,12 @@ void Refresh(CStavlinView& view, const KeyPress& press) {
     g_relayoutEditedLine = view.m_display[static_cast<size_t>(first)].line;
     g_relayoutEditedRange = CStavlinView::kHintRange + 100000 * first + 1000 * (last - first);
   }
+  // Ctrl+Home repaints the whole window. When the caret left no edited line
+  // (leaving one asks for that line's relayout instead) the score did not
+  // change, and the layout stands as it is.
+  g_refreshRepaintOnly = press.key == VK_HOME && press.hint == CStavlinView::kHintAll;
   view.UpdateAfterEdit(press.hint, 0);
+  g_refreshRepaintOnly = false;
   g_relayoutEditedLine = nullptr;
   g_relayoutEditedRange = 0;
   if (view.m_firstVisible != press.firstVisible || view.m_lastVisible != press.lastVisible) {

@@ -1,0 +1,54 @@
+// A key that changes the text of a status-bar pane repaints the pane alone:
+// the status bar is not laid out again, and every pane keeps its place.
+
+#include <QEvent>
+#include <QLabel>
+#include <QRect>
+#include <QStatusBar>
+#include <vector>
+
+#include "ScoreWindow.h"
+
+namespace {
+
+// Counts the layout passes asked of a widget.
+class KLayoutRequests : public QObject {
+ public:
+  int count = 0;
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++count;
+    return false;
+  }
+};
+
+std::vector<QRect> PaneGeometries(QStatusBar& bar) {
+  std::vector<QRect> rects;
+  for (const QLabel* pane : bar.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+    if (pane->objectName().startsWith(QStringLiteral("pane"))) rects.push_back(pane->geometry());
+  return rects;
+}
+
+class StatusPaneLayout : public ScoreWindowTest {};
+
+TEST_F(StatusPaneLayout, ACaretMoveChangesThePaneTextsWithoutLayingOutTheStatusBar) {
+  ASSERT_NO_FATAL_FAILURE(OpenScore("panes.svd", ScoreLines::kStaff));
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
+  Type("eqfq");
+  QStatusBar& bar = *Frame().statusBar();
+  ASSERT_TRUE(bar.isVisible());
+  const std::vector<QRect> before = PaneGeometries(bar);
+  ASSERT_FALSE(before.empty());
+
+  KLayoutRequests requests;
+  bar.installEventFilter(&requests);
+  for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right}) {
+    const std::vector<QString> texts = Frame().StatusPaneTexts();
+    Key(key);
+    EXPECT_NE(Frame().StatusPaneTexts(), texts) << "the caret pane shows the new column";
+  }
+  bar.removeEventFilter(&requests);
+  EXPECT_EQ(requests.count, 0);
+  EXPECT_EQ(PaneGeometries(bar), before);
+}
+
+}  // namespace
