@@ -7,8 +7,15 @@
 #include "model/DocServices.h"
 #include "model/KBigChord.h"
 #include "model/KChord.h"
+#include "platform/BlockPool.h"
 
 int g_fretBoxMargin = 2;
+
+void* KSpeedLine::operator new(std::size_t size) { return PooledNew<KSpeedLine>(size); }
+
+void KSpeedLine::operator delete(void* line, std::size_t size) noexcept {
+  PooledDelete<KSpeedLine>(line, size);
+}
 
 int KSpeedLine::BeatTicks(const KChord& column, int voice) {
   const int ticks = column.GetTicks(voice, false);

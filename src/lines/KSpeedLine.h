@@ -27,6 +27,7 @@
 // KSpeedLineRender.cpp (drawing the entries).
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +48,11 @@ extern int g_fretBoxMargin;
 
 class KSpeedLine : public KListLine {
  public:
+  // Caches come from a pool of their own (platform/BlockPool.h), as the
+  // staves that own them do.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* line, std::size_t size) noexcept;
+
   static constexpr int kFretLabelCount = 25;
   // Symbol ids: the code (0..111) plus the symbol-set base of the size index.
   static constexpr int kCodesPerSize = 112;

@@ -5,9 +5,16 @@
 #include "lines/KSpeedLine.h"
 #include "model/KChord.h"
 #include "model/LineServices.h"
+#include "platform/BlockPool.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(KStaffLine, KListLine, 90);
+
+void* KStaffLine::operator new(std::size_t size) { return PooledNew<KStaffLine>(size); }
+
+void KStaffLine::operator delete(void* line, std::size_t size) noexcept {
+  PooledDelete<KStaffLine>(line, size);
+}
 
 int g_staffTextAsAbc = 0;
 

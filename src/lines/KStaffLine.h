@@ -26,6 +26,7 @@
 // (the file record), KStaffLinePitch.cpp (pitch and row mapping and moving a
 // note by one row) and KStaffLineDraw.cpp (drawing).
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,12 @@ class KStaffLine : public KListLine {
   DECLARE_SERIAL(KStaffLine);
 
  public:
+  // Staves come from a pool of their own (platform/BlockPool.h): a long tune
+  // wraps into tens of thousands of them. A derived class of another size
+  // takes the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* line, std::size_t size) noexcept;
+
   // The rows a note may stand on.
   static constexpr int kFirstRow = g_FirstStaffRow;
   static constexpr int kLastRow = g_LastStaffRow;

@@ -69,6 +69,8 @@ class KStrLine : public KLineObj {
   ~KStrLine() override;
 
   CString GetText() const { return m_text; }
+  // The text where it stands, for a reader of a long line that copies nothing.
+  const CString& Text() const { return m_text; }
   // Replaces the text and invalidates the column-x cache.
   void SetText(const CString& text);
   int GetFontIndex() const { return m_fontNumber; }

@@ -11,8 +11,10 @@
 #include "model/KListLineBeams.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -95,7 +97,7 @@ struct BeamMember {
 // Fits the beam line of a group of at least two columns and writes the stem
 // values: the first column odd (opens), the inner ones negative, the last
 // even (closes).
-void WriteGroup(const std::vector<BeamMember>& members, int voice, int sizeIndex) {
+void WriteGroup(std::span<const BeamMember> members, int voice, int sizeIndex) {
   const double sense = voice == 0 ? 1.0 : -1.0;
   const BeamMember& head = members.front();
   const BeamMember& tail = members.back();
@@ -227,17 +229,21 @@ void KListLine::BeamRange(POSITION first, POSITION last, int voice, int sizeInde
   // them are passed over by the beam (-1); those before the first or after the
   // last of a group stand outside it. A bar ends the group, and so does the
   // 33rd column with flags, which starts the next one.
-  std::vector<BeamMember> members;
+  // A group holds at most beam::kMaxColumns columns: they stand in place,
+  // as this runs for almost every column a line being read gets.
+  std::array<BeamMember, beam::kMaxColumns> members;
+  std::size_t memberCount = 0;
   std::vector<KChord*> pending;
   bool warned = false;
   auto finish = [&]() {
-    if (members.size() >= 2) {
-      WriteGroup(members, voice, size);
+    const std::span<const BeamMember> group(members.data(), memberCount);
+    if (group.size() >= 2) {
+      WriteGroup(group, voice, size);
     } else {
-      for (const BeamMember& m : members) ResetMarker(m.column, voice);
+      for (const BeamMember& m : group) ResetMarker(m.column, voice);
     }
     for (KChord* column : pending) ResetMarker(column, voice);
-    members.clear();
+    memberCount = 0;
     pending.clear();
   };
   for (POSITION node = first; node != nullptr;) {
@@ -247,13 +253,13 @@ void KListLine::BeamRange(POSITION first, POSITION last, int voice, int sizeInde
       if (column->IsBarColumn()) {
         finish();
       } else if (column->GetFlagCount(voice) > 0) {
-        if (members.size() == static_cast<std::size_t>(beam::kMaxColumns)) {
+        if (memberCount == members.size()) {
           if (!warned) AfxMessageBox(beam::kTooLongMessage);
           warned = true;
           finish();
         }
         for (KChord* passed : pending) {
-          if (members.empty()) {
+          if (memberCount == 0) {
             ResetMarker(passed, voice);
           } else {
             passed->SetVoiceStem(voice, -1);
@@ -261,7 +267,7 @@ void KListLine::BeamRange(POSITION first, POSITION last, int voice, int sizeInde
         }
         pending.clear();
         const int note = column->GetExtremeNote(drums ? (voice == 0 ? 101 : 100) : voice);
-        members.push_back({column, lead + column->GetPos() * width, NoteY(*column, note, size)});
+        members[memberCount++] = {column, lead + column->GetPos() * width, NoteY(*column, note, size)};
       } else {
         pending.push_back(column);
       }

@@ -89,8 +89,8 @@ bool IsTextField(char letter) {
   return letter != 0 && std::string_view("ABCDFGHINORSTWZ").find(letter) != std::string_view::npos;
 }
 
-bool IsFieldLine(const CString& text) {
-  return text.GetLength() >= 2 && text[1] == ':' && text[0] != '|' && text[0] != ':';
+bool IsFieldLine(std::string_view text) {
+  return text.size() >= 2 && text[1] == ':' && text[0] != '|' && text[0] != ':';
 }
 
 // A text field's value: a "\" at its end is taken off and says the next line
@@ -142,25 +142,34 @@ std::unique_ptr<KLineObj> ReadAbcLine(const CString& source, int continuation) {
       return nullptr;
     }
   }
-  CString text = source;
-  if (const int comment = text.Find('%'); comment >= 0) text = text.Left(comment);
-  text.TrimLeft(" \t\r\n");
-  text.TrimRight(" \t\r\n");
+  // The line without its comment and the blanks around it, read in place:
+  // a music line may be megabytes long.
+  std::string_view text = source.View();
+  if (const std::size_t comment = text.find('%'); comment != std::string_view::npos)
+    text = text.substr(0, comment);
+  constexpr std::string_view kBlanks = " \t\r\n";
+  text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+  if (const std::size_t last = text.find_last_not_of(kBlanks); last != std::string_view::npos) {
+    text = text.substr(0, last + 1);
+  } else {
+    text = {};
+  }
   // The line after a text field that ended in "\" goes on with that field,
   // unless it is a field of its own.
   if (const char continued = state.fieldContinued; continued != 0) {
     state.fieldContinued = 0;
-    if (!text.IsEmpty() && !IsFieldLine(text)) return ReadTextFieldValue(continued, text);
+    if (!text.empty() && !IsFieldLine(text)) return ReadTextFieldValue(continued, CString(text));
   }
-  if (text.IsEmpty() || text[0] == '\\') return nullptr;
+  if (text.empty() || text[0] == '\\') return nullptr;
   if (IsFieldLine(text)) {
     const char letter = text[0];
+    const CString value(text.substr(2));
     if (letter == '+') {
-      return IsTextField(state.lastField) ? ReadTextFieldValue(state.lastField, text.Mid(2)) : nullptr;
+      return IsTextField(state.lastField) ? ReadTextFieldValue(state.lastField, value) : nullptr;
     }
-    if (IsTextField(letter)) return ReadTextFieldValue(letter, text.Mid(2));
+    if (IsTextField(letter)) return ReadTextFieldValue(letter, value);
     state.lastField = 0;
-    return ReadHeaderField(letter, text.Mid(2));
+    return ReadHeaderField(letter, value);
   }
   return ReadAbcMusicLine(text, continuation);
 }

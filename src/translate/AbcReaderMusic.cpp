@@ -1647,7 +1647,7 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
 
 }  // namespace
 
-std::unique_ptr<KLineObj> ReadAbcMusicLine(const CString& text, int continuation) {
-  MusicLineReader reader(text.View(), continuation);
+std::unique_ptr<KLineObj> ReadAbcMusicLine(std::string_view text, int continuation) {
+  MusicLineReader reader(text, continuation);
   return reader.Read();
 }

@@ -3,11 +3,10 @@
 // signs read into a treble staff line (or into the line a "\" left open).
 
 #include <memory>
-
-#include "platform/CString.h"
+#include <string_view>
 
 class KLineObj;
 
 // text: the line without its comment, trimmed, not empty. Returns the staff
 // line, or null (empty result, or the line stays open for continuation).
-std::unique_ptr<KLineObj> ReadAbcMusicLine(const CString& text, int continuation);
+std::unique_ptr<KLineObj> ReadAbcMusicLine(std::string_view text, int continuation);

@@ -46,6 +46,13 @@ bool StartsWithTitleField(const CString& text) {
 }  // namespace
 
 AbcTextRead ReadAbcTextLines(std::span<const std::optional<CString>> texts) {
+  std::vector<const CString*> read;
+  read.reserve(texts.size());
+  for (const std::optional<CString>& text : texts) read.push_back(text ? &*text : nullptr);
+  return ReadAbcTextLines(std::span<const CString* const>(read));
+}
+
+AbcTextRead ReadAbcTextLines(std::span<const CString* const> texts) {
   AbcTranslating translating;
   ResetAbcReaderState();
   AbcTextRead read;

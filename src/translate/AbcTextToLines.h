@@ -43,6 +43,9 @@ struct AbcTextRead {
 // the line before it go on. The text is untrusted: a line outside the dialect
 // reads as text or as nothing.
 AbcTextRead ReadAbcTextLines(std::span<const std::optional<CString>> texts);
+// The same over texts read where they stand (a null: a line that is not text):
+// the score's text lines are read without a copy of each.
+AbcTextRead ReadAbcTextLines(std::span<const CString* const> texts);
 
 // How the view lays out a staff and a chord line, for putting diagrams over
 // the notes.

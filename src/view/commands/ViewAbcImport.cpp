@@ -8,7 +8,6 @@
 // that the last line of music left open by continuation is not lost.
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -132,15 +131,15 @@ void CStavlinView::TranslateFromAbc(int first, int last, bool selection) {
   last = std::clamp(last, first, m_lineCount - 1);
   CStavlinDoc& doc = *m_document;
 
-  // The lines of the range, taken before any of them changes.
+  // The lines of the range, read where they stand before any of them changes.
   std::vector<POSITION> range;
-  std::vector<std::optional<CString>> texts;
+  std::vector<const CString*> texts;
   for (int d = first; d <= last; ++d) {
     range.push_back(m_display[static_cast<size_t>(d)].line);
     const auto* source = dynamic_cast<KStrLine*>(doc.GetLineAt(range.back()));
-    texts.push_back(source != nullptr ? std::optional<CString>(source->GetText()) : std::nullopt);
+    texts.push_back(source != nullptr ? &source->Text() : nullptr);
   }
-  AbcTextRead read = ReadAbcTextLines(texts);
+  AbcTextRead read = ReadAbcTextLines(std::span<const CString* const>(texts));
 
   POSITION beforeRange = range.front();
   doc.GetPrevLine(beforeRange);

@@ -31,13 +31,12 @@ class SkipTextWidths {
 
 void CStavlinView::ReceiveHandedOverText(const CString& text, bool abc, bool toTablature) {
   if (m_document == nullptr || m_lineCount <= 0) return;
-  const std::vector<CString> lines = viewclip::SplitPlainText(text.View());
   {
     // Text read as ABC is replaced by what it stands for before anything is
     // drawn: its lines are not measured for the layout after the paste (a
-    // tune may be one line of megabytes).
+    // tune may be one line of megabytes). The split lines go once pasted.
     const SkipTextWidths skip(*this, abc);
-    viewclip::PastePlainTextLines(*this, lines, viewclip::kPasteInsert);
+    viewclip::PastePlainTextLines(*this, viewclip::SplitPlainText(text.View()), viewclip::kPasteInsert);
   }
   if (m_lineCount <= 0) return;
   if (abc) {

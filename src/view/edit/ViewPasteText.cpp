@@ -19,18 +19,14 @@ std::vector<CString> SplitPlainText(std::string_view bytes) {
   std::vector<CString> lines;
   const size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  std::string current;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(std::string_view(current));
-      current.clear();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      current.push_back(c);
-    }
+  // Each line is copied once, straight from the text (a line may be megabytes).
+  size_t start = 0;
+  for (size_t end = bytes.find_first_of("\r\n"); end != std::string_view::npos;
+       end = bytes.find_first_of("\r\n", start)) {
+    lines.emplace_back(bytes.substr(start, end - start));
+    start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
   }
-  lines.emplace_back(std::string_view(current));
+  lines.emplace_back(bytes.substr(start));
   return lines;
 }
 

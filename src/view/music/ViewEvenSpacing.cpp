@@ -62,6 +62,7 @@ bool IsNotation(const KLineObj* line) { return line != nullptr && KLineObj::IsNo
 std::vector<Entry> Entries(KListLine& line) {
   std::vector<Entry> entries;
   const CObList* objects = line.GetObjList();
+  entries.reserve(static_cast<size_t>(objects->GetCount()));
   for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
     const auto* object = static_cast<const KPosObj*>(objects->GetNext(node));
     const KChord* chord = AsChord(object);

@@ -36,6 +36,7 @@ void SpanKeeper::Hold(KListLine& line) {
   const CObList* objects = line.GetObjList();
   if (attachments == nullptr || !KLineObj::IsNoteFamily(line.GetFamily()) || objects->IsEmpty()) return;
   std::vector<const KPosObj*> columns;
+  columns.reserve(static_cast<size_t>(objects->GetCount()));
   for (POSITION node = objects->GetHeadPosition(); node != nullptr;)
     columns.push_back(static_cast<const KPosObj*>(objects->GetNext(node)));
   std::stable_sort(columns.begin(), columns.end(),

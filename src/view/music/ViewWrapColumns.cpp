@@ -216,40 +216,64 @@ void InsertColumns(KListLine& line, int at, int width, KColumnBlock&& block) {
 KColumnCarry::KColumnCarry(const KListLine& line) : m_unit(IsPixelLine(line) ? kNoteColumn : 1) {}
 
 KColumnCarry::~KColumnCarry() {
-  for (KPosObj* object : m_objects) delete object;
+  while (!m_objects.IsEmpty()) delete static_cast<KPosObj*>(m_objects.RemoveHead());
   for (const auto& [position, attachment] : m_attachments) delete attachment;
 }
 
 KColumnCarry::KColumnCarry(KColumnCarry&& other) noexcept
     : m_unit(other.m_unit),
       m_shift(other.m_shift),
-      m_objects(std::exchange(other.m_objects, {})),
+      m_objects(std::move(other.m_objects)),
       m_attachments(std::exchange(other.m_attachments, {})) {}
 
 int KColumnCarry::Length() const {
-  if (m_objects.empty()) return 0;
-  return std::max(m_objects.back()->GetPos() - m_shift, 0) / m_unit + 1;
+  if (m_objects.IsEmpty()) return 0;
+  return std::max(static_cast<const KPosObj*>(m_objects.GetTail())->GetPos() - m_shift, 0) / m_unit + 1;
 }
 
-void KColumnCarry::PutFront(KColumnBlock&& block, int width) {
+void KColumnCarry::CutFront(KListLine& line, int from, int to) {
+  const int width = to - from;
   m_shift -= width * m_unit;
-  for (auto it = block.m_objects.rbegin(); it != block.m_objects.rend(); ++it) {
-    (*it)->SetPos((*it)->GetPos() + m_shift);
-    m_objects.push_front(*it);
+  if (width <= 0) return;
+  // From the line's end back: each object cut goes in front of those cut
+  // after it, so the carry's front holds them in the line's order.
+  CObList* objects = line.GetObjList();
+  for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
+    const POSITION here = node;
+    auto* object = static_cast<KPosObj*>(objects->GetPrev(node));
+    const int column = ToNote(line, object->GetPos());
+    if (column < from) continue;
+    if (column < to) {
+      objects->RemoveAt(here);
+      object->SetPos(InBlock(line, object->GetPos(), column, from) + m_shift);
+      m_objects.AddHead(object);
+    } else {
+      object->SetPos(Shifted(line, object->GetPos(), column, -width));
+    }
   }
-  for (KExtendedObj* attachment : block.m_attachments) {
-    attachment->SetPos(attachment->GetPos() + m_shift);
-    m_attachments.emplace(attachment->GetPos(), attachment);
+  if (CObList* attachments = line.GetAttachments()) {
+    for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
+      const POSITION here = node;
+      auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
+      const int column = ToNote(line, attachment->GetPos());
+      if (column < from) continue;
+      if (column < to) {
+        attachments->RemoveAt(here);
+        attachment->SetPos(InBlock(line, attachment->GetPos(), column, from) + m_shift);
+        m_attachments.emplace(attachment->GetPos(), attachment);
+      } else {
+        attachment->SetPos(Shifted(line, attachment->GetPos(), column, -width));
+      }
+    }
   }
-  block.m_objects.clear();
-  block.m_attachments.clear();
+  Finish(line);
 }
 
 void KColumnCarry::PutAt(KColumnBlock&& block, int at) {
   const int offset = at * m_unit + m_shift;
   for (KPosObj* object : block.m_objects) {
     object->SetPos(object->GetPos() + offset);
-    m_objects.push_back(object);
+    m_objects.AddTail(object);
   }
   for (KExtendedObj* attachment : block.m_attachments) {
     attachment->SetPos(attachment->GetPos() + offset);
@@ -262,9 +286,9 @@ void KColumnCarry::PutAt(KColumnBlock&& block, int at) {
 KColumnBlock KColumnCarry::TakeFront(int columns) {
   KColumnBlock block;
   const int end = columns * m_unit + m_shift;
-  while (!m_objects.empty() && m_objects.front()->GetPos() < end) {
-    KPosObj* object = m_objects.front();
-    m_objects.pop_front();
+  block.m_objects.reserve(static_cast<size_t>(std::min(m_objects.GetCount(), std::max(columns, 0))));
+  while (!m_objects.IsEmpty() && static_cast<const KPosObj*>(m_objects.GetHead())->GetPos() < end) {
+    auto* object = static_cast<KPosObj*>(m_objects.RemoveHead());
     object->SetPos(object->GetPos() - m_shift);
     block.m_objects.push_back(object);
   }

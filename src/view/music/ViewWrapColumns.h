@@ -6,10 +6,11 @@
 // the note columns of its group (its diagrams stand under the notes they
 // name), so that every line of a group moves the same music.
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "platform/CObList.h"
 
 class KListLine;
 class KPosObj;
@@ -52,12 +53,14 @@ class KColumnCarry {
   KColumnCarry(const KColumnCarry&) = delete;
   KColumnCarry& operator=(const KColumnCarry&) = delete;
 
-  bool Empty() const { return m_objects.empty() && m_attachments.empty(); }
+  bool Empty() const { return m_objects.IsEmpty() && m_attachments.empty(); }
   // Note columns up to and including its last object; 0 when it holds none.
   int Length() const;
-  // The block, `width` note columns wide, goes in front; the carried columns
-  // move on by `width`.
-  void PutFront(KColumnBlock&& block, int width);
+  // Note columns from..to-1 of the line go in front (the carried columns
+  // move on by to - from), cut from it as CutColumns cuts them: the line's
+  // columns from `to` on move left. No block stands between, so a cut of a
+  // long line's rest moves each object once.
+  void CutFront(KListLine& line, int from, int to);
   // The block goes in at note column `at`, at or after the carried columns.
   void PutAt(KColumnBlock&& block, int at);
   // Note columns 0..columns-1 come out as a block; the rest moves up.
@@ -66,7 +69,9 @@ class KColumnCarry {
  private:
   int m_unit = 1;   // block positions per note column
   int m_shift = 0;  // a stored position is the position in the carry + m_shift
-  std::deque<KPosObj*> m_objects;
+  // In order; its nodes come from the pool that a cut line's nodes go back
+  // to, so carrying a line's rest takes no new memory.
+  CObList m_objects;
   // By stored position, so that taking the front touches only its own.
   std::multimap<int, KExtendedObj*> m_attachments;
 };

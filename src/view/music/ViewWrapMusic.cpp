@@ -539,7 +539,7 @@ class WrapRun {
     for (size_t l = 0; l < upper.positions.size(); ++l) {
       KListLine* line = List(upper.positions[l]);
       if (line == nullptr) throw WrapError{14};
-      carry.lines[l].PutFront(CutColumns(*line, cut, length), length - cut);
+      carry.lines[l].CutFront(*line, cut, length);
     }
     for (size_t t = 0; t < upper.texts.size(); ++t) {
       KStrLine* text = Text(upper.texts[t]);
