@@ -11,38 +11,19 @@
 #include <vector>
 
 #include "lines/KStaffLine.h"
+#include "ColumnLines.h"
 #include "model/KChord.h"
 #include "support/CaseName.h"
 #include "view/music/ViewWrapColumns.h"
 
 namespace {
 
-constexpr int kQuarterCode = 8;
 // The row of the column already carried when the run is cut.
 constexpr int kCarriedRow = 9;
 
-// Columns given as (row, column): the row names the column in the dump.
-using Columns = std::vector<std::pair<int, int>>;
-
-std::unique_ptr<KStaffLine> LineOf(const Columns& columns) {
-  auto line = std::make_unique<KStaffLine>(0, 0, 0);
-  for (const auto& [row, column] : columns)
-    line->GetObjList()->AddTail(new KChord(column, row, kQuarterCode, 0));
-  line->UpdateTimeSigCache();
-  return line;
-}
-
-// "row@column" for every column of the line, in list order.
-std::string Dump(KStaffLine& line) {
-  std::string out;
-  const CObList* objects = line.GetObjList();
-  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
-    const auto* column = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
-    if (!out.empty()) out += ' ';
-    out += std::to_string(column->RawEntry(0).value) + "@" + std::to_string(column->GetPos());
-  }
-  return out;
-}
+using column_lines::Columns;
+using column_lines::Dump;
+using column_lines::LineOf;
 
 struct CarryCase {
   const char* name;

@@ -12,44 +12,22 @@
 #include <vector>
 
 #include "lines/KStaffLine.h"
+#include "ColumnLines.h"
 #include "model/KChord.h"
 #include "support/CaseName.h"
 #include "view/music/ViewWrapColumns.h"
 
 namespace {
 
-constexpr int kQuarterCode = 8;
-
-// Columns given as (row, column): the row names the column in the dump.
-using Columns = std::vector<std::pair<int, int>>;
-
-// A staff line holding the columns in the order given (in order of position
-// or not, as a damaged file may hold them).
-std::unique_ptr<KStaffLine> LineOf(const Columns& columns) {
-  auto line = std::make_unique<KStaffLine>(0, 0, 0);
-  for (const auto& [row, column] : columns)
-    line->GetObjList()->AddTail(new KChord(column, row, kQuarterCode, 0));
-  line->UpdateTimeSigCache();
-  return line;
-}
+using column_lines::Columns;
+using column_lines::Dump;
+using column_lines::LineOf;
 
 // The columns as a block cut from a line of their own, in the order given.
 KColumnBlock BlockOf(const Columns& columns) {
   if (columns.empty()) return {};
   std::unique_ptr<KStaffLine> scratch = LineOf(columns);
   return CutColumns(*scratch, 0, 1000);
-}
-
-// "row@column" for every column of the line, in list order.
-std::string Dump(KStaffLine& line) {
-  std::string out;
-  const CObList* objects = line.GetObjList();
-  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
-    const auto* column = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
-    if (!out.empty()) out += ' ';
-    out += std::to_string(column->RawEntry(0).value) + "@" + std::to_string(column->GetPos());
-  }
-  return out;
 }
 
 struct InsertCase {

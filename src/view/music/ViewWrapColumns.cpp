@@ -59,6 +59,28 @@ void Finish(KListLine& line) {
   if (KListLine* cache = line.GetLinkedLine()) cache->MarkChanged();
 }
 
+// Takes the line's attachments of note columns [from, to) out of it, each
+// placed in the cut's own columns plus `offset` and handed to `take`; those
+// after the cut move left by its width.
+template <typename Take>
+void CutAttachments(KListLine& line, int from, int to, int offset, Take take) {
+  CObList* attachments = line.GetAttachments();
+  if (attachments == nullptr) return;
+  for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
+    const POSITION here = node;
+    auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
+    const int column = ToNote(line, attachment->GetPos());
+    if (column < from) continue;
+    if (column < to) {
+      attachments->RemoveAt(here);
+      attachment->SetPos(InBlock(line, attachment->GetPos(), column, from) + offset);
+      take(attachment);
+    } else {
+      attachment->SetPos(Shifted(line, attachment->GetPos(), column, from - to));
+    }
+  }
+}
+
 }  // namespace
 
 KColumnBlock::~KColumnBlock() {
@@ -132,21 +154,7 @@ KColumnBlock CutColumns(KListLine& line, int from, int to) {
       object->SetPos(Shifted(line, object->GetPos(), column, -width));
     }
   }
-  if (CObList* attachments = line.GetAttachments()) {
-    for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
-      const POSITION here = node;
-      auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
-      const int column = ToNote(line, attachment->GetPos());
-      if (column < from) continue;
-      if (column < to) {
-        attachments->RemoveAt(here);
-        attachment->SetPos(InBlock(line, attachment->GetPos(), column, from));
-        block.m_attachments.push_back(attachment);
-      } else {
-        attachment->SetPos(Shifted(line, attachment->GetPos(), column, -width));
-      }
-    }
-  }
+  CutAttachments(line, from, to, 0, [&block](KExtendedObj* a) { block.m_attachments.push_back(a); });
   Finish(line);
   return block;
 }
@@ -251,21 +259,7 @@ void KColumnCarry::CutFront(KListLine& line, int from, int to) {
       object->SetPos(Shifted(line, object->GetPos(), column, -width));
     }
   }
-  if (CObList* attachments = line.GetAttachments()) {
-    for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
-      const POSITION here = node;
-      auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
-      const int column = ToNote(line, attachment->GetPos());
-      if (column < from) continue;
-      if (column < to) {
-        attachments->RemoveAt(here);
-        attachment->SetPos(InBlock(line, attachment->GetPos(), column, from) + m_shift);
-        m_attachments.emplace(attachment->GetPos(), attachment);
-      } else {
-        attachment->SetPos(Shifted(line, attachment->GetPos(), column, -width));
-      }
-    }
-  }
+  CutAttachments(line, from, to, m_shift, [this](KExtendedObj* a) { m_attachments.emplace(a->GetPos(), a); });
   Finish(line);
 }
 
