@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/qt/GsfCompoundFile.h"
+#include "support/BytePattern.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -35,17 +36,7 @@ void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::uint8_t> Pattern(size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  std::uint32_t x = 2463534242u;
-  for (std::uint8_t& b : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    b = static_cast<std::uint8_t>(x);
-  }
-  return bytes;
-}
+std::vector<std::uint8_t> Pattern(size_t size) { return stavlin_test::BytePattern(size, 2463534242u); }
 
 // Runs a command and returns what it printed, with its exit status.
 std::string RunCommand(const std::string& command, int& status) {
