@@ -136,11 +136,13 @@ bool HasUnisonOfVoices(const KChord& column) {
 // holds its shortest notes (they set the time of the bar's next column) with
 // its rests and decorations, the lower part its longer notes, each part
 // with the accidentals and dots of its rows. Empty for a part with nothing.
-EntryMask LengthPart(const KChord& column, int voice) {
+// within: only these entries are parted (null: all).
+EntryMask LengthPart(const KChord& column, int voice, const EntryMask* within = nullptr) {
   const int count = column.GetNoteCount();
+  const auto taken = [within](int i) { return within == nullptr || (*within)[static_cast<std::size_t>(i)]; };
   int shortest = 0;
   for (int i = 0; i < count; ++i) {
-    if (!IsNoteEntry(column.GetNote(i).code)) continue;
+    if (!taken(i) || !IsNoteEntry(column.GetNote(i).code)) continue;
     const int ticks = column.GetNoteLength(i);
     if (shortest == 0 || ticks < shortest) shortest = ticks;
   }
@@ -148,6 +150,7 @@ EntryMask LengthPart(const KChord& column, int voice) {
   std::set<int> rows;
   std::set<int> otherRows;
   for (int i = 0; i < count; ++i) {
+    if (!taken(i)) continue;
     const NotePair note = column.GetNote(i);
     bool mine = false;
     if (IsNoteEntry(note.code)) {
@@ -162,6 +165,7 @@ EntryMask LengthPart(const KChord& column, int voice) {
   }
   if (rows.empty()) return {};
   for (int i = 0; i < count; ++i) {
+    if (!taken(i)) continue;
     const NotePair note = column.GetNote(i);
     if (IsNoteEntry(note.code) || RestTicks(note.code) > 0) continue;
     // A row's accidental and dot go with its notes; a dot or accidental on a
@@ -355,6 +359,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   }
   std::string voices[2];
   int clock[2] = {barStart, barStart};
+  // Further overlays of the lower voice's longer notes, and when each is
+  // silent again.
+  std::vector<std::string> extraVoices;
+  std::vector<int> extraClock;
   // Grace notes go before the next note of either voice, after its rest.
   std::string graces;
   std::string fields;  // inline fields waiting for the next column
@@ -376,8 +384,70 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     } else {
       for (const int voice : {kUpper, kLower})
         parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
+      // Whole notes or breves alone in their column, while the upper voice
+      // still sounds and the lower one is silent, are the lower voice's:
+      // written in the upper one they would wait for its note to end.
+      if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
+          clock[kUpper] > timed.start && clock[kLower] <= timed.start)
+        std::swap(parts[kUpper], parts[kLower]);
+    }
+    // Notes of different lengths in the lower voice (a third voice that
+    // joined it): ABC gives every note of a chord one length, so the lower
+    // voice keeps the shortest and each longer length goes out as an overlay
+    // of its own, which the reader joins to the lower voice again.
+    std::vector<EntryMask> longer;
+    if (!byLength) {
+      EntryMask remaining = parts[kLower];
+      bool parted = false;
+      while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
+        EntryMask shortest = LengthPart(*column, kUpper, &remaining);
+        (parted ? longer.emplace_back() : parts[kLower]) = std::move(shortest);
+        remaining = LengthPart(*column, kLower, &remaining);
+        parted = true;
+      }
+      if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
+    }
+    for (const EntryMask& part : longer) {
+      // The first further overlay that is silent by now and whose rests up
+      // to the column start where columns of the bar do (they join those
+      // columns and make none of their own), or a new one.
+      std::size_t k = 0;
+      std::vector<int> rests;
+      for (; k < extraClock.size(); ++k) {
+        if (extraClock[k] > timed.start) continue;
+        if (extraClock[k] == timed.start) break;
+        rests = GapRests(extraClock[k], timed.start, onsets);
+        if (!rests.empty()) break;
+      }
+      if (k == extraClock.size() && timed.start > barStart) {
+        rests = GapRests(barStart, timed.start, onsets);
+        // None such: the notes stay in the lower voice's chord.
+        if (rests.empty()) {
+          for (std::size_t i = 0; i < part.size(); ++i) parts[kLower][i] = parts[kLower][i] || part[i];
+          continue;
+        }
+      }
+      if (k == extraClock.size()) {
+        extraClock.push_back(barStart);
+        extraVoices.emplace_back();
+      }
+      std::string& text = extraVoices[k];
+      for (const int rest : rests) text += "z" + LengthText(rest, unit);
+      text += NoteColumnText(*column, unit, rowOffset, false, 0, &part).notes;
+      extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
     }
     const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
+    // The signs before the column (a slur's start, an ending, a chord name)
+    // go with a voice that has a note there, the upper one first: read back,
+    // a voice that is silent here gains a rest in the column, which must
+    // not move them.
+    bool voiceNotes[2] = {false, false};
+    for (const int voice : {kUpper, kLower}) {
+      for (int i = 0; i < column->GetNoteCount() && !parts[voice].empty(); ++i)
+        voiceNotes[voice] = voiceNotes[voice] ||
+                            (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+    }
+    const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
     // A slur ends on a note: its sign goes with the voice that has notes
     // here, the upper one's before the lower's.
     int slurEndVoice = signsVoice;
@@ -390,10 +460,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
     }
     // A tuplet's sign goes with the voice the tuplet is of.
-    int tupletVoice = byLength || timed.tupletVoice < 0 ? signsVoice : timed.tupletVoice;
-    if (parts[tupletVoice].empty()) tupletVoice = signsVoice;
+    int tupletVoice = byLength || timed.tupletVoice < 0 ? beforeVoice : timed.tupletVoice;
+    if (parts[tupletVoice].empty()) tupletVoice = beforeVoice;
     std::string tupletSigns;
-    if (tupletVoice != signsVoice) {
+    if (tupletVoice != beforeVoice) {
       const auto end = pieces.before.upper_bound(pos);
       for (auto it = pieces.before.begin(); it != end;) {
         const std::string& sign = it->second;
@@ -417,7 +487,16 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           break;
         }
       }
+      // The next column's notes of each voice: ABC ties a note to the next
+      // note of its own voice, so a voice that has the note there takes the
+      // tie before one whose note stands only in the other voice.
+      EntryMask nextParts[2];
+      if (next != nullptr) {
+        for (const int voice : {kUpper, kLower})
+          nextParts[voice] = byLength ? LengthPart(*next, voice) : VoicePart(*next, *time.At(next->GetPos()), voice);
+      }
       bool holds[2] = {false, false};
+      bool holdsInVoice[2] = {false, false};
       for (const int voice : {kUpper, kLower}) {
         if (parts[voice].empty()) continue;
         for (int i = 0; i < column->GetNoteCount(); ++i) {
@@ -428,10 +507,16 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           }
           for (int j = 0; j < next->GetNoteCount(); ++j) {
             const NotePair there = next->GetNote(j);
-            holds[voice] =
-                holds[voice] || (IsNoteEntry(there.code) && there.position == column->GetNote(i).position);
+            if (!IsNoteEntry(there.code) || there.position != column->GetNote(i).position) continue;
+            holds[voice] = true;
+            holdsInVoice[voice] =
+                holdsInVoice[voice] || (!nextParts[voice].empty() && nextParts[voice][static_cast<std::size_t>(j)]);
           }
         }
+      }
+      if (holdsInVoice[kUpper] != holdsInVoice[kLower]) {
+        holds[kUpper] = holdsInVoice[kUpper];
+        holds[kLower] = holdsInVoice[kLower];
       }
       if (next == nullptr && holds[kUpper] && holds[kLower]) {
         holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
@@ -470,7 +555,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         text += fields;
         fields.clear();
       }
-      if (voice == signsVoice) FlushBefore(pieces.before, pos, text);
+      if (voice == beforeVoice) FlushBefore(pieces.before, pos, text);
       if (voice == tupletVoice) text += tupletSigns;
       if (voice == signsVoice && !graces.empty()) {
         text += "{" + graces + "}";
@@ -489,6 +574,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes after the bar's last note stand at the end of the voice
   // that sounds longest, where the line has them.
   if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
-  return voices[kUpper] + fields + " & " + voices[kLower];
+  std::string written = voices[kUpper] + fields + " & " + voices[kLower];
+  for (const std::string& extra : extraVoices) written += " & " + extra;
+  return written;
 }
 }  // namespace abc_writer
