@@ -330,6 +330,18 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   return lowerClock <= barEnd || lastBar;
 }
 
+// The slur signs ("(" opening, ")" closing) among the signs; a tuplet's
+// "(3" is none.
+int SlurSigns(const std::string& signs, char sign) {
+  int count = 0;
+  for (std::size_t i = 0; i < signs.size(); ++i) {
+    if (signs[i] != sign) continue;
+    if (sign == '(' && i + 1 < signs.size() && signs[i + 1] >= '1' && signs[i + 1] <= '9') continue;
+    ++count;
+  }
+  return count;
+}
+
 // A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
 // the lower one, each with rests where it is silent, so that a player keeps
 // each in its own time. The signs of a column go with the upper voice when
@@ -357,12 +369,31 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest))
       onsets.insert(timed.start);
   }
+  // A rest alone in its column that starts with an earlier column (the
+  // other voice's rest, as the line's time has it) reads back into that
+  // column: the signs before it (a slur's start) go before that column.
+  if (!byLength) {
+    std::map<int, int> firstAt;  // start -> the first column of the bar there
+    for (const KChord* column : columns) {
+      const KColumnTime& timed = *time.At(column->GetPos());
+      if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+      const auto [at, first] = firstAt.emplace(timed.start, column->GetPos());
+      if (first || timed.kind != KColumnTime::Kind::kRest) continue;
+      auto [from, to] = pieces.before.equal_range(column->GetPos());
+      std::vector<std::string> moved;
+      for (auto it = from; it != to; ++it) moved.push_back(it->second);
+      pieces.before.erase(from, to);
+      for (std::string& sign : moved) pieces.before.emplace(at->second, std::move(sign));
+    }
+  }
   std::string voices[2];
   int clock[2] = {barStart, barStart};
   // Further overlays of the lower voice's longer notes, and when each is
   // silent again.
   std::vector<std::string> extraVoices;
   std::vector<int> extraClock;
+  // Slurs the lower voice opened in the bar and has not closed.
+  int slursOpenBelow = 0;
   // Grace notes go before the next note of either voice, after its rest.
   std::string graces;
   std::string fields;  // inline fields waiting for the next column
@@ -459,6 +490,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
       }
     }
+    // The reader reads the upper voice before the lower one: a slur the
+    // lower voice opened in this bar closes in the lower voice, on its note
+    // or rest here.
+    if (slursOpenBelow > 0 && !parts[kLower].empty()) slurEndVoice = kLower;
     // A tuplet's sign goes with the voice the tuplet is of.
     int tupletVoice = byLength || timed.tupletVoice < 0 ? beforeVoice : timed.tupletVoice;
     if (parts[tupletVoice].empty()) tupletVoice = beforeVoice;
@@ -555,7 +590,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         text += fields;
         fields.clear();
       }
-      if (voice == beforeVoice) FlushBefore(pieces.before, pos, text);
+      if (voice == beforeVoice) {
+        const std::size_t from = text.size();
+        FlushBefore(pieces.before, pos, text);
+        if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
+      }
       if (voice == tupletVoice) text += tupletSigns;
       if (voice == signsVoice && !graces.empty()) {
         text += "{" + graces + "}";
@@ -563,7 +602,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
-      if (voice == slurEndVoice) Flush(pieces.after, pos, text);
+      if (voice == slurEndVoice) {
+        const std::size_t from = text.size();
+        Flush(pieces.after, pos, text);
+        if (voice == kLower) slursOpenBelow = std::max(0, slursOpenBelow - SlurSigns(text.substr(from), ')'));
+      }
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
     }
