@@ -174,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "d-[Ez]z|c8|]"},
                       VoicesCase{"a triplet in the first voice", "(3cde c4 z2 & C4 E4|c8|]"},
                       VoicesCase{"a triplet in the second voice", "c4 d4 & (3CDE G6|c8|]"},
+                      VoicesCase{"a triplet of the first voice that starts with its rest", "(3zag fga & b|c8|]"},
                       VoicesCase{"a triplet in each voice", "(3efg (3gfe & C2 E2|c4 & (3C2E2G2|c8|]"},
                       VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
                       VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
