@@ -330,6 +330,28 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   return lowerClock <= barEnd || lastBar;
 }
 
+// A later column of the line struck at `when` sounds one of the pitches of
+// the column's notes taken.
+bool StruckAgainAt(const KStaffLine& line, const KChord& column, const EntryMask& part, const KLineTime& time,
+                   int when) {
+  std::vector<int> pitches;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (part[static_cast<std::size_t>(i)] && IsNoteEntry(note.code))
+      pitches.push_back(line.GetPitchAtRow(note.position, column.GetPos()));
+  }
+  for (const KColumnTime& later : time.Columns()) {
+    if (later.pos <= column.GetPos() || later.start != when || later.kind != KColumnTime::Kind::kNotes) continue;
+    for (int i = 0; i < later.chord->GetNoteCount(); ++i) {
+      const NotePair note = later.chord->GetNote(i);
+      if (IsNoteEntry(note.code) && std::find(pitches.begin(), pitches.end(),
+                                              line.GetPitchAtRow(note.position, later.pos)) != pitches.end())
+        return true;
+    }
+  }
+  return false;
+}
+
 // The slur signs ("(" opening, ")" closing) among the signs; a tuplet's
 // "(3" is none.
 int SlurSigns(const std::string& signs, char sign) {
@@ -527,8 +549,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // tie before one whose note stands only in the other voice.
       EntryMask nextParts[2];
       if (next != nullptr) {
+        const KColumnTime& nextTimed = *time.At(next->GetPos());
         for (const int voice : {kUpper, kLower})
-          nextParts[voice] = byLength ? LengthPart(*next, voice) : VoicePart(*next, *time.At(next->GetPos()), voice);
+          nextParts[voice] = byLength ? LengthPart(*next, voice) : VoicePart(*next, nextTimed, voice);
+        // (Whole notes alone there go to the lower voice as below, by the
+        // voices' time after this column.)
+        int after[2] = {clock[kUpper], clock[kLower]};
+        for (const int voice : {kUpper, kLower}) {
+          if (!parts[voice].empty())
+            after[voice] = std::max(after[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
+        }
+        if (!byLength && nextParts[kLower].empty() && StemDirection(*next) == 0 &&
+            after[kUpper] > nextTimed.start && after[kLower] <= nextTimed.start)
+          std::swap(nextParts[kUpper], nextParts[kLower]);
       }
       bool holds[2] = {false, false};
       bool holdsInVoice[2] = {false, false};
@@ -552,6 +585,22 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (holdsInVoice[kUpper] != holdsInVoice[kLower]) {
         holds[kUpper] = holdsInVoice[kUpper];
         holds[kLower] = holdsInVoice[kLower];
+      }
+      // A tie into the other voice's note, struck while the tied note still
+      // sounds, has no ABC form: the tie is left out, and that note is
+      // struck again.
+      // (A note of its pitch struck when it ends, later on, is one it
+      // holds.)
+      if (next != nullptr && !holdsInVoice[kUpper] && !holdsInVoice[kLower] &&
+          pieces.tiedPitches.count(pos) == 0) {
+        const int nextStart = time.At(next->GetPos())->start;
+        bool overlaps = false;
+        for (const int voice : {kUpper, kLower}) {
+          if (!holds[voice]) continue;
+          const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+          overlaps = overlaps || (end > nextStart && !StruckAgainAt(line, *column, parts[voice], time, end));
+        }
+        if (overlaps) pieces.ties.erase(pos);
       }
       if (next == nullptr && holds[kUpper] && holds[kLower]) {
         holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=

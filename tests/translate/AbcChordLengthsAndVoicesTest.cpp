@@ -188,6 +188,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  "F2 A2 c4-2 B2 [K:D] c2 & G,4 D2||c2 (A2 F4)|(3FGA- A2 z4|]"}),
     [](const ::testing::TestParamInfo<VoicesCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// ABC ties a note only to the next note of its own voice: a tie into a note
+// of the other voice that is struck while the tied note still sounds (a note
+// longer than a breve beside a shorter one makes such ties) is left out, and
+// the rest reads back as it plays, writing the same text again.
+TEST_F(AbcChordLengthsTest, LeavesOutATieIntoANoteTheOtherVoiceStrikesWhileTheTiedNoteSounds) {
+  std::vector<std::unique_ptr<KStaffLine>> staves = Staves("d & e43|");
+  ASSERT_EQ(staves.size(), 1u);
+  int overlapping = 0;
+  const std::string played = PlayedOnStaff(*staves[0], true, &overlapping);
+  ASSERT_EQ(overlapping, 1);
+  ASSERT_NE(played.find(" ties 1"), std::string::npos) << played;
+  const std::string music = Written(*staves[0]);
+  EXPECT_EQ(music.find('-'), std::string::npos) << music;
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
+  ASSERT_EQ(back.size(), 1u);
+  std::string untied = played;
+  untied.replace(untied.find(" ties 1"), 7, " ties 0");
+  EXPECT_EQ(PlayedOnStaff(*back[0], true), untied) << music;
+  EXPECT_EQ(AbcMusicOnly(Written(*back[0])), AbcMusicOnly(music));
+}
+
 // ---- A column of one voice whose notes differ in length ----
 
 // The staff read from the music with the lowest note of its first chord
