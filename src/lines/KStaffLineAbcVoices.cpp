@@ -423,7 +423,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
     // (The first column's tempo mark is written before the bar.)
-    if (column != columns.front()) fields += InlineField(*column, attachments);
+    // (Only a line that says it has key changes reads them, as the bars of
+    // one voice are written.)
+    const bool keyChange = column->GetNoteCount() > 0 && column->GetNote(0).code == KChord::kKeySignature;
+    if (column != columns.front() && (!keyChange || line.TestFlags(KStaffLine::kFlagKeyChanges)))
+      fields += InlineField(*column, attachments);
     if (timed.kind == KColumnTime::Kind::kGrace) {
       graces += NoteColumnText(*column, unit, rowOffset, true).notes;
       continue;
