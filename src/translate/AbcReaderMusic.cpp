@@ -1228,6 +1228,8 @@ void MusicLineReader::MergeOverlay() {
   CompleteColumn();
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
+  // A key change read in the overlay is the line's.
+  if (overlay->TestFlags(KStaffLine::kFlagKeyChanges)) m_line->ModifyFlags(KStaffLine::kFlagKeyChanges, 1);
   // (A third voice meets the first two merged, whose tuplets are not
   // counted again.)
   const std::vector<VoiceColumn> first = TakeVoice(
