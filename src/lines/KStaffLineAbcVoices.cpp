@@ -556,8 +556,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const KColumnTime& nextTimed = *time.At(next->GetPos());
         for (const int voice : {kUpper, kLower})
           nextParts[voice] = byLength ? LengthPart(*next, voice) : VoicePart(*next, nextTimed, voice);
-        // (Whole notes alone there go to the lower voice as below, by the
-        // voices' time after this column.)
+        // (Whole notes alone there go to the lower voice as they do when
+        // that column is written, by the voices' time after this column.)
         int after[2] = {clock[kUpper], clock[kLower]};
         for (const int voice : {kUpper, kLower}) {
           if (!parts[voice].empty())
