@@ -5,6 +5,7 @@
 // times for the same lengths, and that writes the same music again.
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,19 @@ std::string Dump(KStaffLine& line) {
   return out;
 }
 
+// The two plays differ only in how many ties hold, the one read back having
+// lost at most `overlapping` of the staff's: ties into a note of the other
+// voice struck while the tied note sounds, which ABC cannot write.
+bool LostOnlyOverlappingTies(const std::string& played, const std::string& again, int overlapping) {
+  const std::size_t at = played.rfind(" ties ");
+  const std::size_t againAt = again.rfind(" ties ");
+  if (overlapping == 0 || at == std::string::npos || againAt == std::string::npos ||
+      played.compare(0, at, again, 0, againAt) != 0)
+    return false;
+  const int lost = std::atoi(played.c_str() + at + 6) - std::atoi(again.c_str() + againAt + 6);
+  return lost > 0 && lost <= overlapping;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::unique_ptr<KStaffLine>> staves =
       ReadAbcStaves(std::string_view(reinterpret_cast<const char*>(data), size));
   for (std::unique_ptr<KStaffLine>& staff : staves) {
-    const std::string played = PlayedOnStaff(*staff, true);
+    int overlapping = 0;
+    const std::string played = PlayedOnStaff(*staff, true, &overlapping);
     if (played == "end 0 ties 0") continue;  // no music to write
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
@@ -77,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       StavlinFuzzFail("the written ABC did not read back as one staff line");
     }
     if (back[0]->GetType() != staff->GetType()) StavlinFuzzFail("the staff line read back has another clef");
-    if (const std::string again = PlayedOnStaff(*back[0], true); again != played) {
+    if (const std::string again = PlayedOnStaff(*back[0], true);
+        again != played && !LostOnlyOverlappingTies(played, again, overlapping)) {
       std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back:\n%s\nstaff:\n%s", text.c_str(),
                    played.c_str(), again.c_str(), Dump(*staff).c_str());
       StavlinFuzzFail("the staff line read back plays other notes");

@@ -347,7 +347,8 @@ std::string Digits(const CString& text) {
 bool IsBracketLine(int kind) { return kind >= KExtendedObj::kFirstBracketLine && kind <= 24 && kind != 21; }
 
 // The columns of notes or rests a tuplet bracket spans, as the line's time
-// counts them: in a bar of two voices, those of the tuplet's voice.
+// counts them: in a bar of two voices, those of the tuplet's voice (its
+// rest beside the other voice's notes too).
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
   const int base = bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
@@ -357,7 +358,8 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < first || c.pos > last) continue;
     if (c.kind == KColumnTime::Kind::kRest ||
-        (c.kind == KColumnTime::Kind::kNotes && (c.tupletVoice < 0 || c.length[c.tupletVoice] > 0)))
+        (c.kind == KColumnTime::Kind::kNotes &&
+         (c.tupletVoice < 0 || c.length[c.tupletVoice] > 0 || (c.rest > 0 && c.length[1 - c.tupletVoice] > 0))))
       ++span;
   }
   return span;

@@ -44,6 +44,9 @@ int RestTicks(int code);
 const char* DecorationText(int code);
 // The accidental sign of a code; null for other codes.
 const char* AccidentalText(int code);
+// The stems of the column's notes: 1 up, -1 down, 0 none (rests, whole
+// notes, bars).
+int StemDirection(const KChord& column);
 // A length in ticks as ABC writes it in units of `unit` ticks ("3/2").
 std::string LengthText(int ticks, int unit);
 

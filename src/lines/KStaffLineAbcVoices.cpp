@@ -136,11 +136,13 @@ bool HasUnisonOfVoices(const KChord& column) {
 // holds its shortest notes (they set the time of the bar's next column) with
 // its rests and decorations, the lower part its longer notes, each part
 // with the accidentals and dots of its rows. Empty for a part with nothing.
-EntryMask LengthPart(const KChord& column, int voice) {
+// within: only these entries are parted (null: all).
+EntryMask LengthPart(const KChord& column, int voice, const EntryMask* within = nullptr) {
   const int count = column.GetNoteCount();
+  const auto taken = [within](int i) { return within == nullptr || (*within)[static_cast<std::size_t>(i)]; };
   int shortest = 0;
   for (int i = 0; i < count; ++i) {
-    if (!IsNoteEntry(column.GetNote(i).code)) continue;
+    if (!taken(i) || !IsNoteEntry(column.GetNote(i).code)) continue;
     const int ticks = column.GetNoteLength(i);
     if (shortest == 0 || ticks < shortest) shortest = ticks;
   }
@@ -148,6 +150,7 @@ EntryMask LengthPart(const KChord& column, int voice) {
   std::set<int> rows;
   std::set<int> otherRows;
   for (int i = 0; i < count; ++i) {
+    if (!taken(i)) continue;
     const NotePair note = column.GetNote(i);
     bool mine = false;
     if (IsNoteEntry(note.code)) {
@@ -162,6 +165,7 @@ EntryMask LengthPart(const KChord& column, int voice) {
   }
   if (rows.empty()) return {};
   for (int i = 0; i < count; ++i) {
+    if (!taken(i)) continue;
     const NotePair note = column.GetNote(i);
     if (IsNoteEntry(note.code) || RestTicks(note.code) > 0) continue;
     // A row's accidental and dot go with its notes; a dot or accidental on a
@@ -326,6 +330,40 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   return lowerClock <= barEnd || lastBar;
 }
 
+// A later column of the line struck at `when` sounds one of the pitches of
+// the column's notes taken.
+bool StruckAgainAt(const KStaffLine& line, const KChord& column, const EntryMask& part, const KLineTime& time,
+                   int when) {
+  std::vector<int> pitches;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (part[static_cast<std::size_t>(i)] && IsNoteEntry(note.code))
+      pitches.push_back(line.GetPitchAtRow(note.position, column.GetPos()));
+  }
+  for (const KColumnTime& later : time.Columns()) {
+    if (later.pos <= column.GetPos() || later.start != when || later.kind != KColumnTime::Kind::kNotes) continue;
+    for (int i = 0; i < later.chord->GetNoteCount(); ++i) {
+      const NotePair note = later.chord->GetNote(i);
+      if (IsNoteEntry(note.code) && std::find(pitches.begin(), pitches.end(),
+                                              line.GetPitchAtRow(note.position, later.pos)) != pitches.end())
+        return true;
+    }
+  }
+  return false;
+}
+
+// The slur signs ("(" opening, ")" closing) among the signs; a tuplet's
+// "(3" is none.
+int SlurSigns(const std::string& signs, char sign) {
+  int count = 0;
+  for (std::size_t i = 0; i < signs.size(); ++i) {
+    if (signs[i] != sign) continue;
+    if (sign == '(' && i + 1 < signs.size() && signs[i + 1] >= '1' && signs[i + 1] <= '9') continue;
+    ++count;
+  }
+  return count;
+}
+
 // A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
 // the lower one, each with rests where it is silent, so that a player keeps
 // each in its own time. The signs of a column go with the upper voice when
@@ -353,8 +391,31 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest))
       onsets.insert(timed.start);
   }
+  // A rest alone in its column that starts with an earlier column (the
+  // other voice's rest, as the line's time has it) reads back into that
+  // column: the signs before it (a slur's start) go before that column.
+  if (!byLength) {
+    std::map<int, int> firstAt;  // start -> the first column of the bar there
+    for (const KChord* column : columns) {
+      const KColumnTime& timed = *time.At(column->GetPos());
+      if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+      const auto [at, first] = firstAt.emplace(timed.start, column->GetPos());
+      if (first || timed.kind != KColumnTime::Kind::kRest) continue;
+      auto [from, to] = pieces.before.equal_range(column->GetPos());
+      std::vector<std::string> moved;
+      for (auto it = from; it != to; ++it) moved.push_back(it->second);
+      pieces.before.erase(from, to);
+      for (std::string& sign : moved) pieces.before.emplace(at->second, std::move(sign));
+    }
+  }
   std::string voices[2];
   int clock[2] = {barStart, barStart};
+  // Further overlays of the lower voice's longer notes, and when each is
+  // silent again.
+  std::vector<std::string> extraVoices;
+  std::vector<int> extraClock;
+  // Slurs the lower voice opened in the bar and has not closed.
+  int slursOpenBelow = 0;
   // Grace notes go before the next note of either voice, after its rest.
   std::string graces;
   std::string fields;  // inline fields waiting for the next column
@@ -362,7 +423,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
     // (The first column's tempo mark is written before the bar.)
-    if (column != columns.front()) fields += InlineField(*column, attachments);
+    // (Only a line that says it has key changes reads them, as the bars of
+    // one voice are written.)
+    const bool keyChange = column->GetNoteCount() > 0 && column->GetNote(0).code == KChord::kKeySignature;
+    if (column != columns.front() && (!keyChange || line.TestFlags(KStaffLine::kFlagKeyChanges)))
+      fields += InlineField(*column, attachments);
     if (timed.kind == KColumnTime::Kind::kGrace) {
       graces += NoteColumnText(*column, unit, rowOffset, true).notes;
       continue;
@@ -376,8 +441,70 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     } else {
       for (const int voice : {kUpper, kLower})
         parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
+      // Whole notes or breves alone in their column, while the upper voice
+      // still sounds and the lower one is silent, are the lower voice's:
+      // written in the upper one they would wait for its note to end.
+      if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
+          clock[kUpper] > timed.start && clock[kLower] <= timed.start)
+        std::swap(parts[kUpper], parts[kLower]);
+    }
+    // Notes of different lengths in the lower voice (a third voice that
+    // joined it): ABC gives every note of a chord one length, so the lower
+    // voice keeps the shortest and each longer length goes out as an overlay
+    // of its own, which the reader joins to the lower voice again.
+    std::vector<EntryMask> longer;
+    if (!byLength) {
+      EntryMask remaining = parts[kLower];
+      bool parted = false;
+      while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
+        EntryMask shortest = LengthPart(*column, kUpper, &remaining);
+        (parted ? longer.emplace_back() : parts[kLower]) = std::move(shortest);
+        remaining = LengthPart(*column, kLower, &remaining);
+        parted = true;
+      }
+      if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
+    }
+    for (const EntryMask& part : longer) {
+      // The first further overlay that is silent by now and whose rests up
+      // to the column start where columns of the bar do (they join those
+      // columns and make none of their own), or a new one.
+      std::size_t k = 0;
+      std::vector<int> rests;
+      for (; k < extraClock.size(); ++k) {
+        if (extraClock[k] > timed.start) continue;
+        if (extraClock[k] == timed.start) break;
+        rests = GapRests(extraClock[k], timed.start, onsets);
+        if (!rests.empty()) break;
+      }
+      if (k == extraClock.size() && timed.start > barStart) {
+        rests = GapRests(barStart, timed.start, onsets);
+        // None such: the notes stay in the lower voice's chord.
+        if (rests.empty()) {
+          for (std::size_t i = 0; i < part.size(); ++i) parts[kLower][i] = parts[kLower][i] || part[i];
+          continue;
+        }
+      }
+      if (k == extraClock.size()) {
+        extraClock.push_back(barStart);
+        extraVoices.emplace_back();
+      }
+      std::string& text = extraVoices[k];
+      for (const int rest : rests) text += "z" + LengthText(rest, unit);
+      text += NoteColumnText(*column, unit, rowOffset, false, 0, &part).notes;
+      extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
     }
     const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
+    // The signs before the column (a slur's start, an ending, a chord name)
+    // go with a voice that has a note there, the upper one first: read back,
+    // a voice that is silent here gains a rest in the column, which must
+    // not move them.
+    bool voiceNotes[2] = {false, false};
+    for (const int voice : {kUpper, kLower}) {
+      for (int i = 0; i < column->GetNoteCount() && !parts[voice].empty(); ++i)
+        voiceNotes[voice] = voiceNotes[voice] ||
+                            (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+    }
+    const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
     // A slur ends on a note: its sign goes with the voice that has notes
     // here, the upper one's before the lower's.
     int slurEndVoice = signsVoice;
@@ -389,11 +516,15 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
       }
     }
+    // The reader reads the upper voice before the lower one: a slur the
+    // lower voice opened in this bar closes in the lower voice, on its note
+    // or rest here.
+    if (slursOpenBelow > 0 && !parts[kLower].empty()) slurEndVoice = kLower;
     // A tuplet's sign goes with the voice the tuplet is of.
-    int tupletVoice = byLength || timed.tupletVoice < 0 ? signsVoice : timed.tupletVoice;
-    if (parts[tupletVoice].empty()) tupletVoice = signsVoice;
+    int tupletVoice = byLength || timed.tupletVoice < 0 ? beforeVoice : timed.tupletVoice;
+    if (parts[tupletVoice].empty()) tupletVoice = beforeVoice;
     std::string tupletSigns;
-    if (tupletVoice != signsVoice) {
+    if (tupletVoice != beforeVoice) {
       const auto end = pieces.before.upper_bound(pos);
       for (auto it = pieces.before.begin(); it != end;) {
         const std::string& sign = it->second;
@@ -417,7 +548,27 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           break;
         }
       }
+      // The next column's notes of each voice: ABC ties a note to the next
+      // note of its own voice, so a voice that has the note there takes the
+      // tie before one whose note stands only in the other voice.
+      EntryMask nextParts[2];
+      if (next != nullptr) {
+        const KColumnTime& nextTimed = *time.At(next->GetPos());
+        for (const int voice : {kUpper, kLower})
+          nextParts[voice] = byLength ? LengthPart(*next, voice) : VoicePart(*next, nextTimed, voice);
+        // (Whole notes alone there go to the lower voice as they do when
+        // that column is written, by the voices' time after this column.)
+        int after[2] = {clock[kUpper], clock[kLower]};
+        for (const int voice : {kUpper, kLower}) {
+          if (!parts[voice].empty())
+            after[voice] = std::max(after[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
+        }
+        if (!byLength && nextParts[kLower].empty() && StemDirection(*next) == 0 &&
+            after[kUpper] > nextTimed.start && after[kLower] <= nextTimed.start)
+          std::swap(nextParts[kUpper], nextParts[kLower]);
+      }
       bool holds[2] = {false, false};
+      bool holdsInVoice[2] = {false, false};
       for (const int voice : {kUpper, kLower}) {
         if (parts[voice].empty()) continue;
         for (int i = 0; i < column->GetNoteCount(); ++i) {
@@ -428,10 +579,32 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           }
           for (int j = 0; j < next->GetNoteCount(); ++j) {
             const NotePair there = next->GetNote(j);
-            holds[voice] =
-                holds[voice] || (IsNoteEntry(there.code) && there.position == column->GetNote(i).position);
+            if (!IsNoteEntry(there.code) || there.position != column->GetNote(i).position) continue;
+            holds[voice] = true;
+            holdsInVoice[voice] =
+                holdsInVoice[voice] || (!nextParts[voice].empty() && nextParts[voice][static_cast<std::size_t>(j)]);
           }
         }
+      }
+      if (holdsInVoice[kUpper] != holdsInVoice[kLower]) {
+        holds[kUpper] = holdsInVoice[kUpper];
+        holds[kLower] = holdsInVoice[kLower];
+      }
+      // A tie into the other voice's note, struck while the tied note still
+      // sounds, has no ABC form: the tie is left out, and that note is
+      // struck again.
+      // (A note of its pitch struck when it ends, later on, is one it
+      // holds.)
+      if (next != nullptr && !holdsInVoice[kUpper] && !holdsInVoice[kLower] &&
+          pieces.tiedPitches.count(pos) == 0) {
+        const int nextStart = time.At(next->GetPos())->start;
+        bool overlaps = false;
+        for (const int voice : {kUpper, kLower}) {
+          if (!holds[voice]) continue;
+          const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+          overlaps = overlaps || (end > nextStart && !StruckAgainAt(line, *column, parts[voice], time, end));
+        }
+        if (overlaps) pieces.ties.erase(pos);
       }
       if (next == nullptr && holds[kUpper] && holds[kLower]) {
         holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
@@ -470,7 +643,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         text += fields;
         fields.clear();
       }
-      if (voice == signsVoice) FlushBefore(pieces.before, pos, text);
+      if (voice == beforeVoice) {
+        const std::size_t from = text.size();
+        FlushBefore(pieces.before, pos, text);
+        if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
+      }
       if (voice == tupletVoice) text += tupletSigns;
       if (voice == signsVoice && !graces.empty()) {
         text += "{" + graces + "}";
@@ -478,7 +655,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
-      if (voice == slurEndVoice) Flush(pieces.after, pos, text);
+      if (voice == slurEndVoice) {
+        const std::size_t from = text.size();
+        Flush(pieces.after, pos, text);
+        if (voice == kLower) slursOpenBelow = std::max(0, slursOpenBelow - SlurSigns(text.substr(from), ')'));
+      }
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
     }
@@ -489,6 +670,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes after the bar's last note stand at the end of the voice
   // that sounds longest, where the line has them.
   if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
-  return voices[kUpper] + fields + " & " + voices[kLower];
+  std::string written = voices[kUpper] + fields + " & " + voices[kLower];
+  for (const std::string& extra : extraVoices) written += " & " + extra;
+  return written;
 }
 }  // namespace abc_writer

@@ -1166,6 +1166,21 @@ bool HasDotOnRow(const KChord& chord, int row) {
   return false;
 }
 
+// Whether the column holds a rest on the row and no note there.
+bool OnlyRestOnRow(const KChord& chord, int row) {
+  bool rest = false;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const NotePair entry = chord.GetNote(i);
+    if (entry.position != row) continue;
+    if (IsRestCode(entry.code)) {
+      rest = true;
+    } else if (NoteCodeTicks(entry.code) > 0) {
+      return false;
+    }
+  }
+  return rest;
+}
+
 void SetStems(KChord& chord, int voice) {
   // A key or meter column holds numbers, not notes (a key index of 7, E
   // flat, is no stem-down eighth).
@@ -1213,6 +1228,8 @@ void MusicLineReader::MergeOverlay() {
   CompleteColumn();
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
+  // A key change read in the overlay is the line's.
+  if (overlay->TestFlags(KStaffLine::kFlagKeyChanges)) m_line->ModifyFlags(KStaffLine::kFlagKeyChanges, 1);
   // (A third voice meets the first two merged, whose tuplets are not
   // counted again.)
   const std::vector<VoiceColumn> first = TakeVoice(
@@ -1272,6 +1289,11 @@ void MusicLineReader::MergeOverlay() {
             if (DotEighths(note.code) > 0 && HasDotOnRow(*shared, note.position)) continue;
             if (note.code >= AccidentalCode(0) && note.code <= AccidentalCode(-2) &&
                 HasEntry(*shared, note.position, note.code))
+              continue;
+            // A third voice's rest (with its dot) where the voices before it
+            // have a column only keeps that voice's time: the column is theirs.
+            if (m_barOverlaid && (IsRestCode(note.code) || DotEighths(note.code) > 0) &&
+                OnlyRestOnRow(*chord, note.position))
               continue;
             // A third voice's note where the second voice has the same
             // note is one head: the staff's voice sounds it once.

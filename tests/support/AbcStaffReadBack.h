@@ -52,7 +52,12 @@ inline std::vector<std::unique_ptr<KStaffLine>> ReadAbcStaves(std::string_view t
 // the sound either: ABC's voice overlay puts the notes and rests of both
 // voices that start together in one column, where the staff may have held
 // them in two (a rest alone that is the other voice's).
-inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false) {
+//
+// overlapping (when given) counts the ties among them that hold a note into
+// one of its pitch that is struck while it still sounds (in the other voice
+// of the bar): ABC ties a note only to the next note of its own voice, so
+// such a tie has no ABC form.
+inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, int* overlapping = nullptr) {
   // A note of a note value (the grace note's too), or a breve.
   const auto sounds = [](int code) {
     return code <= 13 || (code >= 108 && code <= 111) || code == KChord::kBreve;
@@ -151,18 +156,27 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false) 
     // the next note column's, when the arc ends there and that note starts
     // before the tied one has ended.
     const long long arcEnd = right / 18;
-    const bool held = std::any_of(start->notes.begin(), start->notes.end(), [&](const auto& tied) {
+    // How a tied note holds: 0 not at all, 1 into a note struck when it
+    // ends, 2 into one struck while it still sounds.
+    const auto holds = [&](const std::pair<int, int>& tied) {
+      const auto samePitch = [&](const Struck& at) {
+        return std::any_of(at.notes.begin(), at.notes.end(), [&](const auto& n) { return n.first == tied.first; });
+      };
       for (auto later = next; later != notes.end(); ++later) {
-        if (later->start != tied.second || arcEnd > later->pos + 1LL) continue;
-        if (std::any_of(later->notes.begin(), later->notes.end(),
-                        [&](const auto& n) { return n.first == tied.first; }))
-          return true;
+        if (later->start == tied.second && arcEnd <= later->pos + 1LL && samePitch(*later)) return 1;
       }
-      return arcEnd <= next->pos + 1LL && tied.second >= next->start &&
-             std::any_of(next->notes.begin(), next->notes.end(),
-                         [&](const auto& n) { return n.first == tied.first; });
-    });
-    if (held) ++ties;
+      if (arcEnd > next->pos + 1LL || tied.second < next->start || !samePitch(*next)) return 0;
+      return tied.second == next->start ? 1 : 2;
+    };
+    bool whenItEnds = false;
+    bool whileItSounds = false;
+    for (const auto& tied : start->notes) {
+      const int how = holds(tied);
+      whenItEnds = whenItEnds || how == 1;
+      whileItSounds = whileItSounds || how == 2;
+    }
+    if (whenItEnds || whileItSounds) ++ties;
+    if (!whenItEnds && whileItSounds && overlapping != nullptr) ++*overlapping;
   }
   return out + "end " + std::to_string(end) + " ties " + std::to_string(ties);
 }

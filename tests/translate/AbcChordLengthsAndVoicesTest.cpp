@@ -164,17 +164,51 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a tie in the second voice", "c4 d4 & C2 D2 E2- E2|E8|]"},
                       VoicesCase{"a tie and a slur in the second voice", "c4 d4 & (C2 D2) E2- E2|c8|]"},
                       VoicesCase{"a tie over the bar line in the second voice", "c2 d6 & C4 E4-|E8|]"},
+                      VoicesCase{"a tie from a unison into the second voice", "a & -aaa|c8|]"},
                       VoicesCase{"a slur over both voices' notes", "(c2 d2 e4) & C4- C2 D2|c8|]"},
+                      VoicesCase{"a slur from a note of the second voice where the first is silent",
+                                 "e-a[ez]|c8|]"},
+                      VoicesCase{"a slur from a rest alone that starts with the note before it",
+                                 "C(zE[ez])|c8|]"},
+                      VoicesCase{"a slur from a note of the second voice to one of the first",
+                                 "d-[Ez]z|c8|]"},
                       VoicesCase{"a triplet in the first voice", "(3cde c4 z2 & C4 E4|c8|]"},
                       VoicesCase{"a triplet in the second voice", "c4 d4 & (3CDE G6|c8|]"},
+                      VoicesCase{"a triplet of the first voice that starts with its rest", "(3zag fga & b|c8|]"},
                       VoicesCase{"a triplet in each voice", "(3efg (3gfe & C2 E2|c4 & (3C2E2G2|c8|]"},
                       VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
                       VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
                       VoicesCase{"the first voice all rest", "z8 & C2 D2 E4|c8|]"},
+                      VoicesCase{"a whole note alone while the first voice still sounds", "c3 d8 & b C c3 d8 z"},
                       VoicesCase{"a chord in each voice", "[ce]4 [df]4 & [CE]2 [DF]6|c8|]"},
+                      VoicesCase{"a third voice of a longer note", "c4 d4 & e & c8|c8|]"},
+                      VoicesCase{"a third voice coming in after a rest", "c2 d2 e2 f2 & C2 D2 E4 & z2 G,6|c8|]"},
+                      VoicesCase{"a third and a fourth voice", "c2 d2 e2 f2 & C2 D2 E4 & G,4 A,4 & z2 C,6|c8|]"},
                       VoicesCase{"the fuzz tune of a key change, a tie and an overrun",
                                  "F2 A2 c4-2 B2 [K:D] c2 & G,4 D2||c2 (A2 F4)|(3FGA- A2 z4|]"}),
     [](const ::testing::TestParamInfo<VoicesCase>& info) { return viewtest::CaseName(info.param.name); });
+
+// ABC ties a note only to the next note of its own voice: a tie into a note
+// of the other voice that is struck while the tied note still sounds (a note
+// longer than a breve beside a shorter one makes such ties) is left out, and
+// the rest reads back as it plays, writing the same text again.
+TEST_F(AbcChordLengthsTest, LeavesOutATieIntoANoteTheOtherVoiceStrikesWhileTheTiedNoteSounds) {
+  std::vector<std::unique_ptr<KStaffLine>> staves = Staves("d & e43|");
+  ASSERT_EQ(staves.size(), 1u);
+  int overlapping = 0;
+  const std::string played = PlayedOnStaff(*staves[0], true, &overlapping);
+  ASSERT_EQ(overlapping, 1);
+  ASSERT_NE(played.find(" ties 1"), std::string::npos) << played;
+  const std::string music = Written(*staves[0]);
+  EXPECT_EQ(music.find('-'), std::string::npos) << music;
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
+  ASSERT_EQ(back.size(), 1u);
+  std::string untied = played;
+  untied.replace(untied.find(" ties 1"), 7, " ties 0");
+  EXPECT_EQ(PlayedOnStaff(*back[0], true), untied) << music;
+  EXPECT_EQ(AbcMusicOnly(Written(*back[0])), AbcMusicOnly(music));
+}
 
 // ---- A column of one voice whose notes differ in length ----
 

@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
         OverlayCase{"third voice", "L:1/4\nK:C\nc d & E2 & C2 |", "C4@0:960v E4@0:960v C5@0:480 D5@480:480"},
+        // A key change in the overlay holds on after the bar.
+        OverlayCase{"key change in the overlay", "L:1/4\nK:C\nc d & C [K:D] F | F |",
+                    "C4@0:480 C5@0:480 F#4@480:480 D5@480:480 F#4@960:480"},
         // Several bars each with its overlay; a plain bar between them.
         OverlayCase{"overlay in several bars", "L:1/4\nK:C\nc d & C2 | e f | g a & G,2 |",
                     "C4@0:960v C5@0:480 D5@480:480 E5@960:480 F5@1440:480 G3@1920:960v G5@1920:480 "
