@@ -6,7 +6,9 @@
 // book: abcm2ps writing it to a PostScript file in a temporary folder, then
 // Stavlin reading the file as a text document and handing it to a new score
 // window (offscreen, 1000 x 800) that reads it as ABC, lays it out and
-// updates its view. Each import runs in a fresh process of its own.
+// updates its view. Each import runs in a fresh process of its own; each
+// program runs the book five times, in turn with the other, and its fastest
+// run counts.
 //   Targets: the import of the book takes no longer than abcm2ps, and the
 //   book of twice the tunes takes no more than 2.2 times as long.
 // Usage: bench_abc_tune_book [tunes] (500 when not given). The examples'
@@ -45,6 +47,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultTunes = 500;
 constexpr double kMostDoubledRatio = 2.2;
+// Runs of each book by each program; the fastest counts.
+constexpr int kRounds = 5;
 
 // The text of a file; a gzipped one (".gz") is read through gzip.
 std::string ReadExample(const std::filesystem::path& path) {
@@ -253,8 +257,19 @@ KBookRun RunBook(const char* self, const KBenchFolder& folder, const std::vector
   run.bars = static_cast<int>(std::count(book.begin(), book.end(), '|'));
   const std::string path = folder.Path(("book" + std::to_string(count) + ".abc").c_str());
   std::ofstream(path, std::ios::binary) << book;
-  run.peer = TimeProgram({"abcm2ps", "-q", "-O", folder.Path("book.ps"), path});
-  run.import = ImportInChild(self, path);
+  // The fastest of a few runs of each, taken in turn: a run that the rest of
+  // the machine slowed down says nothing about how the cost grows.
+  for (int round = 0; round < kRounds; ++round) {
+    const double peer = TimeProgram({"abcm2ps", "-q", "-O", folder.Path("book.ps"), path});
+    const KImport import = ImportInChild(self, path);
+    if (peer < 0 || import.seconds < 0) {
+      run.peer = -1;
+      run.import = {};
+      return run;
+    }
+    if (run.peer < 0 || peer < run.peer) run.peer = peer;
+    if (run.import.seconds < 0 || import.seconds < run.import.seconds) run.import = import;
+  }
   std::printf("%5d tunes (%zu KB, %d bar lines): abcm2ps %.2f s, Stavlin import %.2f s (%d display lines), "
               "ratio %.2f\n",
               count, book.size() / 1024, run.bars, run.peer, run.import.seconds, run.import.lines,
