@@ -1,8 +1,10 @@
 // Importing ABC whose music is one very long line, as a text file handed to a
 // new score does it: a new score window (offscreen, 1000 x 800), the text
 // pasted as text lines and read as ABC, the staff wrapped, the view updated;
-// then the window closed. The time of each step and the process's peak
-// resident memory (VmHWM) are printed. Each size runs in a fresh process of
+// then the window closed. The time of each step, the processor time the
+// window, import and paint took together (which a busy machine changes far
+// less than the time on the clock) and the process's peak resident memory
+// (VmHWM) are printed. Each size runs in a fresh process of
 // its own (the program runs itself once per size), so that the peak belongs
 // to that import alone.
 //   Target: a 1 MB line in under 1 s with under 200 MB resident (Release).
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +37,13 @@ constexpr double kTargetMb = 200.0;
 
 double Mb(long long kb) { return static_cast<double>(kb) / 1024.0; }
 
+// Seconds of processor time the process has used, all its threads together.
+double ProcessCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // A tune whose music is one line of about the size: bars of eighth notes in
 // G major, with a chord name, a slur and a triplet now and then.
 std::string Tune(std::size_t bytes) {
@@ -50,6 +60,7 @@ int MeasureSize(std::size_t kilobytes) {
   const std::string tune = Tune(kilobytes * 1024);
   const long long baseKb = ProcStatusKb("VmRSS");
 
+  const double cpuStart = ProcessCpuSeconds();
   Clock::time_point start = Clock::now();
   std::unique_ptr<CChildFrame> child = NewScoreWindow(1000, 800);
   KViewWidget* pane = child->ActivePane();
@@ -72,6 +83,7 @@ int MeasureSize(std::size_t kilobytes) {
   start = Clock::now();
   (void)pane->viewport()->grab();
   const double paint = SecondsSince(start);
+  const double cpu = ProcessCpuSeconds() - cpuStart;
   const long long peakKb = ProcStatusKb("VmHWM");
 
   start = Clock::now();
@@ -81,9 +93,9 @@ int MeasureSize(std::size_t kilobytes) {
   const double total = window + import + paint;
   const bool met = total < kTargetSeconds && Mb(peakKb) < kTargetMb;
   std::printf(
-      "%6zu KB line: window %.2f s, import %.2f s, paint %.2f s (total %.2f s), close %.2f s; "
-      "%d display lines, %d columns; resident at start %.0f MB, peak %.0f MB%s\n",
-      kilobytes, window, import, paint, total, close, lines, columns, Mb(baseKb), Mb(peakKb),
+      "%6zu KB line: window %.2f s, import %.2f s, paint %.2f s (total %.2f s, processor %.2f s), "
+      "close %.2f s; %d display lines, %d columns; resident at start %.0f MB, peak %.0f MB%s\n",
+      kilobytes, window, import, paint, total, cpu, close, lines, columns, Mb(baseKb), Mb(peakKb),
       kilobytes == 1024 ? (met ? "  [target met]" : "  [TARGET MISSED]") : "");
   return kilobytes == 1024 && !met ? 1 : 0;
 }

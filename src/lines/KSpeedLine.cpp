@@ -4,6 +4,7 @@
 
 #include "common/StaffGeometry.h"
 #include "common/TuningCodec.h"
+#include "lines/KStaffLine.h"
 #include "model/DocServices.h"
 #include "model/KBigChord.h"
 #include "model/KChord.h"
@@ -42,6 +43,11 @@ KSpeedLine::KSpeedLine(int type, int key, const CObList* ownerList, int sizeInde
 }
 
 KSpeedLine::~KSpeedLine() = default;
+
+KSpeedLine* DrawingCacheOf(KListLine& line) {
+  if (auto* staff = dynamic_cast<KStaffLine*>(&line)) return staff->GetSpeedLine();
+  return dynamic_cast<KSpeedLine*>(line.GetLinkedLine());
+}
 
 const CString& KSpeedLine::GetFretLabel(int fret) const {
   static const CString kNone;

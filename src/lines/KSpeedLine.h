@@ -5,8 +5,9 @@
 // once and keeps the result as one drawing entry (KBigChord) per column of its
 // owner, in column order. A repaint then only walks the entries.
 //
-// Every staff and tablature line creates one KSpeedLine as its linked line
-// (KListLine::SetLinkedLine) and owns it; the owner's setters forward the
+// Every staff and tablature line has one KSpeedLine as its linked line
+// (KListLine::SetLinkedLine) and owns it (a tablature line makes it with
+// itself, a staff on its first use); the owner's setters forward the
 // staff length, indent, flags, group, spaces and key to it. The owner's Draw
 // brings the cache up to date (Refresh: rebuilt when the owner is marked
 // changed, retuned or drawn at another size index, and not otherwise), then
@@ -224,3 +225,7 @@ class KSpeedLine : public KListLine {
   std::vector<int> m_builtFrom;
   std::vector<int> m_sourceScratch;  // Refresh's description of the owner now
 };
+
+// The drawing cache of a staff or tablature line (a staff makes its cache on
+// first use); null for a line of another kind.
+KSpeedLine* DrawingCacheOf(KListLine& line);

@@ -31,9 +31,7 @@ constexpr int kTreble = 0;
 
 KStaffLine::KStaffLine() : KStaffLine(kTreble, 0, 0) {}
 
-KStaffLine::KStaffLine(int type, int key, DWORD flags) : KListLine(key, type, 0, kNoGroup, flags) {
-  MakeSpeedLine();
-}
+KStaffLine::KStaffLine(int type, int key, DWORD flags) : KListLine(key, type, 0, kNoGroup, flags) {}
 
 KStaffLine::KStaffLine(const KListLine& source)
     : KListLine(source.GetKeySignatureAt(0), source.GetType(), source.GetStaffLength(), kNoGroup,
@@ -50,7 +48,6 @@ KStaffLine::KStaffLine(const KListLine& source)
   }
   UpdateTimeSigCache();
   CopyAttachmentsFrom(source);
-  MakeSpeedLine();
   SetSpaceAbove(m_spaceAbove, 0);
   SetSpaceBelow(m_spaceBelow, 0);
 }
@@ -62,10 +59,24 @@ KStaffLine::~KStaffLine() {
 }
 
 void KStaffLine::MakeSpeedLine() {
-  SetLinkedLine(new KSpeedLine(m_type, m_key, &m_objects, 0, m_staffLength, m_indent, m_flags, CString()));
+  auto* cache = new KSpeedLine(m_type, m_key, &m_objects, 0, m_staffLength, m_indent, m_flags, CString());
+  // What the line's setters would have passed on to a cache made with it.
+  cache->SetGroup(m_groupId, m_group);
+  cache->SetKeySignature(m_layoutKey, m_layoutKey, 1);
+  cache->SetSpaceAbove(m_spaceAbove, 0);
+  cache->SetSpaceBelow(m_spaceBelow, 0);
+  cache->SetFlagWord(m_flags);
+  SetLinkedLine(cache);
 }
 
-KSpeedLine* KStaffLine::GetSpeedLine() const { return dynamic_cast<KSpeedLine*>(GetLinkedLine()); }
+// The cache is made on first use, from the line as it stands then: a long
+// tune wraps into tens of thousands of staves, of which few are ever drawn.
+// A reader holding a staff const may make its cache; the program's own const
+// staves (scratch lines for a key preview or a cell's row) never ask for it.
+KSpeedLine* KStaffLine::GetSpeedLine() const {
+  if (GetLinkedLine() == nullptr) const_cast<KStaffLine*>(this)->MakeSpeedLine();
+  return dynamic_cast<KSpeedLine*>(GetLinkedLine());
+}
 
 int KStaffLine::RowOffset(int type) { return ClefStepOffset(type); }
 

@@ -1,6 +1,7 @@
 // The staff line's data: construction, file record, partner staff and the
 // simple slots.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -143,6 +144,76 @@ TEST_F(KStaffLineTest, TheDefaultStaffIsATrebleStaffWithTheDefaultIndent) {
   EXPECT_EQ(staff.GetIndent(), 9);
   EXPECT_EQ(staff.GetGroupId(), -1);
   ExpectCacheMatches(staff);
+}
+
+struct CacheSettingsCase {
+  const char* name;
+  std::function<void(KStaffLine& staff, KStaffLine& other)> settle;
+};
+
+// A staff makes its drawing cache only when something asks for it: what was
+// set on the staff before then reaches the cache all the same, and what is
+// set after it is passed on as it always was.
+TEST_F(KStaffLineTest, ACacheMadeOnFirstUseCarriesWhatWasSetBefore) {
+  const CacheSettingsCase cases[] = {
+      {"staff length and indent",
+       [](KStaffLine& staff, KStaffLine&) {
+         staff.SetStaffLength(640);
+         staff.SetIndent(25);
+       }},
+      {"spaces above and below",
+       [](KStaffLine& staff, KStaffLine&) {
+         staff.SetSpaceAbove(33, 0);
+         staff.SetSpaceBelow(21, 0);
+       }},
+      {"a group's larger key",
+       [](KStaffLine& staff, KStaffLine&) {
+         staff.SetGroup(3, nullptr);
+         staff.SetKeySignature(2, 8, 0);
+       }},
+      {"the paired mark of an ungrouped staff",
+       [](KStaffLine& staff, KStaffLine& other) { other.SetPartner(&staff); }},
+      {"a flag set and one cleared",
+       [](KStaffLine& staff, KStaffLine&) {
+         staff.ModifyFlags(0x800, 1);
+         staff.ModifyFlags(0x1, 0);
+       }},
+  };
+  for (const CacheSettingsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KStaffLine staff(kBass, 4, 0x1);
+    KStaffLine other(0, 0, 0);
+    c.settle(staff, other);
+    EXPECT_EQ(staff.GetLinkedLine(), nullptr) << "nothing asked for the cache yet";
+    ExpectCacheMatches(staff);
+    EXPECT_EQ(staff.GetSpeedLine()->GetGroupId(), staff.GetGroupId());
+
+    // Set again once the cache stands: the staff passes it on.
+    KStaffLine later(kBass, 4, 0x1);
+    KStaffLine laterOther(0, 0, 0);
+    ASSERT_NE(later.GetSpeedLine(), nullptr);
+    c.settle(later, laterOther);
+    ExpectCacheMatches(later);
+    other.SetPartner(nullptr);
+    laterOther.SetPartner(nullptr);
+  }
+}
+
+// A staff copied from another line, and one of a split, hold no cache until
+// drawn: a long tune wraps into tens of thousands of staves.
+TEST_F(KStaffLineTest, AStaffHoldsNoDrawingCacheUntilAskedForOne) {
+  KStaffLine staff(0, 3, 0);
+  Fill(staff, {Column(0, {{18, kQuarter}}), Column(1, {{17, kQuarter}})});
+  const KListLine& source = staff;
+  const KStaffLine copy(source);
+  EXPECT_EQ(copy.GetLinkedLine(), nullptr);
+  std::unique_ptr<KListLine> split = staff.CloneEmpty(1);
+  EXPECT_EQ(split->GetLinkedLine(), nullptr);
+  // Asked for, the cache holds an entry for every column of the copy.
+  KStaffLine drawn(source);
+  ASSERT_NE(drawn.GetSpeedLine(), nullptr);
+  EXPECT_NE(drawn.GetSpeedLine()->GetEntryAt(0), nullptr);
+  EXPECT_NE(drawn.GetSpeedLine()->GetEntryAt(1), nullptr);
 }
 
 TEST_F(KStaffLineTest, SettingAPartnerMarksItAsPaired) {

@@ -32,7 +32,7 @@ void FitImportedStaffRoom(CStavlinView& view) {
     KLineObj* line = view.GetDisplayLineObj(d);
     KListLine* staff = line != nullptr ? line->AsListLine() : nullptr;
     if (staff == nullptr || line->GetFamily() != KLineObj::kFamilyStaff) continue;
-    auto* cache = dynamic_cast<KSpeedLine*>(staff->GetLinkedLine());
+    auto* cache = DrawingCacheOf(*staff);
     if (cache == nullptr) continue;
     cache->Refresh(*staff, size, nullptr);
     const int above = staff->GetSpaceAbove(size);

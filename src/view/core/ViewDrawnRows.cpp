@@ -27,7 +27,7 @@ std::pair<int, int> CStavlinView::DrawnRows(int displayLine, int column, bool cu
   KListLine* list = line != nullptr ? line->AsListLine() : nullptr;
   if (list != nullptr && KLineObj::IsNoteFamily(KLineObj::FamilyOf(entry.type))) {
     const int size = m_sizeIndex != 0 ? 1 : 0;
-    if (auto* cache = dynamic_cast<KSpeedLine*>(list->GetLinkedLine())) {
+    if (auto* cache = DrawingCacheOf(*list)) {
       if (current) {
         if (auto* tab = dynamic_cast<KTabLine*>(list)) {
           const CString tuning = tab->GetTuning();

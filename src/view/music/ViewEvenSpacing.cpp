@@ -101,17 +101,23 @@ void Spread(std::vector<Entry>& entries, int free, int passes) {
 // the entry before it, last entry first so that the columns still hold.
 void Apply(const std::vector<KListLine*>& lines, const std::vector<Entry>& entries,
            const std::function<void(int, int)>& opened = {}) {
-  for (size_t k = entries.size(); k-- > 1;) {
+  // The blanks before each column, first to last; every line opens them all
+  // in one pass.
+  std::vector<ColumnOpening> openings;
+  openings.reserve(entries.size());
+  if (!entries.empty() && entries[0].newColumn > entries[0].column)
+    openings.push_back({entries[0].column, entries[0].newColumn - entries[0].column});
+  for (size_t k = 1; k < entries.size(); ++k) {
     const int gained =
         (entries[k].newColumn - entries[k - 1].newColumn) - (entries[k].column - entries[k - 1].column);
-    if (gained <= 0) continue;
-    for (KListLine* line : lines) InsertColumns(*line, entries[k].column, gained, KColumnBlock());
-    if (opened) opened(entries[k].column, gained);
+    if (gained > 0) openings.push_back({entries[k].column, gained});
   }
-  if (!entries.empty() && entries[0].newColumn > entries[0].column) {
-    const int gained = entries[0].newColumn - entries[0].column;
-    for (KListLine* line : lines) InsertColumns(*line, entries[0].column, gained, KColumnBlock());
-    if (opened) opened(entries[0].column, gained);
+  for (KListLine* line : lines) OpenColumns(*line, openings);
+  // The words under the notes open from the last column back, as the notes'
+  // columns did.
+  if (opened) {
+    for (auto opening = openings.rbegin(); opening != openings.rend(); ++opening)
+      opened(opening->at, opening->width);
   }
 }
 

@@ -53,6 +53,18 @@ int FromBlock(const KListLine& line, int inBlock, int at) {
   return FromNote(line, inBlock + at);
 }
 
+// The line's objects and then `more`, all put in the line in order of
+// position (those at one position in the order they came).
+void SortObjects(CObList& objects, const std::vector<KPosObj*>& more) {
+  std::vector<KPosObj*> all;
+  all.reserve(static_cast<size_t>(objects.GetCount()) + more.size());
+  while (!objects.IsEmpty()) all.push_back(static_cast<KPosObj*>(objects.RemoveHead()));
+  all.insert(all.end(), more.begin(), more.end());
+  std::stable_sort(all.begin(), all.end(),
+                   [](const KPosObj* a, const KPosObj* b) { return a->GetPos() < b->GetPos(); });
+  for (KPosObj* object : all) objects.AddTail(object);
+}
+
 void Finish(KListLine& line) {
   line.UpdateTimeSigCache();
   line.MarkChanged();
@@ -193,12 +205,7 @@ void InsertColumns(KListLine& line, int at, int width, KColumnBlock&& block) {
     // A line or a block out of order (as a damaged file may hold):
     // everything sorted by position, the line's objects before the block's
     // at one position.
-    std::vector<KPosObj*> all;
-    all.reserve(static_cast<size_t>(objects->GetCount()) + block.m_objects.size());
-    while (!objects->IsEmpty()) all.push_back(static_cast<KPosObj*>(objects->RemoveHead()));
-    all.insert(all.end(), block.m_objects.begin(), block.m_objects.end());
-    std::stable_sort(all.begin(), all.end(), before);
-    for (KPosObj* object : all) objects->AddTail(object);
+    SortObjects(*objects, block.m_objects);
   }
   block.m_objects.clear();
 
@@ -216,6 +223,49 @@ void InsertColumns(KListLine& line, int at, int width, KColumnBlock&& block) {
     for (KExtendedObj* attachment : block.m_attachments) delete attachment;
   }
   block.m_attachments.clear();
+  Finish(line);
+}
+
+void OpenColumns(KListLine& line, const std::vector<ColumnOpening>& openings) {
+  const auto byColumn = [](const ColumnOpening& a, const ColumnOpening& b) { return a.at < b.at; };
+  // A rhythm line's items stop at pixel 0 after each opening, so that
+  // several openings do not add up as one there; and openings out of order
+  // are taken as given. Both open one at a time.
+  if (IsPixelLine(line) || !std::is_sorted(openings.begin(), openings.end(), byColumn)) {
+    for (auto opening = openings.rbegin(); opening != openings.rend(); ++opening)
+      InsertColumns(line, opening->at, opening->width, KColumnBlock());
+    return;
+  }
+  if (openings.empty()) return;
+  // widthFrom[i]: the columns opened at or before openings[i].
+  std::vector<int> widthFrom;
+  widthFrom.reserve(openings.size());
+  int sum = 0;
+  for (const ColumnOpening& opening : openings) widthFrom.push_back(sum += opening.width);
+  const auto shiftOf = [&](int column) {
+    const auto after = std::upper_bound(openings.begin(), openings.end(), ColumnOpening{column, 0}, byColumn);
+    return after == openings.begin() ? 0 : widthFrom[static_cast<size_t>(after - openings.begin() - 1)];
+  };
+  CObList* objects = line.GetObjList();
+  bool inOrder = true;
+  int previous = INT32_MIN;
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    auto* object = static_cast<KPosObj*>(objects->GetNext(node));
+    const int column = ToNote(line, object->GetPos());
+    if (const int shift = shiftOf(column); shift != 0)
+      object->SetPos(Shifted(line, object->GetPos(), column, shift));
+    inOrder = inOrder && object->GetPos() >= previous;
+    previous = object->GetPos();
+  }
+  if (!inOrder) SortObjects(*objects, {});
+  if (CObList* attachments = line.GetAttachments()) {
+    for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
+      auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
+      const int column = ToNote(line, attachment->GetPos());
+      if (const int shift = shiftOf(column); shift != 0)
+        attachment->SetPos(Shifted(line, attachment->GetPos(), column, shift));
+    }
+  }
   Finish(line);
 }
 

@@ -96,3 +96,14 @@ KColumnBlock CutColumns(KListLine& line, int from, int to);
 // Opens `width` note columns at `at` (everything from there moves right) and
 // puts the block there.
 void InsertColumns(KListLine& line, int at, int width, KColumnBlock&& block);
+// Empty columns opened at one note column.
+struct ColumnOpening {
+  int at;
+  int width;
+};
+// Opens every opening (in order of their columns) at once, as InsertColumns
+// with no block would from the last opening back to the first: whatever
+// stands at or after an opening's column moves on by its width. Each object
+// moves once, however many openings there are (evenly spaced systems open
+// one before almost every column).
+void OpenColumns(KListLine& line, const std::vector<ColumnOpening>& openings);

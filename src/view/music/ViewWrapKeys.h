@@ -34,6 +34,9 @@ class KWrapKeys {
   int FirstMismatch(KListLine& line, int from, int& key, int& playing) const;
   // The line holds a key change.
   static bool HasKeyChange(KListLine& line);
+  // Every column noted was written in the key, and no key change was put in
+  // since: a staff line in that key without a key change has no mismatch.
+  bool AllWrittenIn(int key) const { return m_before.empty() && m_uniform == key; }
   // A key change from `previous` to `key` as a block of one column, for the
   // line's kind (noted as written where it is put).
   KColumnBlock ChangeBlock(KListLine& line, int key, int previous);

@@ -650,26 +650,37 @@ class WrapRun {
         keyChanged = true;
       }
     }
+    // Staff lines of a part written in one key that stand in it and hold no
+    // key change need no walk for a mismatch, nor another for their flag.
+    std::vector<bool> inOneKey(unit.positions.size(), false);
+    for (size_t l = 0; l < unit.positions.size(); ++l) {
+      KListLine* line = List(unit.positions[l]);
+      inOneKey[l] = line != nullptr && line->GetFamily() == KLineObj::kFamilyStaff &&
+                    m_keys.AllWrittenIn(line->GetKey()) && !KWrapKeys::HasKeyChange(*line);
+    }
     int added = 0;
     int from = 0;
     for (int guard = 0; guard < kMaxKeyChanges; ++guard) {
       int at = -1;
-      for (POSITION position : unit.positions) {
-        KListLine* line = List(position);
-        if (line == nullptr) continue;
+      for (size_t l = 0; l < unit.positions.size(); ++l) {
+        KListLine* line = List(unit.positions[l]);
+        if (line == nullptr || inOneKey[l]) continue;
         int key = 0;
         int playing = 0;
         const int found = m_keys.FirstMismatch(*line, from, key, playing);
         if (found >= 0 && (at < 0 || found < at)) at = found;
       }
       if (at < 0) break;
+      // The key changes put in below are noted: every line is walked again.
+      inOneKey.assign(unit.positions.size(), false);
       for (POSITION position : unit.positions) {
         KListLine* line = List(position);
         if (line == nullptr) continue;
         int key = 0;
         int playing = 0;
         KColumnBlock block;
-        if (m_keys.FirstMismatch(*line, at, key, playing) == at) block = m_keys.ChangeBlock(*line, key, playing);
+        if (m_keys.FirstMismatch(*line, at, key, playing) == at)
+          block = m_keys.ChangeBlock(*line, key, playing);
         InsertColumns(*line, at, KWrapKeys::kChangeWidth, std::move(block));
       }
       for (POSITION position : unit.texts) {
@@ -680,9 +691,10 @@ class WrapRun {
       from = at + KWrapKeys::kChangeWidth;
     }
     // Key changes moved in from other lines are read as such.
-    for (POSITION position : unit.positions) {
-      KListLine* line = List(position);
-      if (line != nullptr && line->GetFamily() == KLineObj::kFamilyStaff && KWrapKeys::HasKeyChange(*line))
+    for (size_t l = 0; l < unit.positions.size(); ++l) {
+      KListLine* line = List(unit.positions[l]);
+      if (line != nullptr && !inOneKey[l] && line->GetFamily() == KLineObj::kFamilyStaff &&
+          KWrapKeys::HasKeyChange(*line))
         line->ModifyFlags(KLineObj::kFlagKeyChanges, 1);
     }
     if (keyChanged && unit.group != nullptr) unit.group->EqualizeKeySignatures(m_doc);
