@@ -230,7 +230,9 @@ class CMainFrame : public QMainWindow, public KFrameServices {
   QAction* MakeAction(UINT id);
   void BuildToolbars();
   void UpdateMenu(QMenu* menu);
-  void ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app);
+  // `textWindow`: a text window is the active window (asked once for a
+  // whole refresh).
+  void ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow);
   KAppCommandState AppState() const;
   void UpdateWindowMenu();
   // MainFrameStatus.cpp

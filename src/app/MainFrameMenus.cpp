@@ -170,10 +170,10 @@ KAppCommandState CMainFrame::AppState() const {
   return app;
 }
 
-void CMainFrame::ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app) {
+void CMainFrame::ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow) {
   // The recent-file entries follow the list, not the rules.
   if (InRange(id, kFirstRecentFileId, kFirstRecentFileId + kRecentFileCount - 1)) return;
-  if (ActiveTextWindow() != nullptr && m_textCommandHandles && m_textCommandHandles(id)) {
+  if (textWindow && m_textCommandHandles && m_textCommandHandles(id)) {
     action->setEnabled(true);
     return;
   }
@@ -188,18 +188,20 @@ void CMainFrame::ApplyCommandUi(QAction* action, UINT id, const KAppCommandState
 
 void CMainFrame::UpdateMenu(QMenu* menu) {
   const KAppCommandState app = AppState();
+  const bool textWindow = ActiveTextWindow() != nullptr;
   for (QAction* action : menu->actions()) {
     if (action->isSeparator() || action->menu() != nullptr) continue;
     const UINT id = action->data().toUInt();
-    if (id != 0) ApplyCommandUi(action, id, app);
+    if (id != 0) ApplyCommandUi(action, id, app, textWindow);
   }
 }
 
 void CMainFrame::UpdateCommandUi() {
   // The clipboard and the bars are asked once for the whole refresh.
   const KAppCommandState app = AppState();
+  const bool textWindow = ActiveTextWindow() != nullptr;
   // Second names of commands follow their command on their own.
-  for (const auto& [id, action] : m_actions) ApplyCommandUi(action, id, app);
+  for (const auto& [id, action] : m_actions) ApplyCommandUi(action, id, app, textWindow);
 }
 
 void CMainFrame::SetMenuItemText(UINT commandId, const CString& text) {

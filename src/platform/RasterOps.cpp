@@ -117,16 +117,32 @@ CRect Visible(const PixelSurface& dest, const CRect& rect, const CRect& clip) {
 namespace {
 
 // One row of a blit that copies pixel for pixel onto a colour surface: the
-// source row from sx on, the destination row from x0 to x1.
+// source row from sx on, the destination row from x0 to x1. `oneKeeps`: the
+// operation leaves the destination's colour as it is under a monochrome
+// source's 1 bits (a symbol ANDed on in white), so that a byte of them only
+// makes its eight pixels opaque.
 template <typename Combine>
 void BlitRow(const PixelSurface& src, int sy, int sx, std::uint32_t* row, int x0, int x1, RgbWord zero,
-             RgbWord one, Combine combine) {
+             RgbWord one, bool oneKeeps, Combine combine) {
   const BYTE* in = src.bits + static_cast<std::ptrdiff_t>(sy) * src.stride;
   if (src.IsMono()) {
-    for (int x = x0, bit = sx; x < x1; ++x, ++bit) {
+    const auto pixel = [&](int x, int bit) {
       const RgbWord s = (in[bit >> 3] & (0x80 >> (bit & 7))) ? one : zero;
       row[x] = 0xFF000000u | (combine(s, row[x] & 0xFFFFFFu) & 0xFFFFFFu);
+    };
+    int x = x0;
+    int bit = sx;
+    if (oneKeeps) {
+      for (; x < x1 && (bit & 7) != 0; ++x, ++bit) pixel(x, bit);
+      for (; x + 8 <= x1; x += 8, bit += 8) {
+        if (in[bit >> 3] == 0xFF) {
+          for (int k = 0; k < 8; ++k) row[x + k] |= 0xFF000000u;
+        } else {
+          for (int k = 0; k < 8; ++k) pixel(x + k, bit + k);
+        }
+      }
     }
+    for (; x < x1; ++x, ++bit) pixel(x, bit);
   } else {
     const auto* words = reinterpret_cast<const std::uint32_t*>(in) + (sx - x0);
     for (int x = x0; x < x1; ++x)
@@ -148,28 +164,31 @@ void BlitUnstretched(PixelSurface& dest, const CRect& destRect, CRect area, cons
   const RgbWord zero = src.IsMono() ? colors.textColor & 0xFFFFFFu : 0u;
   const RgbWord one = src.IsMono() ? colors.bkColor & 0xFFFFFFu : 0xFFFFFFu;
   const RgbWord pattern = dest.Native(colors.pattern);
+  // White under AND, black under OR and XOR change nothing.
+  const bool oneKeeps = (code == 0x88 && one == 0xFFFFFFu) || ((code == 0xEE || code == 0x66) && one == 0u);
   for (int y = area.top; y < area.bottom; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(dest.bits + static_cast<std::ptrdiff_t>(y) * dest.stride);
     const int sy = y + dy;
     const int sx = area.left + dx;
     switch (code) {
       case 0xCC:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, [](RgbWord s, RgbWord) { return s; });
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, false,
+                [](RgbWord s, RgbWord) { return s; });
         break;
       case 0x88:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps,
                 [](RgbWord s, RgbWord d) { return s & d; });
         break;
       case 0xEE:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps,
                 [](RgbWord s, RgbWord d) { return s | d; });
         break;
       case 0x66:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps,
                 [](RgbWord s, RgbWord d) { return s ^ d; });
         break;
       default:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, false,
                 [code, pattern](RgbWord s, RgbWord d) { return ApplyRop3(code, pattern, s, d); });
         break;
     }

@@ -153,6 +153,13 @@ class CStavlinView : public KDocumentView {
   // ---- Pagination (ViewPagination.cpp) -------------------------------------------------
   void ComputePageMargins();
   void CountPages();
+  // Counts the sheets of the page rows that hold display lines first..last
+  // again, after those lines changed their widths but not their heights: the
+  // rows keep their lines and page numbers, only the parts of a row wider
+  // than a sheet may change. The result is the one CountPages gives. False
+  // (and nothing counted) when the rows of the last CountPages do not fit
+  // the table.
+  bool RecountPageRows(int first, int last);
   // The next sheet of the pagination walk: its top-left and bottom-right in
   // layout pixels. Every call advances by at least one display line.
   void ComputePageBreaks(CDC* dc, POINT& topLeft, POINT& bottomRight);
@@ -964,6 +971,13 @@ class CStavlinView : public KDocumentView {
   int m_printableHeight[2] = {0, 0};
   int m_keepGroupsTogether = 0;
   int m_pageCount = 0;
+  // The page rows CountPages found: their display lines and sheets.
+  struct KPageRow {
+    int first = 0;
+    int last = 0;
+    int sheets = 0;
+  };
+  std::vector<KPageRow> m_pageRows;
   // The page-break walk (ComputePageBreaks, CountPages).
   POINT m_pageTopLeft{};  // current sheet, layout pixels
   POINT m_pageBottomRight{};

@@ -105,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 // A value that moves while the bar is shown repaints only the thumb's old
-// and new places and the arrows: the window must then show what a bar
-// painted whole at the new value shows.
+// and new places, and an arrow only when the value comes to its end or
+// leaves it: the window must then show what a bar painted whole at the new
+// value shows.
 struct BarMove {
   std::string name;
   Qt::Orientation orientation;
@@ -152,9 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BarMove{"from the top to the end", Qt::Vertical, 760, 0, 1000},
                       BarMove{"back to the top", Qt::Vertical, 501, 1000, 0},
                       BarMove{"a little, the thumbs overlapping", Qt::Vertical, 760, 500, 510},
+                      BarMove{"a little off the top", Qt::Vertical, 760, 0, 10},
+                      BarMove{"a little onto the end", Qt::Vertical, 760, 990, 1000},
+                      BarMove{"between two middle places", Qt::Vertical, 501, 200, 700},
                       BarMove{"lying, from the start to the end", Qt::Horizontal, 1165, 0, 1000},
                       BarMove{"lying, from the end to the start", Qt::Horizontal, 1165, 1000, 0},
-                      BarMove{"lying, into the middle", Qt::Horizontal, 517, 0, 450}),
+                      BarMove{"lying, into the middle", Qt::Horizontal, 517, 0, 450},
+                      BarMove{"lying, a little back from the end", Qt::Horizontal, 1165, 1000, 995}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

@@ -18,10 +18,15 @@ namespace {
 struct Surface {
   std::vector<std::uint32_t> words;
   PixelSurface pixels;
-  Surface(int width, int height, int bitsPixel, std::mt19937& random) {
+  // `mostlySet`: three bits in four set, as in a symbol's mostly white picture
+  // (whole bytes of set bits among the others).
+  Surface(int width, int height, int bitsPixel, std::mt19937& random, bool mostlySet = false) {
     const int stride = BitmapData::StrideFor(width, bitsPixel);
     words.resize(static_cast<size_t>(stride / 4) * height);
-    for (std::uint32_t& w : words) w = random() | (bitsPixel == 32 ? 0xFF000000u : 0u);
+    for (std::uint32_t& w : words) {
+      w = random() | (bitsPixel == 32 ? 0xFF000000u : 0u);
+      if (mostlySet) w |= random();
+    }
     pixels = PixelSurface{reinterpret_cast<BYTE*>(words.data()), width, height, stride, bitsPixel};
   }
 };
@@ -71,22 +76,36 @@ TEST(RasterBlit, UnstretchedBlitsPaintWhatTheDefinitionSays) {
       {"odd bit offsets", CRect(5, 1, 38, 29), CRect(0, 0, 40, 30), CPoint(3, 0)},
   };
   const DWORD rops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, NOTSRCCOPY, MERGECOPY, 0x00B8074A};
+  // What a monochrome source's 0 and 1 bits become: any two colours, a
+  // symbol's black on white (whose white ANDed on changes nothing), and
+  // white on black (whose black ORed or XORed on changes nothing).
+  struct Colours {
+    RgbWord text;
+    RgbWord background;
+  };
+  const Colours colourPairs[] = {{0x123456, 0xFEDCBA}, {0x000000, 0xFFFFFF}, {0xFFFFFF, 0x000000}};
   std::mt19937 random(7);
   for (const int sourceBits : {1, 32}) {
-    for (const Place& place : places) {
-      for (const DWORD rop : rops) {
-        Surface dest(40, 30, 32, random);
-        Surface source(26, 18, sourceBits, random);
-        raster::BlitColors colors;
-        colors.textColor = 0x123456;
-        colors.bkColor = 0xFEDCBA;
-        colors.pattern = 0x00FF80;
-        const CRect srcRect(place.sourceAt, place.dest.Size());
-        const std::vector<RgbWord> expected =
-            Expected(dest.pixels, place.dest, place.clip, source.pixels, srcRect, rop, colors);
-        raster::Blit(dest.pixels, place.dest, place.clip, source.pixels, srcRect, rop, BLACKONWHITE, colors);
-        EXPECT_EQ(Pixels(dest.pixels), expected)
-            << place.what << ", source of " << sourceBits << " bits, rop " << std::hex << rop;
+    for (const bool mostlySet : {false, true}) {
+      for (const Colours& pair : colourPairs) {
+        for (const Place& place : places) {
+          for (const DWORD rop : rops) {
+            Surface dest(40, 30, 32, random);
+            Surface source(26, 18, sourceBits, random, mostlySet);
+            raster::BlitColors colors;
+            colors.textColor = pair.text;
+            colors.bkColor = pair.background;
+            colors.pattern = 0x00FF80;
+            const CRect srcRect(place.sourceAt, place.dest.Size());
+            const std::vector<RgbWord> expected =
+                Expected(dest.pixels, place.dest, place.clip, source.pixels, srcRect, rop, colors);
+            raster::Blit(dest.pixels, place.dest, place.clip, source.pixels, srcRect, rop, BLACKONWHITE,
+                         colors);
+            EXPECT_EQ(Pixels(dest.pixels), expected)
+                << place.what << ", source of " << sourceBits << " bits" << (mostlySet ? " mostly set" : "")
+                << ", colours " << std::hex << pair.text << " on " << pair.background << ", rop " << rop;
+          }
+        }
       }
     }
   }

@@ -79,6 +79,7 @@ struct LayoutResult {
   int scrollWidth = 0;
   int scrollHeight = 0;
   int pages = 0;
+  int sheets = 0;                                   // the parts of rows wider than a sheet count too
   std::vector<std::pair<int, int>> timeSignatures;  // beats and ticks at column 0 of each note line
 
   static LayoutResult Of(const CStavlinView& view) {
@@ -97,6 +98,7 @@ struct LayoutResult {
     r.scrollWidth = view.GetScrollWidth();
     r.scrollHeight = view.GetScrollHeight();
     r.pages = view.GetPageCount();
+    r.sheets = view.m_pageCount;
     return r;
   }
 };
@@ -233,6 +235,7 @@ TEST_P(IncrementalLayout, EveryKeyLeavesTheLayoutAFullLayoutGives) {
       EXPECT_EQ(got.scrollWidth, want.scrollWidth);
       EXPECT_EQ(got.scrollHeight, want.scrollHeight);
       EXPECT_EQ(got.pages, want.pages);
+      EXPECT_EQ(got.sheets, want.sheets);
     }
   }
   EXPECT_GT(relayouts, 0);
@@ -249,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         IncrementalCase{"a bar typed and taken out renumbers the bars below", false, {{3, 2, "|q|\b\b\b"}}},
         IncrementalCase{"edits of two lines before the relayout", false, {{3, 2, "|"}, {9, 3, "q\b"}}},
         IncrementalCase{"typing at the end of the widest line widens the score", false, {{11, 60, "qqqq\b"}}},
+        IncrementalCase{
+            "a bracketed staff typed wider than a sheet and back adds a sheet to its page and takes it away",
+            false,
+            {{3, 28, "qqqqqqqqqqqqqqqqqqqqqqqq\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b"}}},
         IncrementalCase{
             "entry into a bracketed staff and its tablature", true, {{5, 3, "q|q\b\b"}, {7, 60, "qq|q"}}},
         IncrementalCase{"backspace at the start of the last line's notes", false, {{11, 1, "\b"}}}),
@@ -308,6 +315,7 @@ TEST_P(CaretMoveLayout, EveryMoveLeavesTheLayoutAFullLayoutGives) {
     EXPECT_EQ(got.scrollWidth, want.scrollWidth);
     EXPECT_EQ(got.scrollHeight, want.scrollHeight);
     EXPECT_EQ(got.pages, want.pages);
+    EXPECT_EQ(got.sheets, want.sheets);
   }
 }
 

@@ -30,13 +30,7 @@ namespace {
 
 constexpr int kContentInset = 11;
 constexpr int kStartRightEdge = 400;
-constexpr int kWidestSlack = 20;  // what pagination adds to the widest notation width
 constexpr int kBreakCode = 2;
-
-// The width pagination gives the line on a sheet, from its right edge.
-int SheetWidth(const CStavlinView& view, int family, int right) {
-  return KLineObj::IsNoteFamily(family) ? std::max(right, view.m_widest + kWidestSlack) : right;
-}
 
 }  // namespace
 
@@ -91,10 +85,9 @@ bool CStavlinView::RelayoutEditedLine(POSITION edited, int displayLine) {
   cache.carryChanged.clear();
   cache.pagesMoved = false;
   CDC* dc = m_host != nullptr ? m_host->GetMeasureDC() : nullptr;
-  const int widestBefore = m_widest;
   KLayoutWalk walk = cache.before[static_cast<size_t>(first)];
   std::vector<KLineGroup*> groups;
-  std::vector<std::pair<int, int>> rightsChanged;  // display line, former right edge
+  std::vector<int> rightsChanged;  // display lines whose right edge moved
   int k = first;
   for (; k < m_lineCount; ++k) {
     const size_t at = static_cast<size_t>(k);
@@ -111,7 +104,7 @@ bool CStavlinView::RelayoutEditedLine(POSITION edited, int displayLine) {
     const bool breakLine = entry.extra[kPageCode] == kBreakCode;
     if (breakLine != (old.extra[kPageCode] % 10 == kBreakCode)) return false;
     entry.extra[kPageCode] = old.extra[kPageCode];  // the pages stay as they were
-    if (right != cache.right[at]) rightsChanged.emplace_back(k, cache.right[at]);
+    if (right != cache.right[at]) rightsChanged.push_back(k);
     cache.right[at] = right;
     KLineGroup* group = line->GetGroupId() != KLineObj::kNoGroup ? line->GetGroup() : nullptr;
     if (group != nullptr && std::find(groups.begin(), groups.end(), group) == groups.end())
@@ -130,19 +123,13 @@ bool CStavlinView::RelayoutEditedLine(POSITION edited, int displayLine) {
   const int stringStep = TabStringSpacing(m_sizeIndex);
   for (KLineGroup* group : groups) group->Layout(table, m_sizeIndex, m_readOnly, stringStep);
 
-  // The page codes hang on the heights, which stayed; the sheets of a page
-  // row also hang on its widest line, which pagination works out again when
-  // a line's width on the sheet changed.
-  bool sheetsChanged = m_widest != widestBefore;
-  for (const auto& [line, formerRight] : rightsChanged) {
-    const int family = KLineObj::FamilyOf(m_display[static_cast<size_t>(line)].type);
-    if (SheetWidth(*this, family, formerRight) !=
-        SheetWidth(*this, family, cache.right[static_cast<size_t>(line)]))
-      sheetsChanged = true;
-  }
-  // The widest width does not change how any line is drawn (each draws to
-  // its own length), only the sheets of pagination.
-  if (sheetsChanged) {
+  // The page codes hang on the heights, which stayed, so the page rows
+  // stand where they stood. How many sheets a row takes hangs on its widest
+  // line as pagination measures it (the reach of its music, not the widest
+  // notation width, which changes how no line is drawn): the rows of the
+  // lines whose right edge moved are counted again, or all of them when the
+  // rows are not known.
+  if (!rightsChanged.empty() && !RecountPageRows(rightsChanged.front(), rightsChanged.back())) {
     std::vector<int> pagesBefore(count);
     for (size_t i = 0; i < count; ++i) pagesBefore[i] = m_display[i].extra[kPageCode];
     CountPages();

@@ -7,6 +7,8 @@
 // the print size gives how many printer pixels one layout pixel takes.
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "common/BarLines.h"
 #include "common/Globals.h"
@@ -256,6 +258,7 @@ void CStavlinView::CountPages() {
   m_pagesDone = 0;
   m_lastSheet = kLastSheetOpen;
   m_pageCount = 0;
+  m_pageRows.clear();
   for (int i = 0; i < m_lineCount; ++i) {
     int& code = m_display[static_cast<size_t>(i)].extra[kPageCode];
     code %= 10;
@@ -266,10 +269,13 @@ void CStavlinView::CountPages() {
   bool lastRow = false;
   for (;;) {
     const int before = m_pageLastLine;
+    const bool rowStarts = m_horizontalPart == 0;
     POINT topLeft{};
     POINT bottomRight{};
     ComputePageBreaks(dc, topLeft, bottomRight);
     ++m_pageCount;
+    if (rowStarts) m_pageRows.push_back({before + 1, m_pageLastLine, 0});
+    ++m_pageRows.back().sheets;
     if (m_pageLastLine > before) {
       for (int i = before + 1; i < m_pageLastLine; ++i) {
         int& code = m_display[static_cast<size_t>(i)].extra[kPageCode];
@@ -289,4 +295,73 @@ void CStavlinView::CountPages() {
   }
   m_pagesDone = 1;
   m_pageDrawn = 1;
+}
+
+bool CStavlinView::RecountPageRows(int first, int last) {
+  if (m_lineCount <= 0 || m_pageRows.empty() || m_pageRows.front().first != 0 ||
+      m_pageRows.back().last != m_lineCount - 1 || m_pageCount >= kLastSheetOpen)
+    return false;
+  first = std::clamp(first, 0, m_lineCount - 1);
+  last = std::clamp(last, first, m_lineCount - 1);
+  // The walk's state as CountPages left it comes back afterwards, but for
+  // what the last sheet of the score sets.
+  const POINT topLeft = m_pageTopLeft;
+  const POINT bottomRight = m_pageBottomRight;
+  const int verticalPage = m_verticalPage;
+  const int pageWidest = m_pageWidest;
+  const int keepGroups = m_keepGroupsTogether;
+  CDC* dc = m_host != nullptr ? m_host->GetMeasureDC() : nullptr;
+  auto row = std::upper_bound(m_pageRows.begin(), m_pageRows.end(), first,
+                              [](int line, const KPageRow& r) { return line < r.first; });
+  --row;                                           // the first row starts at line 0
+  std::vector<std::pair<KPageRow*, int>> counted;  // row, its sheets now
+  POINT lastTopLeft = topLeft;
+  POINT lastBottomRight = bottomRight;
+  int lastWidest = pageWidest;
+  bool same = true;
+  for (; row != m_pageRows.end() && row->first <= last && same; ++row) {
+    m_pageLastLine = row->first - 1;
+    m_horizontalPart = 0;
+    m_pagesDone = 0;
+    m_sheetsComputed = 0;
+    m_lastSheet = kLastSheetOpen;
+    int sheets = 0;
+    POINT sheetTopLeft{};
+    POINT sheetBottomRight{};
+    do {
+      ComputePageBreaks(dc, sheetTopLeft, sheetBottomRight);
+      ++sheets;
+    } while (m_horizontalPart > 0);
+    // A row that ends elsewhere (the heights changed after all) needs the
+    // whole count.
+    same = m_pageLastLine == row->last && m_keepGroupsTogether == keepGroups;
+    counted.emplace_back(&*row, sheets);
+    if (row->last == m_lineCount - 1) {
+      lastTopLeft = sheetTopLeft;
+      lastBottomRight = sheetBottomRight;
+      lastWidest = m_pageWidest;
+    }
+  }
+  m_verticalPage = verticalPage;
+  m_pageLastLine = m_lineCount - 1;
+  m_horizontalPart = 0;
+  m_pagesDone = 1;
+  m_pageDrawn = 1;
+  m_lastSheet = kLastSheetOpen;
+  if (!same) {
+    m_pageTopLeft = topLeft;
+    m_pageBottomRight = bottomRight;
+    m_pageWidest = pageWidest;
+    m_sheetsComputed = m_pageCount;
+    return false;
+  }
+  for (auto& [counts, sheets] : counted) {
+    m_pageCount += sheets - counts->sheets;
+    counts->sheets = sheets;
+  }
+  m_sheetsComputed = m_pageCount;
+  m_pageTopLeft = lastTopLeft;
+  m_pageBottomRight = lastBottomRight;
+  m_pageWidest = lastWidest;
+  return true;
 }

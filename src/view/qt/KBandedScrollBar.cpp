@@ -22,13 +22,15 @@ void KBandedScrollBar::sliderChange(SliderChange change) {
   }
   QRegion moved(m_thumbPainted);
   moved += PartRect(QStyle::SC_ScrollBarSlider);
-  moved += PartRect(QStyle::SC_ScrollBarSubLine);
-  moved += PartRect(QStyle::SC_ScrollBarAddLine);
+  if ((value() == minimum()) != m_paintedAtMinimum) moved += PartRect(QStyle::SC_ScrollBarSubLine);
+  if ((value() == maximum()) != m_paintedAtMaximum) moved += PartRect(QStyle::SC_ScrollBarAddLine);
   update(moved);
 }
 
 void KBandedScrollBar::paintEvent(QPaintEvent* event) {
   m_thumbPainted = PartRect(QStyle::SC_ScrollBarSlider);
+  m_paintedAtMinimum = value() == minimum();
+  m_paintedAtMaximum = value() == maximum();
   // The engine the scroll bar paints on, and the clip the widget system gave
   // it for this paint (in the device's coordinates).
   QPaintEngine* engine = nullptr;

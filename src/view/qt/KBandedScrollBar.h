@@ -12,8 +12,9 @@
 // the style does.
 //
 // A new value repaints only what it moves: the thumb where it was painted
-// and where it now stands, and the arrow buttons (which a style may show
-// otherwise at either end); the groove elsewhere does not depend on the value.
+// and where it now stands, and an arrow button when the value came to its
+// end or left it (a style may show an arrow otherwise there); the groove
+// elsewhere does not depend on the value.
 
 #include <QRect>
 #include <QScrollBar>
@@ -42,4 +43,7 @@ class KBandedScrollBar : public QScrollBar {
 
   int m_lastBands = 0;
   QRect m_thumbPainted;  // where the latest paint drew the thumb (null: not known)
+  // Whether the latest paint showed the value at the minimum, at the maximum.
+  bool m_paintedAtMinimum = false;
+  bool m_paintedAtMaximum = false;
 };
