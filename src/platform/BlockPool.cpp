@@ -198,6 +198,23 @@ void* KBlockPool::Take(Stock& stock) {
 }
 
 void* KBlockPool::Allocate() {
+  // The owning thread's next slot, from its free list or the rest of its
+  // block: a few instructions for almost every slot a score takes.
+  if (m_owner.load(std::memory_order_relaxed) == &t_threadMark) {
+    if (FreeSlot* slot = m_own.free) {
+      m_own.free = slot->next;
+      return slot;
+    }
+    if (static_cast<std::size_t>(m_own.end - m_own.next) >= m_slotSize) {
+      void* slot = m_own.next;
+      m_own.next += m_slotSize;
+      return slot;
+    }
+  }
+  return AllocateSlowly();
+}
+
+void* KBlockPool::AllocateSlowly() {
   if (Owned()) return Take(m_own);
   const KPoolLock lock(m_busy);
   return Take(m_shared);

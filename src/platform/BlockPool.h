@@ -60,6 +60,9 @@ class KBlockPool {
   // before (its pages are then made present at once).
   void* NewBlock(bool growing);
   void* Take(Stock& stock);
+  // Allocate when the calling thread does not own the pool yet or has no
+  // slot at hand; apart, so that Allocate's first path needs no stack frame.
+  [[gnu::noinline]] void* AllocateSlowly();
   // Whether the calling thread owns the pool; the first to ask takes it.
   bool Owned();
 
