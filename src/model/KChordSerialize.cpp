@@ -11,6 +11,9 @@
 // signature on, the bytes 104 to 106 are plain codes: signature columns store
 // numbers there (a time signature of 6 beats is the code 105).
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
 #include <utility>
 
 #include "common/AppServices.h"
@@ -28,6 +31,109 @@ constexpr BYTE kMarkedCode = 70;
 bool IsEscape(BYTE b) { return b == kEscapeBlock || b == kEscapeExtra || b == kEscapeFlag; }
 bool IsSignatureCode(BYTE b) { return b == KChord::kTimeSignature || b == KChord::kKeySignature; }
 bool IsFretCode(BYTE b) { return b >= KChord::kFirstFret && b <= KChord::kLastFret; }
+
+// A column's record as read, before the column takes it.
+struct KColumnRecord {
+  WORD pos = 0;
+  int stem0 = 0;
+  int stem1 = 0;
+  int kept = 0;
+  BYTE rhythm = 0;
+  bool marked = false;
+
+  // The entries read, made one by one in room of their own: room for twenty
+  // made zero for every column cost more than reading the column.
+  void Put(const NoteEntry& entry) { new (m_room + sizeof(NoteEntry) * kept++) NoteEntry(entry); }
+  const NoteEntry* Entries() const { return std::launder(reinterpret_cast<const NoteEntry*>(m_room)); }
+
+ private:
+  alignas(NoteEntry) unsigned char m_room[sizeof(NoteEntry) * KChord::kMaxNotes];
+};
+
+// Little-endian numbers from bytes in memory; false when they end first.
+struct KRecordBytes {
+  const BYTE* at;
+  const BYTE* end;
+
+  bool Get(BYTE& value) {
+    if (at == end) return false;
+    value = *at++;
+    return true;
+  }
+  bool Get(WORD& value) {
+    if (end - at < 2) return false;
+    value = static_cast<WORD>(at[0] | at[1] << 8);
+    at += 2;
+    return true;
+  }
+  bool Get(int& value) {
+    if (end - at < 4) return false;
+    value =
+        static_cast<int>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+                         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24);
+    at += 4;
+    return true;
+  }
+};
+
+// The same numbers from the archive, which reads on or throws at the end.
+struct KArchiveBytes {
+  CArchive& ar;
+
+  template <typename T>
+  bool Get(T& value) {
+    ar >> value;
+    return true;
+  }
+};
+
+// Reads a column's record (see the top of the file). false when the bytes
+// ended first; a record that cannot be a column's throws.
+template <typename Bytes>
+bool ReadColumnRecord(Bytes& in, KColumnRecord& r) {
+  BYTE count = 0;
+  if (!in.Get(r.pos) || !in.Get(r.stem0) || !in.Get(r.stem1) || !in.Get(count)) return false;
+  // The format holds at most 20 entries; a larger count is a damaged record.
+  if (count > KChord::kMaxNotes) AfxThrowArchiveException(CArchiveException::generic);
+
+  r.kept = 0;
+  r.marked = false;
+  bool signature = false;
+  for (int k = 0; k < count; ++k) {
+    NoteEntry e;
+    BYTE b = 0;
+    if (!in.Get(e.value) || !in.Get(b)) return false;
+    if (IsSignatureCode(b)) signature = true;
+    if (b == kMarkedCode) {
+      e.code = kMarkedCode;
+      r.marked = true;
+    } else if (!IsEscape(b) || signature) {
+      e.code = b;
+    } else if (b == kEscapeFlag) {
+      BYTE c = 0;
+      if (!in.Get(e.flag) || !in.Get(c)) return false;
+      if (c == kEscapeExtra) {
+        if (!in.Get(e.extra) || !in.Get(e.code)) return false;
+      } else {
+        e.code = c;
+      }
+    } else if (b == kEscapeExtra) {
+      if (!in.Get(e.extra) || !in.Get(e.code)) return false;
+    } else {
+      // A block written by a newer program in place of the entry's symbol:
+      // skip it. The entry keeps its value and holds no symbol (the code of
+      // an empty entry), so the column keeps its entries and their order.
+      BYTE length = 0;
+      if (!in.Get(length)) return false;
+      for (int i = 0; i < length; ++i) {
+        if (!in.Get(b)) return false;
+      }
+      e.code = static_cast<BYTE>(KChord::kEmptyCode);
+    }
+    r.Put(e);
+  }
+  return in.Get(r.rhythm);
+}
 
 // Thresholds of older file layouts.
 constexpr int kVersionEntryDurations = 20;   // before: a tablature column's duration was the column's only
@@ -67,66 +173,31 @@ void KChord::Serialize(CArchive& ar) {
     return;
   }
 
-  const int oldPos = GetPos();
-  try {
-    KPosObj::Serialize(ar);
-    int stem0 = 0;
-    int stem1 = 0;
-    BYTE count = 0;
-    ar >> stem0 >> stem1 >> count;
-    // The format holds at most 20 entries; a larger count is a damaged record.
-    if (count > kMaxNotes) AfxThrowArchiveException(CArchiveException::generic);
-
-    NoteEntry notes[kMaxNotes];
-    int kept = 0;
-    bool signature = false;
-    bool marked = false;
-    for (int k = 0; k < count; ++k) {
-      NoteEntry e;
-      BYTE b = 0;
-      ar >> e.value >> b;
-      if (IsSignatureCode(b)) signature = true;
-      if (b == kMarkedCode) {
-        e.code = kMarkedCode;
-        marked = true;
-      } else if (!IsEscape(b) || signature) {
-        e.code = b;
-      } else if (b == kEscapeFlag) {
-        BYTE c = 0;
-        ar >> e.flag >> c;
-        if (c == kEscapeExtra) {
-          ar >> e.extra >> e.code;
-        } else {
-          e.code = c;
-        }
-      } else if (b == kEscapeExtra) {
-        ar >> e.extra >> e.code;
-      } else {
-        // A block written by a newer program in place of the entry's symbol:
-        // skip it. The entry keeps its value and holds no symbol (the code of
-        // an empty entry), so the column keeps its entries and their order.
-        BYTE length = 0;
-        ar >> length;
-        for (int i = 0; i < length; ++i) ar >> b;
-        e.code = static_cast<BYTE>(kEmptyCode);
-      }
-      notes[kept++] = e;
-    }
-    BYTE rhythmByte = 0;
-    ar >> rhythmByte;
-
-    // Everything is read: take it over.
-    m_notes.Assign(notes, kept);
-    m_count = static_cast<BYTE>(kept);
-    MarkEmptyEntry();
-    m_stem0 = stem0;
-    m_stem1 = stem1;
-    m_rhythm = rhythmByte % 10 > 7 ? rhythmByte - rhythmByte % 10 : rhythmByte;
-    if (marked) g_loadMarker = 1;
-  } catch (...) {
-    SetPos(oldPos);
-    throw;
+  // The record is read whole before the column changes. It mostly lies in the
+  // bytes the archive has read ahead and is taken from there in place; one
+  // that runs past them (once in each piece of the file) is read again from
+  // the archive, which reads on.
+  KColumnRecord record;
+  std::size_t ahead = 0;
+  const BYTE* start = ar.Ahead(ahead);
+  KRecordBytes inPlace{start, start + ahead};
+  if (ReadColumnRecord(inPlace, record)) {
+    ar.Skip(static_cast<std::size_t>(inPlace.at - start));
+  } else {
+    KArchiveBytes stream{ar};
+    ReadColumnRecord(stream, record);
   }
+
+  // Everything is read: take it over.
+  SetPos(record.pos);
+  m_notes.Assign(record.Entries(), record.kept);
+  m_count = static_cast<BYTE>(record.kept);
+  MarkEmptyEntry();
+  m_stem0 = record.stem0;
+  m_stem1 = record.stem1;
+  const BYTE rhythmByte = record.rhythm;
+  m_rhythm = rhythmByte % 10 > 7 ? rhythmByte - rhythmByte % 10 : rhythmByte;
+  if (record.marked) g_loadMarker = 1;
 
   // Older layouts.
   if (g_fileVersion < kVersionEntryDurations && IsTabColumn()) {

@@ -57,7 +57,9 @@ void KExtendedObj::Serialize(CArchive& ar) {
 }
 
 void KExtendedObj::FinishLoad(const CString& stored, bool checkVersion) {
-  m_text = stored;
+  // Every path below gives the object its text from the stored one (coded
+  // geometry leaves it empty), so the stored text is not copied first.
+  m_text.Empty();
   if (m_style) m_style->visited = 0;
   if (HasCodedGeometry()) {
     // Shapes without a text carry no text fields.

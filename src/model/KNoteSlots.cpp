@@ -54,8 +54,9 @@ void KNoteSlots::Assign(const NoteEntry* entries, int count) {
   count = std::clamp(count, 0, kSlots);
   if (count <= kInline) {
     Release();
-    std::copy(entries, entries + count, m_inline);
-    std::fill(m_inline + count, m_inline + kInline, NoteEntry{});
+    // Slot by slot, each whole or zero: a copy of a length known only here
+    // would be a call into the library for every column loaded.
+    for (int i = 0; i < kInline; ++i) m_inline[i] = i < count ? entries[i] : NoteEntry{};
     return;
   }
   NoteEntry* own = m_onBlock ? m_block : Grow();

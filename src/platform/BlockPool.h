@@ -4,9 +4,13 @@
 // A score holds hundreds of thousands of note columns and list nodes; taking
 // each from the general heap costs a call into the allocator's bookkeeping,
 // and in a new process a page fault for almost every page the objects fill.
-// A pool takes its memory in blocks of 2 MB whose pages are made present in
-// one request, hands out slots of one size from them, and keeps freed slots
-// for reuse. Blocks go back to the system only when the program ends.
+// A pool takes its memory in blocks of 2 MB, hands out slots of one size from
+// them, and keeps freed slots for reuse. Blocks go back to the system only
+// when the program ends. The pages of a pool's second and later blocks are
+// made present in one request, and a thread of the pools keeps one block
+// ready so made ahead of need, so that the thread filling them seldom waits
+// for the system to make pages present; a pool's first block gets its pages
+// as they are used (most pools never fill one).
 //
 // The first thread that takes a slot from a pool (the program's main thread)
 // owns it: its slots come from a free list and block of their own, taken and
@@ -52,8 +56,13 @@ class KBlockPool {
     char* next = nullptr;
     char* end = nullptr;
   };
-  void* NewBlock();
+  // A new block of kBlockBytes. growing: this pool has filled a block
+  // before (its pages are then made present at once).
+  void* NewBlock(bool growing);
   void* Take(Stock& stock);
+  // Allocate when the calling thread does not own the pool yet or has no
+  // slot at hand; apart, so that Allocate's first path needs no stack frame.
+  [[gnu::noinline]] void* AllocateSlowly();
   // Whether the calling thread owns the pool; the first to ask takes it.
   bool Owned();
 

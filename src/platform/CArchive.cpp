@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Cp1252.h"
 
@@ -289,6 +290,15 @@ CArchive& operator>>(CArchive& ar, CString& text) {
   bool wide = false;
   const DWORD length = ar.ReadStringLength(wide);
   const std::uint64_t byteCount = wide ? 2 * static_cast<std::uint64_t>(length) : length;
+  if (!wide && byteCount <= kStringChunk) {
+    // Most strings: read straight into a string of their length, which the
+    // text takes over once it is whole.
+    CString read;
+    char* out = read.GetBufferSetLength(static_cast<int>(byteCount));
+    ar.ReadBytes(out, static_cast<std::size_t>(byteCount));
+    text = std::move(read);
+    return ar;
+  }
   std::string bytes;
   while (bytes.size() < byteCount) {
     const std::size_t done = bytes.size();
@@ -469,10 +479,16 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     CheckEntryCount(m_loadedCount);
     cls = LoadClassRecord();
     m_loaded.push_back({static_cast<DWORD>(m_loadedCount++), EntryKind::cls, cls});
+  } else if (index != 0 && index == m_lastLoadedClassIndex) {
+    // Objects of one class mostly come in runs: the class met last is
+    // known without a search.
+    cls = m_lastLoadedClass;
   } else {
     const LoadEntry* entry = index == 0 || index >= m_loadedCount ? nullptr : FindLoaded(index);
     if (entry == nullptr || entry->kind != EntryKind::cls) Fail(CArchiveException::badIndex);
     cls = entry->Class();
+    m_lastLoadedClassIndex = index;
+    m_lastLoadedClass = cls;
   }
   if (requested != nullptr && !cls->IsDerivedFrom(requested)) Fail(CArchiveException::badClass);
 

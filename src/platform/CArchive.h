@@ -105,6 +105,19 @@ class CArchive {
   CArchive& operator>>(float& value);
   CArchive& operator>>(double& value);
 
+  // Loading: the bytes read ahead from the file and not taken yet (none when
+  // storing), for a reader that takes a short record straight from them;
+  // Skip then takes `count` of them (never more than there are).
+  const BYTE* Ahead(std::size_t& count) const {
+    count = (m_mode & load) != 0 && m_file != nullptr ? m_bufferEnd - m_bufferPos : 0;
+    return m_buffer.data() + m_bufferPos;
+  }
+  void Skip(std::size_t count) {
+    std::size_t ahead = 0;
+    Ahead(ahead);
+    m_bufferPos += count < ahead ? count : ahead;
+  }
+
   void WriteCount(DWORD count);
   DWORD ReadCount();
 
@@ -231,6 +244,9 @@ class CArchive {
   // Room for the objects a stream of this length holds, reserved when the
   // first one is recorded.
   std::size_t m_loadedGuess = 0;
+  // Loading: the class entry referred to last (number 0: none yet).
+  DWORD m_lastLoadedClassIndex = 0;
+  const CRuntimeClass* m_lastLoadedClass = nullptr;
   // The recorded entry of number n; null when n was not recorded.
   const LoadEntry* FindLoaded(std::size_t n) const;
 };

@@ -31,11 +31,6 @@ CObList& CObList::operator=(CObList&& other) noexcept {
   return *this;
 }
 
-CObject*& CObList::NullElement() {
-  m_nullElement = nullptr;
-  return m_nullElement;
-}
-
 CObList::Node* CObList::Link(Node* before, Node* after, CObject* element) {
   Node* node = new Node{after, before, element};
   (before != nullptr ? before->next : m_head) = node;
@@ -50,14 +45,6 @@ void CObList::Unlink(Node* node) {
   delete node;
   --m_count;
 }
-
-CObject*& CObList::GetHead() { return m_head != nullptr ? m_head->element : NullElement(); }
-
-CObject* CObList::GetHead() const { return m_head != nullptr ? m_head->element : nullptr; }
-
-CObject*& CObList::GetTail() { return m_tail != nullptr ? m_tail->element : NullElement(); }
-
-CObject* CObList::GetTail() const { return m_tail != nullptr ? m_tail->element : nullptr; }
 
 CObject* CObList::RemoveHead() {
   if (m_head == nullptr) return nullptr;
@@ -112,48 +99,6 @@ void CObList::RemoveAll() {
   }
   m_tail = nullptr;
   m_count = 0;
-}
-
-POSITION CObList::GetHeadPosition() const { return PositionOf(m_head); }
-
-POSITION CObList::GetTailPosition() const { return PositionOf(m_tail); }
-
-CObject*& CObList::GetNext(POSITION& position) {
-  Node* node = NodeOf(position);
-  if (node == nullptr) return NullElement();
-  position = PositionOf(node->next);
-  return node->element;
-}
-
-CObject* CObList::GetNext(POSITION& position) const {
-  Node* node = NodeOf(position);
-  if (node == nullptr) return nullptr;
-  position = PositionOf(node->next);
-  return node->element;
-}
-
-CObject*& CObList::GetPrev(POSITION& position) {
-  Node* node = NodeOf(position);
-  if (node == nullptr) return NullElement();
-  position = PositionOf(node->prev);
-  return node->element;
-}
-
-CObject* CObList::GetPrev(POSITION& position) const {
-  Node* node = NodeOf(position);
-  if (node == nullptr) return nullptr;
-  position = PositionOf(node->prev);
-  return node->element;
-}
-
-CObject*& CObList::GetAt(POSITION position) {
-  Node* node = NodeOf(position);
-  return node != nullptr ? node->element : NullElement();
-}
-
-CObject* CObList::GetAt(POSITION position) const {
-  Node* node = NodeOf(position);
-  return node != nullptr ? node->element : nullptr;
 }
 
 void CObList::SetAt(POSITION position, CObject* element) {

@@ -33,10 +33,10 @@ class CObList : public CObject {
   int GetCount() const { return m_count; }
   bool IsEmpty() const { return m_count == 0; }
 
-  CObject*& GetHead();
-  CObject* GetHead() const;
-  CObject*& GetTail();
-  CObject* GetTail() const;
+  CObject*& GetHead() { return m_head != nullptr ? m_head->element : NullElement(); }
+  CObject* GetHead() const { return m_head != nullptr ? m_head->element : nullptr; }
+  CObject*& GetTail() { return m_tail != nullptr ? m_tail->element : NullElement(); }
+  CObject* GetTail() const { return m_tail != nullptr ? m_tail->element : nullptr; }
   CObject* RemoveHead();
   CObject* RemoveTail();
 
@@ -50,16 +50,43 @@ class CObList : public CObject {
   void TakeTail(CObList& other);
   void RemoveAll();
 
-  POSITION GetHeadPosition() const;
-  POSITION GetTailPosition() const;
+  // The walks are inline: lines walk their lists over and over.
+  POSITION GetHeadPosition() const { return PositionOf(m_head); }
+  POSITION GetTailPosition() const { return PositionOf(m_tail); }
   // The element at `position`; `position` moves to the next (previous)
   // element, or becomes null past the end.
-  CObject*& GetNext(POSITION& position);
-  CObject* GetNext(POSITION& position) const;
-  CObject*& GetPrev(POSITION& position);
-  CObject* GetPrev(POSITION& position) const;
-  CObject*& GetAt(POSITION position);
-  CObject* GetAt(POSITION position) const;
+  CObject*& GetNext(POSITION& position) {
+    Node* node = NodeOf(position);
+    if (node == nullptr) return NullElement();
+    position = PositionOf(node->next);
+    return node->element;
+  }
+  CObject* GetNext(POSITION& position) const {
+    Node* node = NodeOf(position);
+    if (node == nullptr) return nullptr;
+    position = PositionOf(node->next);
+    return node->element;
+  }
+  CObject*& GetPrev(POSITION& position) {
+    Node* node = NodeOf(position);
+    if (node == nullptr) return NullElement();
+    position = PositionOf(node->prev);
+    return node->element;
+  }
+  CObject* GetPrev(POSITION& position) const {
+    Node* node = NodeOf(position);
+    if (node == nullptr) return nullptr;
+    position = PositionOf(node->prev);
+    return node->element;
+  }
+  CObject*& GetAt(POSITION position) {
+    Node* node = NodeOf(position);
+    return node != nullptr ? node->element : NullElement();
+  }
+  CObject* GetAt(POSITION position) const {
+    Node* node = NodeOf(position);
+    return node != nullptr ? node->element : nullptr;
+  }
   void SetAt(POSITION position, CObject* element);
   void RemoveAt(POSITION position);
   POSITION InsertBefore(POSITION position, CObject* element);
@@ -89,7 +116,10 @@ class CObList : public CObject {
 
   static Node* NodeOf(POSITION position) { return reinterpret_cast<Node*>(position); }
   static POSITION PositionOf(Node* node) { return reinterpret_cast<POSITION>(node); }
-  CObject*& NullElement();
+  CObject*& NullElement() {
+    m_nullElement = nullptr;
+    return m_nullElement;
+  }
   Node* Link(Node* before, Node* after, CObject* element);
   void Unlink(Node* node);
 

@@ -1,12 +1,13 @@
 #include "platform/CString.h"
 
-#include "platform/Cp1252.h"
-
 #include <locale.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/Cp1252.h"
 
 namespace {
 
@@ -21,11 +22,16 @@ unsigned char ToUpper1252(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
   switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
+    case 0x9A:
+      return 0x8A;
+    case 0x9C:
+      return 0x8C;
+    case 0x9E:
+      return 0x8E;
+    case 0xFF:
+      return 0x9F;
+    default:
+      return c;
   }
 }
 
@@ -33,11 +39,16 @@ unsigned char ToLower1252(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
   switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+    case 0x8A:
+      return 0x9A;
+    case 0x8C:
+      return 0x9C;
+    case 0x8E:
+      return 0x9E;
+    case 0x9F:
+      return 0xFF;
+    default:
+      return c;
   }
 }
 
@@ -77,11 +88,6 @@ CString& CString::operator=(const unsigned char* text) { return *this = reinterp
 CString& CString::operator=(char ch) {
   m_str.assign(1, ch);
   return *this;
-}
-
-char CString::GetAt(int index) const {
-  if (index < 0 || index >= GetLength()) return '\0';
-  return m_str[static_cast<std::size_t>(index)];
 }
 
 void CString::SetAt(int index, char ch) {

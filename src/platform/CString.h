@@ -25,14 +25,14 @@
 //   (Qt sets the user's locale at start-up, which would turn 1.5 into "1,5").
 // - A null const char* argument is an empty string everywhere.
 
-#include "platform/WinTypes.h"
-
 #include <compare>
 #include <cstdarg>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/WinTypes.h"
 
 class CString {
  public:
@@ -51,7 +51,9 @@ class CString {
   int GetLength() const { return static_cast<int>(m_str.size()); }
   bool IsEmpty() const { return m_str.empty(); }
   void Empty() { m_str.clear(); }
-  char GetAt(int index) const;
+  char GetAt(int index) const {
+    return index >= 0 && index < GetLength() ? m_str[static_cast<std::size_t>(index)] : '\0';
+  }
   void SetAt(int index, char ch);
   char operator[](int index) const { return GetAt(index); }
 

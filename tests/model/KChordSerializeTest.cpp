@@ -234,6 +234,49 @@ TEST_F(KChordRecord, ColumnsReadBackAsWritten) {
   }
 }
 
+TEST_F(KChordRecord, ARecordSplitBetweenTwoReadsOfTheFileReadsAsOneReadWhole) {
+  // The archive reads the file ahead in pieces; a column's record that the
+  // piece in hand holds only in part is read on from the file. Each record is
+  // split after each of its bytes.
+  KChord plain(7, 18, 9, 0);
+  KChord escapes(300, 80);
+  escapes.AddNote(3, 230, 3 | 5 << 8, 1);
+  escapes.AddNote(5, 240, 0, 1);
+  KChord time(4);
+  time.AddNote(1, 225, 3 << 8);
+  time.AddNote(1, 104, 1 << 8);
+  time.AddNote(1, 103);
+  KChord many(9, 18, 9, 0);
+  for (int step = 10; step < 16; ++step) many.AddNote(step, 9);
+  many.SetStemEnd(0, 61);
+  // An entry holding a block of unknown data, which the reader skips.
+  const Bytes unknownBlock = Concat({Head(0, 0, 0, 2), {10, 104, 3, 0xAA, 0xBB, 0xCC}, {12, 9}, {0}});
+  const Bytes records[] = {StoreFields(plain), StoreFields(escapes), StoreFields(time), StoreFields(many),
+                           unknownBlock};
+
+  constexpr std::size_t kPiece = 128;  // the smallest piece an archive reads
+  for (const Bytes& record : records) {
+    ASSERT_LT(record.size(), kPiece);
+    KChord whole;
+    LoadFields(whole, record);
+    for (std::size_t split = 1; split < record.size(); ++split) {
+      SCOPED_TRACE(testing::Message() << "record of " << record.size() << " bytes split after " << split);
+      // Filler up to the split, so that the first piece ends inside the record.
+      Bytes bytes(kPiece - split, 0x5A);
+      bytes.insert(bytes.end(), record.begin(), record.end());
+      CMemFile file(bytes.data(), bytes.size());
+      CArchive ar(&file, CArchive::load, static_cast<int>(kPiece));
+      Bytes filler(kPiece - split);
+      ar.Read(filler.data(), static_cast<UINT>(filler.size()));
+      KChord loaded;
+      loaded.Serialize(ar);
+      ExpectSameColumn(loaded, whole);
+      BYTE extra = 0;
+      EXPECT_THROW(ar >> extra, CArchiveException) << "the record was not read to its end";
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
