@@ -204,6 +204,37 @@ TEST_F(ScoreFileRealLines, ScoreWithTwoGroupsReopensTheSameAndSavesTheSameBytes)
   EXPECT_EQ(Contents(PathOf("again.svd")), Contents(PathOf("etude.svd")));
 }
 
+// A tablature tuning in an older or damaged form is repaired as the score
+// opens; the repaired tuning is what a save writes, and it opens again as
+// itself, so the score saves the same bytes from then on.
+TEST_F(ScoreFileRealLines, RepairedTablatureTuningsOpenAgainAsTheyWereSaved) {
+  const char* const stored[] = {
+      "S",
+      "D A D G B E",
+      "E A D G B E  323742475156!@@!20!@@!old",
+      // A fret list cut at its closing marker leaves no more than names.
+      "A!@@!b!@@!cccccccccc",
+      // Names whose characters open and close a fret list.
+      "a!@@!b!@@!c",
+  };
+  for (const char* tuning : stored) {
+    SCOPED_TRACE(tuning);
+    CStavlinDoc source;
+    source.AddTailLine(new KTabLine(0, tuning, 0));
+    ASSERT_TRUE(source.OnSaveDocument(PathOf("stored.svd").c_str()));
+
+    CStavlinDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("stored.svd").c_str()));
+    ASSERT_TRUE(opened.OnSaveDocument(PathOf("first.svd").c_str()));
+    CStavlinDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(PathOf("first.svd").c_str()));
+    ASSERT_TRUE(again.OnSaveDocument(PathOf("second.svd").c_str()));
+
+    EXPECT_EQ(DumpLines(again), DumpLines(opened));
+    EXPECT_EQ(Contents(PathOf("second.svd")), Contents(PathOf("first.svd")));
+  }
+}
+
 // The bytes of the first group record of a stored score (after its class
 // name): id, slot count, flags, reserved words, then the slot records.
 std::size_t FirstGroupRecord(const std::vector<BYTE>& bytes) {
