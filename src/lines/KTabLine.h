@@ -220,7 +220,8 @@ class KTabLine : public KListLine {
   // The tuning as loaded from an older file, repaired: a lone character or the
   // bare standard names give the standard tuning, other bare names get their
   // pitch numbers (bass from the flag word), and a fret list closed by a second
-  // marker loses everything from that marker on.
+  // marker loses everything from that marker on. The tuning returned is
+  // returned unchanged when it is repaired again.
   static CString RepairLoadedTuning(const CString& tuning, DWORD flags);
   // The string names as the line shows them, two characters per string, lowest
   // first: the tuning's names, with the seventh and eighth string in front

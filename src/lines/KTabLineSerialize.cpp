@@ -8,7 +8,10 @@
 //   - a tuning of string names only (shorter than 14 characters) gets the
 //     pitch numbers of those names ("E A D G B E " is the standard tuning);
 //   - a fret list closed by a second "!@@!" loses the second marker and all
-//     that follows it.
+//     that follows it;
+//   - what these repairs leave reads back as itself: a cut that leaves a
+//     tuning as short as names only is read as names, and names whose
+//     characters close a fret list lose it too.
 // Files before version 3600 kept the stem ends of beam groups in another form;
 // the groups are laid out again.
 
@@ -35,35 +38,48 @@ constexpr int kBeamOpenAbove = 6;
 bool OpensGroup(int stem) { return stem > kBeamOpenAbove && stem % 2 != 0; }
 bool ClosesGroup(int stem) { return stem > kBeamOpenAbove && stem % 2 == 0; }
 
-}  // namespace
-
-CString KTabLine::RepairLoadedTuning(const CString& tuning, DWORD flags) {
-  const int length = tuning.GetLength();
+// A tuning of string names only, given the pitch numbers of its names.
+CString RepairNamesOnly(const CString& tuning, DWORD flags) {
   // An empty tuning is no more readable than a single character.
-  if (length <= 1) return g_DefaultTrebleTuning;
-  if (length < kShortTuning) {
-    if (tuning.Left(kNamesLength) == "E A D G B E ") return g_DefaultTrebleTuning;
-    CString names = tuning.Left(kNamesLength);
-    while (names.GetLength() < kNamesLength) names += ' ';
-    const bool bass = (flags & kFlagBass) != 0;
-    TuningPitches pitches{};
-    ParseTuningString(names, bass ? kTuningFlagBass : 0, pitches);
-    // Lowest string first. A string without a pitch is written "00" (a
-    // negative value would break the two-digit field).
-    CString digits;
-    for (int entry = 5; entry >= 0; --entry) {
-      CString cell;
-      cell.Format("%02d", std::clamp(pitches[entry], 0, 99));
-      digits += cell;
-    }
-    return names + (bass ? '*' : ' ') + digits;
+  if (tuning.GetLength() <= 1) return g_DefaultTrebleTuning;
+  if (tuning.Left(kNamesLength) == "E A D G B E ") return g_DefaultTrebleTuning;
+  CString names = tuning.Left(kNamesLength);
+  while (names.GetLength() < kNamesLength) names += ' ';
+  const bool bass = (flags & KTabLine::kFlagBass) != 0;
+  TuningPitches pitches{};
+  ParseTuningString(names, bass ? kTuningFlagBass : 0, pitches);
+  // Lowest string first. A string without a pitch is written "00" (a
+  // negative value would break the two-digit field).
+  CString digits;
+  for (int entry = 5; entry >= 0; --entry) {
+    CString cell;
+    cell.Format("%02d", std::clamp(pitches[entry], 0, 99));
+    digits += cell;
   }
+  return names + (bass ? '*' : ' ') + digits;
+}
+
+// A fret list closed by a second marker, without that marker and all after it.
+CString CutClosedFretList(const CString& tuning) {
   const int marker = tuning.Find(kFretListMarker, 0);
   if (marker < 0) return tuning;
   const CString list = tuning.Mid(marker + kMarkerLength);
   const int second = list.Find(kFretListMarker, 0);
   if (second <= 0) return tuning;
   return tuning.Left(marker) + kFretListMarker + list.Left(second);
+}
+
+}  // namespace
+
+CString KTabLine::RepairLoadedTuning(const CString& tuning, DWORD flags) {
+  // Each repair gives a tuning that reads again as itself, so that a saved
+  // line opens with the tuning it was saved with: names whose twelve
+  // characters close a fret list lose it as well, and a cut that leaves no
+  // more than names is read as names.
+  CString repaired = tuning.GetLength() < kShortTuning ? RepairNamesOnly(tuning, flags) : tuning;
+  repaired = CutClosedFretList(repaired);
+  if (repaired.GetLength() < kShortTuning) repaired = RepairNamesOnly(repaired, flags);
+  return repaired;
 }
 
 void KTabLine::Serialize(CArchive& ar) {

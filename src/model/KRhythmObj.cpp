@@ -14,6 +14,7 @@ namespace {
 constexpr int kKnownExtension = 4;
 constexpr int kMaxExtensionLength = 255;
 constexpr int kMaxTextLength = 0xFFFF;
+constexpr int kMaxStoredPos = 0xFFFF;
 }  // namespace
 
 KRhythmObj::KRhythmObj(int pos, int code) : KPosObj(pos) {
@@ -30,8 +31,12 @@ void KRhythmObj::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     const int length = m_text.GetLength();
     if (length > kMaxTextLength) AfxThrowArchiveException(CArchiveException::generic);
-    const int pos = GetPos();
-    ar << static_cast<WORD>((pos / kColumnPixels) & 0xFFFF);
+    // The block holds the position in two bytes: one outside them (an item
+    // of the old record form stands at its column x 9, up to 65535 x 9) is
+    // stored as the nearest they hold, so that the place the file reopens at
+    // is stored again as it is. The column word agrees with it.
+    const int pos = std::clamp(GetPos(), 0, kMaxStoredPos);
+    ar << static_cast<WORD>(pos / kColumnPixels);
     ar << (length > 0 ? static_cast<BYTE>(m_text.GetAt(0)) : m_code);
     // The length byte cannot count a text of 252 characters or more; 255 then
     // stands for "the text length decides", which readers honour since they

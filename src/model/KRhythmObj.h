@@ -49,7 +49,8 @@ class KRhythmObj : public KPosObj {
   //   BYTE link code
   // N is T + 4, or 255 for a longer text: the text's own length says how
   // many characters follow. Texts above 65535 characters cannot be stored
-  // (CArchiveException). Positions are kept modulo 65536.
+  // (CArchiveException). A position outside 0..65535 is stored as the
+  // nearest of those.
   void Serialize(CArchive& ar) override;
 
  private:

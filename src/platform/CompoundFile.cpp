@@ -14,11 +14,8 @@ std::unique_ptr<KCompoundFile>& Installed() {
 KContainerOpen KCompoundFile::Open(const std::filesystem::path& path) const {
   KContainerRead read = Read(path);
   KContainerOpen opened;
-  opened.error = read.error;
-  opened.message = std::move(read.message);
-  opened.compound = read.compound;
-  opened.hasEmbeddedItems = read.hasEmbeddedItems;
-  if (read.ok()) opened.archive = std::make_unique<CMemFile>(std::move(read.contents));
+  static_cast<KContainerStatus&>(opened) = std::move(static_cast<KContainerStatus&>(read));
+  if (opened.ok()) opened.archive = std::make_unique<CMemFile>(std::move(read.contents));
   return opened;
 }
 

@@ -26,26 +26,26 @@ enum class KContainerError {
   kWriteFailed,  // saving failed; the file on disk is as it was
 };
 
-struct KContainerRead {
+// What reading or opening a score file found out about it, whichever way its
+// archive is handed over.
+struct KContainerStatus {
   KContainerError error = KContainerError::kNone;
-  std::string message;                 // what went wrong, Windows-1252; empty on success
-  std::vector<std::uint8_t> contents;  // the archive bytes
-  bool compound = false;               // read from a compound file, else a plain archive
-  bool hasEmbeddedItems = false;       // the compound file holds more than the archive
+  std::string message;            // what went wrong, Windows-1252; empty on success
+  bool compound = false;          // a compound file, else a plain archive
+  bool hasEmbeddedItems = false;  // the compound file holds more than the archive
 
   bool ok() const { return error == KContainerError::kNone; }
 };
 
+// A score file read whole.
+struct KContainerRead : KContainerStatus {
+  std::vector<std::uint8_t> contents;  // the archive bytes
+};
+
 // A score file opened for loading: its archive is read from the file as the
 // load asks for it, so the file's bytes need no room of their own.
-struct KContainerOpen {
-  KContainerError error = KContainerError::kNone;
-  std::string message;             // what went wrong, Windows-1252; empty on success
+struct KContainerOpen : KContainerStatus {
   std::unique_ptr<CFile> archive;  // the archive bytes from their start; null unless ok
-  bool compound = false;           // a compound file, else a plain archive
-  bool hasEmbeddedItems = false;   // the compound file holds more than the archive
-
-  bool ok() const { return error == KContainerError::kNone; }
 };
 
 struct KContainerWrite {

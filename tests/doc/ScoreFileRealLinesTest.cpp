@@ -204,6 +204,73 @@ TEST_F(ScoreFileRealLines, ScoreWithTwoGroupsReopensTheSameAndSavesTheSameBytes)
   EXPECT_EQ(Contents(PathOf("again.svd")), Contents(PathOf("etude.svd")));
 }
 
+// A tablature tuning in an older or damaged form is repaired as the score
+// opens; the repaired tuning is what a save writes, and it opens again as
+// itself, so the score saves the same bytes from then on.
+TEST_F(ScoreFileRealLines, RepairedTablatureTuningsOpenAgainAsTheyWereSaved) {
+  const char* const stored[] = {
+      "S",
+      "D A D G B E",
+      "E A D G B E  323742475156!@@!20!@@!old",
+      // A fret list cut at its closing marker leaves no more than names.
+      "A!@@!b!@@!cccccccccc",
+      // Names whose characters open and close a fret list.
+      "a!@@!b!@@!c",
+  };
+  for (const char* tuning : stored) {
+    SCOPED_TRACE(tuning);
+    CStavlinDoc source;
+    source.AddTailLine(new KTabLine(0, tuning, 0));
+    ASSERT_TRUE(source.OnSaveDocument(PathOf("stored.svd").c_str()));
+
+    CStavlinDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("stored.svd").c_str()));
+    ASSERT_TRUE(opened.OnSaveDocument(PathOf("first.svd").c_str()));
+    CStavlinDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(PathOf("first.svd").c_str()));
+    ASSERT_TRUE(again.OnSaveDocument(PathOf("second.svd").c_str()));
+
+    EXPECT_EQ(DumpLines(again), DumpLines(opened));
+    EXPECT_EQ(Contents(PathOf("second.svd")), Contents(PathOf("first.svd")));
+  }
+}
+
+// A rhythm item of the older record form keeps only its column, and its
+// place (the column x 9) may lie beyond the farthest the current form holds:
+// the score saves it at that farthest place, and saves the same bytes after
+// every reopening.
+TEST_F(ScoreFileRealLines, OldRhythmItemsBeyondTheFarthestStoredPlaceSaveTheSameAfterReopening) {
+  CStavlinDoc source;
+  auto* rhythm = new KRhythmLine(3, "19,0,0,0,700,255,0,0,0,3,2,1,18,Times New Roman");
+  Append(*rhythm, {new KRhythmObj(0, CString("Swing")), new KRhythmObj(45, 224), new KRhythmObj(63, 225)});
+  source.AddTailLine(rhythm);
+  CMemFile memory;
+  {
+    CArchive ar(&memory, CArchive::store);
+    source.Serialize(ar);
+    ar.Close();
+  }
+  // The last item's record (column 7, symbol 225, its place block, link 0)
+  // in the older form: column 65535, symbol 225, link 0.
+  std::vector<BYTE> bytes = memory.Data();
+  const std::vector<BYTE> current = {7, 0, 225, 250, 4, 0, 63, 0, 0, 0};
+  const auto at = std::search(bytes.begin(), bytes.end(), current.begin(), current.end());
+  ASSERT_NE(at, bytes.end());
+  const std::vector<BYTE> older = {255, 255, 225, 0};
+  bytes.insert(bytes.erase(at, at + static_cast<std::ptrdiff_t>(current.size())), older.begin(), older.end());
+  CurrentCompoundFile().Write(PathOf("old.svd"), bytes);
+
+  CStavlinDoc opened;
+  ASSERT_TRUE(opened.OnOpenDocument(PathOf("old.svd").c_str()));
+  ASSERT_TRUE(opened.OnSaveDocument(PathOf("first.svd").c_str()));
+  CStavlinDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(PathOf("first.svd").c_str()));
+  ASSERT_TRUE(again.OnSaveDocument(PathOf("second.svd").c_str()));
+
+  EXPECT_NE(DumpLines(again).find("[65535 code 225 '']"), std::string::npos) << DumpLines(again);
+  EXPECT_EQ(Contents(PathOf("second.svd")), Contents(PathOf("first.svd")));
+}
+
 // The bytes of the first group record of a stored score (after its class
 // name): id, slot count, flags, reserved words, then the slot records.
 std::size_t FirstGroupRecord(const std::vector<BYTE>& bytes) {

@@ -228,6 +228,10 @@ TEST_F(KTabLineTest, OlderTuningFormsAreRepairedOnLoad) {
       {"E A D G B E  323742475156!@@!20!@@!", 0, "E A D G B E  323742475156!@@!20"},
       {"E A D G B E  323742475156!@@!!@@!20", 0, "E A D G B E  323742475156!@@!!@@!20"},
       {"E A D G B E  323742475156!@@!20", 0, "E A D G B E  323742475156!@@!20"},
+      // What is left reads again as itself: a cut that leaves no more than
+      // names is read as names, and names that close a fret list lose it.
+      {"A!@@!b!@@!cccccccccc", 0, "A!@@!b       594247515400"},
+      {"a!@@!b!@@!c", 0, "a!@@!b       594247515400"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("loaded \"" + c.loaded + "\"");
@@ -235,6 +239,7 @@ TEST_F(KTabLineTest, OlderTuningFormsAreRepairedOnLoad) {
     EXPECT_EQ(line->GetTuning(), CString(c.tuning));
     EXPECT_EQ(line->GetStringCount(), GetTuningStringCount(CString(c.tuning)));
     EXPECT_EQ(line->GetDrawingCache()->GetTuning(), CString(c.tuning));
+    EXPECT_EQ(KTabLine::RepairLoadedTuning(CString(c.tuning), c.flags), CString(c.tuning));
   }
 }
 

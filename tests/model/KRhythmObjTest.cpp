@@ -54,6 +54,39 @@ TEST_F(KRhythmObjTest, TextRunsOfAnyLengthReadBackWhole) {
   }
 }
 
+// The block holds a position in two bytes. An item placed outside them (an
+// old record's column x 9 can reach 589815) is stored as the nearest they
+// hold, with the column word to match, and reads back to store the same.
+TEST_F(KRhythmObjTest, PositionsOutsideTheBlockAreStoredAsTheNearestItHolds) {
+  struct Case {
+    int pos;
+    int stored;
+  } cases[] = {{65535, 65535}, {65536, 65535}, {70000, 65535}, {65535 * 9, 65535}, {-9, 0}};
+  for (const Case& c : cases) {
+    KRhythmObj symbol(c.pos, 230);
+    const Bytes record = StoreFields(symbol);
+    EXPECT_EQ(record, RecordBytes()
+                          .Word(c.stored / 9)
+                          .Byte(230)
+                          .Byte(250)
+                          .Byte(4)
+                          .Byte(c.stored >> 8)
+                          .Byte(c.stored & 255)
+                          .Byte(0)
+                          .Byte(0)
+                          .Byte(0)
+                          .Get())
+        << c.pos;
+    const auto loaded = Loaded<KRhythmObj>(record);
+    EXPECT_EQ(loaded->GetPos(), c.stored) << c.pos;
+    EXPECT_EQ(StoreFields(*loaded), record) << c.pos;
+  }
+  // An old record at the last column opens where it stood, and is stored at
+  // the nearest place the block holds.
+  const auto old = Loaded<KRhythmObj>(RecordBytes().Word(65535).Byte(230).Byte(0));
+  EXPECT_EQ(old->GetPos(), 65535 * 9);
+}
+
 TEST_F(KRhythmObjTest, TextTooLongForItsLengthWordIsNotStored) {
   KRhythmObj run(0, Text(std::string(70000, 'x')));
   CMemFile file;

@@ -102,8 +102,11 @@ class GsfReports {
   std::string first_;
 };
 
-KContainerRead Failed(KContainerError error, std::string message) {
-  KContainerRead result;
+// A compound file that could not be read or opened (a KContainerRead or a
+// KContainerOpen).
+template <typename Result>
+Result Failed(KContainerError error, std::string message) {
+  Result result;
   result.error = error;
   result.message = std::move(message);
   result.compound = true;
@@ -200,14 +203,6 @@ class KGsfArchiveStream final : public CFile {
   GsfInput* m_stream;
 };
 
-KContainerOpen OpenFailed(KContainerError error, std::string message) {
-  KContainerOpen result;
-  result.error = error;
-  result.message = std::move(message);
-  result.compound = true;
-  return result;
-}
-
 }  // namespace
 
 KContainerOpen KGsfCompoundFile::Open(const std::filesystem::path& path) const {
@@ -235,7 +230,7 @@ KContainerOpen KGsfCompoundFile::Open(const std::filesystem::path& path) const {
   }
 
   if (RootHasSiblings(file.file.Get(), file.size)) {
-    return OpenFailed(
+    return Failed<KContainerOpen>(
         KContainerError::kDamaged,
         "The file is damaged: its compound-file directory is not valid (the root entry has siblings).");
   }
@@ -243,11 +238,11 @@ KContainerOpen KGsfCompoundFile::Open(const std::filesystem::path& path) const {
   auto reports = std::make_unique<GsfReports>();
   const std::uint64_t fileSize = file.size;
   GObjectRef<GsfInput> input(NewGsfFileInput(file.file.Release(), fileSize));
-  if (!input) return OpenFailed(KContainerError::kUnreadable, "The file could not be read.");
+  if (!input) return Failed<KContainerOpen>(KContainerError::kUnreadable, "The file could not be read.");
   GError* error = nullptr;
   GObjectRef<GsfInfile> root(gsf_infile_msole_new(input.get(), &error));
   if (!root) {
-    return OpenFailed(
+    return Failed<KContainerOpen>(
         KContainerError::kDamaged,
         "The file is damaged: its compound-file structure cannot be read (" + TakeErrorText(error) + ").");
   }
@@ -273,25 +268,27 @@ KContainerOpen KGsfCompoundFile::Open(const std::filesystem::path& path) const {
     if (!systemStream) result.hasEmbeddedItems = true;
   }
   if (contentsIndex < 0) {
-    return OpenFailed(KContainerError::kNoContents,
-                      "The file holds no score: its compound file has no \"Contents\" stream.");
+    return Failed<KContainerOpen>(KContainerError::kNoContents,
+                                  "The file holds no score: its compound file has no \"Contents\" stream.");
   }
 
   reports->Clear();
   GObjectRef<GsfInput> stream(gsf_infile_child_by_index(root.get(), contentsIndex));
   if (!stream) {
-    return OpenFailed(KContainerError::kDamaged, "The file is damaged: its score stream cannot be opened" +
-                                                     reports->Explanation() + ".");
+    return Failed<KContainerOpen>(
+        KContainerError::kDamaged,
+        "The file is damaged: its score stream cannot be opened" + reports->Explanation() + ".");
   }
   if (IsStorage(stream.get())) {
-    return OpenFailed(KContainerError::kNoContents,
-                      "The file holds no score: its \"Contents\" entry is a storage, not a stream.");
+    return Failed<KContainerOpen>(
+        KContainerError::kNoContents,
+        "The file holds no score: its \"Contents\" entry is a storage, not a stream.");
   }
   // Its size comes from the file's directory: no stream can hold more than
   // the whole file.
   const gsf_off_t size = gsf_input_size(stream.get());
   if (size < 0 || static_cast<std::uint64_t>(size) > fileSize) {
-    return OpenFailed(KContainerError::kDamaged, kUnreadStream + reports->Explanation() + ".");
+    return Failed<KContainerOpen>(KContainerError::kDamaged, kUnreadStream + reports->Explanation() + ".");
   }
   result.archive = std::make_unique<KGsfArchiveStream>(std::move(reports), root.release(), stream.release());
   return result;
@@ -300,11 +297,8 @@ KContainerOpen KGsfCompoundFile::Open(const std::filesystem::path& path) const {
 KContainerRead KGsfCompoundFile::Read(const std::filesystem::path& path) const {
   KContainerOpen opened = Open(path);
   KContainerRead result;
-  result.error = opened.error;
-  result.message = std::move(opened.message);
-  result.compound = opened.compound;
-  result.hasEmbeddedItems = opened.hasEmbeddedItems;
-  if (!opened.ok()) return result;
+  static_cast<KContainerStatus&>(result) = std::move(static_cast<KContainerStatus&>(opened));
+  if (!result.ok()) return result;
   // The length is the directory's, bounded by the file's size.
   try {
     std::vector<std::uint8_t> bytes(static_cast<size_t>(opened.archive->GetLength()));
@@ -319,10 +313,11 @@ KContainerRead KGsfCompoundFile::Read(const std::filesystem::path& path) const {
     result.contents = std::move(bytes);
   } catch (const CFileException&) {
     const auto* stream = dynamic_cast<const KGsfArchiveStream*>(opened.archive.get());
-    return Failed(KContainerError::kDamaged,
-                  kUnreadStream + (stream != nullptr ? stream->Explanation() : std::string()) + ".");
+    return Failed<KContainerRead>(
+        KContainerError::kDamaged,
+        kUnreadStream + (stream != nullptr ? stream->Explanation() : std::string()) + ".");
   } catch (const std::bad_alloc&) {
-    return Failed(KContainerError::kDamaged, kUnreadStream + std::string("."));
+    return Failed<KContainerRead>(KContainerError::kDamaged, kUnreadStream + std::string("."));
   }
   return result;
 }
