@@ -1332,9 +1332,11 @@ void MusicLineReader::MergeOverlay() {
     marks.emplace_back(mark, MapColumn(secondMap, mark->GetPos()));
     StretchToMergedColumns(*mark, secondMap);
   }
-  for (const auto& [mark, at] : marks) {
-    mark->SetPos(at);
-    m_line->AddAttachment(mark);
+  // Each goes before those already at its column: the last first, so that
+  // the marks of one column (chord names written in a row) keep their order.
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    it->first->SetPos(it->second);
+    m_line->AddAttachment(it->first);
   }
   // So does an ending opened in either voice.
   if (m_ending > 0 && m_endingFirst >= m_barStartCol)
