@@ -69,6 +69,19 @@ int DecorationCode(std::string_view name) {
   return 0;
 }
 
+// The bowing sign a column holds on a row instead of the given one: a
+// down-bow (76) and an up-bow (77) share a row only by one turning into the
+// other. -1 for the other decorations.
+int PairedSymbol(int code) { return code == 76 ? 77 : code == 77 ? 76 : -1; }
+
+// Whether the column holds the entry (row and code).
+bool HasEntry(const KChord& chord, int row, int code) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return true;
+  }
+  return false;
+}
+
 int PitchOfLetter(char c) {
   static constexpr int kUpper[7] = {49, 51, 40, 42, 44, 45, 47};  // A..G
   static constexpr int kLower[7] = {61, 63, 52, 54, 56, 57, 59};  // a..g
@@ -942,6 +955,16 @@ void MusicLineReader::AddPendingSymbols(KChord& column) {
       }
     }
     if (row < 0) row = 0;
+    // A sign added on a row where its partner stands would turn that one
+    // into it (an up-bow into a down-bow): the column keeps both ("uv[fg]"),
+    // the later one on the first row above that holds neither.
+    const auto pairedOn = [&](int at) {
+      return HasEntry(column, at, symbol) || HasEntry(column, at, PairedSymbol(symbol));
+    };
+    if (PairedSymbol(symbol) >= 0 && !HasEntry(column, row, symbol)) {
+      while (row > 0 && pairedOn(row)) --row;
+      if (pairedOn(row)) continue;
+    }
     if (column.AddNote(row, symbol, packed) >= 0) m_lastSymbolRow = row;
   }
   m_pendingSymbols.clear();
@@ -1147,15 +1170,6 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
   }
   line.UpdateTimeSigCache();
   return voice;
-}
-
-// Sets the stems of the column's notes one way: voice 0 up, voice 1 down.
-// Whether the column holds the entry (row and code).
-bool HasEntry(const KChord& chord, int row, int code) {
-  for (int i = 0; i < chord.GetNoteCount(); ++i) {
-    if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return true;
-  }
-  return false;
 }
 
 // Whether the column holds a dot on the row.

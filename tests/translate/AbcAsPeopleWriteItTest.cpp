@@ -189,4 +189,15 @@ TEST_F(AbcReaderTest, UpBowAndDownBowAreTheirOwnSymbols) {
   EXPECT_LT(columns.find("down-bow@"), columns.find("up-bow@")) << columns;
 }
 
+TEST_F(AbcReaderTest, BothBowingSignsBeforeOneChordAreKept) {
+  ClearPending();
+  std::unique_ptr<KLineObj> line = Read("uv[fg] a");
+  auto* staff = dynamic_cast<KStaffLine*>(line.get());
+  ASSERT_NE(staff, nullptr);
+  const std::string columns = DumpColumns(*staff);
+  const std::string chord = columns.substr(0, columns.find('\n', columns.find("up-bow@")));
+  EXPECT_NE(chord.find("up-bow@"), std::string::npos) << columns;
+  EXPECT_NE(chord.find("down-bow@"), std::string::npos) << columns;
+}
+
 }  // namespace
