@@ -50,7 +50,8 @@ std::string Dump(KStaffLine& line) {
     if (a == nullptr) continue;
     out += musicnames::ExtendedObjectWord(a->GetKind()) + " " + std::to_string(a->GetPos()) + "+" +
            std::to_string(a->GetOffset().x + a->GetSize().cx) + (a->IsSlurOnly() ? " slur-only" : "") +
-           (a->GetKind() == KExtendedObj::kTextBox ? " \"" + std::string(a->GetText().View()) + "\"" : "") + "\n";
+           (a->GetKind() == KExtendedObj::kTextBox ? " \"" + std::string(a->GetText().View()) + "\"" : "") +
+           "\n";
   }
   return out;
 }

@@ -386,10 +386,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   }
   const int barStart = firstTimed->start;
   std::set<int> onsets;
+  std::multiset<int> columnStarts;  // (one for each column of notes or rest)
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
-    if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest))
+    if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest)) {
       onsets.insert(timed.start);
+      columnStarts.insert(timed.start);
+    }
   }
   // A rest alone in its column that starts with an earlier column (the
   // other voice's rest, as the line's time has it) reads back into that
@@ -438,6 +441,15 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // A rest alone is the rest of the voice that is behind.
       const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
       parts[behind].assign(static_cast<std::size_t>(column->GetNoteCount()), true);
+      // Read back, it joins a column of the other voice that starts with it,
+      // whose notes would take its decoration: a sign on a rest sounds
+      // nothing, and is left out there.
+      if (columnStarts.count(timed.start) > 1) {
+        for (int i = 0; i < column->GetNoteCount(); ++i) {
+          if (DecorationText(column->GetNote(i).code) != nullptr)
+            parts[behind][static_cast<std::size_t>(i)] = false;
+        }
+      }
     } else {
       for (const int voice : {kUpper, kLower})
         parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
