@@ -437,8 +437,12 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     }
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
-    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower]) {
-      // A rest alone is the rest of the voice that is behind.
+    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower] &&
+        std::max(clock[kUpper], clock[kLower]) > timed.start) {
+      // A rest alone is the rest of the voice that is behind, while the
+      // other one still sounds. (Where neither does, the one behind catches
+      // up in rests that read back into the bar's columns, and the rest is
+      // the voice's its row says, as where both are even.)
       const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
       parts[behind].assign(static_cast<std::size_t>(column->GetNoteCount()), true);
       // Read back, it joins a column of the other voice that starts with it,
