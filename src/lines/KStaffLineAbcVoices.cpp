@@ -394,6 +394,20 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       columnStarts.insert(timed.start);
     }
   }
+  // When a column of the upper voice's notes starts (and the last such
+  // column there): read back, a column of the lower voice before it that
+  // starts with it joins it, and so do the grace notes before them, which
+  // that column writes in the upper voice.
+  std::map<int, int> upperNoteStarts;
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (byLength || timed.kind != KColumnTime::Kind::kNotes) continue;
+    const EntryMask upper = VoicePart(*column, timed, kUpper);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      if (upper[i] && IsNoteEntry(column->GetNote(static_cast<int>(i)).code))
+        upperNoteStarts[timed.start] = column->GetPos();
+    }
+  }
   // A rest alone in its column that starts with an earlier column (the
   // other voice's rest, as the line's time has it) reads back into that
   // column: the signs before it (a slur's start) go before that column.
@@ -665,7 +679,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
       }
       if (voice == tupletVoice) text += tupletSigns;
-      if (voice == signsVoice && !graces.empty()) {
+      if (voice == signsVoice && !graces.empty() &&
+          (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] < pos)) {
         text += "{" + graces + "}";
         graces.clear();
       }

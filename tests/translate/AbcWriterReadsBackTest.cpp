@@ -148,6 +148,42 @@ INSTANTIATE_TEST_SUITE_P(Columns, TempoMarkOverNotes,
                                            TempoOverNotesCase{"ARest", "z2 DE F4|"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Columns of the two voices of a bar that start together stand as one
+// column when read back; the staff may hold them apart, the lower voice's
+// first. What the writer puts between or before them goes where the column
+// read back puts it.
+struct ApartColumnsCase {
+  const char* name;
+  bool graceBefore;  // grace notes before the lower voice's note
+};
+
+void PrintTo(const ApartColumnsCase& c, std::ostream* out) { *out << c.name; }
+
+class ColumnsThatStartTogether : public AbcWriterReadsBack,
+                                 public ::testing::WithParamInterface<ApartColumnsCase> {};
+
+TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
+  // A sixteenth of the lower voice beside the upper voice's rest, then an
+  // eighth of the lower voice and an upper chord of eighths, both after it.
+  KStaffLine staff;
+  auto add = [&staff](int pos, std::initializer_list<std::pair<int, int>> entries) {
+    auto* column = new KChord(pos);
+    for (const auto& [row, code] : entries) column->AddNote(row, code);
+    staff.GetObjList()->AddTail(column);
+    return column;
+  };
+  add(2, {{16, 3}, {17, 3}, {18, 18}});
+  if (GetParam().graceBefore) add(4, {{12, 4}})->SetNoteStyle(4, -1);
+  add(7, {{16, 1}});
+  add(8, {{16, 0}, {18, 0}});
+  ExpectReadsBack(staff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
+                         ::testing::Values(ApartColumnsCase{"Alone", false},
+                                           ApartColumnsCase{"AfterGraceNotes", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A staff of random columns: notes of every length with dots, rests, chords,
 // accidentals and bars, on any row of the staff, in any clef and key.
 std::unique_ptr<KStaffLine> RandomStaff(unsigned seed) {
