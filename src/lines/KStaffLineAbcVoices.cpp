@@ -117,16 +117,18 @@ bool HasUnequalNotes(const KChord& column, const EntryMask* mask) {
 }
 
 // Two notes of the column on one row, one in each voice (stems up and
-// down): a unison of two voices, which a chord would read back as one note.
+// down, or a whole note or breve beside a note of a stem): a unison of two
+// voices, which a chord would read back as one note.
 bool HasUnisonOfVoices(const KChord& column) {
+  const auto stemmed = [](int code) { return code < KChord::kWholeNote; };
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair a = column.GetNote(i);
-    if (!IsNoteEntry(a.code) || a.code >= KChord::kWholeNote) continue;
+    if (!IsNoteEntry(a.code)) continue;
     for (int j = i + 1; j < column.GetNoteCount(); ++j) {
       const NotePair b = column.GetNote(j);
-      if (IsNoteEntry(b.code) && b.code < KChord::kWholeNote && b.position == a.position &&
-          a.code % 2 != b.code % 2)
-        return true;
+      if (!IsNoteEntry(b.code) || b.position != a.position || (!stemmed(a.code) && !stemmed(b.code)))
+        continue;
+      if (!stemmed(a.code) || !stemmed(b.code) || a.code % 2 != b.code % 2) return true;
     }
   }
   return false;
