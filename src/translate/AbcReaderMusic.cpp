@@ -1380,6 +1380,13 @@ void MusicLineReader::ReadSymbols() {
     const char c = m_text[m_pos];
     const char next = At(m_pos + 1);
     bool completes = true;
+    // A bar line inside a chord left open ("[Ce|") ends the chord first: its
+    // notes sound before the bar, as a chord open at the line's end does.
+    if (m_inChord && (c == '|' || (c == ':' && (next == '|' || next == ':')))) {
+      AddChordNotes(1, 1);
+      m_inChord = false;
+      CompleteColumn();
+    }
     // A bar line ends the overlay: its notes join the bar's columns first.
     if (m_overlayMain != nullptr && !m_inChord &&
         (c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|'))) {
