@@ -49,7 +49,9 @@ std::string Dump(KStaffLine& line) {
     const auto* a = dynamic_cast<const KExtendedObj*>(line.GetAttachments()->GetNext(node));
     if (a == nullptr) continue;
     out += musicnames::ExtendedObjectWord(a->GetKind()) + " " + std::to_string(a->GetPos()) + "+" +
-           std::to_string(a->GetOffset().x + a->GetSize().cx) + (a->IsSlurOnly() ? " slur-only" : "") + "\n";
+           std::to_string(a->GetOffset().x + a->GetSize().cx) + (a->IsSlurOnly() ? " slur-only" : "") +
+           (a->GetKind() == KExtendedObj::kTextBox ? " \"" + std::string(a->GetText().View()) + "\"" : "") +
+           "\n";
   }
   return out;
 }

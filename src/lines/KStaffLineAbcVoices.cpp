@@ -117,16 +117,18 @@ bool HasUnequalNotes(const KChord& column, const EntryMask* mask) {
 }
 
 // Two notes of the column on one row, one in each voice (stems up and
-// down): a unison of two voices, which a chord would read back as one note.
+// down, or a whole note or breve beside a note of a stem): a unison of two
+// voices, which a chord would read back as one note.
 bool HasUnisonOfVoices(const KChord& column) {
+  const auto stemmed = [](int code) { return code < KChord::kWholeNote; };
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair a = column.GetNote(i);
-    if (!IsNoteEntry(a.code) || a.code >= KChord::kWholeNote) continue;
+    if (!IsNoteEntry(a.code)) continue;
     for (int j = i + 1; j < column.GetNoteCount(); ++j) {
       const NotePair b = column.GetNote(j);
-      if (IsNoteEntry(b.code) && b.code < KChord::kWholeNote && b.position == a.position &&
-          a.code % 2 != b.code % 2)
-        return true;
+      if (!IsNoteEntry(b.code) || b.position != a.position || (!stemmed(a.code) && !stemmed(b.code)))
+        continue;
+      if (!stemmed(a.code) || !stemmed(b.code) || a.code % 2 != b.code % 2) return true;
     }
   }
   return false;
@@ -386,10 +388,27 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   }
   const int barStart = firstTimed->start;
   std::set<int> onsets;
+  std::multiset<int> columnStarts;  // (one for each column of notes or rest)
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
-    if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest))
+    if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest)) {
       onsets.insert(timed.start);
+      columnStarts.insert(timed.start);
+    }
+  }
+  // When a column of the upper voice's notes starts (and the last such
+  // column there): read back, a column of the lower voice before it that
+  // starts with it joins it, and so do the grace notes before them, which
+  // that column writes in the upper voice.
+  std::map<int, int> upperNoteStarts;
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (byLength || timed.kind != KColumnTime::Kind::kNotes) continue;
+    const EntryMask upper = VoicePart(*column, timed, kUpper);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      if (upper[i] && IsNoteEntry(column->GetNote(static_cast<int>(i)).code))
+        upperNoteStarts[timed.start] = column->GetPos();
+    }
   }
   // A rest alone in its column that starts with an earlier column (the
   // other voice's rest, as the line's time has it) reads back into that
@@ -434,10 +453,23 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     }
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
-    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower]) {
-      // A rest alone is the rest of the voice that is behind.
+    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower] &&
+        std::max(clock[kUpper], clock[kLower]) > timed.start) {
+      // A rest alone is the rest of the voice that is behind, while the
+      // other one still sounds. (Where neither does, the one behind catches
+      // up in rests that read back into the bar's columns, and the rest is
+      // the voice's its row says, as where both are even.)
       const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
       parts[behind].assign(static_cast<std::size_t>(column->GetNoteCount()), true);
+      // Read back, it joins a column of the other voice that starts with it,
+      // whose notes would take its decoration: a sign on a rest sounds
+      // nothing, and is left out there.
+      if (columnStarts.count(timed.start) > 1) {
+        for (int i = 0; i < column->GetNoteCount(); ++i) {
+          if (DecorationText(column->GetNote(i).code) != nullptr)
+            parts[behind][static_cast<std::size_t>(i)] = false;
+        }
+      }
     } else {
       for (const int voice : {kUpper, kLower})
         parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
@@ -649,7 +681,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
       }
       if (voice == tupletVoice) text += tupletSigns;
-      if (voice == signsVoice && !graces.empty()) {
+      if (voice == signsVoice && !graces.empty() &&
+          (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] < pos)) {
         text += "{" + graces + "}";
         graces.clear();
       }

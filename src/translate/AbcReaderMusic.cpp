@@ -69,6 +69,19 @@ int DecorationCode(std::string_view name) {
   return 0;
 }
 
+// The bowing sign a column holds on a row instead of the given one: a
+// down-bow (76) and an up-bow (77) share a row only by one turning into the
+// other. -1 for the other decorations.
+int PairedSymbol(int code) { return code == 76 ? 77 : code == 77 ? 76 : -1; }
+
+// Whether the column holds the entry (row and code).
+bool HasEntry(const KChord& chord, int row, int code) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return true;
+  }
+  return false;
+}
+
 int PitchOfLetter(char c) {
   static constexpr int kUpper[7] = {49, 51, 40, 42, 44, 45, 47};  // A..G
   static constexpr int kLower[7] = {61, 63, 52, 54, 56, 57, 59};  // a..g
@@ -942,6 +955,16 @@ void MusicLineReader::AddPendingSymbols(KChord& column) {
       }
     }
     if (row < 0) row = 0;
+    // A sign added on a row where its partner stands would turn that one
+    // into it (an up-bow into a down-bow): the column keeps both ("uv[fg]"),
+    // the later one on the first row above that holds neither.
+    const auto pairedOn = [&](int at) {
+      return HasEntry(column, at, symbol) || HasEntry(column, at, PairedSymbol(symbol));
+    };
+    if (PairedSymbol(symbol) >= 0 && !HasEntry(column, row, symbol)) {
+      while (row > 0 && pairedOn(row)) --row;
+      if (pairedOn(row)) continue;
+    }
     if (column.AddNote(row, symbol, packed) >= 0) m_lastSymbolRow = row;
   }
   m_pendingSymbols.clear();
@@ -1149,15 +1172,6 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
   return voice;
 }
 
-// Sets the stems of the column's notes one way: voice 0 up, voice 1 down.
-// Whether the column holds the entry (row and code).
-bool HasEntry(const KChord& chord, int row, int code) {
-  for (int i = 0; i < chord.GetNoteCount(); ++i) {
-    if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return true;
-  }
-  return false;
-}
-
 // Whether the column holds a dot on the row.
 bool HasDotOnRow(const KChord& chord, int row) {
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
@@ -1332,9 +1346,11 @@ void MusicLineReader::MergeOverlay() {
     marks.emplace_back(mark, MapColumn(secondMap, mark->GetPos()));
     StretchToMergedColumns(*mark, secondMap);
   }
-  for (const auto& [mark, at] : marks) {
-    mark->SetPos(at);
-    m_line->AddAttachment(mark);
+  // Each goes before those already at its column: the last first, so that
+  // the marks of one column (chord names written in a row) keep their order.
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    it->first->SetPos(it->second);
+    m_line->AddAttachment(it->first);
   }
   // So does an ending opened in either voice.
   if (m_ending > 0 && m_endingFirst >= m_barStartCol)
@@ -1364,6 +1380,13 @@ void MusicLineReader::ReadSymbols() {
     const char c = m_text[m_pos];
     const char next = At(m_pos + 1);
     bool completes = true;
+    // A bar line inside a chord left open ("[Ce|") ends the chord first: its
+    // notes sound before the bar, as a chord open at the line's end does.
+    if (m_inChord && (c == '|' || (c == ':' && (next == '|' || next == ':')))) {
+      AddChordNotes(1, 1);
+      m_inChord = false;
+      CompleteColumn();
+    }
     // A bar line ends the overlay: its notes join the bar's columns first.
     if (m_overlayMain != nullptr && !m_inChord &&
         (c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|'))) {

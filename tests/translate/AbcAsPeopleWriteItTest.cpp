@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Decorations are not notes.
         NotesCase{"decorations", "K:C\n!fff!B !trill!c +upbow+d !>!e", "B4:240 C5:240 D5:240 E5:240"},
         NotesCase{"lone exclamation mark", "K:C\nAB!c", "A4:240 B4:240 C5:240"},
+        // A bar line ends a chord left open; in an overlay too.
+        NotesCase{"bar line inside an open chord", "K:C\n[ce|d", "[E5 C5]:240 D5:240"},
+        NotesCase{"bar line inside an open chord of an overlay", "K:C\nd2 B2 & z2 B2 & [c2|",
+                  "[D5 C5]:480 [B4 B4]:480"},
         // An invisible rest keeps its time.
         NotesCase{"invisible rest", "K:C\nA x B", "A4:240 z:240 B4:240"},
         // A title continued with "\" gives no music.
@@ -187,6 +191,17 @@ TEST_F(AbcReaderTest, UpBowAndDownBowAreTheirOwnSymbols) {
   EXPECT_NE(columns.find("down-bow@"), std::string::npos) << columns;
   EXPECT_NE(columns.find("up-bow@"), std::string::npos) << columns;
   EXPECT_LT(columns.find("down-bow@"), columns.find("up-bow@")) << columns;
+}
+
+TEST_F(AbcReaderTest, BothBowingSignsBeforeOneChordAreKept) {
+  ClearPending();
+  std::unique_ptr<KLineObj> line = Read("uv[fg] a");
+  auto* staff = dynamic_cast<KStaffLine*>(line.get());
+  ASSERT_NE(staff, nullptr);
+  const std::string columns = DumpColumns(*staff);
+  const std::string chord = columns.substr(0, columns.find('\n', columns.find("up-bow@")));
+  EXPECT_NE(chord.find("up-bow@"), std::string::npos) << columns;
+  EXPECT_NE(chord.find("down-bow@"), std::string::npos) << columns;
 }
 
 }  // namespace

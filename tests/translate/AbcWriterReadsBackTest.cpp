@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/4\nK:C clef=alto\nC D E F|G A B c|]\nK:C clef=tenor\nA, B, C D|]"},
         Tune{"OctaveClefAndLongNotes", "X:1\nM:4/4\nL:1/8\nK:Em clef=treble-8\nE8|B,4 E4|e16|]"},
         Tune{"ChordNamesOverOneNote", "X:1\nM:3/4\nL:1/8\nK:G\n\"G\"\"Em\"\"C\"G2 B2 \"D7\"d2|]"},
+        Tune{"ChordNamesOverANoteOfATwoVoiceBar", "X:1\nM:4/4\nL:1/8\nK:C\n\"G\"\"Em\"\"C\"d3/2G/2 & C2|]"},
+        Tune{"BowingSignsOfBothVoicesOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\nuf & vg z6|]"},
+        Tune{"StaccatoOnARestThatStartsWithTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nd & E2 e2 .z4|]"},
+        Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
+        Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
         Tune{"TwoVoicesInABar",
              "X:1\nM:4/4\nL:1/8\nK:D\neeee eeee & E4 E4|d>c B2 A4 & z2 F2 ^G4|{g}f4 e4 & [DF]8|]"},
@@ -142,6 +147,42 @@ INSTANTIATE_TEST_SUITE_P(Columns, TempoMarkOverNotes,
                          ::testing::Values(TempoOverNotesCase{"ANote", "C2 DE F4|"},
                                            TempoOverNotesCase{"AChord", "[C,G,E]4 G4|"},
                                            TempoOverNotesCase{"ARest", "z2 DE F4|"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Columns of the two voices of a bar that start together stand as one
+// column when read back; the staff may hold them apart, the lower voice's
+// first. What the writer puts between or before them goes where the column
+// read back puts it.
+struct ApartColumnsCase {
+  const char* name;
+  bool graceBefore;  // grace notes before the lower voice's note
+};
+
+void PrintTo(const ApartColumnsCase& c, std::ostream* out) { *out << c.name; }
+
+class ColumnsThatStartTogether : public AbcWriterReadsBack,
+                                 public ::testing::WithParamInterface<ApartColumnsCase> {};
+
+TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
+  // A sixteenth of the lower voice beside the upper voice's rest, then an
+  // eighth of the lower voice and an upper chord of eighths, both after it.
+  KStaffLine staff;
+  auto add = [&staff](int pos, std::initializer_list<std::pair<int, int>> entries) {
+    auto* column = new KChord(pos);
+    for (const auto& [row, code] : entries) column->AddNote(row, code);
+    staff.GetObjList()->AddTail(column);
+    return column;
+  };
+  add(2, {{16, 3}, {17, 3}, {18, 18}});
+  if (GetParam().graceBefore) add(4, {{12, 4}})->SetNoteStyle(4, -1);
+  add(7, {{16, 1}});
+  add(8, {{16, 0}, {18, 0}});
+  ExpectReadsBack(staff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
+                         ::testing::Values(ApartColumnsCase{"Alone", false},
+                                           ApartColumnsCase{"AfterGraceNotes", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A staff of random columns: notes of every length with dots, rests, chords,
