@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace raster {
 
@@ -120,12 +121,32 @@ namespace {
 // source row from sx on, the destination row from x0 to x1. `oneKeeps`: the
 // operation leaves the destination's colour as it is under a monochrome
 // source's 1 bits (a symbol ANDed on in white), so that a byte of them only
-// makes its eight pixels opaque.
+// makes its eight pixels opaque, and on an `opaque` surface leaves them
+// untouched. `zeroResult`: the colour the 0 bits give whatever lies beneath
+// (black ANDed on, white ORed on), written without reading the destination.
 template <typename Combine>
 void BlitRow(const PixelSurface& src, int sy, int sx, std::uint32_t* row, int x0, int x1, RgbWord zero,
-             RgbWord one, bool oneKeeps, Combine combine) {
+             RgbWord one, bool oneKeeps, bool opaque, std::optional<RgbWord> zeroResult, Combine combine) {
   const BYTE* in = src.bits + static_cast<std::ptrdiff_t>(sy) * src.stride;
-  if (src.IsMono()) {
+  if (src.IsMono() && oneKeeps && opaque) {
+    // The 1 bits change nothing on an opaque surface: only the 0 bits are
+    // written, with the destination read only when their result needs it.
+    const auto pixel = [&](int x) {
+      row[x] = 0xFF000000u | (zeroResult ? *zeroResult : combine(zero, row[x] & 0xFFFFFFu) & 0xFFFFFFu);
+    };
+    int x = x0;
+    int bit = sx;
+    for (; x < x1 && (bit & 7) != 0; ++x, ++bit)
+      if ((in[bit >> 3] & (0x80 >> (bit & 7))) == 0) pixel(x);
+    for (; x + 8 <= x1; x += 8, bit += 8) {
+      const BYTE byte = in[bit >> 3];
+      if (byte == 0xFF) continue;
+      for (int k = 0; k < 8; ++k)
+        if ((byte & (0x80 >> k)) == 0) pixel(x + k);
+    }
+    for (; x < x1; ++x, ++bit)
+      if ((in[bit >> 3] & (0x80 >> (bit & 7))) == 0) pixel(x);
+  } else if (src.IsMono()) {
     const auto pixel = [&](int x, int bit) {
       const RgbWord s = (in[bit >> 3] & (0x80 >> (bit & 7))) ? one : zero;
       row[x] = 0xFF000000u | (combine(s, row[x] & 0xFFFFFFu) & 0xFFFFFFu);
@@ -166,29 +187,33 @@ void BlitUnstretched(PixelSurface& dest, const CRect& destRect, CRect area, cons
   const RgbWord pattern = dest.Native(colors.pattern);
   // White under AND, black under OR and XOR change nothing.
   const bool oneKeeps = (code == 0x88 && one == 0xFFFFFFu) || ((code == 0xEE || code == 0x66) && one == 0u);
+  // Black under AND and white under OR give themselves.
+  std::optional<RgbWord> zeroResult;
+  if ((code == 0x88 && zero == 0u) || (code == 0xEE && zero == 0xFFFFFFu)) zeroResult = zero;
+  const bool opaque = colors.destOpaque;
   for (int y = area.top; y < area.bottom; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(dest.bits + static_cast<std::ptrdiff_t>(y) * dest.stride);
     const int sy = y + dy;
     const int sx = area.left + dx;
     switch (code) {
       case 0xCC:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, false,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, false, opaque, zeroResult,
                 [](RgbWord s, RgbWord) { return s; });
         break;
       case 0x88:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps, opaque, zeroResult,
                 [](RgbWord s, RgbWord d) { return s & d; });
         break;
       case 0xEE:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps, opaque, zeroResult,
                 [](RgbWord s, RgbWord d) { return s | d; });
         break;
       case 0x66:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, oneKeeps, opaque, zeroResult,
                 [](RgbWord s, RgbWord d) { return s ^ d; });
         break;
       default:
-        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, false,
+        BlitRow(src, sy, sx, row, area.left, area.right, zero, one, false, opaque, zeroResult,
                 [code, pattern](RgbWord s, RgbWord d) { return ApplyRop3(code, pattern, s, d); });
         break;
     }

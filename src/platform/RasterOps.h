@@ -46,6 +46,10 @@ struct BlitColors {
   RgbWord sourceBkColor = 0xFFFFFF;  // source: colour pixels equal to it become 1 on a monochrome destination
   RgbWord pattern = 0xFFFFFF;        // the destination's brush colour
   bool hasPattern = true;            // false for a null brush: pattern operations paint nothing
+  // Every destination pixel inside the clip already holds 0xFF in its top
+  // byte (a window image painted over its background): a pixel whose colour
+  // stays need not be written again.
+  bool destOpaque = false;
 };
 
 // Copies srcRect of source onto destRect of dest (stretching when the sizes

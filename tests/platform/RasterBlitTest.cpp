@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,25 +86,35 @@ TEST(RasterBlit, UnstretchedBlitsPaintWhatTheDefinitionSays) {
   };
   const Colours colourPairs[] = {{0x123456, 0xFEDCBA}, {0x000000, 0xFFFFFF}, {0xFFFFFF, 0x000000}};
   std::mt19937 random(7);
-  for (const int sourceBits : {1, 32}) {
-    for (const bool mostlySet : {false, true}) {
-      for (const Colours& pair : colourPairs) {
-        for (const Place& place : places) {
-          for (const DWORD rop : rops) {
-            Surface dest(40, 30, 32, random);
-            Surface source(26, 18, sourceBits, random, mostlySet);
-            raster::BlitColors colors;
-            colors.textColor = pair.text;
-            colors.bkColor = pair.background;
-            colors.pattern = 0x00FF80;
-            const CRect srcRect(place.sourceAt, place.dest.Size());
-            const std::vector<RgbWord> expected =
-                Expected(dest.pixels, place.dest, place.clip, source.pixels, srcRect, rop, colors);
-            raster::Blit(dest.pixels, place.dest, place.clip, source.pixels, srcRect, rop, BLACKONWHITE,
-                         colors);
-            EXPECT_EQ(Pixels(dest.pixels), expected)
-                << place.what << ", source of " << sourceBits << " bits" << (mostlySet ? " mostly set" : "")
-                << ", colours " << std::hex << pair.text << " on " << pair.background << ", rop " << rop;
+  // An opaque destination (its pixels' top bytes known to be 0xFF) is left
+  // alone where the source changes nothing: the same picture either way.
+  for (const bool opaque : {false, true}) {
+    for (const int sourceBits : {1, 32}) {
+      for (const bool mostlySet : {false, true}) {
+        for (const Colours& pair : colourPairs) {
+          for (const Place& place : places) {
+            for (const DWORD rop : rops) {
+              Surface dest(40, 30, 32, random);
+              Surface source(26, 18, sourceBits, random, mostlySet);
+              raster::BlitColors colors;
+              colors.textColor = pair.text;
+              colors.bkColor = pair.background;
+              colors.pattern = 0x00FF80;
+              colors.destOpaque = opaque;
+              const CRect srcRect(place.sourceAt, place.dest.Size());
+              const std::vector<RgbWord> expected =
+                  Expected(dest.pixels, place.dest, place.clip, source.pixels, srcRect, rop, colors);
+              raster::Blit(dest.pixels, place.dest, place.clip, source.pixels, srcRect, rop, BLACKONWHITE,
+                           colors);
+              const bool allOpaque = std::all_of(dest.words.begin(), dest.words.end(),
+                                                 [](std::uint32_t w) { return (w >> 24) == 0xFF; });
+              EXPECT_EQ(Pixels(dest.pixels), expected)
+                  << place.what << ", source of " << sourceBits << " bits" << (mostlySet ? " mostly set" : "")
+                  << ", colours " << std::hex << pair.text << " on " << pair.background << ", rop " << rop
+                  << (opaque ? ", opaque destination" : "");
+              EXPECT_TRUE(allOpaque) << place.what << ", rop " << rop
+                                     << (opaque ? ", opaque destination" : "");
+            }
           }
         }
       }

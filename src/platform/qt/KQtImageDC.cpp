@@ -363,6 +363,7 @@ bool KQtImageDC::DeviceBltPixels(const CRect& dest, const PixelSurface& source, 
   colors.sourceBkColor = RgbFromColorRef(sourceBkColor);
   colors.pattern = RgbFromColorRef(SelectedBrush().lbColor);
   colors.hasPattern = HasBrush();
+  colors.destOpaque = m_windowOpaque && !IsMemoryDC();
   PixelSurface target = Target();
   raster::Blit(target, dest, DeviceClip(), source, sourceRect, rop, GetStretchBltMode(), colors);
   Touch();

@@ -27,6 +27,11 @@ class KQtImageDC : public CDC {
 
   std::optional<PixelSurface> ReadablePixels() const override;
 
+  // Tells the device context that every pixel of the image it may draw on
+  // (within its clip) holds 0xFF in its top byte, as a window's background
+  // just filled does, so that blits skip the pixels they leave as they are.
+  void MarkOpaque() { m_windowOpaque = true; }
+
  protected:
   void DeviceLine(const CPoint& from, const CPoint& to) override;
   void DevicePolyline(const std::vector<CPoint>& points) override;
@@ -64,4 +69,5 @@ class KQtImageDC : public CDC {
   void Combine(const raster::ShapeMask& mask);
 
   PixelSurface m_window;
+  bool m_windowOpaque = false;
 };

@@ -424,6 +424,9 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
       std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left(), area.width(), background);
     if (!m_view) return;
     KQtImageDC dc(target);
+    // Every pixel it may draw on (the area, its clip) now holds the opaque
+    // background.
+    dc.MarkOpaque();
     const POINT scroll = GetScrollPosition();
     dc.SetWindowOrg(scroll.x, scroll.y);
     dc.IntersectClipRect(area.left() + scroll.x, area.top() + scroll.y, area.right() + 1 + scroll.x,
