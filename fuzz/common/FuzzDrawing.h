@@ -1,30 +1,42 @@
 #pragma once
 // Drawing and printing a score view without a window system, as the targets
 // that read outside values into a score or the preferences do: the whole
-// score drawn on a recording device context (the headless one the tests
-// draw on), then paginated and printed page by page to a recording printer.
+// score drawn on a device context that keeps the drawing state and paints
+// nothing, then paginated and printed page by page to a printer of that kind.
 // Whatever values reached the view, drawing and printing must not overflow,
 // read out of bounds or hang.
 
+#include <memory>
+
 #include "FuzzEnvironment.h"
+#include "platform/CDC.h"
 #include "platform/FakeUiPort.h"
 #include "platform/PrintJob.h"
-#include "platform/RecordingDC.h"
 #include "view/CStavlinView.h"
 
 // A device context that keeps the drawing state as the recording one does but
-// writes nothing down: a target draws far more than anyone reads, and
-// describing every call as text would spend its time there.
-class SilentDC : public RecordingDC {
+// paints nothing and writes nothing down, nor do the memory device contexts
+// made from it (one for each symbol picture drawn): a target draws far more
+// than anyone reads, and describing every call as text would spend its time
+// there.
+class SilentDC : public CDC {
  public:
-  using RecordingDC::RecordingDC;
+  explicit SilentDC(const DeviceCaps& caps = DeviceCaps(), bool printing = false, bool memory = false)
+      : CDC(caps, nullptr, printing, memory) {}
 
  protected:
-  bool IsRecording() const override { return false; }
+  std::unique_ptr<CDC> NewCompatibleDC(const DeviceCaps& caps) override {
+    return std::make_unique<SilentDC>(caps, false, true);
+  }
+  // Symbol pictures go as they go on the program's devices: straight from
+  // their pixels on a screen, through a memory device context on a printer.
+  bool DeviceBltPixels(const CRect&, const PixelSurface&, const CRect&, COLORREF, DWORD) override {
+    return IsPrinting() == FALSE;
+  }
 };
 
-// A printer of 8 x 10.5 inches at 360 dots per inch whose pages are recorded
-// and let go page by page.
+// A printer of 8 x 10.5 inches at 360 dots per inch whose pages are drawn on
+// a silent device context.
 class FuzzPrintTarget : public KPrintTarget {
  public:
   FuzzPrintTarget() : m_dc(Caps(), true) {}
@@ -38,18 +50,13 @@ class FuzzPrintTarget : public KPrintTarget {
   }
   int GetOrientation() const override { return m_orientation; }
   void SetOrientation(int value) override { m_orientation = value; }
-  CDC* BeginPainting() override {
-    m_dc.Clear();
-    return &m_dc;
-  }
+  CDC* BeginPainting() override { return &m_dc; }
   bool NewPage() override {
     ++pages;
-    m_dc.Clear();
     return true;
   }
   bool EndPainting() override {
     ++pages;
-    m_dc.Clear();
     return true;
   }
   int pages = 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FuzzSymbolLoader.h"
 #include "chords/KChordLineServicesImpl.h"
 #include "common/AppServices.h"
 #include "common/Globals.h"
@@ -21,6 +22,7 @@
 #include "platform/FakeUiPort.h"
 #include "platform/RecordingDC.h"
 #include "platform/SettingsStore.h"
+#include "platform/SymbolLoader.h"
 #include "platform/UiPort.h"
 #include "translate/AbcReaderState.h"
 #include "translate/KTextLineTranslatorImpl.h"
@@ -48,6 +50,9 @@ class FuzzUiPort : public FakeUiPort {
 struct Environment {
   FuzzUiPort ui;
   ScopedUiPort scope{ui};
+  // The symbol pictures the drawing targets draw, as the shell installs them.
+  FuzzSymbolLoader symbols;
+  ScopedSymbolLoader symbolScope{symbols};
   KTextLineTranslatorImpl translator;
 
   Environment() {
