@@ -62,11 +62,11 @@ void KStaffLine::MakeSpeedLine() {
   auto* cache = new KSpeedLine(m_type, m_key, &m_objects, 0, m_staffLength, m_indent, m_flags, CString());
   // What the line's setters would have passed on to a cache made with it.
   cache->SetGroup(m_groupId, m_group);
-  cache->SetKeySignature(m_layoutKey, m_layoutKey, 1);
   cache->SetSpaceAbove(m_spaceAbove, 0);
   cache->SetSpaceBelow(m_spaceBelow, 0);
   cache->SetFlagWord(m_flags);
   SetLinkedLine(cache);
+  MirrorKeyOnLinked();
 }
 
 // The cache is made on first use, from the line as it stands then: a long
