@@ -71,10 +71,9 @@ void KStaffLine::MakeSpeedLine() {
 
 // The cache is made on first use, from the line as it stands then: a long
 // tune wraps into tens of thousands of staves, of which few are ever drawn.
-// A reader holding a staff const may make its cache; the program's own const
-// staves (scratch lines for a key preview or a cell's row) never ask for it.
-KSpeedLine* KStaffLine::GetSpeedLine() const {
-  if (GetLinkedLine() == nullptr) const_cast<KStaffLine*>(this)->MakeSpeedLine();
+// Making it changes the staff, so only a staff held for change can ask.
+KSpeedLine* KStaffLine::GetSpeedLine() {
+  if (GetLinkedLine() == nullptr) MakeSpeedLine();
   return dynamic_cast<KSpeedLine*>(GetLinkedLine());
 }
 

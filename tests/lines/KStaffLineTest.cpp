@@ -23,7 +23,7 @@ std::unique_ptr<KStaffLine> LoadStaff(const Bytes& bytes) {
 }
 
 // The drawing cache mirrors the line's settings.
-void ExpectCacheMatches(const KStaffLine& staff) {
+void ExpectCacheMatches(KStaffLine& staff) {
   const KSpeedLine* cache = staff.GetSpeedLine();
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->GetType(), staff.GetType());
