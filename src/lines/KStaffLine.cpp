@@ -62,19 +62,18 @@ void KStaffLine::MakeSpeedLine() {
   auto* cache = new KSpeedLine(m_type, m_key, &m_objects, 0, m_staffLength, m_indent, m_flags, CString());
   // What the line's setters would have passed on to a cache made with it.
   cache->SetGroup(m_groupId, m_group);
-  cache->SetKeySignature(m_layoutKey, m_layoutKey, 1);
   cache->SetSpaceAbove(m_spaceAbove, 0);
   cache->SetSpaceBelow(m_spaceBelow, 0);
   cache->SetFlagWord(m_flags);
   SetLinkedLine(cache);
+  MirrorKeyOnLinked();
 }
 
 // The cache is made on first use, from the line as it stands then: a long
 // tune wraps into tens of thousands of staves, of which few are ever drawn.
-// A reader holding a staff const may make its cache; the program's own const
-// staves (scratch lines for a key preview or a cell's row) never ask for it.
-KSpeedLine* KStaffLine::GetSpeedLine() const {
-  if (GetLinkedLine() == nullptr) const_cast<KStaffLine*>(this)->MakeSpeedLine();
+// Making it changes the staff, so only a staff held for change can ask.
+KSpeedLine* KStaffLine::GetSpeedLine() {
+  if (GetLinkedLine() == nullptr) MakeSpeedLine();
   return dynamic_cast<KSpeedLine*>(GetLinkedLine());
 }
 

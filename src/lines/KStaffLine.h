@@ -135,8 +135,9 @@ class KStaffLine : public KListLine {
   // a staff line, else with null.
   void SetPartnerStaff(KListLine* partner) override;
 
-  // The drawing cache; null only when someone replaced it with another line.
-  KSpeedLine* GetSpeedLine() const;
+  // The drawing cache, made from the staff's settings the first time it is
+  // asked for; null only when someone replaced it with another line.
+  KSpeedLine* GetSpeedLine();
 
   // ---- Pitch and row mapping (KStaffLinePitch.cpp) ------------------------------
   // The pitch number (MIDI note - 20) that a note on the row sounds at the

@@ -146,8 +146,18 @@ void KListLine::SetKeySignature(int key, int groupKey, int keep) {
   if (keep == 0) m_key = key;
   m_layoutKey = m_groupId != kNoGroup ? std::max(m_key, groupKey) : key;
   if (m_layoutKey > kMaxKey || m_layoutKey < 0) m_layoutKey = 0;
-  if (m_linked != nullptr) m_linked->SetKeySignature(m_key, groupKey, keep);
+  // The cache takes the result rather than the arguments: with the key kept,
+  // a line outside a group lays out with the key given, which the cache's own
+  // rule would not reach from the kept key.
+  MirrorKeyOnLinked();
   m_changed = 1;
+}
+
+void KListLine::MirrorKeyOnLinked() {
+  if (m_linked == nullptr) return;
+  m_linked->m_key = m_key;
+  m_linked->m_layoutKey = m_layoutKey;
+  m_linked->m_changed = 1;
 }
 
 int KListLine::GetSpaceAbove(int sizeIndex) const {
@@ -271,9 +281,11 @@ void KListLine::CopyLayoutFrom(KListLine& other) {
   m_overrideBeats = 0;
   UpdateTimeSigCache();
   if (m_linked != nullptr) {
+    m_linked->SetStaffLength(m_staffLength);
     m_linked->SetIndent(m_indent);
     m_linked->SetSpaceAbove(m_spaceAbove, 0);
     m_linked->SetSpaceBelow(m_spaceBelow, 0);
+    MirrorKeyOnLinked();
   }
   m_changed = 1;
 }

@@ -92,6 +92,7 @@ class KListLine : public KLineObj {
   void SetSpaceBelow(int pixels, int scaled);
   // Unless keep is set, the key becomes `key`. The layout key is `key`, or in
   // a group the larger of the line's key and the group's key; above 15 it is 0.
+  // The linked line takes the key and layout key that result.
   void SetKeySignature(int key, int groupKey, int keep);
 
   // ---- Getters ------------------------------------------------------------------
@@ -179,7 +180,7 @@ class KListLine : public KLineObj {
   // The clef area and the key signature of note lines; 0 on other lines.
   int GetLeadInWidth(int sizeIndex) const;
   // Takes the other line's staff length, indent, spaces and its key at column
-  // 0; the time signature starts unset.
+  // 0, and passes them all to the linked line; the time signature starts unset.
   void CopyLayoutFrom(KListLine& other);
   // Transposition is made by the staff, tablature and chord lines.
   virtual std::unique_ptr<KLineObj> Transpose(int first, int last, int keySwitch, int targetKey,
@@ -436,6 +437,10 @@ class KListLine : public KLineObj {
   int m_timeSigColumn = -1;
   KListLine* m_linked = nullptr;
   int m_changed = 1;
+
+  // Gives the linked line (a drawing cache) this line's key and layout key as
+  // they stand, and marks it changed; nothing without one.
+  void MirrorKeyOnLinked();
 
  private:
   friend class KNoteEntry;

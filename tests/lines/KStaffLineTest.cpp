@@ -23,7 +23,7 @@ std::unique_ptr<KStaffLine> LoadStaff(const Bytes& bytes) {
 }
 
 // The drawing cache mirrors the line's settings.
-void ExpectCacheMatches(const KStaffLine& staff) {
+void ExpectCacheMatches(KStaffLine& staff) {
   const KSpeedLine* cache = staff.GetSpeedLine();
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->GetType(), staff.GetType());
@@ -171,6 +171,14 @@ TEST_F(KStaffLineTest, ACacheMadeOnFirstUseCarriesWhatWasSetBefore) {
          staff.SetGroup(3, nullptr);
          staff.SetKeySignature(2, 8, 0);
        }},
+      {"the layout of another line copied",
+       [](KStaffLine& staff, KStaffLine& other) {
+         other.SetStaffLength(480);
+         other.SetIndent(14);
+         other.SetKeySignature(7, 0, 0);
+         staff.CopyLayoutFrom(other);
+       }},
+      {"a key kept outside a group", [](KStaffLine& staff, KStaffLine&) { staff.SetKeySignature(9, 0, 1); }},
       {"the paired mark of an ungrouped staff",
        [](KStaffLine& staff, KStaffLine& other) { other.SetPartner(&staff); }},
       {"a flag set and one cleared",

@@ -1,3 +1,4 @@
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -325,12 +326,20 @@ TEST_F(KListLineTest, KeySignatureAndLayoutKey) {
       {-1, 12, 14, 0, 12, 12},                         // no group: the key
       {3, 12, 4, 0, 12, 12},   {3, 12, 14, 1, 5, 14},  // keep: the key stays
       {-1, 16, 0, 0, 16, 0},                           // a layout key above 15 is none
+      {-1, 9, 0, 1, 5, 9},                             // keep outside a group: laid out with the key given
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("group " + std::to_string(c.groupId) + " key " + std::to_string(c.key) + " keep " +
+                 std::to_string(c.keep));
     KListLine line(5, kTreble, 0, c.groupId, 0);
+    auto* cache = new KListLine(5, kTreble, 0, c.groupId, 0);
+    line.SetLinkedLine(cache);
     line.SetKeySignature(c.key, c.groupKey, c.keep);
     EXPECT_EQ(line.GetKey(), c.expectedKey);
     EXPECT_EQ(line.GetLayoutKey(), c.layoutKey);
+    // The drawing cache draws the same key signature at the same width.
+    EXPECT_EQ(cache->GetKey(), c.expectedKey);
+    EXPECT_EQ(cache->GetLayoutKey(), c.layoutKey);
   }
 }
 
@@ -525,7 +534,8 @@ TEST_F(KListLineTest, CopyLayoutTakesTheOtherLinesSettings) {
   other.SetSpaceBelow(41, 0);
   KListLine line(0, kTab, 0, -1, 0);
   line.SetTimeSignature(3, 480, 1);
-  auto* cache = new KListLine();
+  // A cache that already stands, as a tablature line's does from the start.
+  auto* cache = new KListLine(0, kTab, 0, -1, 0);
   line.SetLinkedLine(cache);
   line.CopyLayoutFrom(other);
   EXPECT_EQ(line.GetStaffLength(), 150);
@@ -537,7 +547,11 @@ TEST_F(KListLineTest, CopyLayoutTakesTheOtherLinesSettings) {
   EXPECT_EQ(line.GetStartBeats(), 0);
   EXPECT_EQ(line.GetOverrideBeats(), 0);
   EXPECT_EQ(cache->GetStoredIndent(), 8);
+  EXPECT_EQ(cache->GetSpaceAbove(0), 40);
   EXPECT_EQ(cache->GetSpaceBelow(0), 41);
+  EXPECT_EQ(cache->GetStaffLength(), 150);
+  EXPECT_EQ(cache->GetKey(), 6);
+  EXPECT_EQ(cache->GetLayoutKey(), 6);
 }
 
 TEST_F(KListLineTest, PlayEventsAreOwned) {

@@ -36,6 +36,7 @@
 #include "model/KLineGroup.h"
 #include "model/LineServices.h"
 #include "platform/FakeUiPort.h"
+#include "platform/RecordingDC.h"
 #include "support/CaseName.h"
 #include "support/MusicNames.h"
 #include "view/CStavlinView.h"
@@ -73,6 +74,33 @@ inline void RecordUndo(CStavlinView&, int kind, int a, int b, const CString*, in
 inline void ResetTestViewGlobals() {
   ResetViewGlobals();
   g_autoWrap = 0;
+}
+
+// Every note line on show is drawn, and each drawing cache then holds the
+// settings of its line: what it draws (key signature, lead-in, staff length,
+// indent and spaces) is what the line says.
+inline void ExpectDrawnCachesAgree(CStavlinView& view) {
+  RecordingDC dc;
+  view.OnDraw(&dc);
+  for (int i = 0; i < view.GetDisplayLineCount(); ++i) {
+    KLineObj* line = view.GetDisplayLineObj(i);
+    KListLine* list = line != nullptr ? line->AsListLine() : nullptr;
+    if (list == nullptr ||
+        (list->GetFamily() != KLineObj::kFamilyStaff && list->GetFamily() != KLineObj::kFamilyTab))
+      continue;
+    SCOPED_TRACE("display line " + std::to_string(i));
+    const KListLine* cache = list->GetLinkedLine();
+    ASSERT_NE(cache, nullptr) << "a drawn note line holds its drawing cache";
+    EXPECT_EQ(cache->GetKey(), list->GetKey());
+    EXPECT_EQ(cache->GetLayoutKey(), list->GetLayoutKey());
+    EXPECT_EQ(cache->GetStaffLength(), list->GetStaffLength());
+    EXPECT_EQ(cache->GetStoredIndent(), list->GetStoredIndent());
+    EXPECT_EQ(cache->GetSpaceAbove(0), list->GetSpaceAbove(0));
+    EXPECT_EQ(cache->GetSpaceBelow(0), list->GetSpaceBelow(0));
+    EXPECT_EQ(cache->GetFlagWord(), list->GetFlagWord());
+    EXPECT_EQ(cache->GetType(), list->GetType());
+    EXPECT_EQ(cache->GetGroupId(), list->GetGroupId());
+  }
 }
 
 // A staff with notes (column, row, code) and bars at the columns given.

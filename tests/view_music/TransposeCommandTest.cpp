@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "dialogs/KDlgTranspose.h"
 #include "support/ViewTestSupport.h"
 #include "view/commands/CommandHandlers.h"
@@ -149,6 +151,52 @@ TEST_F(TransposeTest, PartOfALineKeepsItsKeySignature) {
   ExecuteViewCommand(*view, cmd::kActionsTranspose);
   EXPECT_EQ(List(0)->GetKey(), 0);
   EXPECT_EQ(UndoSteps().front().kind, 4);
+}
+
+// Transposed lines are new lines that take the layout of the old ones; lines
+// drawn before keep caches that follow them, in a group and out of one, for
+// every placement and for part of a line.
+TEST_F(TransposeTest, DrawnLinesKeepCachesThatAgreeWithThemThroughEveryPlacement) {
+  KStaffLine* groupedStaff = MakeStaff({{0, 10}, {1, 12}});
+  groupedStaff->SetKeySignature(2, 2, 0);
+  KTabLine* groupedTab = MakeTab({0, 1});
+  groupedTab->SetKeySignature(2, 2, 0);
+  KLineGroup* group = Group(1, {Add(groupedStaff), Add(groupedTab)}, true);
+  group->EqualizeLeadInSteps(doc);
+  for (KListLine* loose :
+       std::initializer_list<KListLine*>{MakeStaff({{0, 10}, {1, 12}, {2, 14}}), MakeTab({0, 1, 2})}) {
+    loose->SetStaffLength(400);
+    loose->SetIndent(12);
+    loose->SetKeySignature(3, 0, 0);
+    Add(loose);
+  }
+  Layout(0, 0);
+  ExpectDrawnCachesAgree(*view);
+
+  struct Step {
+    const char* name;
+    int target;
+    int placement;  // replace, above, below
+    int scope;      // current line, selection, all
+    bool selectPart;
+  };
+  const Step steps[] = {
+      {"every line replaced", kIndexD, 0, 2, false},
+      {"every line copied below", kIndexBb, 2, 2, false},
+      {"the current line copied above", kIndexE, 1, 0, false},
+      {"part of the current line replaced", kIndexD, 0, 1, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Layout(0, 0);
+    if (step.selectPart) {
+      Select(0, 0, 1, 2);
+      ASSERT_TRUE(view->SelectionRectShown());
+    }
+    Answer(step.target, step.placement, step.scope);
+    ExecuteViewCommand(*view, cmd::kActionsTranspose);
+    ExpectDrawnCachesAgree(*view);
+  }
 }
 
 }  // namespace

@@ -78,6 +78,20 @@ TEST_P(OctaveText, MovesTheTablatureUnderItOnce) {
   EXPECT_EQ(TabPitches(), wanted) << "a second text finds the octave in place";
 }
 
+// The tablature under the text is replaced by a new line that takes the old
+// one's layout: every line drawn before and after holds a drawing cache with
+// its line's settings.
+TEST_P(OctaveText, LeavesEveryDrawnLineACacheThatAgreesWithIt) {
+  KLineObj* tab = doc.GetLineAt(tab_);
+  tab->SetStaffLength(400);
+  tab->SetIndent(12);
+  view->m_caretRow = GetParam().row;
+  Type("qeq");
+  viewtest::ExpectDrawnCachesAgree(*view);
+  Mark(GetParam().text);
+  viewtest::ExpectDrawnCachesAgree(*view);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, OctaveText,
     ::testing::Values(MarkCase{"8va", 18, "8va", 12, false},

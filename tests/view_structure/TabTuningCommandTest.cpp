@@ -97,6 +97,34 @@ TEST_F(TuningCommand, ATranslatedLineGoesAboveTheOldOneWhenAsked) {
   EXPECT_EQ(std::string(dynamic_cast<KTabLine*>(DocLine(2))->GetTuning().View()), kGuitar);
 }
 
+// A translated line is a new line that takes the old one's layout; drawn
+// before and after, every line holds a drawing cache with its line's settings,
+// wherever the new line goes.
+TEST_F(TuningCommand, ATranslatedLineDrawsWithTheOldLinesLayoutInEveryPlacement) {
+  AddText("title");
+  KTabLine* tab = TabWithNote();
+  tab->SetStaffLength(400);
+  tab->SetIndent(12);
+  tab->SetKeySignature(3, 0, 0);
+  Add(tab);
+  const struct {
+    const char* name;
+    int placement;  // offset from the first placement button
+  } cases[] = {{"in place of the old line", 0}, {"above it", 1}, {"below it", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(1, 0);
+    viewtest::ExpectDrawnCachesAgree(*view);
+    Choose(kDadgadEntry, [&c](KDlgTabTuning& dlg) {
+      dlg.Controls().SetChecked(KDlgTabTuning::kIdTranslate, 1);
+      dlg.Controls().SetChecked(KDlgTabTuning::kIdPlacementFirst + static_cast<UINT>(c.placement), 1);
+    });
+    view->OnActionsSetTabAndChordDiagramTuning();
+    ASSERT_EQ(std::string(dynamic_cast<KTabLine*>(Line(1))->GetTuning().View()), kDadgad);
+    viewtest::ExpectDrawnCachesAgree(*view);
+  }
+}
+
 TEST_F(TuningCommand, OnATextLineNoLineChangesAndTheTuningBecomesTheDefault) {
   AddText("title");
   Add(TabWithNote());
