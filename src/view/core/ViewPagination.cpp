@@ -81,8 +81,11 @@ int SheetWidth(CStavlinView& view, KLineObj& line, CDC* dc) {
     // A line that ends with a bar line reaches to that bar's last stroke,
     // not to the end of the bar's column.
     // Worked out in 64 bits: a stored line may hold a column far along it.
+    // The music ends with the last column drawn: a damaged file's column
+    // past it would otherwise add hundreds of blank sheets beside the row.
     const int size = view.m_sizeIndex != 0 ? 1 : 0;
-    long long music = static_cast<long long>(list->GetLength()) * g_NoteColumnWidth[size];
+    const int columns = std::min(list->GetLength(), KListLine::kLastDrawnColumn + 1);
+    long long music = static_cast<long long>(columns) * g_NoteColumnWidth[size];
     const CObList& objects = *list->GetObjList();
     if (const KChord* last =
             objects.IsEmpty() ? nullptr : AsChord(static_cast<const KPosObj*>(objects.GetTail()))) {
