@@ -2,9 +2,9 @@
 // damaged file may put a column up to 65535 columns along a staff or a
 // tablature line. The lines draw their columns up to the last one of a whole
 // line and no further; read as it stood, such a column made a print of a
-// few staffs well over a thousand blank sheets wide. The print reaches as
-// far as the drawing: the score prints on the sheets of the same score with
-// the column on the last drawn one.
+// few staffs well over a thousand sheets wide, all but the first blank. The
+// print reaches as far as the drawn music: the score prints on the sheets of
+// the same score without the column that is never drawn.
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ class StoredColumnReach : public printtest::PrintFixture {
   }
 };
 
-TEST_F(StoredColumnReach, AColumnStoredPastTheLastDrawnOnePrintsOnTheSheetsOfTheLastDrawnColumn) {
+TEST_F(StoredColumnReach, AColumnStoredPastTheLastDrawnOneAddsNoSheetsToThePrint) {
   struct Case {
     const char* line;
     std::function<KLineObj*(int column)> make;
@@ -74,17 +74,17 @@ TEST_F(StoredColumnReach, AColumnStoredPastTheLastDrawnOnePrintsOnTheSheetsOfThe
   AddStaffs(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    auto* line = static_cast<KListLine*>(doc.GetLineAt(Add(c.make(kLast - 100))));
+    auto* line = static_cast<KListLine*>(doc.GetLineAt(Add(c.make(6))));
     auto* last = static_cast<KPosObj*>(line->GetObjList()->GetTail());
     std::vector<int> sheets;
-    for (int column : {kLast - 100, kLast, 65535}) {
+    for (int column : {6, kLast, 65535}) {
       last->SetPos(column);
       sheets.push_back(Sheets(Stored()));
     }
-    // A column before the last drawn one still widens the print, and one
-    // past it adds nothing to the last drawn one's sheets.
+    // The last drawn column still widens the print; one past it adds
+    // nothing to the sheets of the music before it.
     EXPECT_LT(sheets[0], sheets[1]);
-    EXPECT_EQ(sheets[2], sheets[1]);
+    EXPECT_EQ(sheets[2], sheets[0]);
     last->SetPos(6);  // the next line's case alone reaches far
   }
 }
