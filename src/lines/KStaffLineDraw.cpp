@@ -13,7 +13,7 @@
 namespace {
 
 // The cache renders up to this column: the whole line.
-constexpr int kLastColumn = 10000;
+constexpr int kLastColumn = KListLine::kLastDrawnColumn;
 // Columns drawn before the first one that changed, for symbols that reach
 // into the redrawn area from the left.
 constexpr int kColumnsBefore = 3;

@@ -52,6 +52,10 @@ class KListLine : public KLineObj {
   static constexpr int kDefaultBeatTicks = ::kDefaultBeatTicks;
   // Columns with a meaning of their own to the signature lookups.
   static constexpr int kWholeLineColumn = 32000;
+  // The last column a staff or tablature line draws (the whole line, as the
+  // caret and the selection take it): a column further along, which only a
+  // damaged file holds, is never drawn, and the print ends where it does.
+  static constexpr int kLastDrawnColumn = 10000;
   static constexpr int kDeriveColumn = 31999;
   // GetNextNoteX when no note lies at or after the pixel.
   static constexpr int kNoNoteX = 11100;

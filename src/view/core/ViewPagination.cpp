@@ -80,15 +80,22 @@ int SheetWidth(CStavlinView& view, KLineObj& line, CDC* dc) {
     // sheet's edge instead.
     // A line that ends with a bar line reaches to that bar's last stroke,
     // not to the end of the bar's column.
-    // Worked out in 64 bits: a stored line may hold a column far along it.
+    // The music ends with the last column the line draws, which is never
+    // past the whole line's last column: a damaged file's column further
+    // along is not drawn, and would add some thousand blank sheets.
     const int size = view.m_sizeIndex != 0 ? 1 : 0;
-    long long music = static_cast<long long>(list->GetLength()) * g_NoteColumnWidth[size];
     const CObList& objects = *list->GetObjList();
-    if (const KChord* last =
-            objects.IsEmpty() ? nullptr : AsChord(static_cast<const KPosObj*>(objects.GetTail()))) {
-      const int edge = ClosingBarEdge(*last, size);
+    const KPosObj* last = nullptr;
+    for (POSITION node = objects.GetTailPosition(); node != nullptr && last == nullptr;) {
+      const auto* object = static_cast<const KPosObj*>(objects.GetPrev(node));
+      if (object->GetPos() <= KListLine::kLastDrawnColumn) last = object;
+    }
+    long long music =
+        last != nullptr ? static_cast<long long>(last->GetPos() + 1) * g_NoteColumnWidth[size] : 0;
+    if (const KChord* column = last != nullptr ? AsChord(last) : nullptr) {
+      const int edge = ClosingBarEdge(*column, size);
       if (edge >= 0)
-        music = std::min(music, static_cast<long long>(last->GetPos()) * g_NoteColumnWidth[size] + edge);
+        music = std::min(music, static_cast<long long>(column->GetPos()) * g_NoteColumnWidth[size] + edge);
     }
     const long long reach = static_cast<long long>(line.GetIndent()) + list->GetLeadInWidth(size) + music;
     return view.m_contentLeft + static_cast<int>(std::clamp<long long>(reach, 0, KListLine::kMaxWidth));
