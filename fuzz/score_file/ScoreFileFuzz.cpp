@@ -70,6 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<CStavlinDoc> again = Open(first);
   if (!again) StavlinFuzzFail("a saved score does not open again");
   const std::vector<std::uint8_t> second = Store(*again);
-  if (first != second) StavlinFuzzFail("saving an opened saved score changes its bytes");
+  if (first != second) {
+    // Where the two saves part, to find the field that did not keep its value.
+    std::size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
+    std::fprintf(stderr, "the saves hold %zu and %zu bytes and part at byte %zu:\n", first.size(), second.size(), at);
+    for (const std::vector<std::uint8_t>* bytes : {&first, &second}) {
+      for (std::size_t i = at > 16 ? at - 16 : 0; i < at + 16 && i < bytes->size(); ++i)
+        std::fprintf(stderr, "%s%02x", i == at ? " [" : " ", (*bytes)[i]);
+      std::fprintf(stderr, "\n");
+    }
+    StavlinFuzzFail("saving an opened saved score changes its bytes");
+  }
   return 0;
 }
