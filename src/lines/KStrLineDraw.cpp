@@ -106,9 +106,28 @@ int KStrLine::GetColumnAtX(CDC* dc, KTextFontTable fonts, int x, int pad) {
     return c;
   }
 
-  const std::int64_t blank = std::max(1, Width(dc, " "));
-  const std::int64_t extra = (std::int64_t{x} - width + 3) / blank;
-  const int target = static_cast<int>(std::min<std::int64_t>(n + extra, std::max(n, kMaxColumns)));
+  // Past the text: the nearer edge of the blanks that pad it (a tie takes
+  // the right one), measured as the padded text is measured when drawn. A
+  // font's blank is often a fraction of a pixel wider than its rounded width,
+  // so counting blanks of one rounded width would put the caret further right
+  // on each move down a line and back; the guess comes from a run of blanks
+  // and is checked against the padded text's own width.
+  const int limit = std::max(n, kMaxColumns);
+  constexpr int kRun = 64;
+  const std::int64_t run = std::max(1, Width(dc, std::string(kRun, ' ')));
+  const auto widthTo = [&](int column) { return std::int64_t{WidthToColumn(dc, text, column)}; };
+  int target = static_cast<int>(std::clamp<std::int64_t>(n + (std::int64_t{x} - width) * kRun / run, n, limit));
+  if (widthTo(target) > x || (target < limit && widthTo(target + 1) <= x)) {
+    // The guess missed: the last column whose edge is at or left of x.
+    int lo = n;
+    int hi = limit;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo + 1) / 2;
+      if (widthTo(mid) <= x) lo = mid; else hi = mid - 1;
+    }
+    target = lo;
+  }
+  if (target < limit && widthTo(target + 1) - x <= x - widthTo(target)) ++target;
   if (pad == 0) return target;
   if (target > n) m_text = CString(text + std::string(static_cast<std::size_t>(target - n), ' '));
   return m_text.GetLength();

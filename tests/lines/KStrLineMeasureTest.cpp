@@ -3,6 +3,7 @@
 // line's font with a measurer whose "W" is twice as wide as other characters.
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "StrLineTestSupport.h"
@@ -38,6 +39,36 @@ TEST_F(KStrLineMeasure, ColumnAtXRoundsToTheNearerEdge) {
     EXPECT_EQ(line.GetColumnAtX(&dc, fonts, line.GetXOfColumn(&dc, fonts, c.column), 0), c.column) << c.x;
   }
   EXPECT_TRUE(m_ui.Messages().empty());
+}
+
+// A font whose blank advances 4.4 pixels: one blank measures 4, a run of
+// blanks measures its rounded sum, as a screen font's fractional advances do.
+class FractionalBlankMeasurer : public TwoWidthMeasurer {
+ public:
+  CSize GetTextExtent(const LOGFONT&, std::string_view text) const override {
+    int tenths = 0;
+    for (char ch : text) tenths += ch == ' ' ? 44 : 60;
+    return {(tenths + 5) / 10, 14};
+  }
+};
+
+TEST_F(KStrLineMeasure, ColumnsPastTheEndFollowTheMeasuredBlanksBothWays) {
+  FractionalBlankMeasurer fractional;
+  RecordingDC blanks{DeviceCaps(), false, &fractional};
+  KStrLine line("la la", 3);  // 26 pixels
+  // x -> column -> x -> column keeps the column, and the x moves by less than
+  // half a blank: a caret moved off the line and back stays where it was.
+  for (const int x : {27, 40, 100, 417, 1000, 5000}) {
+    const int column = line.GetColumnAtX(&blanks, fonts, x, 0);
+    const int back = line.GetXOfColumn(&blanks, fonts, column);
+    EXPECT_LE(std::abs(back - x), 3) << x << " column " << column;
+    EXPECT_EQ(line.GetColumnAtX(&blanks, fonts, back, 0), column) << x;
+  }
+  // Repeated trips hold still.
+  int x = 417;
+  for (int trip = 0; trip < 5; ++trip) x = line.GetXOfColumn(&blanks, fonts, line.GetColumnAtX(&blanks, fonts, x, 0));
+  EXPECT_LE(std::abs(x - 417), 3);
+  EXPECT_EQ(line.GetText(), "la la");
 }
 
 TEST_F(KStrLineMeasure, MeasuresInTheLinesFontWithoutItsColour) {
