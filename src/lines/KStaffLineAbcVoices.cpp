@@ -366,6 +366,104 @@ int SlurSigns(const std::string& signs, char sign) {
   return count;
 }
 
+// The parts of a column of a bar written in two voices that each voice
+// writes (empty: none), by the voices' time before it (clock).
+void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int clock[2], bool byLength,
+                      const std::multiset<int>& columnStarts, EntryMask parts[2]) {
+  if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower] &&
+      std::max(clock[kUpper], clock[kLower]) > timed.start) {
+    // A rest alone is the rest of the voice that is behind, while the
+    // other one still sounds. (Where neither does, the one behind catches
+    // up in rests that read back into the bar's columns, and the rest is
+    // the voice's its row says, as where both are even.)
+    const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
+    parts[behind].assign(static_cast<std::size_t>(column.GetNoteCount()), true);
+    // Read back, it joins a column of the other voice that starts with it,
+    // whose notes would take its decoration: a sign on a rest sounds
+    // nothing, and is left out there.
+    if (columnStarts.count(timed.start) > 1) {
+      for (int i = 0; i < column.GetNoteCount(); ++i) {
+        if (DecorationText(column.GetNote(i).code) != nullptr)
+          parts[behind][static_cast<std::size_t>(i)] = false;
+      }
+    }
+  } else {
+    for (const int voice : {kUpper, kLower})
+      parts[voice] = byLength ? LengthPart(column, voice) : VoicePart(column, timed, voice);
+    // Whole notes or breves alone in their column, while the upper voice
+    // still sounds and the lower one is silent, are the lower voice's:
+    // written in the upper one they would wait for its note to end.
+    if (!byLength && parts[kLower].empty() && StemDirection(column) == 0 &&
+        clock[kUpper] > timed.start && clock[kLower] <= timed.start)
+      std::swap(parts[kUpper], parts[kLower]);
+  }
+}
+
+// A tuplet over both voices of a bar (the line's time scales the notes of
+// both under its bracket) is written in each voice that has columns under
+// it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
+// the voice it is written in. Its sign moves from the signs before the
+// column to each voice's first column under the bracket (by position, for
+// each voice). Left where it is when a voice would need rests of its own
+// under the bracket, or joins a third voice's longer notes.
+void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
+                  const std::multiset<int>& columnStarts, int barStart, Pieces& pieces,
+                  std::map<int, std::string> voiceTuplets[2]) {
+  // Which voices write each column, and whether a voice catches up in
+  // rests before it.
+  struct Written {
+    bool has[2] = {false, false};
+    bool gap[2] = {false, false};
+    bool unequal = false;
+  };
+  std::map<int, Written> written;
+  int clock[2] = {barStart, barStart};
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+    EntryMask parts[2];
+    ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts);
+    Written& w = written[column->GetPos()];
+    w.unequal = !parts[kLower].empty() && HasUnequalNotes(*column, &parts[kLower]);
+    for (const int voice : {kUpper, kLower}) {
+      if (parts[voice].empty()) continue;
+      w.has[voice] = true;
+      w.gap[voice] = timed.start > clock[voice];
+      clock[voice] = std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
+    }
+  }
+  if (written.empty()) return;
+  const int firstPos = written.begin()->first;
+  const int lastPos = written.rbegin()->first;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    if (bracket->GetPos() < firstPos || bracket->GetPos() > lastPos) continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    int count[2] = {0, 0};
+    int at[2] = {-1, -1};
+    bool fits = true;
+    for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+      const KColumnTime& timed = *time.At(it->first);
+      fits = fits && timed.tupletVoice < 0 && !it->second.unequal;
+      for (const int voice : {kUpper, kLower}) {
+        if (!it->second.has[voice]) continue;
+        fits = fits && (count[voice] == 0 || !it->second.gap[voice]);
+        if (count[voice]++ == 0) at[voice] = it->first;
+      }
+    }
+    if (!fits || count[kUpper] == 0 || count[kLower] == 0) continue;
+    // The sign the bracket left before its column.
+    const std::string whole = TupletSign(bracket->GetText(), TupletSpan(*bracket, time));
+    auto [from, to] = pieces.before.equal_range(bracket->GetPos());
+    const auto sign = std::find_if(from, to, [&whole](const auto& piece) { return piece.second == whole; });
+    if (whole.empty() || sign == to) continue;
+    pieces.before.erase(sign);
+    for (const int voice : {kUpper, kLower})
+      voiceTuplets[voice][at[voice]] += TupletSign(bracket->GetText(), count[voice]);
+  }
+}
+
 // A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
 // the lower one, each with rests where it is silent, so that a player keeps
 // each in its own time. The signs of a column go with the upper voice when
@@ -427,6 +525,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       for (std::string& sign : moved) pieces.before.emplace(at->second, std::move(sign));
     }
   }
+  std::map<int, std::string> voiceTuplets[2];
+  if (!byLength) SplitTuplets(columns, time, attachments, columnStarts, barStart, pieces, voiceTuplets);
   std::string voices[2];
   int clock[2] = {barStart, barStart};
   // Further overlays of the lower voice's longer notes, and when each is
@@ -453,33 +553,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     }
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
-    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower] &&
-        std::max(clock[kUpper], clock[kLower]) > timed.start) {
-      // A rest alone is the rest of the voice that is behind, while the
-      // other one still sounds. (Where neither does, the one behind catches
-      // up in rests that read back into the bar's columns, and the rest is
-      // the voice's its row says, as where both are even.)
-      const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
-      parts[behind].assign(static_cast<std::size_t>(column->GetNoteCount()), true);
-      // Read back, it joins a column of the other voice that starts with it,
-      // whose notes would take its decoration: a sign on a rest sounds
-      // nothing, and is left out there.
-      if (columnStarts.count(timed.start) > 1) {
-        for (int i = 0; i < column->GetNoteCount(); ++i) {
-          if (DecorationText(column->GetNote(i).code) != nullptr)
-            parts[behind][static_cast<std::size_t>(i)] = false;
-        }
-      }
-    } else {
-      for (const int voice : {kUpper, kLower})
-        parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
-      // Whole notes or breves alone in their column, while the upper voice
-      // still sounds and the lower one is silent, are the lower voice's:
-      // written in the upper one they would wait for its note to end.
-      if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
-          clock[kUpper] > timed.start && clock[kLower] <= timed.start)
-        std::swap(parts[kUpper], parts[kLower]);
-    }
+    ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts);
     // Notes of different lengths in the lower voice (a third voice that
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
@@ -681,6 +755,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
       }
       if (voice == tupletVoice) text += tupletSigns;
+      if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) text += split->second;
       if (voice == signsVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] < pos)) {
         text += "{" + graces + "}";

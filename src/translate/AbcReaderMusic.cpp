@@ -1235,6 +1235,54 @@ void StretchToMergedColumns(KExtendedObj& mark, const std::vector<std::pair<int,
   if (grown > 0) mark.StretchTo(width + grown * kColumnWidth);
 }
 
+// The columns a bracket spans (the reader's brackets reach into their last
+// column).
+std::pair<long long, long long> BracketSpan(const KExtendedObj& bracket) {
+  const long long base = 1LL * bracket.GetPos() * kColumnWidth + bracket.GetOffset().x;
+  return {base / kColumnWidth, (base + bracket.GetSize().cx) / kColumnWidth};
+}
+
+// A tuplet written in both voices of a bar over the same time ("(3abc &
+// (3def") is one tuplet of the staff, whose bracket scales the notes of
+// both voices under it: a bracket of the overlay that shares columns with
+// one of the first voice of the same number joins it, spanning the columns
+// of both, where neither voice has columns there outside its own bracket.
+// (Two brackets over one column would scale its notes twice.) marks: the
+// merged marks at their columns, the first voice's first; maps: the old
+// and the merged columns of each voice.
+void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::size_t firstVoiceMarks,
+                      const std::vector<std::pair<int, int>>* maps[2]) {
+  // A voice has a column in [left, right] outside [start, end].
+  const auto strays = [](const std::vector<std::pair<int, int>>& map, long long left, long long right,
+                         long long start, long long end) {
+    return std::any_of(map.begin(), map.end(), [&](const auto& columns) {
+      return columns.second >= left && columns.second <= right && (columns.second < start || columns.second > end);
+    });
+  };
+  for (std::size_t k = marks.size(); k-- > firstVoiceMarks;) {
+    KExtendedObj* overlay = marks[k].first;
+    if (overlay->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [from, to] = BracketSpan(*overlay);
+    for (std::size_t f = 0; f < firstVoiceMarks; ++f) {
+      KExtendedObj* first = marks[f].first;
+      if (first->GetKind() != KExtendedObj::kNumberedBracket || first->GetText() != overlay->GetText()) continue;
+      const auto [start, end] = BracketSpan(*first);
+      if (end < from || to < start) continue;
+      const long long left = std::min(start, from);
+      const long long right = std::max(end, to);
+      if (strays(*maps[0], left, right, start, end) || strays(*maps[1], left, right, from, to)) continue;
+      if (right - left > INT_MAX / kColumnWidth - 1 || left > INT_MAX) break;
+      first->SetPos(static_cast<int>(left));
+      first->SetOffset(0, first->GetOffset().y);
+      first->StretchTo(static_cast<int>((right - left + 1) * kColumnWidth - 4));
+      marks[f].second = static_cast<int>(left);
+      delete overlay;
+      marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(k));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void MusicLineReader::MergeOverlay() {
@@ -1340,18 +1388,19 @@ void MusicLineReader::MergeOverlay() {
     marks.emplace_back(mark, MapColumn(firstMap, mark->GetPos()));
     StretchToMergedColumns(*mark, firstMap);
   }
+  const std::size_t firstVoiceMarks = marks.size();
   CObList* overlayMarks = overlay->GetAttachments();
   while (!overlayMarks->IsEmpty()) {
     auto* mark = static_cast<KExtendedObj*>(overlayMarks->RemoveHead());
     marks.emplace_back(mark, MapColumn(secondMap, mark->GetPos()));
     StretchToMergedColumns(*mark, secondMap);
   }
+  for (auto& [mark, pos] : marks) mark->SetPos(pos);
+  const std::vector<std::pair<int, int>>* maps[2] = {&firstMap, &secondMap};
+  JoinVoiceTuplets(marks, firstVoiceMarks, maps);
   // Each goes before those already at its column: the last first, so that
   // the marks of one column (chord names written in a row) keep their order.
-  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
-    it->first->SetPos(it->second);
-    m_line->AddAttachment(it->first);
-  }
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) m_line->AddAttachment(it->first);
   // So does an ending opened in either voice.
   if (m_ending > 0 && m_endingFirst >= m_barStartCol)
     m_endingFirst = MapColumn(m_endingVoice == 0 ? firstMap : secondMap, m_endingFirst);
