@@ -611,6 +611,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
                             (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
     }
     const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
+    // Grace notes lead to a note: they go with a voice that has one here
+    // (the upper one first), not before the other voice's rest.
+    const int graceVoice = beforeVoice;
     // A slur ends on a note: its sign goes with the voice that has notes
     // here, the upper one's before the lower's.
     int slurEndVoice = signsVoice;
@@ -756,7 +759,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       if (voice == tupletVoice) text += tupletSigns;
       if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) text += split->second;
-      if (voice == signsVoice && !graces.empty() &&
+      if (voice == graceVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] < pos)) {
         text += "{" + graces + "}";
         graces.clear();

@@ -157,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, TempoMarkOverNotes,
 struct ApartColumnsCase {
   const char* name;
   bool graceBefore;  // grace notes before the lower voice's note
+  bool upperRest;    // the upper voice rests where the lower one's note starts
 };
 
 void PrintTo(const ApartColumnsCase& c, std::ostream* out) { *out << c.name; }
@@ -166,7 +167,8 @@ class ColumnsThatStartTogether : public AbcWriterReadsBack,
 
 TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
   // A sixteenth of the lower voice beside the upper voice's rest, then an
-  // eighth of the lower voice and an upper chord of eighths, both after it.
+  // eighth of the lower voice and an upper chord of eighths (or an eighth
+  // rest alone, the upper voice's), both after it.
   KStaffLine staff;
   auto add = [&staff](int pos, std::initializer_list<std::pair<int, int>> entries) {
     auto* column = new KChord(pos);
@@ -177,13 +179,18 @@ TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
   add(2, {{16, 3}, {17, 3}, {18, 18}});
   if (GetParam().graceBefore) add(4, {{12, 4}})->SetNoteStyle(4, -1);
   add(7, {{16, 1}});
-  add(8, {{16, 0}, {18, 0}});
+  if (GetParam().upperRest) {
+    add(8, {{22, 17}});
+  } else {
+    add(8, {{16, 0}, {18, 0}});
+  }
   ExpectReadsBack(staff);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
-                         ::testing::Values(ApartColumnsCase{"Alone", false},
-                                           ApartColumnsCase{"AfterGraceNotes", true}),
+                         ::testing::Values(ApartColumnsCase{"Alone", false, false},
+                                           ApartColumnsCase{"AfterGraceNotes", true, false},
+                                           ApartColumnsCase{"AfterGraceNotesBesideTheUpperRest", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A staff of random columns: notes of every length with dots, rests, chords,
