@@ -722,13 +722,11 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
     m_brokenNext = 0;
   }
   if (!grace && nominal > 0) {
+    // A dotted value lasts its ticks as the staff counts them, cut to whole
+    // ticks (a 32nd with three dots 112, not 112.5): so long it is dotted.
     int dots = 0;
-    if (length * 8 >= nominal * 15) {
-      dots = 3;
-    } else if (length * 4 >= nominal * 7) {
-      dots = 2;
-    } else if (length * 2 >= nominal * 3) {
-      dots = 1;
+    for (int d = 3; d >= 1 && dots == 0; --d) {
+      if (length >= DottedTicks(nominal, kDotCodes[d])) dots = d;
     }
     if (dots > 0) m_column->AddNote(row, kDotCodes[dots]);
     if (dots > 0 || length > 240) m_columnExtra = true;
