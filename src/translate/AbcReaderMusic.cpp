@@ -1116,6 +1116,13 @@ void MusicLineReader::CompleteColumn() {
 
 void MusicLineReader::StartOverlay() {
   CompleteColumn();
+  // An overlay of a bar whose first voice holds nothing yet ("&D2&D|") is
+  // that first voice: an empty voice is none, and the voices read after
+  // it sound from the bar's start, the bar lasting as its longest.
+  if (m_overlayMain == nullptr && m_col == m_barStartCol) {
+    const CObList* objects = m_line->GetObjList();
+    if (objects->IsEmpty() || static_cast<const KPosObj*>(objects->GetTail())->GetPos() < m_barStartCol) return;
+  }
   // A third voice joins the second: the program's staff holds two.
   if (m_overlayMain != nullptr) MergeOverlay();
   m_overlayMainEnd = m_col;

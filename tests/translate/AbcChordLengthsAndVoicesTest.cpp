@@ -113,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "A4@0:240 C4@240:480 G4@240:480"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// An overlay of a bar whose first voice is empty reads as the voices after
+// it: they sound from the bar's start, the bar lasting as its longest, as a
+// musician reads "&D2&D|" (the same as "D2 & D|").
+TEST_F(AbcChordLengthsTest, AnEmptyFirstVoiceGivesItsPlaceToTheVoicesAfterIt) {
+  for (const char* music : {"&D2&D|c|", "D2 & D|c|"}) {
+    const std::vector<std::unique_ptr<KStaffLine>> staves = Staves(music);
+    ASSERT_EQ(staves.size(), 1u);
+    EXPECT_EQ(NotesOf(*staves[0]), "D4@0:240 D4@0:480 C5@480:240") << music;
+  }
+}
+
 // ---- A tuplet in one voice of a bar places the other voice's notes ----
 
 class AbcOverlayTuplets : public AbcChordLengthsTest, public ::testing::WithParamInterface<ChordCase> {};
@@ -179,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
                       VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
                       VoicesCase{"the first voice all rest", "z8 & C2 D2 E4|c8|]"},
+                      VoicesCase{"an empty first voice", "&D2&D|c8|]"},
                       VoicesCase{"a whole note alone while the first voice still sounds", "c3 d8 & b C c3 d8 z"},
                       VoicesCase{"a chord in each voice", "[ce]4 [df]4 & [CE]2 [DF]6|c8|]"},
                       VoicesCase{"a third voice of a longer note", "c4 d4 & e & c8|c8|]"},
