@@ -79,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::unique_ptr<KStaffLine>& staff : staves) {
     int overlapping = 0;
     const std::string played = PlayedOnStaff(*staff, true, &overlapping);
-    if (played == "end 0 ties 0") continue;  // no music to write
+    // No note to write: bar lines alone (with a text over them, left out of
+    // the export) read back as no staff line at all.
+    if (played.find('/') == std::string::npos) continue;
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
     if (!written) StavlinFuzzFail("a staff line with music wrote no ABC");
