@@ -96,8 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       StavlinFuzzFail("the written ABC did not read back as one staff line");
     }
     if (back[0]->GetType() != staff->GetType()) StavlinFuzzFail("the staff line read back has another clef");
+    // (A bar of one voice whose chord holds a note on past the bar's end is
+    // written with the chord's notes as long as its shortest.)
     if (const std::string again = PlayedOnStaff(*back[0], true);
-        again != played && !LostOnlyOverlappingTies(played, again, overlapping)) {
+        again != played && !LostOnlyOverlappingTies(played, again, overlapping) &&
+        again != PlayedOnStaff(*staff, true, nullptr, true)) {
       std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back:\n%s\nstaff:\n%s", text.c_str(),
                    played.c_str(), again.c_str(), Dump(*staff).c_str());
       StavlinFuzzFail("the staff line read back plays other notes");

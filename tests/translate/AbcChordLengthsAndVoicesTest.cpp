@@ -252,6 +252,9 @@ TEST_F(AbcChordLengthsTest, ALongerNoteUnderAMelodyIsWrittenAsASecondVoice) {
   ASSERT_NE(staff, nullptr);
   // The column keeps the melody's time; its low C sounds on under A.
   ASSERT_EQ(NotesOf(*staff), "C4@0:960 E4@0:480 G4@0:480 A4@480:480 B4@960:480 C5@1440:480 D5@1920:1920");
+  // Ending within its bar, the longer note is heard whole where the check
+  // hears notes past the bar line cut.
+  EXPECT_EQ(PlayedOnStaff(*staff, true, nullptr, true), PlayedOnStaff(*staff, true));
   const std::string written = ExpectReadsBack(*staff);
   EXPECT_NE(written.find('&'), std::string::npos) << written;
 }
@@ -271,6 +274,10 @@ TEST_F(AbcChordLengthsTest, ALongerNotePastTheBarLineTakesTheChordsShortestLengt
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(NotesOf(*back[0]),
             "C5@0:480 D5@480:480 E5@960:480 C4@1440:480 E4@1440:480 G4@1440:480 D5@1920:1920");
+  // The check of the written ABC hears the staff so: the chord's notes cut
+  // to its step, the rest as it plays.
+  EXPECT_NE(PlayedOnStaff(*staff, true, nullptr, true), PlayedOnStaff(*staff, true));
+  EXPECT_EQ(PlayedOnStaff(*back[0], true), PlayedOnStaff(*staff, true, nullptr, true));
 }
 
 }  // namespace
