@@ -614,6 +614,12 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // Grace notes lead to a note: they go with a voice that has one here
     // (the upper one first), not before the other voice's rest.
     const int graceVoice = beforeVoice;
+    // A key change or tempo mark waiting for this column of the lower voice
+    // waits on for the upper voice's notes that start with it, later in the
+    // staff: read back, both stand in one column, after the field, which
+    // goes with the upper voice there.
+    const bool upperLater = upperNoteStarts.contains(timed.start) && upperNoteStarts[timed.start] > pos;
+    const int fieldsVoice = signsVoice == kLower && upperLater ? -1 : signsVoice;
     // A slur ends on a note: its sign goes with the voice that has notes
     // here, the upper one's before the lower's.
     int slurEndVoice = signsVoice;
@@ -748,7 +754,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (const int rest : rests) text += "z" + LengthText(rest, unit);
         if (rests.empty()) text += RestsText(timed.start - clock[voice], unit);
       }
-      if (voice == signsVoice) {
+      if (voice == fieldsVoice) {
         text += fields;
         fields.clear();
       }

@@ -171,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a key change inside the bar", "F2 A2 c4 [K:D] c2 & G,4 D2|c8|]"},
                       VoicesCase{"a key change where only the second voice moves on",
                                  "c4 [K:G] f4 & C2 F2 F4|f8|]"},
+                      VoicesCase{"a key change before a lower note that starts with an upper one",
+                                 "[zc][K:D]e B|c8|]"},
                       VoicesCase{"a tempo mark inside the bar", "c2 [Q:1/4=90] d2 e4 & C8|c8|]"},
                       VoicesCase{"a tie in the second voice", "c4 d4 & C2 D2 E2- E2|E8|]"},
                       VoicesCase{"a tie and a slur in the second voice", "c4 d4 & (C2 D2) E2- E2|c8|]"},
