@@ -442,7 +442,11 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     const auto [first, last] = BracketColumns(*bracket);
     int count[2] = {0, 0};
     int at[2] = {-1, -1};
-    bool fits = true;
+    // (A bracket that reaches over the bar line is left as it is.)
+    bool fits = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
+      return c.pos >= first && c.pos <= last && !written.contains(c.pos) &&
+             (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest);
+    });
     for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
       const KColumnTime& timed = *time.At(it->first);
       fits = fits && timed.tupletVoice < 0 && !it->second.unequal;
