@@ -60,12 +60,20 @@ int VoiceOfEntry(const KChord& column, int i, const KColumnTime& timed) {
 // and the accidentals and dots on their rows (the upper voice takes those on
 // rows of no note, and the decorations). Empty when the voice has none.
 EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
+  // Rests that both voices take (a column of rests alone) are one rest of
+  // each voice, the longest: both voices rest as long as it.
+  int shared = -1;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (VoiceOfEntry(column, i, timed) == kBoth &&
+        (shared < 0 || column.GetNoteLength(i) > column.GetNoteLength(shared)))
+      shared = i;
+  }
   std::set<int> rows;
   std::set<int> otherRows;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const int owner = VoiceOfEntry(column, i, timed);
     if (owner < 0) continue;
-    (owner == voice || owner == kBoth ? rows : otherRows).insert(column.GetNote(i).position);
+    (owner == voice || (owner == kBoth && i == shared) ? rows : otherRows).insert(column.GetNote(i).position);
   }
   if (rows.empty()) return {};
   // A decoration belongs to the column: it goes with the notes of the upper
@@ -79,16 +87,10 @@ EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
   }
   const bool decorated = voice == kUpper ? notes[kUpper] : notes[kLower] && !notes[kUpper];
   EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
-  // Rests that both voices take (a column of rests alone) are one rest of
-  // each voice.
-  bool sharedRestTaken = false;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
     const int owner = VoiceOfEntry(column, i, timed);
-    if (owner == kBoth) {
-      if (sharedRestTaken) continue;
-      sharedRestTaken = true;
-    }
+    if (owner == kBoth && i != shared) continue;
     bool mine = owner == voice || owner == kBoth;
     if (owner < 0 && DecorationText(note.code) != nullptr) {
       mine = decorated;

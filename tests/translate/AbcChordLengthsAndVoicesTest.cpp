@@ -192,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
                       VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
                       VoicesCase{"the first voice all rest", "z8 & C2 D2 E4|c8|]"},
+                      VoicesCase{"rests alone of both voices of different lengths", "A2Bczf & C2D/E/Fz4|c8|]"},
                       VoicesCase{"an empty first voice", "&D2&D|c8|]"},
                       VoicesCase{"a whole note alone while the first voice still sounds", "c3 d8 & b C c3 d8 z"},
                       VoicesCase{"a chord in each voice", "[ce]4 [df]4 & [CE]2 [DF]6|c8|]"},
