@@ -79,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::unique_ptr<KStaffLine>& staff : staves) {
     int overlapping = 0;
     const std::string played = PlayedOnStaff(*staff, true, &overlapping);
-    if (played == "end 0 ties 0") continue;  // no music to write
+    // No note to write: bar lines alone (with a text over them, left out of
+    // the export) read back as no staff line at all.
+    if (played.find('/') == std::string::npos) continue;
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
     if (!written) StavlinFuzzFail("a staff line with music wrote no ABC");
@@ -94,8 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       StavlinFuzzFail("the written ABC did not read back as one staff line");
     }
     if (back[0]->GetType() != staff->GetType()) StavlinFuzzFail("the staff line read back has another clef");
+    // (A bar of one voice whose chord holds a note on past the bar's end is
+    // written with the chord's notes as long as its shortest.)
     if (const std::string again = PlayedOnStaff(*back[0], true);
-        again != played && !LostOnlyOverlappingTies(played, again, overlapping)) {
+        again != played && !LostOnlyOverlappingTies(played, again, overlapping) &&
+        again != PlayedOnStaff(*staff, true, nullptr, true)) {
       std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back:\n%s\nstaff:\n%s", text.c_str(),
                    played.c_str(), again.c_str(), Dump(*staff).c_str());
       StavlinFuzzFail("the staff line read back plays other notes");

@@ -349,11 +349,14 @@ bool IsBracketLine(int kind) { return kind >= KExtendedObj::kFirstBracketLine &&
 // The columns of notes or rests a tuplet bracket spans, as the line's time
 // counts them: in a bar of two voices, those of the tuplet's voice (its
 // rest beside the other voice's notes too).
-int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
+std::pair<int, int> BracketColumns(const KExtendedObj& bracket) {
   constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
   const int base = bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
-  const int first = base / kColumnPixels;
-  const int last = (base + bracket.GetSize().cx) / kColumnPixels;
+  return {base / kColumnPixels, (base + bracket.GetSize().cx) / kColumnPixels};
+}
+
+int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
+  const auto [first, last] = BracketColumns(bracket);
   int span = 0;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < first || c.pos > last) continue;

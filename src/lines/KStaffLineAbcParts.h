@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/CString.h"
@@ -13,6 +14,7 @@
 class CObList;
 class KChord;
 class KColumnTime;
+class KExtendedObj;
 class KLineTime;
 class KStaffLine;
 
@@ -49,6 +51,14 @@ const char* AccidentalText(int code);
 int StemDirection(const KChord& column);
 // A length in ticks as ABC writes it in units of `unit` ticks ("3/2").
 std::string LengthText(int ticks, int unit);
+// The ABC sign of a tuplet bracket's text ("-3") over `span` notes ("(3",
+// "(3::2"); empty for a text of no tuplet.
+std::string TupletSign(const CString& text, int span);
+// The columns of notes or rests a tuplet bracket spans, as the line's time
+// counts them.
+int TupletSpan(const KExtendedObj& bracket, const KLineTime& time);
+// The first and last columns a bracket spans.
+std::pair<int, int> BracketColumns(const KExtendedObj& bracket);
 
 // The signs the attachments put around columns: before the column they start
 // at, and (ties and slur ends) after the notes of the column they end at.

@@ -60,12 +60,20 @@ int VoiceOfEntry(const KChord& column, int i, const KColumnTime& timed) {
 // and the accidentals and dots on their rows (the upper voice takes those on
 // rows of no note, and the decorations). Empty when the voice has none.
 EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
+  // Rests that both voices take (a column of rests alone) are one rest of
+  // each voice, the longest: both voices rest as long as it.
+  int shared = -1;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (VoiceOfEntry(column, i, timed) == kBoth &&
+        (shared < 0 || column.GetNoteLength(i) > column.GetNoteLength(shared)))
+      shared = i;
+  }
   std::set<int> rows;
   std::set<int> otherRows;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const int owner = VoiceOfEntry(column, i, timed);
     if (owner < 0) continue;
-    (owner == voice || owner == kBoth ? rows : otherRows).insert(column.GetNote(i).position);
+    (owner == voice || (owner == kBoth && i == shared) ? rows : otherRows).insert(column.GetNote(i).position);
   }
   if (rows.empty()) return {};
   // A decoration belongs to the column: it goes with the notes of the upper
@@ -79,16 +87,10 @@ EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
   }
   const bool decorated = voice == kUpper ? notes[kUpper] : notes[kLower] && !notes[kUpper];
   EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
-  // Rests that both voices take (a column of rests alone) are one rest of
-  // each voice.
-  bool sharedRestTaken = false;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
     const int owner = VoiceOfEntry(column, i, timed);
-    if (owner == kBoth) {
-      if (sharedRestTaken) continue;
-      sharedRestTaken = true;
-    }
+    if (owner == kBoth && i != shared) continue;
     bool mine = owner == voice || owner == kBoth;
     if (owner < 0 && DecorationText(note.code) != nullptr) {
       mine = decorated;
@@ -366,6 +368,108 @@ int SlurSigns(const std::string& signs, char sign) {
   return count;
 }
 
+// The parts of a column of a bar written in two voices that each voice
+// writes (empty: none), by the voices' time before it (clock).
+void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int clock[2], bool byLength,
+                      const std::multiset<int>& columnStarts, EntryMask parts[2]) {
+  if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower] &&
+      std::max(clock[kUpper], clock[kLower]) > timed.start) {
+    // A rest alone is the rest of the voice that is behind, while the
+    // other one still sounds. (Where neither does, the one behind catches
+    // up in rests that read back into the bar's columns, and the rest is
+    // the voice's its row says, as where both are even.)
+    const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
+    parts[behind].assign(static_cast<std::size_t>(column.GetNoteCount()), true);
+    // Read back, it joins a column of the other voice that starts with it,
+    // whose notes would take its decoration: a sign on a rest sounds
+    // nothing, and is left out there.
+    if (columnStarts.count(timed.start) > 1) {
+      for (int i = 0; i < column.GetNoteCount(); ++i) {
+        if (DecorationText(column.GetNote(i).code) != nullptr)
+          parts[behind][static_cast<std::size_t>(i)] = false;
+      }
+    }
+  } else {
+    for (const int voice : {kUpper, kLower})
+      parts[voice] = byLength ? LengthPart(column, voice) : VoicePart(column, timed, voice);
+    // Whole notes or breves alone in their column, while the upper voice
+    // still sounds and the lower one is silent, are the lower voice's:
+    // written in the upper one they would wait for its note to end.
+    if (!byLength && parts[kLower].empty() && StemDirection(column) == 0 &&
+        clock[kUpper] > timed.start && clock[kLower] <= timed.start)
+      std::swap(parts[kUpper], parts[kLower]);
+  }
+}
+
+// A tuplet over both voices of a bar (the line's time scales the notes of
+// both under its bracket) is written in each voice that has columns under
+// it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
+// the voice it is written in. Its sign moves from the signs before the
+// column to each voice's first column under the bracket (by position, for
+// each voice). Left where it is when a voice would need rests of its own
+// under the bracket, or joins a third voice's longer notes.
+void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
+                  const std::multiset<int>& columnStarts, int barStart, Pieces& pieces,
+                  std::map<int, std::string> voiceTuplets[2]) {
+  // Which voices write each column, and whether a voice catches up in
+  // rests before it.
+  struct Written {
+    bool has[2] = {false, false};
+    bool gap[2] = {false, false};
+    bool unequal = false;
+  };
+  std::map<int, Written> written;
+  int clock[2] = {barStart, barStart};
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+    EntryMask parts[2];
+    ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts);
+    Written& w = written[column->GetPos()];
+    w.unequal = !parts[kLower].empty() && HasUnequalNotes(*column, &parts[kLower]);
+    for (const int voice : {kUpper, kLower}) {
+      if (parts[voice].empty()) continue;
+      w.has[voice] = true;
+      w.gap[voice] = timed.start > clock[voice];
+      clock[voice] = std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
+    }
+  }
+  if (written.empty()) return;
+  const int firstPos = written.begin()->first;
+  const int lastPos = written.rbegin()->first;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    if (bracket->GetPos() < firstPos || bracket->GetPos() > lastPos) continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    int count[2] = {0, 0};
+    int at[2] = {-1, -1};
+    // (A bracket that reaches over the bar line is left as it is.)
+    bool fits = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
+      return c.pos >= first && c.pos <= last && !written.contains(c.pos) &&
+             (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest);
+    });
+    for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+      const KColumnTime& timed = *time.At(it->first);
+      fits = fits && timed.tupletVoice < 0 && !it->second.unequal;
+      for (const int voice : {kUpper, kLower}) {
+        if (!it->second.has[voice]) continue;
+        fits = fits && (count[voice] == 0 || !it->second.gap[voice]);
+        if (count[voice]++ == 0) at[voice] = it->first;
+      }
+    }
+    if (!fits || count[kUpper] == 0 || count[kLower] == 0) continue;
+    // The sign the bracket left before its column.
+    const std::string whole = TupletSign(bracket->GetText(), TupletSpan(*bracket, time));
+    auto [from, to] = pieces.before.equal_range(bracket->GetPos());
+    const auto sign = std::find_if(from, to, [&whole](const auto& piece) { return piece.second == whole; });
+    if (whole.empty() || sign == to) continue;
+    pieces.before.erase(sign);
+    for (const int voice : {kUpper, kLower})
+      voiceTuplets[voice][at[voice]] += TupletSign(bracket->GetText(), count[voice]);
+  }
+}
+
 // A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
 // the lower one, each with rests where it is silent, so that a player keeps
 // each in its own time. The signs of a column go with the upper voice when
@@ -427,6 +531,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       for (std::string& sign : moved) pieces.before.emplace(at->second, std::move(sign));
     }
   }
+  std::map<int, std::string> voiceTuplets[2];
+  if (!byLength) SplitTuplets(columns, time, attachments, columnStarts, barStart, pieces, voiceTuplets);
   std::string voices[2];
   int clock[2] = {barStart, barStart};
   // Further overlays of the lower voice's longer notes, and when each is
@@ -453,33 +559,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     }
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
-    if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower] &&
-        std::max(clock[kUpper], clock[kLower]) > timed.start) {
-      // A rest alone is the rest of the voice that is behind, while the
-      // other one still sounds. (Where neither does, the one behind catches
-      // up in rests that read back into the bar's columns, and the rest is
-      // the voice's its row says, as where both are even.)
-      const int behind = clock[kUpper] < clock[kLower] ? kUpper : kLower;
-      parts[behind].assign(static_cast<std::size_t>(column->GetNoteCount()), true);
-      // Read back, it joins a column of the other voice that starts with it,
-      // whose notes would take its decoration: a sign on a rest sounds
-      // nothing, and is left out there.
-      if (columnStarts.count(timed.start) > 1) {
-        for (int i = 0; i < column->GetNoteCount(); ++i) {
-          if (DecorationText(column->GetNote(i).code) != nullptr)
-            parts[behind][static_cast<std::size_t>(i)] = false;
-        }
-      }
-    } else {
-      for (const int voice : {kUpper, kLower})
-        parts[voice] = byLength ? LengthPart(*column, voice) : VoicePart(*column, timed, voice);
-      // Whole notes or breves alone in their column, while the upper voice
-      // still sounds and the lower one is silent, are the lower voice's:
-      // written in the upper one they would wait for its note to end.
-      if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
-          clock[kUpper] > timed.start && clock[kLower] <= timed.start)
-        std::swap(parts[kUpper], parts[kLower]);
-    }
+    ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts);
     // Notes of different lengths in the lower voice (a third voice that
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
@@ -537,6 +617,15 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
                             (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
     }
     const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
+    // Grace notes lead to a note: they go with a voice that has one here
+    // (the upper one first), not before the other voice's rest.
+    const int graceVoice = beforeVoice;
+    // A key change or tempo mark waiting for this column of the lower voice
+    // waits on for the upper voice's notes that start with it, later in the
+    // staff: read back, both stand in one column, after the field, which
+    // goes with the upper voice there.
+    const bool upperLater = upperNoteStarts.contains(timed.start) && upperNoteStarts[timed.start] > pos;
+    const int fieldsVoice = signsVoice == kLower && upperLater ? -1 : signsVoice;
     // A slur ends on a note: its sign goes with the voice that has notes
     // here, the upper one's before the lower's.
     int slurEndVoice = signsVoice;
@@ -671,7 +760,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (const int rest : rests) text += "z" + LengthText(rest, unit);
         if (rests.empty()) text += RestsText(timed.start - clock[voice], unit);
       }
-      if (voice == signsVoice) {
+      if (voice == fieldsVoice) {
         text += fields;
         fields.clear();
       }
@@ -681,7 +770,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
       }
       if (voice == tupletVoice) text += tupletSigns;
-      if (voice == signsVoice && !graces.empty() &&
+      if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) text += split->second;
+      if (voice == graceVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] < pos)) {
         text += "{" + graces + "}";
         graces.clear();

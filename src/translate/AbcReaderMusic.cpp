@@ -722,13 +722,11 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
     m_brokenNext = 0;
   }
   if (!grace && nominal > 0) {
+    // A dotted value lasts its ticks as the staff counts them, cut to whole
+    // ticks (a 32nd with three dots 112, not 112.5): so long it is dotted.
     int dots = 0;
-    if (length * 8 >= nominal * 15) {
-      dots = 3;
-    } else if (length * 4 >= nominal * 7) {
-      dots = 2;
-    } else if (length * 2 >= nominal * 3) {
-      dots = 1;
+    for (int d = 3; d >= 1 && dots == 0; --d) {
+      if (length >= DottedTicks(nominal, kDotCodes[d])) dots = d;
     }
     if (dots > 0) m_column->AddNote(row, kDotCodes[dots]);
     if (dots > 0 || length > 240) m_columnExtra = true;
@@ -1118,6 +1116,13 @@ void MusicLineReader::CompleteColumn() {
 
 void MusicLineReader::StartOverlay() {
   CompleteColumn();
+  // An overlay of a bar whose first voice holds nothing yet ("&D2&D|") is
+  // that first voice: an empty voice is none, and the voices read after
+  // it sound from the bar's start, the bar lasting as its longest.
+  if (m_overlayMain == nullptr && m_col == m_barStartCol) {
+    const CObList* objects = m_line->GetObjList();
+    if (objects->IsEmpty() || static_cast<const KPosObj*>(objects->GetTail())->GetPos() < m_barStartCol) return;
+  }
   // A third voice joins the second: the program's staff holds two.
   if (m_overlayMain != nullptr) MergeOverlay();
   m_overlayMainEnd = m_col;
@@ -1235,6 +1240,54 @@ void StretchToMergedColumns(KExtendedObj& mark, const std::vector<std::pair<int,
   if (grown > 0) mark.StretchTo(width + grown * kColumnWidth);
 }
 
+// The columns a bracket spans (the reader's brackets reach into their last
+// column).
+std::pair<long long, long long> BracketSpan(const KExtendedObj& bracket) {
+  const long long base = 1LL * bracket.GetPos() * kColumnWidth + bracket.GetOffset().x;
+  return {base / kColumnWidth, (base + bracket.GetSize().cx) / kColumnWidth};
+}
+
+// A tuplet written in both voices of a bar over the same time ("(3abc &
+// (3def") is one tuplet of the staff, whose bracket scales the notes of
+// both voices under it: a bracket of the overlay that shares columns with
+// one of the first voice of the same number joins it, spanning the columns
+// of both, where neither voice has columns there outside its own bracket.
+// (Two brackets over one column would scale its notes twice.) marks: the
+// merged marks at their columns, the first voice's first; maps: the old
+// and the merged columns of each voice.
+void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::size_t firstVoiceMarks,
+                      const std::vector<std::pair<int, int>>* maps[2]) {
+  // A voice has a column in [left, right] outside [start, end].
+  const auto strays = [](const std::vector<std::pair<int, int>>& map, long long left, long long right,
+                         long long start, long long end) {
+    return std::any_of(map.begin(), map.end(), [&](const auto& columns) {
+      return columns.second >= left && columns.second <= right && (columns.second < start || columns.second > end);
+    });
+  };
+  for (std::size_t k = marks.size(); k-- > firstVoiceMarks;) {
+    KExtendedObj* overlay = marks[k].first;
+    if (overlay->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [from, to] = BracketSpan(*overlay);
+    for (std::size_t f = 0; f < firstVoiceMarks; ++f) {
+      KExtendedObj* first = marks[f].first;
+      if (first->GetKind() != KExtendedObj::kNumberedBracket || first->GetText() != overlay->GetText()) continue;
+      const auto [start, end] = BracketSpan(*first);
+      if (end < from || to < start) continue;
+      const long long left = std::min(start, from);
+      const long long right = std::max(end, to);
+      if (strays(*maps[0], left, right, start, end) || strays(*maps[1], left, right, from, to)) continue;
+      if (right - left > INT_MAX / kColumnWidth - 1 || left > INT_MAX) break;
+      first->SetPos(static_cast<int>(left));
+      first->SetOffset(0, first->GetOffset().y);
+      first->StretchTo(static_cast<int>((right - left + 1) * kColumnWidth - 4));
+      marks[f].second = static_cast<int>(left);
+      delete overlay;
+      marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(k));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void MusicLineReader::MergeOverlay() {
@@ -1340,18 +1393,19 @@ void MusicLineReader::MergeOverlay() {
     marks.emplace_back(mark, MapColumn(firstMap, mark->GetPos()));
     StretchToMergedColumns(*mark, firstMap);
   }
+  const std::size_t firstVoiceMarks = marks.size();
   CObList* overlayMarks = overlay->GetAttachments();
   while (!overlayMarks->IsEmpty()) {
     auto* mark = static_cast<KExtendedObj*>(overlayMarks->RemoveHead());
     marks.emplace_back(mark, MapColumn(secondMap, mark->GetPos()));
     StretchToMergedColumns(*mark, secondMap);
   }
+  for (auto& [mark, pos] : marks) mark->SetPos(pos);
+  const std::vector<std::pair<int, int>>* maps[2] = {&firstMap, &secondMap};
+  JoinVoiceTuplets(marks, firstVoiceMarks, maps);
   // Each goes before those already at its column: the last first, so that
   // the marks of one column (chord names written in a row) keep their order.
-  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
-    it->first->SetPos(it->second);
-    m_line->AddAttachment(it->first);
-  }
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) m_line->AddAttachment(it->first);
   // So does an ending opened in either voice.
   if (m_ending > 0 && m_endingFirst >= m_barStartCol)
     m_endingFirst = MapColumn(m_endingVoice == 0 ? firstMap : secondMap, m_endingFirst);

@@ -57,12 +57,54 @@ inline std::vector<std::unique_ptr<KStaffLine>> ReadAbcStaves(std::string_view t
 // one of its pitch that is struck while it still sounds (in the other voice
 // of the bar): ABC ties a note only to the next note of its own voice, so
 // such a tie has no ABC form.
-inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, int* overlapping = nullptr) {
+//
+// cutPastBar: a bar of one voice where a note of a column sounds on past
+// the bar's end, while music follows the bar, is heard as ABC can write it:
+// every note of its columns as long as its column's step (ABC's voice
+// overlay would make the bar longer, and a chord gives all its notes one
+// length).
+inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, int* overlapping = nullptr,
+                                 bool cutPastBar = false) {
   // A note of a note value (the grace note's too), or a breve.
   const auto sounds = [](int code) {
     return code <= 13 || (code >= 108 && code <= 111) || code == KChord::kBreve;
   };
   const KLineTime time(line);
+  // The columns whose notes are heard cut to their column's step.
+  std::vector<bool> cut(time.Columns().size(), false);
+  for (std::size_t first = 0; cutPastBar && first < time.Columns().size();) {
+    std::size_t stop = first;
+    while (stop < time.Columns().size() && time.Columns()[stop].kind != KColumnTime::Kind::kBar) ++stop;
+    bool past = false;
+    bool twoVoices = false;
+    long long barEnd = 0;
+    for (std::size_t k = first; k < stop; ++k) {
+      const KColumnTime& column = time.Columns()[k];
+      twoVoices = twoVoices || column.twoVoices;
+      if (column.kind == KColumnTime::Kind::kNotes || column.kind == KColumnTime::Kind::kRest)
+        barEnd = std::max(barEnd, 1LL * column.start + column.Step());
+    }
+    for (std::size_t k = first; k < stop; ++k) {
+      const KColumnTime& column = time.Columns()[k];
+      if (column.kind != KColumnTime::Kind::kNotes) continue;
+      for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
+        if (sounds(column.chord->GetNote(i).code) && column.chord->GetNote(i).code != 13 &&
+            column.start + 1LL * column.chord->GetNoteLength(i) * column.tupletNum / column.tupletDen > barEnd)
+          past = true;
+      }
+    }
+    bool musicAfter = false;
+    for (std::size_t k = stop; k < time.Columns().size() && !musicAfter; ++k) {
+      const KColumnTime::Kind kind = time.Columns()[k].kind;
+      musicAfter = kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
+                   kind == KColumnTime::Kind::kGrace;
+    }
+    if (past && !twoVoices && musicAfter) std::fill(cut.begin() + first, cut.begin() + stop, true);
+    first = stop + 1;
+  }
+  const auto isCut = [&time, &cut](const KColumnTime& column) {
+    return cut[static_cast<std::size_t>(&column - time.Columns().data())];
+  };
   std::map<int, std::vector<std::string>> starting;
   for (const KColumnTime& column : time.Columns()) {
     using Kind = KColumnTime::Kind;
@@ -74,9 +116,9 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
       if (sounds(note.code))
         pitches.emplace_back(line.GetPitchAtRow(note.position, column.pos), column.chord->GetNoteLength(i));
     }
-    const bool unequal = eachNoteLength && std::any_of(pitches.begin(), pitches.end(), [&](const auto& p) {
-                           return p.second != pitches.front().second;
-                         });
+    const bool unequal = eachNoteLength && !isCut(column) &&
+                         std::any_of(pitches.begin(), pitches.end(),
+                                     [&](const auto& p) { return p.second != pitches.front().second; });
     const int ticks = column.kind == Kind::kGrace ? column.graceLength : column.Step();
     for (const auto& [pitch, length] : pitches) {
       starting[column.start].push_back((column.kind == Kind::kGrace ? "g" : "") + std::to_string(pitch) +
@@ -90,6 +132,10 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
   for (const KColumnTime& column : time.Columns()) {
     if (!eachNoteLength) end = std::max(end, 1LL * column.start + column.Step());
     if (column.kind != KColumnTime::Kind::kNotes || !eachNoteLength) continue;
+    if (isCut(column)) {
+      end = std::max(end, 1LL * column.start + column.Step());
+      continue;
+    }
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       if (sounds(column.chord->GetNote(i).code) && column.chord->GetNote(i).code != 13)
         end = std::max(
@@ -120,7 +166,9 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       const NotePair note = column.chord->GetNote(i);
       if (sounds(note.code) && note.code != 13) {
-        const long long ticks = 1LL * column.chord->GetNoteLength(i) * column.tupletNum / column.tupletDen;
+        const long long ticks = isCut(column) ? column.Step()
+                                              : 1LL * column.chord->GetNoteLength(i) * column.tupletNum /
+                                                    column.tupletDen;
         struck.notes.emplace_back(line.GetPitchAtRow(note.position, column.pos),
                                   static_cast<int>(std::min<long long>(column.start + ticks, INT_MAX)));
       }

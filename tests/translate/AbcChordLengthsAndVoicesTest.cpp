@@ -113,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "A4@0:240 C4@240:480 G4@240:480"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// An overlay of a bar whose first voice is empty reads as the voices after
+// it: they sound from the bar's start, the bar lasting as its longest, as a
+// musician reads "&D2&D|" (the same as "D2 & D|").
+TEST_F(AbcChordLengthsTest, AnEmptyFirstVoiceGivesItsPlaceToTheVoicesAfterIt) {
+  for (const char* music : {"&D2&D|c|", "D2 & D|c|"}) {
+    const std::vector<std::unique_ptr<KStaffLine>> staves = Staves(music);
+    ASSERT_EQ(staves.size(), 1u);
+    EXPECT_EQ(NotesOf(*staves[0]), "D4@0:240 D4@0:480 C5@480:240") << music;
+  }
+}
+
 // ---- A tuplet in one voice of a bar places the other voice's notes ----
 
 class AbcOverlayTuplets : public AbcChordLengthsTest, public ::testing::WithParamInterface<ChordCase> {};
@@ -160,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a key change inside the bar", "F2 A2 c4 [K:D] c2 & G,4 D2|c8|]"},
                       VoicesCase{"a key change where only the second voice moves on",
                                  "c4 [K:G] f4 & C2 F2 F4|f8|]"},
+                      VoicesCase{"a key change before a lower note that starts with an upper one",
+                                 "[zc][K:D]e B|c8|]"},
                       VoicesCase{"a tempo mark inside the bar", "c2 [Q:1/4=90] d2 e4 & C8|c8|]"},
                       VoicesCase{"a tie in the second voice", "c4 d4 & C2 D2 E2- E2|E8|]"},
                       VoicesCase{"a tie and a slur in the second voice", "c4 d4 & (C2 D2) E2- E2|c8|]"},
@@ -179,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
                       VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
                       VoicesCase{"the first voice all rest", "z8 & C2 D2 E4|c8|]"},
+                      VoicesCase{"rests alone of both voices of different lengths", "A2Bczf & C2D/E/Fz4|c8|]"},
+                      VoicesCase{"an empty first voice", "&D2&D|c8|]"},
                       VoicesCase{"a whole note alone while the first voice still sounds", "c3 d8 & b C c3 d8 z"},
                       VoicesCase{"a chord in each voice", "[ce]4 [df]4 & [CE]2 [DF]6|c8|]"},
                       VoicesCase{"a third voice of a longer note", "c4 d4 & e & c8|c8|]"},
@@ -240,6 +255,9 @@ TEST_F(AbcChordLengthsTest, ALongerNoteUnderAMelodyIsWrittenAsASecondVoice) {
   ASSERT_NE(staff, nullptr);
   // The column keeps the melody's time; its low C sounds on under A.
   ASSERT_EQ(NotesOf(*staff), "C4@0:960 E4@0:480 G4@0:480 A4@480:480 B4@960:480 C5@1440:480 D5@1920:1920");
+  // Ending within its bar, the longer note is heard whole where the check
+  // hears notes past the bar line cut.
+  EXPECT_EQ(PlayedOnStaff(*staff, true, nullptr, true), PlayedOnStaff(*staff, true));
   const std::string written = ExpectReadsBack(*staff);
   EXPECT_NE(written.find('&'), std::string::npos) << written;
 }
@@ -259,6 +277,10 @@ TEST_F(AbcChordLengthsTest, ALongerNotePastTheBarLineTakesTheChordsShortestLengt
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(NotesOf(*back[0]),
             "C5@0:480 D5@480:480 E5@960:480 C4@1440:480 E4@1440:480 G4@1440:480 D5@1920:1920");
+  // The check of the written ABC hears the staff so: the chord's notes cut
+  // to its step, the rest as it plays.
+  EXPECT_NE(PlayedOnStaff(*staff, true, nullptr, true), PlayedOnStaff(*staff, true));
+  EXPECT_EQ(PlayedOnStaff(*back[0], true), PlayedOnStaff(*staff, true, nullptr, true));
 }
 
 }  // namespace

@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"A>B", "0:eighth@19,dot@19 2:sixteenth@18"},
         BodyCase{"A<B", "0:sixteenth@19 1:eighth@18,dot@18"},
         BodyCase{"[CEG]", "0:eighth@20,eighth@22,eighth@24"},
-        BodyCase{"^A_B=c", "0:eighth@19,sharp@19 1:eighth@18,flat@18 2:eighth@17,natural@17"}));
+        BodyCase{"^A_B=c", "0:eighth@19,sharp@19 1:eighth@18,flat@18 2:eighth@17,natural@17"},
+        // Dotted values whose ticks the staff cuts to whole ticks: a 32nd
+        // with three dots lasts 112 (7/15 of an eighth), a 64th with three
+        // dots 56 and with two dots 52.
+        BodyCase{"A7/15", "0:32nd@19,alt-triple-dot@19"}, BodyCase{"A7/30", "0:64th@19,alt-triple-dot@19"},
+        BodyCase{"A13/60", "0:64th@19,double-dot@19"}));
 
 TEST_F(AbcReaderTest, MeterAndTempoColumnsOpenTheFirstLine) {
   std::unique_ptr<KLineObj> line = Read("A");

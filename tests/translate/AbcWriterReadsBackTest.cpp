@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TwoVoicesOfWhichOneEndsEarly", "X:1\nM:3/4\nL:1/8\nK:C\ncdef & C2 D/E/F z2|c2 d2- d2 & E6|]"},
         Tune{"TupletsOfOtherTimesAndSpans",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3::2c4d2 (3:2:4c2d2ef|(6cdefga (5cdefg z4|(9:6c/d/e/f/g/a/b/c'/d'/ z5|]"},
+        Tune{"TupletOverBothVoicesOfABar", "X:1\nM:4/4\nL:1/8\nK:C\nD/2C(2::1C & c(2eeC|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -156,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, TempoMarkOverNotes,
 struct ApartColumnsCase {
   const char* name;
   bool graceBefore;  // grace notes before the lower voice's note
+  bool upperRest;    // the upper voice rests where the lower one's note starts
 };
 
 void PrintTo(const ApartColumnsCase& c, std::ostream* out) { *out << c.name; }
@@ -165,7 +167,8 @@ class ColumnsThatStartTogether : public AbcWriterReadsBack,
 
 TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
   // A sixteenth of the lower voice beside the upper voice's rest, then an
-  // eighth of the lower voice and an upper chord of eighths, both after it.
+  // eighth of the lower voice and an upper chord of eighths (or an eighth
+  // rest alone, the upper voice's), both after it.
   KStaffLine staff;
   auto add = [&staff](int pos, std::initializer_list<std::pair<int, int>> entries) {
     auto* column = new KChord(pos);
@@ -176,13 +179,18 @@ TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
   add(2, {{16, 3}, {17, 3}, {18, 18}});
   if (GetParam().graceBefore) add(4, {{12, 4}})->SetNoteStyle(4, -1);
   add(7, {{16, 1}});
-  add(8, {{16, 0}, {18, 0}});
+  if (GetParam().upperRest) {
+    add(8, {{22, 17}});
+  } else {
+    add(8, {{16, 0}, {18, 0}});
+  }
   ExpectReadsBack(staff);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
-                         ::testing::Values(ApartColumnsCase{"Alone", false},
-                                           ApartColumnsCase{"AfterGraceNotes", true}),
+                         ::testing::Values(ApartColumnsCase{"Alone", false, false},
+                                           ApartColumnsCase{"AfterGraceNotes", true, false},
+                                           ApartColumnsCase{"AfterGraceNotesBesideTheUpperRest", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A staff of random columns: notes of every length with dots, rests, chords,
