@@ -67,15 +67,15 @@ constexpr std::size_t kBlockBytes = KBlockPool::kBlockBytes;
 // the system only as blocks are used.
 constexpr std::size_t kArenaBlocks = 32;
 
-// An arena of kArenaBlocks blocks aligned to a block's size, its pages not
-// yet present; null when the system has no memory for it.
-char* MapArena() {
+// An arena of `blocks` blocks aligned to a block's size, its pages not yet
+// present; null when the system has no memory for it.
+char* MapArena(std::size_t blocks) {
   // A block more is mapped so that an arena aligned to a block's size can
   // be cut out of it (the system may then back each block with one huge
   // page); the rest is unmapped. Huge pages are not asked for: where the
   // system must first compact its memory to find one, a fault can stall for
   // seconds.
-  const std::size_t wanted = kArenaBlocks * kBlockBytes;
+  const std::size_t wanted = blocks * kBlockBytes;
   const std::size_t mapped = wanted + kBlockBytes;
   void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
@@ -149,10 +149,14 @@ class KBlockSource {
   void* CutBlock() {
     const std::lock_guard<std::mutex> lock(m_lock);
     if (m_arenaNext == m_arenaEnd) {
-      char* arena = MapArena();
+      // A system that counts every mapped page against its memory may
+      // refuse a whole arena and still have room for a block.
+      std::size_t blocks = kArenaBlocks;
+      char* arena = MapArena(blocks);
+      if (arena == nullptr) arena = MapArena(blocks = 1);
       if (arena == nullptr) return nullptr;
       m_arenaNext = arena;
-      m_arenaEnd = arena + kArenaBlocks * kBlockBytes;
+      m_arenaEnd = arena + blocks * kBlockBytes;
     }
     void* block = m_arenaNext;
     m_arenaNext += kBlockBytes;
