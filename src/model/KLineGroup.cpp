@@ -10,7 +10,9 @@ IMPLEMENT_SERIAL(KLineGroup, CObject, 90);
 
 void* KLineGroup::operator new(std::size_t size) { return PooledNew<KLineGroup>(size); }
 
-void KLineGroup::operator delete(void* group, std::size_t size) noexcept { PooledDelete<KLineGroup>(group, size); }
+void KLineGroup::operator delete(void* group, std::size_t size) noexcept {
+  PooledDelete<KLineGroup>(group, size);
+}
 
 int g_joinBracketedLines = 0;
 

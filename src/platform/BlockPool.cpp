@@ -77,7 +77,8 @@ char* MapArena(std::size_t blocks) {
   // seconds.
   const std::size_t wanted = blocks * kBlockBytes;
   const std::size_t mapped = wanted + kBlockBytes;
-  void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* raw =
+      ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(raw);
   const std::uintptr_t aligned = (start + kBlockBytes - 1) & ~(std::uintptr_t{kBlockBytes} - 1);
@@ -106,8 +107,8 @@ void MakePresent(void* start, std::size_t bytes) {
 // ready, and makes present the ranges pools ask for as they fill a block that
 // was not ready. The thread that takes blocks never waits for it: at worst it
 // meets pages that are not present yet, as it would without the helper. At
-// most one block is held ready, so the memory in use grows by at most one
-// block.
+// most one block is held ready, and a pool's pages are made present at most
+// two pieces past its last slot, so the memory in use grows by little.
 class KBlockSource {
  public:
   // A new block, its pages not yet present; null when the system has no
@@ -143,6 +144,7 @@ class KBlockSource {
   };
   static constexpr int kMaxRanges = 8;
   static constexpr std::size_t kPieceBytes = KBlockPool::kPieceBytes;
+  static_assert(kBlockBytes % kPieceBytes == 0, "a block is made ready in whole pieces");
 
   // A block of kBlockBytes aligned to its size, its pages not yet present;
   // null when the system has no memory for it.
@@ -187,7 +189,8 @@ class KBlockSource {
     char* making = nullptr;  // the block being made ready
     std::size_t made = 0;    // its bytes made present
     for (;;) {
-      m_wake.wait(lock, [&] { return m_rangeCount > 0 || making != nullptr || (m_wanted && m_ready == nullptr); });
+      m_wake.wait(lock,
+                  [&] { return m_rangeCount > 0 || making != nullptr || (m_wanted && m_ready == nullptr); });
       if (m_rangeCount > 0) {
         Range& range = m_ranges[0];
         void* start = range.start;
@@ -288,7 +291,8 @@ void* KBlockPool::Take(Stock& stock) {
     return slot;
   }
   if (static_cast<std::size_t>(stock.end - stock.next) < m_slotSize) {
-    if (static_cast<std::size_t>(stock.blockEnd - stock.next) < m_slotSize) NewBlock(stock, stock.blockEnd != nullptr);
+    if (static_cast<std::size_t>(stock.blockEnd - stock.next) < m_slotSize)
+      NewBlock(stock, stock.blockEnd != nullptr);
     while (static_cast<std::size_t>(stock.end - stock.next) < m_slotSize && stock.end != stock.blockEnd) {
       OpenPiece(stock);
     }

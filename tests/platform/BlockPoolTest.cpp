@@ -69,7 +69,8 @@ TEST(BlockPool, SlotsAliveTogetherAreApartAlignedAndKeepTheirBytes) {
 // what was written at both their ends, also for slots larger than the first
 // stretch or a piece.
 TEST(BlockPool, SlotsOfManyBlocksStayApartAndKeepTheirEnds) {
-  const std::size_t sizes[] = {48 << 10, KBlockPool::kFirstStretchBytes + 4096, KBlockPool::kPieceBytes + 4096};
+  const std::size_t sizes[] = {48 << 10, KBlockPool::kFirstStretchBytes + 4096,
+                               KBlockPool::kPieceBytes + 4096};
   for (const std::size_t size : sizes) {
     SCOPED_TRACE(testing::Message() << size << " bytes a slot");
     KBlockPool pool(size, 8);
@@ -88,13 +89,14 @@ TEST(BlockPool, SlotsOfManyBlocksStayApartAndKeepTheirEnds) {
       const auto mark = static_cast<unsigned char>(i * 7 + 1);
       const unsigned char* slot = slots[i];
       ASSERT_TRUE(std::all_of(slot, slot + 64, [mark](unsigned char b) { return b == mark; })) << i;
-      ASSERT_TRUE(std::all_of(slot + pool.SlotSize() - 64, slot + pool.SlotSize(),
-                              [mark](unsigned char b) { return b == mark; }))
-          << i;
+      ASSERT_TRUE(std::all_of(slot + pool.SlotSize() - 64, slot + pool.SlotSize(), [mark](unsigned char b) {
+        return b == mark;
+      })) << i;
     }
     std::vector<unsigned char*> sorted = slots;
     std::sort(sorted.begin(), sorted.end());
-    for (std::size_t i = 1; i < count; ++i) ASSERT_GE(sorted[i] - sorted[i - 1], static_cast<std::ptrdiff_t>(size)) << i;
+    for (std::size_t i = 1; i < count; ++i)
+      ASSERT_GE(sorted[i] - sorted[i - 1], static_cast<std::ptrdiff_t>(size)) << i;
     for (unsigned char* slot : slots) pool.Free(slot);
   }
 }
