@@ -75,16 +75,20 @@ void KSpeedLine::SetTuning(const CString& tuning) {
   m_stringCount = tuning.IsEmpty() ? 6 : GetTuningStringCount(tuning);
   using Labels = std::array<CString, kFretLabelCount>;
   static_assert(kFretLabelCount <= kFretMapSize);
-  FretLabels labels;
-  GetFretLabels(tuning, labels);
-  Labels own;
-  for (int i = 0; i < kFretLabelCount; ++i) own[i] = labels[i];
   // The plain numbers are one table for all lines.
   static const std::shared_ptr<const Labels> kPlain = [] {
     auto numbers = std::make_shared<Labels>();
     for (int i = 0; i < kFretLabelCount; ++i) (*numbers)[i] = CString(std::to_string(i).c_str());
     return numbers;
   }();
+  FretLabels labels;
+  // No half-fret label set: the plain numbers, with nothing to compare.
+  if (GetFretLabels(tuning, labels) == 0) {
+    m_fretLabels = kPlain;
+    return;
+  }
+  Labels own;
+  for (int i = 0; i < kFretLabelCount; ++i) own[i] = labels[i];
   m_fretLabels = own == *kPlain ? kPlain : std::make_shared<const Labels>(std::move(own));
 }
 

@@ -9,9 +9,14 @@
 #include "lines/TabLineOptions.h"
 #include "model/DocServices.h"
 #include "model/KChord.h"
+#include "platform/BlockPool.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(KTabLine, KListLine, 90);
+
+void* KTabLine::operator new(std::size_t size) { return PooledNew<KTabLine>(size); }
+
+void KTabLine::operator delete(void* line, std::size_t size) noexcept { PooledDelete<KTabLine>(line, size); }
 
 namespace {
 

@@ -30,6 +30,7 @@
 // tablature and its ABC form) and KTabLineTranslate.cpp (translation into
 // staff, rhythm and text lines).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,6 +56,11 @@ class KTabLine : public KListLine {
   // The first and last string row (GetStringRowLimit).
   static constexpr int kFirstRow = 1;
   static constexpr int kLastRow = 2;
+
+  // Tablature lines come from a pool of their own (platform/BlockPool.h),
+  // as staves do. A derived class of another size takes the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* line, std::size_t size) noexcept;
 
   // Archive creation: key 0, no flags, the standard guitar tuning.
   KTabLine();

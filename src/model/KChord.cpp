@@ -86,10 +86,6 @@ void KChord::CopyFrom(const KChord& source) {
 
 // ---- Small helpers ----
 
-void KChord::MarkEmptyEntry() {
-  if (m_count == 0) m_notes[0] = NoteEntry{0, static_cast<BYTE>(kEmptyCode), 0, 0};
-}
-
 int KChord::FullCode(int i) const {
   const NoteEntry& e = m_notes[i];
   return (e.flag & kFlagFlagged) ? kFlaggedBase + e.code : e.code;
@@ -99,11 +95,6 @@ int KChord::EntryPosition(int i) const { return IsTabColumn() ? m_notes[i].value
 
 bool KChord::IsFretEntry(int i) const {
   return (m_notes[i].flag & kFlagFlagged) == 0 && IsFretCode(m_notes[i].code);
-}
-
-bool KChord::IsSignatureColumn() const {
-  const int first = FirstCode();
-  return first == kTimeSignature || first == kKeySignature;
 }
 
 int KChord::TabDuration() const { return (m_rhythm - kTabRhythm) / 10; }

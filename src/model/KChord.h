@@ -129,7 +129,10 @@ class KChord : public KPosObj {
   bool IsBarColumn() const { return m_stem0 == kStemBar || m_stem1 == kStemBar; }
   bool IsTabColumn() const { return m_rhythm >= kTabRhythm; }
   // A column whose entry 0 is a time or key signature holds numbers, not notes.
-  bool IsSignatureColumn() const;
+  bool IsSignatureColumn() const {
+    const int first = FirstCode();
+    return first == kTimeSignature || first == kKeySignature;
+  }
   int CountNotes() const;
   int GetFretOnString(int string) const;
   int GetLowestFret() const;
@@ -211,7 +214,10 @@ class KChord : public KPosObj {
   void MakeSingleEntry(int value, int code, int flag, int extra);
   void InsertEntry(int at, const NoteEntry& entry);
   void EraseEntry(int at);
-  void MarkEmptyEntry();
+  // A column without entries shows entry 0 as empty.
+  void MarkEmptyEntry() {
+    if (m_count == 0) m_notes[0] = NoteEntry{0, static_cast<BYTE>(kEmptyCode), 0, 0};
+  }
   int& StemField(int voice) { return voice == 0 ? m_stem0 : m_stem1; }
   void ResetPlainStems();
   void SortTabEntriesByString();

@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "model/KLineObj.h"
+#include "platform/BlockPool.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(KLineGroup, CObject, 90);
+
+void* KLineGroup::operator new(std::size_t size) { return PooledNew<KLineGroup>(size); }
+
+void KLineGroup::operator delete(void* group, std::size_t size) noexcept {
+  PooledDelete<KLineGroup>(group, size);
+}
 
 int g_joinBracketedLines = 0;
 

@@ -97,6 +97,12 @@ class KLineGroup : public CObject {
   // Message shown when the neighbour's bracket cannot take the new line.
   static constexpr UINT kMsgNoMutualTranslation = 7154;
 
+  // Groups come from a pool of their own (platform/BlockPool.h): a score
+  // holds one for every system of staves. A derived class of another size
+  // takes the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* group, std::size_t size) noexcept;
+
   // Archive creation: id 10000, flags 0, no slots.
   KLineGroup();
   // The three fields as given (count limited to 0..20); every slot empty.

@@ -18,6 +18,7 @@
 // may announce more words, which are skipped after the once-per-run warning.
 
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "common/AppServices.h"
@@ -81,6 +82,18 @@ void KListLine::RepairOrder() {
   // side by side, and of a run of objects standing too high only the last
   // would go otherwise. The list left has no object that another walk would
   // drop, so a saved file opens again with the same objects.
+  // A list whose positions never fall has no object out of place: a drop
+  // needs the one before to stand above the one after. Most lists are so.
+  bool falls = false;
+  int last = std::numeric_limits<int>::min();
+  for (POSITION scan = m_objects.GetHeadPosition(); scan != nullptr && !falls;) {
+    const int pos = PosAt(m_objects, scan);
+    m_objects.GetNext(scan);
+    falls = pos < last;
+    last = pos;
+  }
+  if (!falls) return;
+
   POSITION node = m_objects.GetHeadPosition();
   while (node != nullptr) {
     POSITION previous = node;

@@ -52,7 +52,8 @@ KBlockPool::KBlockPool(std::size_t slotSize, std::size_t alignment)
 
 void* KBlockPool::Allocate() { return ::operator new(m_slotSize); }
 void KBlockPool::Free(void* slot) noexcept { ::operator delete(slot); }
-void* KBlockPool::NewBlock(bool) { return nullptr; }
+void KBlockPool::NewBlock(Stock&, bool) {}
+void KBlockPool::OpenPiece(Stock&) {}
 
 #else
 
@@ -60,65 +61,110 @@ namespace {
 
 constexpr std::size_t kBlockBytes = KBlockPool::kBlockBytes;
 
-// A block of kBlockBytes aligned to its size, its pages not yet present; null
-// when the system has no memory for it.
-void* MapBlock() {
-  // Twice the size is mapped so that a block aligned to its size can be cut
-  // out of it (the system may then back it with one huge page); the rest is
-  // unmapped. Huge pages are not asked for: where the system must first
-  // compact its memory to find one, a fault can stall for seconds.
-  const std::size_t mapped = 2 * kBlockBytes;
-  void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+// Blocks are cut from arenas of this many, mapped in one piece: a mapping
+// waits for every thread of the process that is making pages present, so
+// the thread filling the pools maps seldom. An arena's pages are taken from
+// the system only as blocks are used.
+constexpr std::size_t kArenaBlocks = 32;
+
+// An arena of `blocks` blocks aligned to a block's size, its pages not yet
+// present; null when the system has no memory for it.
+char* MapArena(std::size_t blocks) {
+  // A block more is mapped so that an arena aligned to a block's size can
+  // be cut out of it (the system may then back each block with one huge
+  // page); the rest is unmapped. Huge pages are not asked for: where the
+  // system must first compact its memory to find one, a fault can stall for
+  // seconds.
+  const std::size_t wanted = blocks * kBlockBytes;
+  const std::size_t mapped = wanted + kBlockBytes;
+  void* raw =
+      ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(raw);
   const std::uintptr_t aligned = (start + kBlockBytes - 1) & ~(std::uintptr_t{kBlockBytes} - 1);
   if (aligned > start) ::munmap(raw, aligned - start);
-  const std::uintptr_t tail = aligned + kBlockBytes;
+  const std::uintptr_t tail = aligned + wanted;
   if (tail < start + mapped) ::munmap(reinterpret_cast<void*>(tail), start + mapped - tail);
-  return reinterpret_cast<void*>(aligned);
+  return reinterpret_cast<char*>(aligned);
 }
 
-// Makes the block's pages present in one request instead of one fault each;
-// a system without the request faults them in as they are first used.
-void MakePresent(void* block) {
+// Makes the pages of a range of a block present in one request instead of
+// one fault each; a system without the request faults them in as they are
+// first used.
+void MakePresent(void* start, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-  ::madvise(block, kBlockBytes, MADV_POPULATE_WRITE);
+  ::madvise(start, bytes, MADV_POPULATE_WRITE);
 #else
-  (void)block;
+  (void)start;
+  (void)bytes;
 #endif
 }
 
-// Blocks for every pool of the program. Making a block's pages present costs
-// the system about as much as filling them does the program (a large score's
-// first open spent a quarter of its time there), so a thread of its own keeps
-// one block ready ahead of need, and the thread that takes blocks never waits
-// for it: when none is ready it makes its own. At most one block is held
-// ready, so the memory in use grows by at most one block.
+// Blocks for every pool of the program, and the thread that makes their pages
+// present. Making a page present costs the system about as much as filling
+// it does the program (a large score's first open spent a quarter of its
+// time there), so the helper thread does it ahead of need: it keeps one block
+// ready, and makes present the ranges pools ask for as they fill a block that
+// was not ready. The thread that takes blocks never waits for it: at worst it
+// meets pages that are not present yet, as it would without the helper. At
+// most one block is held ready, and a pool's pages are made present at most
+// two pieces past its last slot, so the memory in use grows by little.
 class KBlockSource {
  public:
-  // A new block. growing: the caller's pool has filled a block before, so
-  // it fills this one too, and its pages are made present at once; the first
-  // block of a pool (most pools hold far less than a block) gets its pages as
-  // they are used, unless it is the ready one.
-  void* Take(bool growing) {
-    void* block = nullptr;
-    {
-      const std::lock_guard<std::mutex> lock(m_lock);
-      block = m_ready;
-      m_ready = nullptr;
-      if (StartHelper()) {
-        m_wanted = true;
-        m_wake.notify_one();
-      }
+  // A new block, its pages not yet present; null when the system has no
+  // memory for it.
+  void* Take() { return CutBlock(); }
+
+  // The ready block, or null when none is ready; another is made ready.
+  void* TakeReady() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    void* block = m_ready;
+    m_ready = nullptr;
+    if (StartHelper()) {
+      m_wanted = true;
+      m_wake.notify_one();
     }
-    if (block != nullptr) return block;
-    block = MapBlock();
-    if (block == nullptr) throw std::bad_alloc();
-    if (growing) MakePresent(block);
     return block;
   }
 
+  // Has the helper thread make the pages of a range present. Without the
+  // thread, or while it has enough such ranges in hand, the pages come as
+  // they are used, as they would anyway.
+  void MakePresentSoon(void* start, std::size_t bytes) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (!StartHelper() || m_rangeCount == kMaxRanges) return;
+    m_ranges[m_rangeCount++] = {start, bytes};
+    m_wake.notify_one();
+  }
+
  private:
+  struct Range {
+    void* start;
+    std::size_t bytes;
+  };
+  static constexpr int kMaxRanges = 8;
+  static constexpr std::size_t kPieceBytes = KBlockPool::kPieceBytes;
+  static_assert(kBlockBytes % kPieceBytes == 0, "a block is made ready in whole pieces");
+
+  // A block of kBlockBytes aligned to its size, its pages not yet present;
+  // null when the system has no memory for it.
+  void* CutBlock() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (m_arenaNext == m_arenaEnd) {
+      // A system that counts every mapped page against its memory may
+      // refuse a whole arena and still have room for a block.
+      std::size_t blocks = kArenaBlocks;
+      char* arena = MapArena(blocks);
+      if (arena == nullptr) arena = MapArena(blocks = 1);
+      if (arena == nullptr) return nullptr;
+      m_arenaNext = arena;
+      m_arenaEnd = arena + blocks * kBlockBytes;
+    }
+    void* block = m_arenaNext;
+    m_arenaNext += kBlockBytes;
+    return block;
+  }
+
   // Starts the helper thread once (under the lock); false when the system
   // cannot start a thread, and blocks are then all made by their takers.
   bool StartHelper() {
@@ -133,19 +179,49 @@ class KBlockSource {
     return m_started;
   }
 
-  // The helper thread: makes a block ready each time one is wanted and none
-  // is. The source is never destroyed, so the thread may wait to the end.
+  // The helper thread: makes present the ranges asked for, oldest first (a
+  // pool is filling them now), and makes a block ready each time one is
+  // wanted and none is. It works in pieces, so that a range asked for waits
+  // for one piece at most. The source is never destroyed, so the thread may
+  // wait to the end.
   void MakeReady() {
     std::unique_lock<std::mutex> lock(m_lock);
+    char* making = nullptr;  // the block being made ready
+    std::size_t made = 0;    // its bytes made present
     for (;;) {
-      m_wake.wait(lock, [this] { return m_wanted && m_ready == nullptr; });
-      m_wanted = false;
+      m_wake.wait(lock,
+                  [&] { return m_rangeCount > 0 || making != nullptr || (m_wanted && m_ready == nullptr); });
+      if (m_rangeCount > 0) {
+        Range& range = m_ranges[0];
+        void* start = range.start;
+        const std::size_t bytes = range.bytes < kPieceBytes ? range.bytes : kPieceBytes;
+        range.start = static_cast<char*>(range.start) + bytes;
+        range.bytes -= bytes;
+        if (range.bytes == 0) {
+          for (int i = 1; i < m_rangeCount; ++i) m_ranges[i - 1] = m_ranges[i];
+          --m_rangeCount;
+        }
+        lock.unlock();
+        MakePresent(start, bytes);
+        lock.lock();
+        continue;
+      }
       lock.unlock();
-      void* block = MapBlock();
-      if (block != nullptr) MakePresent(block);
+      if (making == nullptr) {
+        making = static_cast<char*>(CutBlock());
+        made = 0;
+      } else {
+        MakePresent(making + made, kPieceBytes);
+        made += kPieceBytes;
+      }
       lock.lock();
-      // Only this thread fills the place, and it was empty when it woke.
-      m_ready = block;
+      if (making == nullptr || made == kBlockBytes) {
+        // Only this thread fills the place, and it was empty when the block
+        // was begun.
+        m_wanted = false;
+        m_ready = making;
+        making = nullptr;
+      }
     }
   }
 
@@ -155,6 +231,11 @@ class KBlockSource {
   bool m_wanted = false;
   bool m_started = false;
   bool m_failed = false;
+  Range m_ranges[kMaxRanges] = {};
+  // The unused rest of the newest arena.
+  char* m_arenaNext = nullptr;
+  char* m_arenaEnd = nullptr;
+  int m_rangeCount = 0;
 };
 
 KBlockSource& BlockSource() {
@@ -165,7 +246,28 @@ KBlockSource& BlockSource() {
 
 }  // namespace
 
-void* KBlockPool::NewBlock(bool growing) { return BlockSource().Take(growing); }
+void KBlockPool::NewBlock(Stock& stock, bool growing) {
+  KBlockSource& source = BlockSource();
+  if (void* ready = growing ? source.TakeReady() : nullptr) {
+    stock.next = static_cast<char*>(ready);
+    stock.end = stock.blockEnd = stock.next + kBlockBytes;
+    return;
+  }
+  void* block = source.Take();
+  if (block == nullptr) throw std::bad_alloc();
+  stock.next = static_cast<char*>(block);
+  stock.blockEnd = stock.next + kBlockBytes;
+  // A growing pool's first piece is asked for at once; a first block's
+  // first stretch gets its pages as they are used.
+  stock.end = growing ? stock.next : stock.next + kFirstStretchBytes;
+}
+
+void KBlockPool::OpenPiece(Stock& stock) {
+  char* const from = stock.end;
+  const std::size_t left = static_cast<std::size_t>(stock.blockEnd - from);
+  stock.end = from + (left < kPieceBytes ? left : kPieceBytes);
+  BlockSource().MakePresentSoon(from, left < 2 * kPieceBytes ? left : 2 * kPieceBytes);
+}
 
 namespace {
 // Each thread's mark: its address differs from that of every other live thread.
@@ -189,8 +291,13 @@ void* KBlockPool::Take(Stock& stock) {
     return slot;
   }
   if (static_cast<std::size_t>(stock.end - stock.next) < m_slotSize) {
-    stock.next = static_cast<char*>(NewBlock(stock.end != nullptr));
-    stock.end = stock.next + kBlockBytes;
+    if (static_cast<std::size_t>(stock.blockEnd - stock.next) < m_slotSize)
+      NewBlock(stock, stock.blockEnd != nullptr);
+    while (static_cast<std::size_t>(stock.end - stock.next) < m_slotSize && stock.end != stock.blockEnd) {
+      OpenPiece(stock);
+    }
+    // Only a slot larger than a block finds no room in a new one.
+    if (static_cast<std::size_t>(stock.end - stock.next) < m_slotSize) throw std::bad_alloc();
   }
   void* slot = stock.next;
   stock.next += m_slotSize;

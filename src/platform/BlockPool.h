@@ -6,11 +6,15 @@
 // and in a new process a page fault for almost every page the objects fill.
 // A pool takes its memory in blocks of 2 MB, hands out slots of one size from
 // them, and keeps freed slots for reuse. Blocks go back to the system only
-// when the program ends. The pages of a pool's second and later blocks are
-// made present in one request, and a thread of the pools keeps one block
-// ready so made ahead of need, so that the thread filling them seldom waits
-// for the system to make pages present; a pool's first block gets its pages
-// as they are used (most pools never fill one).
+// when the program ends. A thread of the pools makes pages present ahead of
+// need, so that the thread filling a pool seldom waits for the system to
+// make a page present (each costs about as much as filling it): it keeps one
+// block ready with all its pages present, which a pool that fills a block
+// takes next, and it makes present a pool's block piece by piece just ahead
+// of the slots taken, where no ready block was at hand. A pool's first
+// stretch of its first block gets its pages as they are used, and only the
+// pieces a pool reaches ever get pages: most pools hold far less than a
+// block.
 //
 // The first thread that takes a slot from a pool (the program's main thread)
 // owns it: its slots come from a free list and block of their own, taken and
@@ -45,20 +49,30 @@ class KBlockPool {
 
   // Bytes of a block (exposed for tests).
   static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+  // Bytes at the start of a pool's first block whose pages come as they are
+  // used, and bytes of a piece made present ahead (exposed for tests).
+  static constexpr std::size_t kFirstStretchBytes = std::size_t{128} << 10;
+  static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
 
  private:
   struct FreeSlot {
     FreeSlot* next;
   };
-  // Freed slots and the unused rest of the newest block.
+  // Freed slots and the unused rest of the newest block: slots are cut from
+  // next up to end, which stops short of blockEnd while the block's later
+  // pieces are not yet asked for.
   struct Stock {
     FreeSlot* free = nullptr;
     char* next = nullptr;
     char* end = nullptr;
+    char* blockEnd = nullptr;
   };
-  // A new block of kBlockBytes. growing: this pool has filled a block
-  // before (its pages are then made present at once).
-  void* NewBlock(bool growing);
+  // A new block of kBlockBytes for the stock. growing: this pool has filled
+  // a block before, and takes the ready block if there is one.
+  static void NewBlock(Stock& stock, bool growing);
+  // Lets slots be cut from the stock's next piece, and asks for it and the
+  // one after it to be made present.
+  static void OpenPiece(Stock& stock);
   void* Take(Stock& stock);
   // Allocate when the calling thread does not own the pool yet or has no
   // slot at hand; apart, so that Allocate's first path needs no stack frame.

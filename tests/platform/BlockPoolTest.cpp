@@ -63,6 +63,44 @@ TEST(BlockPool, SlotsAliveTogetherAreApartAlignedAndKeepTheirBytes) {
   }
 }
 
+// Large slots fill many blocks quickly: slots of a pool's first block past
+// its first stretch, of later blocks, opened piece by piece or ready whole,
+// and of blocks cut from more than one arena of blocks are all apart and keep
+// what was written at both their ends, also for slots larger than the first
+// stretch or a piece.
+TEST(BlockPool, SlotsOfManyBlocksStayApartAndKeepTheirEnds) {
+  const std::size_t sizes[] = {48 << 10, KBlockPool::kFirstStretchBytes + 4096,
+                               KBlockPool::kPieceBytes + 4096};
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(testing::Message() << size << " bytes a slot");
+    KBlockPool pool(size, 8);
+    // Enough slots for some forty blocks, more than one arena of them.
+    const std::size_t count = 40 * (KBlockPool::kBlockBytes / pool.SlotSize());
+    std::vector<unsigned char*> slots;
+    slots.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      auto* slot = static_cast<unsigned char*>(pool.Allocate());
+      const auto mark = static_cast<unsigned char>(i * 7 + 1);
+      std::memset(slot, mark, 64);
+      std::memset(slot + pool.SlotSize() - 64, mark, 64);
+      slots.push_back(slot);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto mark = static_cast<unsigned char>(i * 7 + 1);
+      const unsigned char* slot = slots[i];
+      ASSERT_TRUE(std::all_of(slot, slot + 64, [mark](unsigned char b) { return b == mark; })) << i;
+      ASSERT_TRUE(std::all_of(slot + pool.SlotSize() - 64, slot + pool.SlotSize(), [mark](unsigned char b) {
+        return b == mark;
+      })) << i;
+    }
+    std::vector<unsigned char*> sorted = slots;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < count; ++i)
+      ASSERT_GE(sorted[i] - sorted[i - 1], static_cast<std::ptrdiff_t>(size)) << i;
+    for (unsigned char* slot : slots) pool.Free(slot);
+  }
+}
+
 // The thread that took the pool first and another one take and free slots at
 // the same time, each freeing slots the other took too: no slot is ever
 // handed to both (each finds its own bytes in all it holds), and the pool's
