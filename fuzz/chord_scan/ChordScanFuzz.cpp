@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,14 @@
 #include "chords/ChordScan.h"
 #include "common/Globals.h"
 #include "platform/CMapStringToOb.h"
+#include "platform/FileBytes.h"
 
 namespace {
 
+// The file's bytes, read in one go as the program reads files (a stream
+// read byte by byte is slow under the sanitizers).
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return fileio::ReadWholeFile(path).bytes;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzDrawing.h"
 #include "FuzzEnvironment.h"
 #include "doc/CStavlinDoc.h"
 #include "doc/pref_values/Preferences.h"
@@ -50,6 +51,9 @@ class FuzzScoreView {
     g_prefAutoSave.undoLevels = KUndoRing::kFewestRecords;
     host.client = RECT{0, 0, 800, 600};
     host.frame = &frame;
+    // The view measures its lines on the silent device context: the host's
+    // own one writes every call down as text, which nothing here reads.
+    host.measureDCOverride = &measureDC;
     view = std::make_unique<CStavlinView>(&doc, &host);
     frame.active = view.get();
     view->OnInitialUpdate();
@@ -113,6 +117,7 @@ class FuzzScoreView {
 
   CStavlinDoc doc;
   FakeFrameServices frame;
+  SilentDC measureDC;
   FakeViewHost host;
   std::unique_ptr<CStavlinView> view;
 };

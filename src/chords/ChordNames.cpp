@@ -38,8 +38,11 @@ int ChordRootIndex(const CString& code) {
   // neighbouring pairs ("bA", " C") or stop at a zero byte in the code.
   if (code.GetLength() != 2) return -1;
   const std::string_view table(kChordRootTable);
+  const char first = code.GetAt(0);
+  const char second = code.GetAt(1);
   for (int i = 0; i < kChordRootCount; ++i) {
-    if (table.substr(static_cast<size_t>(2 * i), 2) == code.View()) return i;
+    const auto at = static_cast<size_t>(2 * i);
+    if (table[at] == first && table[at + 1] == second) return i;
   }
   return -1;
 }

@@ -88,7 +88,9 @@ void KTuningInfo::LoadChords(const CString& tuningKey, const CString& rootCode) 
   for (std::size_t offset = 0; size - offset >= static_cast<std::size_t>(kChordRecordTextSize);
        offset += kChordRecordSize) {
     const CString record(bytes + offset, kChordRecordTextSize);
-    if (ChordRecordTuningKey(record) == tuningKey && ChordRecordRootCode(record) == rootCode)
+    // The root is two characters at a fixed place; the tuning key is made
+    // from the whole record, so it is made only for the root's records.
+    if (ChordRecordRootCode(record) == rootCode && ChordRecordTuningKey(record) == tuningKey)
       AddChord(record);
     if (size - offset < static_cast<std::size_t>(kChordRecordSize)) break;
   }

@@ -80,6 +80,8 @@ void BeamGroup(KListLine& line, const std::vector<std::pair<POSITION, KChord*>>&
 // Beams each run of flagged notes within one beat.
 void BeamByBeat(KListLine& line) {
   const KLineTime time(line);
+  // Beaming changes no column's place in the list nor any time signature.
+  const std::vector<POSITION> signatures = line.GetTimeSignatureNodes();
   CObList& objects = *line.GetObjList();
   POSITION node = objects.GetHeadPosition();
   int barStart = 0;
@@ -107,7 +109,7 @@ void BeamByBeat(KListLine& line) {
       continue;
     int beats = kDefaultBeats;
     int beatTicks = kDefaultBeatTicks;
-    line.GetTimeSignatureAt(column.pos, beats, beatTicks, 0);
+    line.GetTimeSignatureAt(column.pos, beats, beatTicks, 0, signatures);
     const int beat = SignatureBeatTicks(beats, beatTicks);
     const bool flagged = column.kind == Kind::kNotes && FlaggedVoice(*column.chord) >= 0;
     const int inBeat = std::max(0, column.start - barStart) / beat;

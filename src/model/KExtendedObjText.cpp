@@ -92,9 +92,8 @@ constexpr int kLargestFontHeight = 100;
 
 // Where the text of a composed text ends and its flag and font text start.
 struct FontTrailer {
-  int textEnd = -1;     // the length of the text part; -1 when there is no trailer
-  int flag = -1;        // the index of the flag character
-  bool padded = false;  // the text part is padded up to the flag
+  int textEnd = -1;  // the length of the text part; -1 when there is no trailer
+  int flag = -1;     // the index of the flag character
 };
 
 // Finds the flag and the font text at the end of a composed text (the font
@@ -124,14 +123,14 @@ FontTrailer FindFontTrailer(std::string_view text) {
 
   if (run > 0 && text[run - 1] == kPad) {
     if (run + 1 >= commas[0] || !isFlag(run) || !IsInteger(heightAfter(run))) return {};
-    return {run - 1, run, true};
+    return {run - 1, run};
   }
   for (int at = std::max(run, kComposedTextWidth); at + 1 < commas[0]; ++at) {
     const std::string_view height = heightAfter(at);
     if (!isFlag(at) || !IsInteger(height) || height.front() == '0') continue;
     const std::string_view digits = height.front() == '-' ? height.substr(1) : height;
     if (digits.size() > 3 || std::stoi(std::string(digits)) > kLargestFontHeight) continue;
-    return {at, at, false};
+    return {at, at};
   }
   return {};
 }
@@ -210,10 +209,13 @@ void KExtendedObj::DecomposeText(const CString& composed) {
   if (trailer.flag >= 0) {
     m_opaque = text.GetAt(trailer.flag) == '1' ? 1 : 0;
     fontText = text.Mid(trailer.flag + 1);
-    // A pad right before character 50 is the short text's padding, which
-    // ends at its first 0xB5; any other place ends a text written whole.
-    whole = !trailer.padded || trailer.textEnd != kComposedTextWidth - 1;
-    text = text.Left(whole ? trailer.textEnd : kComposedTextWidth);
+    // Only a text of 50 characters or more is written whole (it may hold
+    // 0xB5 itself). A shorter text part is a short text and its padding,
+    // which ends the text at its first 0xB5: bytes a damaged padding holds
+    // after it belong to no text, and keeping them would write them back as
+    // text, which the next open cuts at that 0xB5 again.
+    whole = trailer.textEnd >= kComposedTextWidth;
+    text = text.Left(whole ? trailer.textEnd : trailer.textEnd + 1);
   } else if (text.GetLength() > kComposedMinLength) {
     m_opaque = text.GetAt(kComposedTextWidth) == '1' ? 1 : 0;
     fontText = text.Mid(kComposedTextWidth + 1);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
@@ -318,6 +320,9 @@ void KLineTime::ApplyTuplets(KListLine& line) {
 
 void KLineTime::FillBarRests(KListLine& line) {
   const int wholeRest = NoteCodeTicks(kWholeRest);
+  // The time-signature columns, gathered at the first whole-rest bar: a line
+  // of many such bars asks for the time signature at each of them.
+  std::optional<std::vector<POSITION>> signatures;
   std::size_t segment = 0;
   while (segment < m_columns.size()) {
     std::size_t stop = segment;
@@ -341,7 +346,8 @@ void KLineTime::FillBarRests(KListLine& line) {
       if (whole) {
         int beats = 0;
         int beatTicks = 0;
-        line.GetTimeSignatureAt(alone->pos, beats, beatTicks, 0);
+        if (!signatures) signatures = line.GetTimeSignatureNodes();
+        line.GetTimeSignatureAt(alone->pos, beats, beatTicks, 0, *signatures);
         alone->barRest = static_cast<int>(BarTicks(beats, beatTicks));
         alone->rest = alone->barRest;
       }

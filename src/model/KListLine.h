@@ -27,6 +27,8 @@
 // column under a pixel).
 
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "model/KLineObj.h"
 #include "model/NoteValues.h"
@@ -218,6 +220,14 @@ class KListLine : public KLineObj {
   // override from the line's time-signature columns. raw keeps the sign of a
   // derived override.
   void GetTimeSignatureAt(int column, int& beats, int& beatTicks, int raw);
+  // The line's time-signature columns in list order, for a pass that asks for
+  // the time signature at many columns of the unchanged line.
+  std::vector<POSITION> GetTimeSignatureNodes() const;
+  // GetTimeSignatureAt looking only at those columns (GetTimeSignatureNodes
+  // of the line as it stands): the same answer and the same derived values,
+  // without walking the whole line for each column asked.
+  void GetTimeSignatureAt(int column, int& beats, int& beatTicks, int raw,
+                          std::span<const POSITION> signatures);
   // initial 0 sets the user override; otherwise the start of the line, after
   // which the override is derived again from the columns.
   void SetTimeSignature(int beats, int beatTicks, int initial);
@@ -460,6 +470,9 @@ class KListLine : public KLineObj {
   void SetDefaultSpaces();
   // The decoded (beats, ticks) of a time-signature column.
   static void DecodeTimeSignature(const KChord& column, int& beats, int& beatTicks);
+  // The rest of GetTimeSignatureAt once the time-signature column in force
+  // (null when there is none) and its node are found.
+  void TakeTimeSignature(int column, int& beats, int& beatTicks, const KChord* found, POSITION foundNode);
 };
 
 // The object as a note column or a rhythm item, or null when it is another

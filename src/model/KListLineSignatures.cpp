@@ -103,6 +103,47 @@ void KListLine::GetTimeSignatureAt(int column, int& beats, int& beatTicks, int r
       break;
     }
   }
+  TakeTimeSignature(column, beats, beatTicks, found, foundNode);
+}
+
+std::vector<POSITION> KListLine::GetTimeSignatureNodes() const {
+  std::vector<POSITION> nodes;
+  const KChord* found = nullptr;
+  for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
+    const POSITION here = node;
+    if (IsSignatureColumn(m_objects.GetNext(node), KChord::kTimeSignature, &found)) nodes.push_back(here);
+  }
+  return nodes;
+}
+
+void KListLine::GetTimeSignatureAt(int column, int& beats, int& beatTicks, int raw,
+                                   std::span<const POSITION> signatures) {
+  beats = m_overrideBeats;
+  beatTicks = m_overrideBeatTicks;
+  const int family = GetFamily();
+  if (m_overrideBeats > 0 || column == kWholeLineColumn || family == kFamilyChord ||
+      family == kFamilyRhythm) {
+    if (raw == 0) beats = Magnitude(m_overrideBeats);
+    return;
+  }
+
+  // The walk from the line's tail stops at the last time-signature column in
+  // list order that stands at or before the column: the last such node.
+  POSITION foundNode = nullptr;
+  const KChord* found = nullptr;
+  for (auto node = signatures.rbegin(); node != signatures.rend(); ++node) {
+    const CObject* object = m_objects.GetAt(*node);
+    if (static_cast<const KPosObj*>(object)->GetPos() > column) continue;
+    if (IsSignatureColumn(object, KChord::kTimeSignature, &found)) {
+      foundNode = *node;
+      break;
+    }
+  }
+  TakeTimeSignature(column, beats, beatTicks, found, foundNode);
+}
+
+void KListLine::TakeTimeSignature(int column, int& beats, int& beatTicks, const KChord* found,
+                                  POSITION foundNode) {
   if (foundNode == nullptr) {
     beats = m_startBeats;
     beatTicks = m_startBeatTicks;

@@ -164,6 +164,39 @@ TEST_F(KExtendedObjTest, DecomposeReadsOlderLayouts) {
   }
 }
 
+// A short text's padding that is cut short or holds other bytes: the text
+// ends at its first 0xB5, and the record saved holds that text in the
+// regular padding, which opens and saves to the same bytes again.
+TEST_F(KExtendedObjTest, ShortTextEndsAtItsFirstPadWhateverThePaddingHolds) {
+  struct Case {
+    int kind;
+    std::string composed;
+    std::string text;
+    char flag;
+  };
+  const std::string link = "!@@!www.example.org";
+  const Case cases[] = {
+      {7, "1." + Pad(5) + "\x01R" + Pad(7) + "0" + kArial + link, "1.", '0'},  // bytes inside the padding
+      {3, "ab" + Pad(3) + "cd" + Pad(41) + "1" + kArial, "ab", '1'},           // a text part of 48 characters
+      {3, "Hi" + Pad(1) + "1" + kArial, "Hi", '1'},                            // padding of one character
+      {3, Pad(1) + "\x01" + Pad(1) + "1" + kArial, "***", '1'},                // an empty text box
+  };
+  auto record = [](int kind, const std::string& text) {
+    return RecordBytes().Word(2).Byte(kind).Byte(0).Int(0).Int(0).Int(30).Int(12).String(text).Get();
+  };
+  for (const Case& c : cases) {
+    const auto loaded = Loaded<KExtendedObj>(record(c.kind, c.composed));
+    EXPECT_EQ(loaded->GetText(), Text(c.text)) << c.composed;
+    EXPECT_EQ(loaded->GetFontText(), CString(kArial)) << c.composed;
+
+    const std::string saved =
+        c.text + Pad(50 - int(c.text.size())) + c.flag + kArial + (c.composed.ends_with(link) ? link : "");
+    const Bytes first = StoreFields(*loaded);
+    EXPECT_EQ(first, record(c.kind, saved)) << c.composed;
+    EXPECT_EQ(StoreFields(*Loaded<KExtendedObj>(first)), first) << c.composed;
+  }
+}
+
 // Long texts as older writers store them: the whole text, at once the flag,
 // then the font text. Character 50 lies inside the text, yet the text, flag
 // and font come back, and saving what was read gives stable bytes.

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "LineTestSupport.h"
@@ -63,6 +64,68 @@ TEST_F(SignatureTest, TimeSignatureInForceAtAColumn) {
   KListLine rhythm(0, kRhythm, 0, -1, 0);
   rhythm.SetTimeSignature(-7, 240, 0);
   EXPECT_EQ(At(rhythm, 3), (TimeSignature{7, 240}));
+}
+
+// A pass that asks at many columns looks only at the line's time-signature
+// columns: at every column asked, in the order asked, it gets what the walk
+// of the whole line gets and leaves the same derived values behind.
+TEST_F(SignatureTest, LookingOnlyAtTheSignatureColumnsAnswersAsTheWalk) {
+  struct Case {
+    const char* what;
+    std::function<void(KListLine&)> make;
+    std::vector<int> asked;
+  };
+  const Case cases[] = {
+      {"two signatures",
+       [](KListLine& l) {
+         Fill(l, {TimeSig(0, 102, 107), Note(2), Bar(6), TimeSig(8, 105, 101), Note(9)});
+       },
+       {5, 9, 8, 7, 32000, 31999, 0, 32000}},
+      {"none: the start",
+       [](KListLine& l) {
+         Fill(l, {Note(0), Bar(3), Note(4)});
+       },
+       {0, 4, 31999}},
+      {"a later signature only",
+       [](KListLine& l) {
+         Fill(l, {Note(0), TimeSig(4, 99, 107), Note(5)});
+       },
+       {2, 4, 31999, 6, 3}},
+      {"columns out of order",
+       [](KListLine& l) {
+         Fill(l, {TimeSig(8, 105, 101), Note(9), TimeSig(2, 102, 107), Note(1)});
+       },
+       {1, 3, 9, 31999, 2, 8}},
+      {"two signatures at one place",
+       [](KListLine& l) {
+         Fill(l, {TimeSig(3, 102, 107), TimeSig(3, 99, 107), Note(4)});
+       },
+       {3, 31999, 4}},
+      {"a user override",
+       [](KListLine& l) {
+         Fill(l, {TimeSig(0, 102, 107), Note(2)});
+         l.SetTimeSignature(5, 480, 0);
+       },
+       {0, 3, 31999}},
+  };
+  for (const Case& c : cases) {
+    KListLine walked(0, kTreble, 0, -1, 0);
+    KListLine looked(0, kTreble, 0, -1, 0);
+    c.make(walked);
+    c.make(looked);
+    const std::vector<POSITION> signatures = looked.GetTimeSignatureNodes();
+    for (int column : c.asked) {
+      for (int raw : {0, 1}) {
+        TimeSignature fromLook{0, 0};
+        looked.GetTimeSignatureAt(column, fromLook.beats, fromLook.ticks, raw, signatures);
+        EXPECT_EQ(fromLook, At(walked, column, raw)) << c.what << " at " << column;
+        EXPECT_EQ(looked.GetOverrideBeats(), walked.GetOverrideBeats()) << c.what << " at " << column;
+        EXPECT_EQ(looked.GetOverrideBeatTicks(), walked.GetOverrideBeatTicks()) << c.what << " at " << column;
+        EXPECT_EQ(looked.GetStartBeats(), walked.GetStartBeats()) << c.what << " at " << column;
+        EXPECT_EQ(looked.GetStartBeatTicks(), walked.GetStartBeatTicks()) << c.what << " at " << column;
+      }
+    }
+  }
 }
 
 TEST_F(SignatureTest, StartTimeSignatureDerivesTheOverride) {
