@@ -31,6 +31,9 @@ void Refill(const std::filesystem::path& file, const std::uint8_t* data, std::si
 // Loads the dictionary file and lists what it holds, one line per chord.
 std::string LoadAndList(std::size_t size) {
   ResetChordDictionary();
+  // The reset forgets the clock: a repair's backup is named by a fixed time,
+  // so that a run does not depend on the second it happens in.
+  SetChordBackupClock([] { return std::time_t(0); });
   LoadChordDictionary();
   std::string listing;
 
@@ -62,7 +65,6 @@ std::string LoadAndList(std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StavlinFuzzStart();
-  SetChordBackupClock([] { return std::time_t(0); });
   const std::filesystem::path file = StavlinFuzzFolder() / kChordFileName;
   Refill(file, data, size);
   g_ChordFilePath = CString(file.string().c_str());
