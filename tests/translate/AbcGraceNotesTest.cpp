@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "g120 g60 180+780"},
         // The shortening a broken rhythm asks is the note's, not its grace's.
         GraceCase{"a broken rhythm passes over the graces to its note", "L:1/8\nK:C\nc<{e}G",
-                  "0+120 g60 180+300"}),
+                  "0+120 g60 180+300"},
+        // ABC players sound no rest among grace notes, and it takes no time.
+        GraceCase{"a rest among graces is left out", "L:1/8\nK:C\n{z}A2 {zg}B2 {[zg]}c2",
+                  "0+480 g60 540+420 g60 1020+420"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
