@@ -681,7 +681,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
       }
       if (voice == tupletVoice) text += tupletSigns;
-      if (voice == signsVoice && !graces.empty() &&
+      // (Grace notes lead to a note: they go with a voice that has one
+      // here, not with the other voice's rest, which a column of the lower
+      // voice's note may hold when read back.)
+      if (voice == beforeVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] < pos)) {
         text += "{" + graces + "}";
         graces.clear();
