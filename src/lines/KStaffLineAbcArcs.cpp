@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -128,8 +129,26 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     const auto it = notes.upper_bound(static_cast<int>(std::clamp<long long>(column, INT_MIN, INT_MAX)));
     return it == notes.begin() ? -1 : std::prev(it)->first;
   };
+  // A slur that ends on a column of rests alone in a bar of two voices ends
+  // on the last note before it: read back, such a rest joins a column of
+  // the other voice's notes, or the voice that ends the slur stands silent
+  // there, and the slur's end would move. (null: the slur ends nowhere
+  // after its start, and is left out.)
+  auto slurEnd = [&](int from, int to) -> std::optional<int> {
+    for (auto it = notes.upper_bound(to); it != notes.begin();) {
+      --it;
+      if (it->first < from) break;
+      const KColumnTime* timed = time.At(it->first);
+      if (timed == nullptr || !timed->twoVoices || timed->kind != KColumnTime::Kind::kRest) return it->first;
+      if (it->first == from) break;
+    }
+    return to > from ? std::nullopt : std::optional<int>(to);
+  };
   std::set<std::pair<int, int>> slurs;
   auto slur = [&](int from, int to) {
+    const std::optional<int> end = slurEnd(from, to);
+    if (!end) return;
+    to = *end;
     if (slurs.insert({from, to}).second) {
       pieces.before.emplace(from, "(");
       pieces.after.emplace(to, ")");
@@ -243,8 +262,9 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     // would span the same notes as another is the same slur, written once
     // (the reader makes one slur of "((A))").
     for (const int start : runOnStarts) {
-      if (slurs.insert({start, lastNote}).second) {
-        pieces.after.emplace(lastNote, ")");
+      const std::optional<int> end = slurEnd(start, lastNote);
+      if (end && slurs.insert({start, *end}).second) {
+        pieces.after.emplace(*end, ")");
         continue;
       }
       for (auto [it, end] = pieces.before.equal_range(start); it != end; ++it) {
