@@ -133,7 +133,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   // on the last note before it: read back, such a rest joins a column of
   // the other voice's notes, or the voice that ends the slur stands silent
   // there, and the slur's end would move. (null: the slur ends nowhere
-  // after its start, and is left out.)
+  // after its start, or starts on such a rest itself, and is left out.)
   auto slurEnd = [&](int from, int to) -> std::optional<int> {
     for (auto it = notes.upper_bound(to); it != notes.begin();) {
       --it;
@@ -142,7 +142,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       if (timed == nullptr || !timed->twoVoices || timed->kind != KColumnTime::Kind::kRest) return it->first;
       if (it->first == from) break;
     }
-    return to > from ? std::nullopt : std::optional<int>(to);
+    return std::nullopt;
   };
   std::set<std::pair<int, int>> slurs;
   auto slur = [&](int from, int to) {
@@ -213,8 +213,12 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
         pieces.ties.emplace(start, "-");
         continue;
       }
-      // To a later note of the same pitch, past the other voice's notes.
-      if (const int target = TimedTieTarget(line, notes, time, start, endColumn); target >= 0 && !toNext) {
+      // To a later note of the same pitch, past the other voice's notes (or
+      // past the other voice's rest alone in the column the arc ends at).
+      const KColumnTime* nextTime = next >= 0 ? time.At(next) : nullptr;
+      const bool nextRestsOnly = nextTime != nullptr && nextTime->kind == KColumnTime::Kind::kRest;
+      if (const int target = TimedTieTarget(line, notes, time, start, endColumn);
+          target >= 0 && (!toNext || nextRestsOnly)) {
         pieces.ties.emplace(start, "-");
         const std::vector<int> later = PitchesOf(line, *notes.at(target));
         for (const int pitch : PitchesOf(line, *notes.at(start))) {

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"GraceNotesOfTheLowerVoiceAfterTheUpperVoiceEnds", "X:1\nM:4/4\nL:1/8\nK:C\ne & B2{g}fz|]"},
         Tune{"TieIntoARestOfTheLowerVoiceIsASlurToItsNote", "X:1\nM:4/4\nL:1/8\nK:C\ne & z g- z a|]"},
         Tune{"SlurOverRestsOfBothVoicesEndsOnTheLastNote", "X:1\nM:4/4\nL:1/8\nK:C\n(x & a e x|]"},
+        Tune{"TiePastTheOtherVoicesRestToANoteOfItsPitch", "X:1\nM:4/4\nL:1/8\nK:C\nC- z/ & e3/2 e|]"},
+        Tune{"SlurFromARestAloneAtTheEndOfATwoVoiceBar", "X:1\nM:4/4\nL:1/8\nK:C\ne2 & A a g (z|]"},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
