@@ -222,7 +222,10 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
                             : sounding > 0 ? sounding
                                            : WrittenNoteTicks(code));
     } else if (const char* accidental = AccidentalText(code)) {
-      GroupOfRow(groups, note.position).accidental = accidental;
+      // A row's first accidental is the one its notes sound (a unison of two
+      // voices may carry a second one that plays nothing).
+      RowGroup& group = GroupOfRow(groups, note.position);
+      if (group.accidental.empty()) group.accidental = accidental;
     } else if (const char* decoration = DecorationText(code)) {
       if (decorations.find(decoration) == std::string::npos) decorations += decoration;
     } else if (DotEighths(code) > 0) {
