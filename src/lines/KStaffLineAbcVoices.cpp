@@ -296,8 +296,16 @@ std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime&
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar) {
   const std::set<int> onsets = NoteOnsets(bar, time);
   if (onsets.empty()) return false;
+  // The bar's last column of notes: where it holds whole notes or breves
+  // alone (one pitch at two lengths, "d16 & d8"), nothing after them in the
+  // bar waits for them, and they split as other notes do.
+  const KChord* lastNotes = nullptr;
+  for (const KChord* column : bar) {
+    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kNotes) lastNotes = column;
+  }
   for (const KChord* column : bar) {
     if (time.At(column->GetPos())->kind == KColumnTime::Kind::kRest) return false;
+    if (column == lastNotes && time.At(column->GetPos())->wholesOnly) continue;
     // A whole note counts in both voices: it would wait for the lower one.
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       if (KLineTime::InBothVoices(*column, i)) return false;
@@ -479,6 +487,16 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
           clock[kUpper] > timed.start && clock[kLower] <= timed.start)
         std::swap(parts[kUpper], parts[kLower]);
+      // Whole notes and breves of different lengths alone in their column
+      // (one pitch at two lengths, "d16 & d8") all fall to the upper voice,
+      // where one chord would give them one length: the longer go to the
+      // lower voice when it is silent by then.
+      if (!byLength && timed.wholesOnly && parts[kLower].empty() && !parts[kUpper].empty() &&
+          clock[kLower] <= timed.start && HasUnequalNotes(*column, &parts[kUpper])) {
+        const EntryMask all = parts[kUpper];
+        parts[kUpper] = LengthPart(*column, kUpper, &all);
+        parts[kLower] = LengthPart(*column, kLower, &all);
+      }
     }
     // Notes of different lengths in the lower voice (a third voice that
     // joined it): ABC gives every note of a chord one length, so the lower

@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TiePastTheOtherVoicesRestToANoteOfItsPitch", "X:1\nM:4/4\nL:1/8\nK:C\nC- z/ & e3/2 e|]"},
         Tune{"SlurFromARestAloneAtTheEndOfATwoVoiceBar", "X:1\nM:4/4\nL:1/8\nK:C\ne2 & A a g (z|]"},
         Tune{"UnisonOfTwoVoicesWithTwoAccidentalsOnItsRow", "X:1\nM:4/4\nL:1/8\nK:C\nc2 =c & E2 ^c|_B & ^B|]"},
+        Tune{"OnePitchAsABreveAndAWholeNoteOfOneColumn", "X:1\nM:4/4\nL:1/8\nK:C\nc4 d16 & c4 d8|]"},
+        Tune{"OnePitchAsABreveAndAWholeNoteInTheLastBar", "X:1\nM:4/4\nL:1/8\nK:C\nd16 & d8|]"},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
