@@ -407,7 +407,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // When a column of the upper voice's notes starts (and the last such
   // column there): read back, a column of the lower voice before it that
   // starts with it joins it, and so do the grace notes before them, which
-  // that column writes in the upper voice.
+  // that column writes in the upper voice. (A column of whole notes alone
+  // counts here though it may go to the lower voice, which then writes the
+  // grace notes before it.)
   std::map<int, int> upperNoteStarts;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
@@ -703,7 +705,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // here, not with the other voice's rest, which a column of the lower
       // voice's note may hold when read back.)
       if (voice == beforeVoice && !graces.empty() &&
-          (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] < pos)) {
+          (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
         text += "{" + graces + "}";
         graces.clear();
       }
