@@ -145,14 +145,13 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     return std::nullopt;
   };
   std::set<std::pair<int, int>> slurs;
+  // The slurs between notes of the line, written once all are known.
+  std::set<std::pair<int, int>> spans;
   auto slur = [&](int from, int to) {
     const std::optional<int> end = slurEnd(from, to);
     if (!end) return;
     to = *end;
-    if (slurs.insert({from, to}).second) {
-      pieces.before.emplace(from, "(");
-      pieces.after.emplace(to, ")");
-    }
+    if (slurs.insert({from, to}).second) spans.insert({from, to});
   };
   int runOn = 0;
   // The notes the slurs that run on past the line's end start at.
@@ -246,6 +245,35 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     } else {
       runOnFrom(pos);
     }
+  }
+  // ABC closes the slur opened last: slurs that cross (one starts within
+  // another, at its last note or before, and ends after it) cannot both be
+  // written. From the first and longest on, a slur that crosses one kept is
+  // left out; the kept ones nest, the longer of two that start together
+  // opened first.
+  // (The slurs that run on past the line's end are kept: they close at its
+  // last note, or in the next line.)
+  std::vector<std::pair<int, int>> kept;
+  for (const int start : runOnStarts) kept.emplace_back(start, g_abcLineFollows ? INT_MAX : lastNote);
+  std::vector<std::pair<int, int>> ordered(spans.begin(), spans.end());
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second > b.second;
+  });
+  const auto cross = [](std::pair<int, int> a, std::pair<int, int> b) {
+    return (a.first < b.first && b.first <= a.second && a.second < b.second) ||
+           (b.first < a.first && a.first <= b.second && b.second < a.second);
+  };
+  for (const auto& [from, to] : ordered) {
+    const bool crosses = std::any_of(kept.begin(), kept.end(), [&, from = from, to = to](const auto& k) {
+      return cross(k, {from, to});
+    });
+    if (crosses) {
+      slurs.erase({from, to});
+      continue;
+    }
+    kept.emplace_back(from, to);
+    pieces.before.emplace(from, "(");
+    pieces.after.emplace(to, ")");
   }
   std::sort(continuations.begin(), continuations.end());
   for (const long long endColumn : continuations) {
