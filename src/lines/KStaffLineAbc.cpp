@@ -774,6 +774,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
       Flush(pieces.ties, pos, out);
       Flush(pieces.after, pos, out);
     }
+    // A bar line in a column of grace notes stands after their braces: ABC
+    // reads none inside them.
+    if (grace && !text.bars.empty()) closeGrace();
     out += text.bars;
   }
   closeGrace();
