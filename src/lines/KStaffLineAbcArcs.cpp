@@ -212,12 +212,11 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
         pieces.ties.emplace(start, "-");
         continue;
       }
-      // To a later note of the same pitch, past the other voice's notes (or
-      // past the other voice's rest alone in the column the arc ends at).
-      const KColumnTime* nextTime = next >= 0 ? time.At(next) : nullptr;
-      const bool nextRestsOnly = nextTime != nullptr && nextTime->kind == KColumnTime::Kind::kRest;
-      if (const int target = TimedTieTarget(line, notes, time, start, endColumn);
-          target >= 0 && (!toNext || nextRestsOnly)) {
+      // To a later note of the same pitch, past the other voice's notes or
+      // its rest alone (even where the arc ends at the other voice's note of
+      // another pitch, playback holds the note into the one struck when it
+      // ends).
+      if (const int target = TimedTieTarget(line, notes, time, start, endColumn); target >= 0) {
         pieces.ties.emplace(start, "-");
         const std::vector<int> later = PitchesOf(line, *notes.at(target));
         for (const int pitch : PitchesOf(line, *notes.at(start))) {

@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"GraceNotesBeforeAWholeNoteOfTheLowerVoice", "X:1\nM:4/4\nL:1/8\nK:C\nd2 {g}B8 & c|]"},
         Tune{"SlursThatCrossAtATieBetweenDifferentPitches", "X:1\nM:4/4\nL:1/8\nK:C\n(B- (G B|]"},
         Tune{"ThickThinBarInsideAGraceChord", "X:1\nM:4/4\nL:1/8\nK:C\n{[c[|]}d2|]"},
+        Tune{"TieThatHoldsTheLowerVoiceWhileItsArcEndsAtAnotherPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG- A z4 & G,6 G,2|]"},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
