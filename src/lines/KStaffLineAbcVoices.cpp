@@ -572,6 +572,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // lower voice opened in this bar closes in the lower voice, on its note
     // or rest here.
     if (slursOpenBelow > 0 && !parts[kLower].empty()) slurEndVoice = kLower;
+    // ABC's slurs belong to a voice: one the lower voice opened cannot end
+    // on a note the upper voice has alone (the reader reads that voice
+    // first, before the slur is open), and is left out.
+    const bool closeBelow = slursOpenBelow > 0 && parts[kLower].empty() && pieces.after.count(pos) != 0;
+    if (closeBelow) slurEndVoice = -1;
     // A tuplet's sign goes with the voice the tuplet is of.
     int tupletVoice = byLength || timed.tupletVoice < 0 ? beforeVoice : timed.tupletVoice;
     if (parts[tupletVoice].empty()) tupletVoice = beforeVoice;
@@ -718,6 +723,22 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
+    }
+    if (closeBelow) {
+      std::string ends;
+      Flush(pieces.after, pos, ends);
+      std::string& lower = voices[kLower];
+      int k = SlurSigns(ends, ')');
+      for (; k > 0 && slursOpenBelow > 0; --k, --slursOpenBelow) {
+        for (std::size_t i = lower.size(); i-- > 0;) {
+          if (lower[i] == '(' && SlurSigns(lower.substr(i, 2), '(') == 1) {
+            lower.erase(i, 1);
+            break;
+          }
+        }
+      }
+      // (The ends of slurs opened before go with the upper voice's note.)
+      voices[kUpper].append(static_cast<std::size_t>(k), ')');
     }
   }
   // A voice that ends before the other is not filled up with a rest: the

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ThickThinBarInsideAGraceChord", "X:1\nM:4/4\nL:1/8\nK:C\n{[c[|]}d2|]"},
         Tune{"TieThatHoldsTheLowerVoiceWhileItsArcEndsAtAnotherPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nG- A z4 & G,6 G,2|]"},
+        Tune{"SlurOfTheLowerVoiceOverTheUpperVoicesLastNote", "X:1\nM:4/4\nL:1/8\nK:C\nd f8 e z & z4 (e2 z|]"},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
