@@ -448,6 +448,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes go before the next note of either voice, after its rest.
   std::string graces;
   std::string fields;  // inline fields waiting for the next column
+  // Where the notes of the upper voice's columns start in its text, by when
+  // they sound; and decorations waiting for the upper voice's notes that
+  // start then.
+  std::map<int, std::size_t> upperNotesAt;
+  std::map<int, std::string> heldDecorations;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
@@ -544,6 +549,31 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       for (const int rest : rests) text += "z" + LengthText(rest, unit);
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &part).notes;
       extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
+    }
+    // A decoration of a column of the lower voice's notes alone, where a
+    // column of the upper voice's notes starts with it: read back, the two
+    // are one column, whose decoration goes before the upper voice's notes.
+    // It goes there now (before those notes, written or still to come).
+    if (!byLength && !parts[kLower].empty() && upperNoteStarts.contains(timed.start) &&
+        upperNoteStarts[timed.start] != pos) {
+      bool upperNotes = false;
+      for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
+        upperNotes = upperNotes || (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+      std::string moved;
+      for (int i = 0; i < column->GetNoteCount() && !upperNotes; ++i) {
+        const char* decoration = DecorationText(column->GetNote(i).code);
+        if (decoration == nullptr || !parts[kLower][static_cast<std::size_t>(i)]) continue;
+        parts[kLower][static_cast<std::size_t>(i)] = false;
+        if (moved.find(decoration) == std::string::npos) moved += decoration;
+      }
+      if (const auto written = upperNotesAt.find(timed.start); !moved.empty() && written != upperNotesAt.end()) {
+        voices[kUpper].insert(written->second, moved);
+        for (auto& [start, at] : upperNotesAt) {
+          if (at > written->second) at += moved.size();
+        }
+      } else if (!moved.empty()) {
+        heldDecorations[timed.start] += moved;
+      }
     }
     const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
     // The signs before the column (a slur's start, an ending, a chord name)
@@ -713,6 +743,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
         text += "{" + graces + "}";
         graces.clear();
+      }
+      if (voice == kUpper && voiceNotes[kUpper]) {
+        upperNotesAt[timed.start] = text.size();
+        if (const auto held = heldDecorations.find(timed.start); held != heldDecorations.end()) {
+          text += held->second;
+          heldDecorations.erase(held);
+        }
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);

@@ -40,7 +40,10 @@ class AbcWriterReadsBack : public AbcReaderTest {
 
   // Writes the staff as the export does (a unit length and a key field with
   // the staff's clef, then its music), reads that back and checks it.
-  void ExpectReadsBack(KStaffLine& staff) {
+  // eachNoteLength: the notes are heard each as long as it sounds, not as
+  // its column's step (where read back, columns of the two voices that
+  // start together are one column).
+  void ExpectReadsBack(KStaffLine& staff, bool eachNoteLength = false) {
     g_abcUnitLength = 240;
     const std::string music = Written(staff);
     const std::string text = "L:1/8\r\nK:" + AbcKeyName(staff.GetKeySignatureAt(0)) +
@@ -49,7 +52,7 @@ class AbcWriterReadsBack : public AbcReaderTest {
     std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
     ASSERT_EQ(back.size(), 1u) << text;
     EXPECT_EQ(back[0]->GetType(), staff.GetType()) << text;
-    EXPECT_EQ(PlayedOnStaff(*back[0]), PlayedOnStaff(staff)) << text;
+    EXPECT_EQ(PlayedOnStaff(*back[0], eachNoteLength), PlayedOnStaff(staff, eachNoteLength)) << text;
     g_abcUnitLength = 240;
     EXPECT_EQ(AbcMusicOnly(Written(*back[0])), AbcMusicOnly(music));
   }
@@ -58,6 +61,7 @@ class AbcWriterReadsBack : public AbcReaderTest {
 struct Tune {
   const char* name;
   const char* abc;
+  bool eachNoteLength = false;
 };
 
 class AbcTunesReadBack : public AbcWriterReadsBack, public ::testing::WithParamInterface<Tune> {};
@@ -69,7 +73,7 @@ TEST_P(AbcTunesReadBack, EveryStaffOfTheTuneReadsBackAsItPlays) {
   for (std::size_t i = 0; i < staves.size(); ++i) {
     SCOPED_TRACE("staff " + std::to_string(i + 1));
     ASSERT_FALSE(PlayedOnStaff(*staves[i]).empty());
-    ExpectReadsBack(*staves[i]);
+    ExpectReadsBack(*staves[i], GetParam().eachNoteLength);
   }
 }
 
@@ -106,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TieThatHoldsTheLowerVoiceWhileItsArcEndsAtAnotherPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nG- A z4 & G,6 G,2|]"},
         Tune{"SlurOfTheLowerVoiceOverTheUpperVoicesLastNote", "X:1\nM:4/4\nL:1/8\nK:C\nd f8 e z & z4 (e2 z|]"},
+        Tune{"BowingSignOfTheLowerVoiceBesideAColumnOfTheUpperVoiceThatStartsWithIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB & G8 ue2 E8|]", true},
+        Tune{"SlurFromTheLowerVoiceToANoteTheUpperVoiceHasAlone", "X:1\nM:4/4\nL:1/8\nK:C\ne & z (c B16|]", true},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
