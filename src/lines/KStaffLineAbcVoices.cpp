@@ -453,6 +453,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // start then.
   std::map<int, std::size_t> upperNotesAt;
   std::map<int, std::string> heldDecorations;
+  // The voice and place in its text of the first notes written that start
+  // at a time (the upper voice's where it has some).
+  std::map<int, std::pair<int, std::size_t>> notesAt;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
@@ -567,12 +570,35 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (moved.find(decoration) == std::string::npos) moved += decoration;
       }
       if (const auto written = upperNotesAt.find(timed.start); !moved.empty() && written != upperNotesAt.end()) {
-        voices[kUpper].insert(written->second, moved);
+        const std::size_t offset = written->second;
+        voices[kUpper].insert(offset, moved);
         for (auto& [start, at] : upperNotesAt) {
-          if (at > written->second) at += moved.size();
+          if (at > offset) at += moved.size();
+        }
+        for (auto& [start, place] : notesAt) {
+          if (place.first == kUpper && place.second > offset) place.second += moved.size();
         }
       } else if (!moved.empty()) {
         heldDecorations[timed.start] += moved;
+      }
+    }
+    // Grace notes before a rest alone that starts with an earlier column of
+    // notes: read back, the rest joins that column, and the grace notes
+    // stand before its notes.
+    if (!graces.empty() && timed.kind == KColumnTime::Kind::kRest) {
+      if (const auto at = notesAt.find(timed.start); at != notesAt.end()) {
+        const auto [voice, offset] = at->second;
+        const std::string braced = "{" + graces + "}";
+        voices[voice].insert(offset, braced);
+        for (auto& [start, place] : notesAt) {
+          if (place.first == voice && place.second > offset) place.second += braced.size();
+        }
+        if (voice == kUpper) {
+          for (auto& [start, place] : upperNotesAt) {
+            if (place > offset) place += braced.size();
+          }
+        }
+        graces.clear();
       }
     }
     const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
@@ -744,6 +770,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         text += "{" + graces + "}";
         graces.clear();
       }
+      if (voiceNotes[voice] && (!notesAt.contains(timed.start) ||
+                                (voice == kUpper && notesAt[timed.start].first == kLower)))
+        notesAt[timed.start] = {voice, text.size()};
       if (voice == kUpper && voiceNotes[kUpper]) {
         upperNotesAt[timed.start] = text.size();
         if (const auto held = heldDecorations.find(timed.start); held != heldDecorations.end()) {
