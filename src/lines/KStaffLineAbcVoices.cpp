@@ -582,10 +582,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         heldDecorations[timed.start] += moved;
       }
     }
-    // Grace notes before a rest alone that starts with an earlier column of
-    // notes: read back, the rest joins that column, and the grace notes
-    // stand before its notes.
-    if (!graces.empty() && timed.kind == KColumnTime::Kind::kRest) {
+    // Grace notes before a rest alone, or before notes of the lower voice
+    // alone, that start with an earlier column of notes: read back, the two
+    // columns are one, and the grace notes stand before its first notes.
+    bool upperNotesHere = false;
+    for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
+      upperNotesHere = upperNotesHere ||
+                       (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+    if (!graces.empty() && !byLength && (timed.kind == KColumnTime::Kind::kRest || !upperNotesHere)) {
       if (const auto at = notesAt.find(timed.start); at != notesAt.end()) {
         const auto [voice, offset] = at->second;
         const std::string braced = "{" + graces + "}";

@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"SlurFromTheLowerVoiceToANoteTheUpperVoiceHasAlone", "X:1\nM:4/4\nL:1/8\nK:C\ne & z (c B16|]", true},
         Tune{"GraceNotesBeforeARestThatStartsWithTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nd d f & c4 B{g}z|]",
              true},
+        Tune{"GraceNotesBeforeTheLowerVoicesNoteThatStartsWithTheUpperVoices",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd d f4 e & c4 c B2 {g}f & z64|]", true},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
