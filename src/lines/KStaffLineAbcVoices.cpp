@@ -508,6 +508,21 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         parts[kLower] = LengthPart(*column, kLower, &all);
       }
     }
+    // A rest alone that both voices take, where one voice is behind and no
+    // rests that start with the bar's columns bring it up to the rest: a
+    // rest of its own there would stand alone in a column of its own, which
+    // starts only when the other voice is silent. The voice that is there
+    // takes the rest alone.
+    if (!byLength && timed.kind == KColumnTime::Kind::kRest && !parts[kUpper].empty() && !parts[kLower].empty()) {
+      for (const int voice : {kUpper, kLower}) {
+        const int other = voice == kUpper ? kLower : kUpper;
+        if (clock[voice] < timed.start && clock[other] == timed.start &&
+            GapRests(clock[voice], timed.start, onsets).empty()) {
+          parts[voice].clear();
+          break;
+        }
+      }
+    }
     // Notes of different lengths in the lower voice (a third voice that
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
