@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nd d f4 e & c4 c B2 {g}f & z64|]", true},
         Tune{"RestBesideADottedNoteOfTheOtherVoice", "X:1\nM:4/4\nL:1/8\nK:C\nz z & c3/|]"},
         Tune{"RestsOfTheUpperVoiceBesideADottedRestOfTheLower", "X:1\nM:4/4\nL:1/8\nK:C\nz z z & A z6|]"},
+        Tune{"RestAloneAfterABreveWhereTheOtherVoiceIsBehind", "X:1\nM:4/4\nL:1/8\nK:C\nz z g16 x & e|]", true},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
