@@ -49,10 +49,12 @@ bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
   return false;
 }
 
-// When the notes of a column end, in the line's time: its start and the
-// written length of each note (with the dot on its row, and its tuplet).
-std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
-  std::vector<int> ends;
+// The notes of a column as pitches and when each ends, in the line's time:
+// its start and the written length of each note (with the dot on its row,
+// and its tuplet).
+std::vector<std::pair<int, int>> NoteEnds(const KStaffLine& line, const KChord& column,
+                                          const KColumnTime& timed) {
+  std::vector<std::pair<int, int>> ends;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
     long long ticks = WrittenNoteTicks(note.code);
@@ -62,7 +64,8 @@ std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
       if (dot.position == note.position && DotEighths(dot.code) > 0) ticks = ticks * DotEighths(dot.code) / 8;
     }
     if (timed.tupletDen > 0) ticks = ticks * timed.tupletNum / timed.tupletDen;
-    ends.push_back(timed.start + static_cast<int>(ticks));
+    ends.emplace_back(line.GetPitchAtRow(note.position, column.GetPos()),
+                      timed.start + static_cast<int>(ticks));
   }
   return ends;
 }
@@ -70,14 +73,16 @@ std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
 // The note column a tie from the column holds into when that is not the next
 // one: the first later column that sounds one of its pitches again when the
 // note of that pitch ends, as playback joins them, and that the arc does not
-// run past; -1 for none.
+// run past; -1 for none. held: the pitches it holds there.
 int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
-                   int start, long long endColumn) {
+                   int start, long long endColumn, std::vector<int>& held) {
+  held.clear();
   const KColumnTime* from = time.At(start);
   if (from == nullptr) return -1;
-  const std::vector<int> ends = NoteEnds(*notes.at(start), *from);
+  const std::vector<std::pair<int, int>> ends = NoteEnds(line, *notes.at(start), *from);
   if (ends.empty()) return -1;
-  const int last = *std::max_element(ends.begin(), ends.end());
+  int last = ends.front().second;
+  for (const auto& [pitch, end] : ends) last = std::max(last, end);
   for (auto it = notes.upper_bound(start); it != notes.end(); ++it) {
     const KColumnTime* at = time.At(it->first);
     if (at == nullptr) continue;
@@ -85,8 +90,13 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
       if (at->start > last) break;
       continue;
     }
-    if (std::find(ends.begin(), ends.end(), at->start) == ends.end()) continue;
-    if (SharePitch(line, *notes.at(start), *it->second)) return it->first;
+    const std::vector<int> there = PitchesOf(line, *it->second);
+    for (const auto& [pitch, end] : ends) {
+      if (end == at->start && pitch >= 0 && std::find(there.begin(), there.end(), pitch) != there.end() &&
+          std::find(held.begin(), held.end(), pitch) == held.end())
+        held.push_back(pitch);
+    }
+    if (!held.empty()) return it->first;
   }
   return -1;
 }
@@ -216,13 +226,9 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       // its rest alone (even where the arc ends at the other voice's note of
       // another pitch, playback holds the note into the one struck when it
       // ends).
-      if (const int target = TimedTieTarget(line, notes, time, start, endColumn); target >= 0) {
+      if (std::vector<int> held; TimedTieTarget(line, notes, time, start, endColumn, held) >= 0) {
         pieces.ties.emplace(start, "-");
-        const std::vector<int> later = PitchesOf(line, *notes.at(target));
-        for (const int pitch : PitchesOf(line, *notes.at(start))) {
-          if (std::find(later.begin(), later.end(), pitch) != later.end())
-            pieces.tiedPitches[start].push_back(pitch);
-        }
+        for (const int pitch : held) pieces.tiedPitches[start].push_back(pitch);
         continue;
       }
       // Between different pitches (a hammer-on, a pull-off): a slur.

@@ -513,7 +513,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // rest of its own there would stand alone in a column of its own, which
     // starts only when the other voice is silent. The voice that is there
     // takes the rest alone.
-    if (!byLength && timed.kind == KColumnTime::Kind::kRest && !parts[kUpper].empty() && !parts[kLower].empty()) {
+    if (!byLength && timed.kind == KColumnTime::Kind::kRest && !parts[kUpper].empty() &&
+        !parts[kLower].empty()) {
       for (const int voice : {kUpper, kLower}) {
         const int other = voice == kUpper ? kLower : kUpper;
         if (clock[voice] < timed.start && clock[other] == timed.start &&
@@ -576,7 +577,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         upperNoteStarts[timed.start] != pos) {
       bool upperNotes = false;
       for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
-        upperNotes = upperNotes || (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+        upperNotes = upperNotes ||
+                     (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
       std::string moved;
       for (int i = 0; i < column->GetNoteCount() && !upperNotes; ++i) {
         const char* decoration = DecorationText(column->GetNote(i).code);
@@ -584,7 +586,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         parts[kLower][static_cast<std::size_t>(i)] = false;
         if (moved.find(decoration) == std::string::npos) moved += decoration;
       }
-      if (const auto written = upperNotesAt.find(timed.start); !moved.empty() && written != upperNotesAt.end()) {
+      if (const auto written = upperNotesAt.find(timed.start);
+          !moved.empty() && written != upperNotesAt.end()) {
         const std::size_t offset = written->second;
         voices[kUpper].insert(offset, moved);
         for (auto& [start, at] : upperNotesAt) {
@@ -785,12 +788,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // here, not with the other voice's rest, which a column of the lower
       // voice's note may hold when read back.)
       if (voice == beforeVoice && !graces.empty() &&
-          (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
+          (voice == kUpper || !upperNoteStarts.contains(timed.start) ||
+           upperNoteStarts[timed.start] <= pos)) {
         text += "{" + graces + "}";
         graces.clear();
       }
-      if (voiceNotes[voice] && (!notesAt.contains(timed.start) ||
-                                (voice == kUpper && notesAt[timed.start].first == kLower)))
+      if (voiceNotes[voice] &&
+          (!notesAt.contains(timed.start) || (voice == kUpper && notesAt[timed.start].first == kLower)))
         notesAt[timed.start] = {voice, text.size()};
       if (voice == kUpper && voiceNotes[kUpper]) {
         upperNotesAt[timed.start] = text.size();
