@@ -215,14 +215,19 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
       RowGroup& group = GroupOfRow(groups, note.position, RestTicks(code) > 0);
       // A grace note is written four times its sounding value, as ABC
       // players sound a grace a quarter of its written length.
-      const int sounding = grace || group.rest ? 0 : column.GetNoteLength(i);
+      // (A rest lasts as long as the staff's time has it too: a dot a step
+      // away, a note's, may lengthen it.)
+      const int sounding = grace ? 0 : column.GetNoteLength(i);
       group.exact.push_back(sounding > 0);
-      group.ticks.push_back(group.rest     ? RestTicks(code)
-                            : grace        ? 4 * GraceNoteTicks(code)
-                            : sounding > 0 ? sounding
-                                           : WrittenNoteTicks(code));
+      group.ticks.push_back(sounding > 0 ? sounding
+                            : group.rest ? RestTicks(code)
+                            : grace      ? 4 * GraceNoteTicks(code)
+                                         : WrittenNoteTicks(code));
     } else if (const char* accidental = AccidentalText(code)) {
-      GroupOfRow(groups, note.position).accidental = accidental;
+      // A row's first accidental is the one its notes sound (a unison of two
+      // voices may carry a second one that plays nothing).
+      RowGroup& group = GroupOfRow(groups, note.position);
+      if (group.accidental.empty()) group.accidental = accidental;
     } else if (const char* decoration = DecorationText(code)) {
       if (decorations.find(decoration) == std::string::npos) decorations += decoration;
     } else if (DotEighths(code) > 0) {
@@ -774,6 +779,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
       Flush(pieces.ties, pos, out);
       Flush(pieces.after, pos, out);
     }
+    // A bar line in a column of grace notes stands after their braces: ABC
+    // reads none inside them.
+    if (grace && !text.bars.empty()) closeGrace();
     out += text.bars;
   }
   closeGrace();

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,10 +49,12 @@ bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
   return false;
 }
 
-// When the notes of a column end, in the line's time: its start and the
-// written length of each note (with the dot on its row, and its tuplet).
-std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
-  std::vector<int> ends;
+// The notes of a column as pitches and when each ends, in the line's time:
+// its start and the written length of each note (with the dot on its row,
+// and its tuplet).
+std::vector<std::pair<int, int>> NoteEnds(const KStaffLine& line, const KChord& column,
+                                          const KColumnTime& timed) {
+  std::vector<std::pair<int, int>> ends;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
     long long ticks = WrittenNoteTicks(note.code);
@@ -61,7 +64,8 @@ std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
       if (dot.position == note.position && DotEighths(dot.code) > 0) ticks = ticks * DotEighths(dot.code) / 8;
     }
     if (timed.tupletDen > 0) ticks = ticks * timed.tupletNum / timed.tupletDen;
-    ends.push_back(timed.start + static_cast<int>(ticks));
+    ends.emplace_back(line.GetPitchAtRow(note.position, column.GetPos()),
+                      timed.start + static_cast<int>(ticks));
   }
   return ends;
 }
@@ -69,14 +73,16 @@ std::vector<int> NoteEnds(const KChord& column, const KColumnTime& timed) {
 // The note column a tie from the column holds into when that is not the next
 // one: the first later column that sounds one of its pitches again when the
 // note of that pitch ends, as playback joins them, and that the arc does not
-// run past; -1 for none.
+// run past; -1 for none. held: the pitches it holds there.
 int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
-                   int start, long long endColumn) {
+                   int start, long long endColumn, std::vector<int>& held) {
+  held.clear();
   const KColumnTime* from = time.At(start);
   if (from == nullptr) return -1;
-  const std::vector<int> ends = NoteEnds(*notes.at(start), *from);
+  const std::vector<std::pair<int, int>> ends = NoteEnds(line, *notes.at(start), *from);
   if (ends.empty()) return -1;
-  const int last = *std::max_element(ends.begin(), ends.end());
+  int last = ends.front().second;
+  for (const auto& [pitch, end] : ends) last = std::max(last, end);
   for (auto it = notes.upper_bound(start); it != notes.end(); ++it) {
     const KColumnTime* at = time.At(it->first);
     if (at == nullptr) continue;
@@ -84,8 +90,13 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
       if (at->start > last) break;
       continue;
     }
-    if (std::find(ends.begin(), ends.end(), at->start) == ends.end()) continue;
-    if (SharePitch(line, *notes.at(start), *it->second)) return it->first;
+    const std::vector<int> there = PitchesOf(line, *it->second);
+    for (const auto& [pitch, end] : ends) {
+      if (end == at->start && pitch >= 0 && std::find(there.begin(), there.end(), pitch) != there.end() &&
+          std::find(held.begin(), held.end(), pitch) == held.end())
+        held.push_back(pitch);
+    }
+    if (!held.empty()) return it->first;
   }
   return -1;
 }
@@ -128,12 +139,29 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     const auto it = notes.upper_bound(static_cast<int>(std::clamp<long long>(column, INT_MIN, INT_MAX)));
     return it == notes.begin() ? -1 : std::prev(it)->first;
   };
-  std::set<std::pair<int, int>> slurs;
-  auto slur = [&](int from, int to) {
-    if (slurs.insert({from, to}).second) {
-      pieces.before.emplace(from, "(");
-      pieces.after.emplace(to, ")");
+  // A slur that ends on a column of rests alone in a bar of two voices ends
+  // on the last note before it: read back, such a rest joins a column of
+  // the other voice's notes, or the voice that ends the slur stands silent
+  // there, and the slur's end would move. (null: the slur ends nowhere
+  // after its start, or starts on such a rest itself, and is left out.)
+  auto slurEnd = [&](int from, int to) -> std::optional<int> {
+    for (auto it = notes.upper_bound(to); it != notes.begin();) {
+      --it;
+      if (it->first < from) break;
+      const KColumnTime* timed = time.At(it->first);
+      if (timed == nullptr || !timed->twoVoices || timed->kind != KColumnTime::Kind::kRest) return it->first;
+      if (it->first == from) break;
     }
+    return std::nullopt;
+  };
+  std::set<std::pair<int, int>> slurs;
+  // The slurs between notes of the line, written once all are known.
+  std::set<std::pair<int, int>> spans;
+  auto slur = [&](int from, int to) {
+    const std::optional<int> end = slurEnd(from, to);
+    if (!end) return;
+    to = *end;
+    if (slurs.insert({from, to}).second) spans.insert({from, to});
   };
   int runOn = 0;
   // The notes the slurs that run on past the line's end start at.
@@ -194,14 +222,13 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
         pieces.ties.emplace(start, "-");
         continue;
       }
-      // To a later note of the same pitch, past the other voice's notes.
-      if (const int target = TimedTieTarget(line, notes, time, start, endColumn); target >= 0 && !toNext) {
+      // To a later note of the same pitch, past the other voice's notes or
+      // its rest alone (even where the arc ends at the other voice's note of
+      // another pitch, playback holds the note into the one struck when it
+      // ends).
+      if (std::vector<int> held; TimedTieTarget(line, notes, time, start, endColumn, held) >= 0) {
         pieces.ties.emplace(start, "-");
-        const std::vector<int> later = PitchesOf(line, *notes.at(target));
-        for (const int pitch : PitchesOf(line, *notes.at(start))) {
-          if (std::find(later.begin(), later.end(), pitch) != later.end())
-            pieces.tiedPitches[start].push_back(pitch);
-        }
+        for (const int pitch : held) pieces.tiedPitches[start].push_back(pitch);
         continue;
       }
       // Between different pitches (a hammer-on, a pull-off): a slur.
@@ -224,6 +251,35 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       runOnFrom(pos);
     }
   }
+  // ABC closes the slur opened last: slurs that cross (one starts within
+  // another, at its last note or before, and ends after it) cannot both be
+  // written. From the first and longest on, a slur that crosses one kept is
+  // left out; the kept ones nest, the longer of two that start together
+  // opened first.
+  // (The slurs that run on past the line's end are kept: they close at its
+  // last note, or in the next line.)
+  std::vector<std::pair<int, int>> kept;
+  for (const int start : runOnStarts) kept.emplace_back(start, g_abcLineFollows ? INT_MAX : lastNote);
+  std::vector<std::pair<int, int>> ordered(spans.begin(), spans.end());
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second > b.second;
+  });
+  const auto cross = [](std::pair<int, int> a, std::pair<int, int> b) {
+    return (a.first < b.first && b.first <= a.second && a.second < b.second) ||
+           (b.first < a.first && a.first <= b.second && b.second < a.second);
+  };
+  for (const auto& [from, to] : ordered) {
+    const bool crosses = std::any_of(kept.begin(), kept.end(), [&, from = from, to = to](const auto& k) {
+      return cross(k, {from, to});
+    });
+    if (crosses) {
+      slurs.erase({from, to});
+      continue;
+    }
+    kept.emplace_back(from, to);
+    pieces.before.emplace(from, "(");
+    pieces.after.emplace(to, ")");
+  }
   std::sort(continuations.begin(), continuations.end());
   for (const long long endColumn : continuations) {
     if (carried == 0) break;
@@ -243,8 +299,9 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     // would span the same notes as another is the same slur, written once
     // (the reader makes one slur of "((A))").
     for (const int start : runOnStarts) {
-      if (slurs.insert({start, lastNote}).second) {
-        pieces.after.emplace(lastNote, ")");
+      const std::optional<int> end = slurEnd(start, lastNote);
+      if (end && slurs.insert({start, *end}).second) {
+        pieces.after.emplace(*end, ")");
         continue;
       }
       for (auto [it, end] = pieces.before.equal_range(start); it != end; ++it) {

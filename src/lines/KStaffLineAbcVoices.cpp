@@ -298,8 +298,16 @@ std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime&
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar) {
   const std::set<int> onsets = NoteOnsets(bar, time);
   if (onsets.empty()) return false;
+  // The bar's last column of notes: where it holds whole notes or breves
+  // alone (one pitch at two lengths, "d16 & d8"), nothing after them in the
+  // bar waits for them, and they split as other notes do.
+  const KChord* lastNotes = nullptr;
+  for (const KChord* column : bar) {
+    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kNotes) lastNotes = column;
+  }
   for (const KChord* column : bar) {
     if (time.At(column->GetPos())->kind == KColumnTime::Kind::kRest) return false;
+    if (column == lastNotes && time.At(column->GetPos())->wholesOnly) continue;
     // A whole note counts in both voices: it would wait for the lower one.
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       if (KLineTime::InBothVoices(*column, i)) return false;
@@ -398,6 +406,16 @@ void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int 
     if (!byLength && parts[kLower].empty() && StemDirection(column) == 0 &&
         clock[kUpper] > timed.start && clock[kLower] <= timed.start)
       std::swap(parts[kUpper], parts[kLower]);
+    // Whole notes and breves of different lengths alone in their column
+    // (one pitch at two lengths, "d16 & d8") all fall to the upper voice,
+    // where one chord would give them one length: the longer go to the
+    // lower voice when it is silent by then.
+    if (!byLength && timed.wholesOnly && parts[kLower].empty() && !parts[kUpper].empty() &&
+        clock[kLower] <= timed.start && HasUnequalNotes(column, &parts[kUpper])) {
+      const EntryMask all = parts[kUpper];
+      parts[kUpper] = LengthPart(column, kUpper, &all);
+      parts[kLower] = LengthPart(column, kLower, &all);
+    }
   }
 }
 
@@ -503,7 +521,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // When a column of the upper voice's notes starts (and the last such
   // column there): read back, a column of the lower voice before it that
   // starts with it joins it, and so do the grace notes before them, which
-  // that column writes in the upper voice.
+  // that column writes in the upper voice. (A column of whole notes alone
+  // counts here though it may go to the lower voice, which then writes the
+  // grace notes before it.)
   std::map<int, int> upperNoteStarts;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
@@ -544,6 +564,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes go before the next note of either voice, after its rest.
   std::string graces;
   std::string fields;  // inline fields waiting for the next column
+  // Where the notes of the upper voice's columns start in its text, by when
+  // they sound; and decorations waiting for the upper voice's notes that
+  // start then.
+  std::map<int, std::size_t> upperNotesAt;
+  std::map<int, std::string> heldDecorations;
+  // The voice and place in its text of the first notes written that start
+  // at a time (the upper voice's where it has some).
+  std::map<int, std::pair<int, std::size_t>> notesAt;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
@@ -560,6 +588,22 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
     ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts);
+    // A rest alone that both voices take, where one voice is behind and no
+    // rests that start with the bar's columns bring it up to the rest: a
+    // rest of its own there would stand alone in a column of its own, which
+    // starts only when the other voice is silent. The voice that is there
+    // takes the rest alone.
+    if (!byLength && timed.kind == KColumnTime::Kind::kRest && !parts[kUpper].empty() &&
+        !parts[kLower].empty()) {
+      for (const int voice : {kUpper, kLower}) {
+        const int other = voice == kUpper ? kLower : kUpper;
+        if (clock[voice] < timed.start && clock[other] == timed.start &&
+            GapRests(clock[voice], timed.start, onsets).empty()) {
+          parts[voice].clear();
+          break;
+        }
+      }
+    }
     // Notes of different lengths in the lower voice (a third voice that
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
@@ -605,6 +649,60 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &part).notes;
       extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
     }
+    // A decoration of a column of the lower voice's notes alone, where a
+    // column of the upper voice's notes starts with it: read back, the two
+    // are one column, whose decoration goes before the upper voice's notes.
+    // It goes there now (before those notes, written or still to come).
+    if (!byLength && !parts[kLower].empty() && upperNoteStarts.contains(timed.start) &&
+        upperNoteStarts[timed.start] != pos) {
+      bool upperNotes = false;
+      for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
+        upperNotes = upperNotes ||
+                     (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+      std::string moved;
+      for (int i = 0; i < column->GetNoteCount() && !upperNotes; ++i) {
+        const char* decoration = DecorationText(column->GetNote(i).code);
+        if (decoration == nullptr || !parts[kLower][static_cast<std::size_t>(i)]) continue;
+        parts[kLower][static_cast<std::size_t>(i)] = false;
+        if (moved.find(decoration) == std::string::npos) moved += decoration;
+      }
+      if (const auto written = upperNotesAt.find(timed.start);
+          !moved.empty() && written != upperNotesAt.end()) {
+        const std::size_t offset = written->second;
+        voices[kUpper].insert(offset, moved);
+        for (auto& [start, at] : upperNotesAt) {
+          if (at > offset) at += moved.size();
+        }
+        for (auto& [start, place] : notesAt) {
+          if (place.first == kUpper && place.second > offset) place.second += moved.size();
+        }
+      } else if (!moved.empty()) {
+        heldDecorations[timed.start] += moved;
+      }
+    }
+    // Grace notes before a rest alone, or before notes of the lower voice
+    // alone, that start with an earlier column of notes: read back, the two
+    // columns are one, and the grace notes stand before its first notes.
+    bool upperNotesHere = false;
+    for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
+      upperNotesHere = upperNotesHere ||
+                       (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+    if (!graces.empty() && !byLength && (timed.kind == KColumnTime::Kind::kRest || !upperNotesHere)) {
+      if (const auto at = notesAt.find(timed.start); at != notesAt.end()) {
+        const auto [voice, offset] = at->second;
+        const std::string braced = "{" + graces + "}";
+        voices[voice].insert(offset, braced);
+        for (auto& [start, place] : notesAt) {
+          if (place.first == voice && place.second > offset) place.second += braced.size();
+        }
+        if (voice == kUpper) {
+          for (auto& [start, place] : upperNotesAt) {
+            if (place > offset) place += braced.size();
+          }
+        }
+        graces.clear();
+      }
+    }
     const int signsVoice = !parts[kUpper].empty() ? kUpper : kLower;
     // The signs before the column (a slur's start, an ending, a chord name)
     // go with a voice that has a note there, the upper one first: read back,
@@ -641,6 +739,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // lower voice opened in this bar closes in the lower voice, on its note
     // or rest here.
     if (slursOpenBelow > 0 && !parts[kLower].empty()) slurEndVoice = kLower;
+    // ABC's slurs belong to a voice: one the lower voice opened cannot end
+    // on a note the upper voice has alone (the reader reads that voice
+    // first, before the slur is open), and is left out.
+    const bool closeBelow = slursOpenBelow > 0 && parts[kLower].empty() && pieces.after.count(pos) != 0;
+    if (closeBelow) slurEndVoice = -1;
     // A tuplet's sign goes with the voice the tuplet is of.
     int tupletVoice = byLength || timed.tupletVoice < 0 ? beforeVoice : timed.tupletVoice;
     if (parts[tupletVoice].empty()) tupletVoice = beforeVoice;
@@ -772,9 +875,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (voice == tupletVoice) text += tupletSigns;
       if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) text += split->second;
       if (voice == graceVoice && !graces.empty() &&
-          (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] < pos)) {
+          (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
         text += "{" + graces + "}";
         graces.clear();
+      }
+      if (voiceNotes[voice] &&
+          (!notesAt.contains(timed.start) || (voice == kUpper && notesAt[timed.start].first == kLower)))
+        notesAt[timed.start] = {voice, text.size()};
+      if (voice == kUpper && voiceNotes[kUpper]) {
+        upperNotesAt[timed.start] = text.size();
+        if (const auto held = heldDecorations.find(timed.start); held != heldDecorations.end()) {
+          text += held->second;
+          heldDecorations.erase(held);
+        }
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
@@ -785,6 +898,22 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
+    }
+    if (closeBelow) {
+      std::string ends;
+      Flush(pieces.after, pos, ends);
+      std::string& lower = voices[kLower];
+      int k = SlurSigns(ends, ')');
+      for (; k > 0 && slursOpenBelow > 0; --k, --slursOpenBelow) {
+        for (std::size_t i = lower.size(); i-- > 0;) {
+          if (lower[i] == '(' && SlurSigns(lower.substr(i, 2), '(') == 1) {
+            lower.erase(i, 1);
+            break;
+          }
+        }
+      }
+      // (The ends of slurs opened before go with the upper voice's note.)
+      voices[kUpper].append(static_cast<std::size_t>(k), ')');
     }
   }
   // A voice that ends before the other is not filled up with a rest: the

@@ -625,6 +625,13 @@ ReadNoteValue MusicLineReader::ReadNote(bool rest) {
 
 void MusicLineReader::AddNote(const ReadNoteValue& note) {
   const bool rest = note.rest;
+  // A rest among grace notes ("{zB}", "{[zB]}") takes no time and sounds
+  // nothing, as ABC players read it: it is left out, not made a grace note
+  // (and "{z}" leads to no grace note at all).
+  if (rest && (m_singleGrace || m_graceGroup)) {
+    m_singleGrace = false;
+    return;
+  }
   const int length = note.length;
   // An overlay voice's rest stands low, clear of the upper voice's.
   const int row = rest && m_overlayMain != nullptr ? kMiddleRow + 4 : note.row;

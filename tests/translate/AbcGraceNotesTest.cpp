@@ -56,15 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
         GraceCase{"an eighth grace at L:1/8 is a 32nd", "L:1/8\nK:C\n{g}A2", "g60 60+420"},
         GraceCase{"a half-unit grace is a 64th", "L:1/8\nK:C\n{g/}A2", "g30 30+450"},
         GraceCase{"a quarter grace at L:1/4 is a sixteenth", "L:1/4\nK:C\n{g}A", "g120 120+360"},
-        GraceCase{"a group takes its written time while the note keeps some",
-                  "L:1/8\nK:C\n{gag}A B", "g60 g60 g60 180+60 240+240"},
+        GraceCase{"a group takes its written time while the note keeps some", "L:1/8\nK:C\n{gag}A B",
+                  "g60 g60 g60 180+60 240+240"},
         GraceCase{"a group as long as its note shares half of it", "L:1/8\nK:C\n{gg}A/ B",
                   "g30 g30 60+60 120+240"},
-        GraceCase{"graces of mixed values keep their proportion", "L:1/8\nK:C\n{g2a}A4",
-                  "g120 g60 180+780"},
+        GraceCase{"graces of mixed values keep their proportion", "L:1/8\nK:C\n{g2a}A4", "g120 g60 180+780"},
         // The shortening a broken rhythm asks is the note's, not its grace's.
         GraceCase{"a broken rhythm passes over the graces to its note", "L:1/8\nK:C\nc<{e}G",
-                  "0+120 g60 180+300"}),
+                  "0+120 g60 180+300"},
+        // ABC players sound no rest among grace notes, and it takes no time.
+        GraceCase{"a rest among graces is left out", "L:1/8\nK:C\n{z}A2 {zg}B2 {[zg]}c2",
+                  "0+480 g60 540+420 g60 1020+420"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

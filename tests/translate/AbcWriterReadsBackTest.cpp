@@ -40,7 +40,10 @@ class AbcWriterReadsBack : public AbcReaderTest {
 
   // Writes the staff as the export does (a unit length and a key field with
   // the staff's clef, then its music), reads that back and checks it.
-  void ExpectReadsBack(KStaffLine& staff) {
+  // eachNoteLength: the notes are heard each as long as it sounds, not as
+  // its column's step (where read back, columns of the two voices that
+  // start together are one column).
+  void ExpectReadsBack(KStaffLine& staff, bool eachNoteLength = false) {
     g_abcUnitLength = 240;
     const std::string music = Written(staff);
     const std::string text = "L:1/8\r\nK:" + AbcKeyName(staff.GetKeySignatureAt(0)) +
@@ -49,7 +52,7 @@ class AbcWriterReadsBack : public AbcReaderTest {
     std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
     ASSERT_EQ(back.size(), 1u) << text;
     EXPECT_EQ(back[0]->GetType(), staff.GetType()) << text;
-    EXPECT_EQ(PlayedOnStaff(*back[0]), PlayedOnStaff(staff)) << text;
+    EXPECT_EQ(PlayedOnStaff(*back[0], eachNoteLength), PlayedOnStaff(staff, eachNoteLength)) << text;
     g_abcUnitLength = 240;
     EXPECT_EQ(AbcMusicOnly(Written(*back[0])), AbcMusicOnly(music));
   }
@@ -58,6 +61,7 @@ class AbcWriterReadsBack : public AbcReaderTest {
 struct Tune {
   const char* name;
   const char* abc;
+  bool eachNoteLength = false;
 };
 
 class AbcTunesReadBack : public AbcWriterReadsBack, public ::testing::WithParamInterface<Tune> {};
@@ -69,7 +73,7 @@ TEST_P(AbcTunesReadBack, EveryStaffOfTheTuneReadsBackAsItPlays) {
   for (std::size_t i = 0; i < staves.size(); ++i) {
     SCOPED_TRACE("staff " + std::to_string(i + 1));
     ASSERT_FALSE(PlayedOnStaff(*staves[i]).empty());
-    ExpectReadsBack(*staves[i]);
+    ExpectReadsBack(*staves[i], GetParam().eachNoteLength);
   }
 }
 
@@ -92,6 +96,35 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ChordNamesOverANoteOfATwoVoiceBar", "X:1\nM:4/4\nL:1/8\nK:C\n\"G\"\"Em\"\"C\"d3/2G/2 & C2|]"},
         Tune{"BowingSignsOfBothVoicesOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\nuf & vg z6|]"},
         Tune{"StaccatoOnARestThatStartsWithTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nd & E2 e2 .z4|]"},
+        Tune{"GraceNotesOfTheLowerVoiceAfterTheUpperVoiceEnds", "X:1\nM:4/4\nL:1/8\nK:C\ne & B2{g}fz|]"},
+        Tune{"TieIntoARestOfTheLowerVoiceIsASlurToItsNote", "X:1\nM:4/4\nL:1/8\nK:C\ne & z g- z a|]"},
+        Tune{"SlurOverRestsOfBothVoicesEndsOnTheLastNote", "X:1\nM:4/4\nL:1/8\nK:C\n(x & a e x|]"},
+        Tune{"TiePastTheOtherVoicesRestToANoteOfItsPitch", "X:1\nM:4/4\nL:1/8\nK:C\nC- z/ & e3/2 e|]"},
+        Tune{"SlurFromARestAloneAtTheEndOfATwoVoiceBar", "X:1\nM:4/4\nL:1/8\nK:C\ne2 & A a g (z|]"},
+        Tune{"UnisonOfTwoVoicesWithTwoAccidentalsOnItsRow",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2 =c & E2 ^c|_B & ^B|]"},
+        Tune{"OnePitchAsABreveAndAWholeNoteOfOneColumn", "X:1\nM:4/4\nL:1/8\nK:C\nc4 d16 & c4 d8|]"},
+        Tune{"OnePitchAsABreveAndAWholeNoteInTheLastBar", "X:1\nM:4/4\nL:1/8\nK:C\nd16 & d8|]"},
+        Tune{"GraceNotesBeforeAWholeNoteOfTheLowerVoice", "X:1\nM:4/4\nL:1/8\nK:C\nd2 {g}B8 & c|]"},
+        Tune{"SlursThatCrossAtATieBetweenDifferentPitches", "X:1\nM:4/4\nL:1/8\nK:C\n(B- (G B|]"},
+        Tune{"ThickThinBarInsideAGraceChord", "X:1\nM:4/4\nL:1/8\nK:C\n{[c[|]}d2|]"},
+        Tune{"TieThatHoldsTheLowerVoiceWhileItsArcEndsAtAnotherPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG- A z4 & G,6 G,2|]"},
+        Tune{"SlurOfTheLowerVoiceOverTheUpperVoicesLastNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd f8 e z & z4 (e2 z|]"},
+        Tune{"BowingSignOfTheLowerVoiceBesideAColumnOfTheUpperVoiceThatStartsWithIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB & G8 ue2 E8|]", true},
+        Tune{"SlurFromTheLowerVoiceToANoteTheUpperVoiceHasAlone", "X:1\nM:4/4\nL:1/8\nK:C\ne & z (c B16|]",
+             true},
+        Tune{"GraceNotesBeforeARestThatStartsWithTheOtherVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd d f & c4 B{g}z|]", true},
+        Tune{"GraceNotesBeforeTheLowerVoicesNoteThatStartsWithTheUpperVoices",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd d f4 e & c4 c B2 {g}f & z64|]", true},
+        Tune{"RestBesideADottedNoteOfTheOtherVoice", "X:1\nM:4/4\nL:1/8\nK:C\nz z & c3/|]"},
+        Tune{"RestsOfTheUpperVoiceBesideADottedRestOfTheLower", "X:1\nM:4/4\nL:1/8\nK:C\nz z z & A z6|]"},
+        Tune{"RestAloneAfterABreveWhereTheOtherVoiceIsBehind", "X:1\nM:4/4\nL:1/8\nK:C\nz z g16 x & e|]",
+             true},
+        Tune{"TieWhoseColumnHoldsAnotherPitchThatEndsEarlier", "X:1\nM:4/4\nL:1/8\nK:C\nc6- A & A A8|]"},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
@@ -99,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:D\neeee eeee & E4 E4|d>c B2 A4 & z2 F2 ^G4|{g}f4 e4 & [DF]8|]"},
         Tune{"TwoVoicesOfWhichOneEndsEarly", "X:1\nM:3/4\nL:1/8\nK:C\ncdef & C2 D/E/F z2|c2 d2- d2 & E6|]"},
         Tune{"TupletsOfOtherTimesAndSpans",
-             "X:1\nM:4/4\nL:1/8\nK:C\n(3::2c4d2 (3:2:4c2d2ef|(6cdefga (5cdefg z4|(9:6c/d/e/f/g/a/b/c'/d'/ z5|]"},
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3::2c4d2 (3:2:4c2d2ef|(6cdefga (5cdefg z4|(9:6c/d/e/f/g/a/b/c'/d'/ "
+             "z5|]"},
         Tune{"TupletOverBothVoicesOfABar", "X:1\nM:4/4\nL:1/8\nK:C\nD/2C(2::1C & c(2eeC|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
