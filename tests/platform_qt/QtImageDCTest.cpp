@@ -242,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisLineCase{"ColumnRightOfTheClip", {26, 0}, {26, 29}, false},
                       AxisLineCase{"PointWithoutItsEnd", {10, 10}, {10, 10}, false},
                       AxisLineCase{"CurveOfOnePoint", {10, 10}, {10, 10}, true},
-                      AxisLineCase{"DiagonalStillWalked", {6, 6}, {20, 14}, false}),
+                      AxisLineCase{"DiagonalStillWalked", {6, 6}, {20, 14}, false},
+                      AxisLineCase{"DiagonalCurveCutByTheClip", {2, 3}, {27, 21}, true},
+                      AxisLineCase{"CurveAlongTheClipsLastRow", {0, 24}, {29, 24}, true},
+                      AxisLineCase{"CurveJustBelowTheClip", {0, 25}, {29, 27}, true}),
     [](const ::testing::TestParamInfo<AxisLineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QtImageDC, LinesFarLongerThanTheImageDrawOnlyTheirVisiblePart) {

@@ -111,6 +111,20 @@ void KQtImageDC::PaintThinPath(std::span<const CPoint> points, bool includeLast)
       PaintSolidAxisSegment(target, clip, from, to, withEnd, pen, rop2);
       continue;
     }
+    if (dashTotal == 0 && rop2 == R2_COPYPEN && !target.IsMono()) {
+      // A solid line in the pen's colour: its pixels inside the clip take the
+      // colour as it is (a curve's pieces, mostly).
+      const CRect reach(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                        std::max(from.y, to.y) + 1);
+      if ((reach & clip).IsRectEmpty()) continue;
+      const std::uint32_t word = 0xFF000000u | pen;
+      raster::ForEachLinePixel(from, to, withEnd, [&](int x, int y) {
+        if (clip.PtInRect(CPoint(x, y)))
+          reinterpret_cast<std::uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(y) * target.stride)[x] =
+              word;
+      });
+      continue;
+    }
     raster::ForEachLinePixel(from, to, withEnd, [&](int x, int y) {
       bool on = true;
       if (dashTotal > 0) {
@@ -215,6 +229,13 @@ void KQtImageDC::DevicePolyline(const std::vector<CPoint>& points) {
 
 void KQtImageDC::DevicePolyBezier(const std::vector<CPoint>& points) {
   if (!HasPen()) return;
+  // A curve lies inside the box of its points and controls: a box that,
+  // widened by the pen and a pixel of rounding, misses the clip is not
+  // worked out at all.
+  const int reach = PenWidth() / 2 + 3;
+  CRect hull = BoundsOf(points);
+  hull.InflateRect(reach, reach);
+  if ((hull & DeviceClip()).IsRectEmpty()) return;
   std::vector<CPoint> path{points.front()};
   for (size_t i = 0; i + 3 < points.size(); i += 3) {
     const std::vector<CPoint> curve =
