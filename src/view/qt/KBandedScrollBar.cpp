@@ -3,6 +3,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionSlider>
+#include <algorithm>
 
 KBandedScrollBar::KBandedScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
@@ -47,17 +48,20 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
     QScrollBar::paintEvent(event);
     return;
   }
+  // The bands run over each rectangle of the region by itself, so that the
+  // thumb's old and new places (two short rectangles far apart) take a band
+  // each, not the bands of all the length between them.
   int bands = 0;
-  const int first = vertical ? box.top() : box.left();
-  const int last = vertical ? box.bottom() : box.right();
-  for (int at = first; at <= last; at += step) {
-    const QRect piece =
-        vertical ? QRect(box.left(), at, box.width(), step) : QRect(at, box.top(), step, box.height());
-    const QRegion band = whole.intersected(piece);
-    if (band.isEmpty()) continue;
-    engine->setSystemClip(band);
-    QScrollBar::paintEvent(event);
-    ++bands;
+  for (const QRect& part : whole) {
+    const int first = vertical ? part.top() : part.left();
+    const int last = vertical ? part.bottom() : part.right();
+    for (int at = first; at <= last; at += step) {
+      const QRect piece = vertical ? QRect(part.left(), at, part.width(), std::min(step, last - at + 1))
+                                   : QRect(at, part.top(), std::min(step, last - at + 1), part.height());
+      engine->setSystemClip(QRegion(piece));
+      QScrollBar::paintEvent(event);
+      ++bands;
+    }
   }
   engine->setSystemClip(whole);
   m_lastBands = bands;
