@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -312,6 +313,92 @@ TEST_F(QtImageDC, TextOutPlacesTheTopOfTheCharacterCellAtY) {
   EXPECT_EQ(opaque.pixel(4, 20 + tm.tmHeight - 1), qRgb(255, 255, 0));
   EXPECT_EQ(opaque.pixel(4, 20 + tm.tmHeight), kWhite);
   EXPECT_EQ(opaque.pixel(4 + extent.cx, 20), kWhite);
+}
+
+// What a text in black looks like on white at (x, y) through the clip: Qt's
+// coverage of it, rasterised with its cell's top-left at a whole pixel,
+// blended by the coverage.
+QImage TextAsQtDrawsIt(const LOGFONT& logFont, const char* text, int x, int y, const QRect& clip,
+                       QSize size) {
+  const QFont font = QtFontMapper::ToQFont(logFont);
+  const QFontMetrics metrics(font);
+  const int cell = metrics.ascent() + metrics.descent();
+  const QString string = QString::fromLatin1(text);
+  QImage coverage(metrics.horizontalAdvance(string) + 2 * cell, 3 * cell, QImage::Format_Alpha8);
+  coverage.fill(0);
+  {
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 0, 255));
+    painter.drawText(QPointF(cell, cell + metrics.ascent()), string);
+  }
+  QImage out = Filled(size.width(), size.height(), kWhite);
+  for (int cy = 0; cy < coverage.height(); ++cy) {
+    for (int cx = 0; cx < coverage.width(); ++cx) {
+      const QPoint at(x - cell + cx, y - cell + cy);
+      const int a = coverage.constScanLine(cy)[cx];
+      if (a == 0 || !clip.contains(at) || !out.rect().contains(at)) continue;
+      const int level = (255 * (255 - a) + 127) / 255;
+      out.setPixel(at, qRgb(level, level, level));
+    }
+  }
+  return out;
+}
+
+// A text is drawn the same wherever it stands and however the clip cuts it,
+// the first time in its font and every time after, and a text in one font
+// never takes the pixels of the same text in another.
+TEST_F(QtImageDC, TextShowsWhatQtDrawsForItWhereverItStandsAndHoweverItIsCut) {
+  struct Font {
+    const char* face;
+    LONG height;
+    LONG weight;
+    BYTE italic;
+  };
+  const Font fonts[] = {{"Arial", 16, 400, 0}, {"Times New Roman", 22, 400, 1}, {"Courier New", 14, 700, 0}};
+  struct Place {
+    const char* what;
+    int x;
+    int y;
+    QRect clip;
+  };
+  const Place places[] = {
+      {"inside the clip", 20, 15, QRect(0, 0, 90, 60)},
+      {"cut through its middle", 21, 14, QRect(27, 19, 9, 7)},
+      {"past the image's left and top", -6, -9, QRect(-50, -50, 200, 200)},
+      {"past the image's right and bottom", 70, 45, QRect(0, 0, 90, 60)},
+  };
+  const char* const texts[] = {"12", "fj7"};
+  for (int round = 0; round < 2; ++round) {
+    for (const Font& f : fonts) {
+      LOGFONT logFont;
+      logFont.lfHeight = f.height;
+      logFont.lfWeight = f.weight;
+      logFont.lfItalic = f.italic;
+      SetFaceName(logFont, f.face);
+      CFont font;
+      ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+      for (const char* text : texts) {
+        for (const Place& place : places) {
+          QImage image = Filled(90, 60, kWhite);
+          KQtImageDC dc(image);
+          dc.SelectObject(&font);
+          dc.SetBkMode(TRANSPARENT);
+          dc.IntersectClipRect(place.clip.left(), place.clip.top(), place.clip.right() + 1,
+                               place.clip.bottom() + 1);
+          dc.TextOut(place.x, place.y, text);
+          const QImage expected = TextAsQtDrawsIt(logFont, text, place.x, place.y, place.clip, image.size());
+          int differing = 0;
+          for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) differing += image.pixel(x, y) != expected.pixel(x, y);
+          EXPECT_EQ(differing, 0) << "\"" << text << "\" in " << f.face << ", " << place.what
+                                  << (round == 0 ? "" : ", drawn again");
+        }
+      }
+    }
+  }
 }
 
 TEST_F(QtImageDC, ExtTextOutFillsAndClipsToItsRectangle) {

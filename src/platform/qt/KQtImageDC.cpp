@@ -9,6 +9,7 @@
 #include "platform/qt/QtFontMapper.h"
 #include "platform/qt/QtShapeMask.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTextCoverage.h"
 #include "platform/qt/QtTextMeasurer.h"
 
 namespace {
@@ -405,6 +406,23 @@ void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::
   }
   CRect clip = deviceClip;
   if (rect != nullptr && (options & ETO_CLIPPED)) clip &= *rect;
+  const bool smooth = !target.IsMono() && SelectedFont().lfQuality != NONANTIALIASED_QUALITY;
+
+  // A text drawn by its own advances is worked out in full; so is one too
+  // long to keep.
+  if (dx == nullptr) {
+    if (const KTextCoverage* kept = CachedTextCoverage(SelectedFont(), smooth, text)) {
+      const CRect cell(x, y, x + kept->width, y + kept->cellHeight);
+      if (GetBkMode() == OPAQUE)
+        raster::PatBlt(target, cell, clip, PATCOPY, RgbFromColorRef(GetBkColor()), true);
+      const QImage& coverage = kept->coverage;
+      raster::BlendCoverage(target, CPoint(x - kept->margin, y - kept->margin), coverage.width(),
+                            coverage.height(), coverage.constBits(),
+                            static_cast<int>(coverage.bytesPerLine()), clip, RgbFromColorRef(GetTextColor()));
+      Touch();
+      return;
+    }
+  }
 
   const QFont font = QtFontMapper::ToQFont(SelectedFont());
   const QFontMetrics metrics(font);
@@ -433,7 +451,6 @@ void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::
     coverage.fill(0);
     {
       QPainter painter(&coverage);
-      const bool smooth = !target.IsMono() && SelectedFont().lfQuality != NONANTIALIASED_QUALITY;
       painter.setRenderHint(QPainter::TextAntialiasing, smooth);
       painter.setRenderHint(QPainter::Antialiasing, smooth);
       QFont drawn = font;
