@@ -370,7 +370,9 @@ TEST_F(QtImageDC, TextShowsWhatQtDrawsForItWhereverItStandsAndHoweverItIsCut) {
       {"past the image's left and top", -6, -9, QRect(-50, -50, 200, 200)},
       {"past the image's right and bottom", 70, 45, QRect(0, 0, 90, 60)},
   };
-  const char* const texts[] = {"12", "fj7"};
+  // Two short texts, and one too long to be kept in the largest font.
+  const char* const texts[] = {"12", "fj7",
+                               "Wide words of a whole lyric line, sung on and on and on to its end"};
   for (int round = 0; round < 2; ++round) {
     for (const Font& f : fonts) {
       LOGFONT logFont;

@@ -409,7 +409,7 @@ void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::
   const bool smooth = !target.IsMono() && SelectedFont().lfQuality != NONANTIALIASED_QUALITY;
 
   // A text drawn by its own advances is worked out in full; so is one too
-  // long to keep.
+  // large to keep.
   if (dx == nullptr) {
     if (const KTextCoverage* kept = CachedTextCoverage(SelectedFont(), smooth, text)) {
       const CRect cell(x, y, x + kept->width, y + kept->cellHeight);

@@ -45,31 +45,39 @@ KTextCoverage WorkOut(bool smooth, const QString& string, const QFont& font, con
   out.ascent = metrics.ascent();
   out.cellHeight = out.ascent + metrics.descent();
   out.margin = out.cellHeight;
-  if (out.width + 2 * out.margin > kWidestKeptCoverage) return out;
-  out.coverage = QImage(out.width + 2 * out.margin, out.cellHeight + 2 * out.margin, QImage::Format_Alpha8);
+  const long long width = static_cast<long long>(out.width) + 2 * out.margin;
+  const long long height = static_cast<long long>(out.cellHeight) + 2 * out.margin;
+  if (width <= 0 || height <= 0 || width * height > kLargestKeptCoverage) return out;
+  out.coverage = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Alpha8);
   if (out.coverage.isNull()) return out;
   out.coverage.fill(0);
-  QPainter painter(&out.coverage);
-  painter.setRenderHint(QPainter::TextAntialiasing, smooth);
-  painter.setRenderHint(QPainter::Antialiasing, smooth);
-  QFont drawn = font;
-  if (!smooth) drawn.setStyleStrategy(QFont::NoAntialias);
-  painter.setFont(drawn);
-  painter.setPen(QColor(0, 0, 0, 255));
-  painter.drawText(QPointF(out.margin, out.margin + out.ascent), string);
+  {
+    QPainter painter(&out.coverage);
+    painter.setRenderHint(QPainter::TextAntialiasing, smooth);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    QFont drawn = font;
+    if (!smooth) drawn.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(drawn);
+    painter.setPen(QColor(0, 0, 0, 255));
+    painter.drawText(QPointF(out.margin, out.margin + out.ascent), string);
+  }
   return out;
 }
 
 }  // namespace
 
 const KTextCoverage* CachedTextCoverage(const LOGFONT& font, bool smooth, std::string_view text) {
+  // A text too large to keep is kept as such (without its coverage), so
+  // that it is not measured twice each time it is drawn.
   thread_local std::unordered_map<std::string, KTextCoverage> kept;
   std::string key = KeyOf(font, smooth, text);
-  if (const auto found = kept.find(key); found != kept.end()) return &found->second;
-  const QFont qfont = QtFontMapper::ToQFont(font);
-  const QFontMetrics metrics(qfont);
-  KTextCoverage made = WorkOut(smooth, ToQString(text), qfont, metrics);
-  if (made.coverage.isNull()) return nullptr;
-  if (kept.size() >= static_cast<size_t>(kMostKeptTexts)) kept.clear();
-  return &kept.emplace(std::move(key), std::move(made)).first->second;
+  auto found = kept.find(key);
+  if (found == kept.end()) {
+    const QFont qfont = QtFontMapper::ToQFont(font);
+    const QFontMetrics metrics(qfont);
+    KTextCoverage made = WorkOut(smooth, ToQString(text), qfont, metrics);
+    if (kept.size() >= static_cast<size_t>(kMostKeptTexts)) kept.clear();
+    found = kept.emplace(std::move(key), std::move(made)).first;
+  }
+  return found->second.coverage.isNull() ? nullptr : &found->second;
 }

@@ -11,7 +11,7 @@
 // is kept, by font and text, and the same text in the same font is worked
 // out once: a glyph rasterised at a whole-pixel offset covers the same
 // pixels wherever it stands. The store is per thread and bounded; a text too
-// long for it is worked out each time.
+// large for it is worked out each time.
 
 #include <QImage>
 #include <string_view>
@@ -27,10 +27,11 @@ struct KTextCoverage {
 };
 
 // The text's coverage in the font, antialiased when `smooth`; null when the
-// text is too long to keep (draw it by itself then).
+// text is too large to keep (draw it by itself then).
 const KTextCoverage* CachedTextCoverage(const LOGFONT& font, bool smooth, std::string_view text);
 
 // The most texts kept at a time (the store starts afresh when it is full),
-// and the widest coverage kept, in pixels.
-inline constexpr int kMostKeptTexts = 1024;
-inline constexpr int kWidestKeptCoverage = 2048;
+// and the largest coverage kept, in pixels (a word or a fret number takes a
+// few thousand): at most 16 MB of coverage a thread.
+inline constexpr int kMostKeptTexts = 512;
+inline constexpr int kLargestKeptCoverage = 32768;
