@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -400,6 +401,90 @@ TEST_F(QtImageDC, TextShowsWhatQtDrawsForItWhereverItStandsAndHoweverItIsCut) {
         }
       }
     }
+  }
+}
+
+// A window's background filled row by row as the drawing reaches it gives
+// the picture of a background filled before anything was drawn, whatever
+// the drawing and in whatever order it goes down the rows; a pixel read
+// finds the background; the rows outside the area are never written.
+TEST_F(QtImageDC, ABackgroundFilledAsTheDrawingReachesItGivesThePictureOfOneFilledFirst) {
+  CBitmap glyph;
+  MakeMono(glyph, kGlyph);
+  LOGFONT logFont;
+  logFont.lfHeight = 14;
+  SetFaceName(logFont, "Arial");
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+  struct Drawing {
+    const char* what;
+    std::function<void(CDC&, std::vector<COLORREF>&)> draw;
+  };
+  const Drawing drawings[] = {
+      {"nothing", [](CDC&, std::vector<COLORREF>&) {}},
+      {"a symbol low down, then a line near the top",
+       [&glyph](CDC& dc, std::vector<COLORREF>&) {
+         Blit(dc, glyph, 20, 36, SRCAND);
+         dc.MoveTo(0, 10);
+         dc.LineTo(59, 12);
+       }},
+      {"text, a curve across every row, a wide line and a box",
+       [&font](CDC& dc, std::vector<COLORREF>&) {
+         dc.SelectObject(&font);
+         dc.SetBkMode(TRANSPARENT);
+         dc.TextOut(8, 12, "f7");
+         const POINT curve[4] = {{6, 44}, {20, 0}, {40, 60}, {54, 9}};
+         dc.PolyBezier(curve, 4);
+         CPen wide(PS_SOLID, 3, RGB(0, 0, 200));
+         CPen* previous = dc.SelectObject(&wide);
+         dc.MoveTo(10, 30);
+         dc.LineTo(50, 20);
+         dc.SelectObject(previous);
+         const CRect box(30, 14, 40, 18);
+         dc.FillSolidRect(&box, RGB(200, 0, 0));
+       }},
+      {"pixels read before and after a drawing below them",
+       [&glyph](CDC& dc, std::vector<COLORREF>& read) {
+         read.push_back(dc.GetPixel(22, 40));
+         dc.MoveTo(5, 20);
+         dc.LineTo(40, 20);
+         read.push_back(dc.GetPixel(22, 40));
+         Blit(dc, glyph, 20, 37, SRCAND);
+         read.push_back(dc.GetPixel(23, 38));
+       }},
+      {"an XOR line over the background",
+       [](CDC& dc, std::vector<COLORREF>&) {
+         dc.SetROP2(R2_XORPEN);
+         dc.MoveTo(5, 40);
+         dc.LineTo(50, 9);
+       }},
+  };
+  const CRect area(5, 8, 55, 45);
+  constexpr QRgb kBackground = 0xFFF0F0E0;
+  for (const Drawing& drawing : drawings) {
+    QImage onDemand = Filled(60, 50, kGrey);
+    std::vector<COLORREF> readOnDemand;
+    {
+      KQtImageDC dc(onDemand);
+      dc.IntersectClipRect(area.left, area.top, area.right, area.bottom);
+      dc.FillBackgroundOnDemand(area, RGB(0xF0, 0xF0, 0xE0));
+      drawing.draw(dc, readOnDemand);
+    }
+    QImage filledFirst = Filled(60, 50, kGrey);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) filledFirst.setPixel(x, y, kBackground);
+    std::vector<COLORREF> readFilledFirst;
+    {
+      KQtImageDC dc(filledFirst);
+      dc.IntersectClipRect(area.left, area.top, area.right, area.bottom);
+      dc.MarkOpaque();
+      drawing.draw(dc, readFilledFirst);
+    }
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 60; ++x) differing += onDemand.pixel(x, y) != filledFirst.pixel(x, y);
+    EXPECT_EQ(differing, 0) << drawing.what;
+    EXPECT_EQ(readOnDemand, readFilledFirst) << drawing.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <limits>
 
 #include "platform/RasterOps.h"
 #include "platform/qt/QtFontMapper.h"
@@ -62,8 +63,40 @@ std::unique_ptr<CDC> KQtImageDC::CreateMemoryDC(const DeviceCaps& caps) {
 
 std::unique_ptr<CDC> KQtImageDC::NewCompatibleDC(const DeviceCaps& caps) { return CreateMemoryDC(caps); }
 
+KQtImageDC::~KQtImageDC() { FillPendingRows(m_pendingFill.bottom); }
+
+void KQtImageDC::FillBackgroundOnDemand(const CRect& area, COLORREF colour) {
+  FillPendingRows(m_pendingFill.bottom);
+  m_pendingFill = area & CRect(0, 0, m_window.width, m_window.height);
+  if (m_pendingFill.IsRectEmpty() || IsMemoryDC() || m_window.IsMono()) {
+    m_pendingFill.SetRectEmpty();
+    return;
+  }
+  m_pendingWord = 0xFF000000u | m_window.Native(RgbFromColorRef(colour));
+  m_windowOpaque = true;
+}
+
+void KQtImageDC::FillPendingRows(int bottom) const {
+  const int last = std::min(bottom, static_cast<int>(m_pendingFill.bottom));
+  if (m_pendingFill.IsRectEmpty() || last <= m_pendingFill.top) return;
+  for (int y = m_pendingFill.top; y < last; ++y) {
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(m_window.bits + static_cast<std::ptrdiff_t>(y) * m_window.stride);
+    std::fill(row + m_pendingFill.left, row + m_pendingFill.right, m_pendingWord);
+  }
+  m_pendingFill.top = last;
+  if (m_pendingFill.top >= m_pendingFill.bottom) m_pendingFill.SetRectEmpty();
+}
+
 PixelSurface KQtImageDC::Target() const {
   if (IsMemoryDC()) return SelectedBitmapData()->Surface();
+  FillPendingRows(m_pendingFill.bottom);
+  return m_window;
+}
+
+PixelSurface KQtImageDC::TargetThrough(int bottom) const {
+  if (IsMemoryDC()) return SelectedBitmapData()->Surface();
+  FillPendingRows(bottom);
   return m_window;
 }
 
@@ -82,7 +115,10 @@ int KQtImageDC::PenWidth() const { return std::max(1, static_cast<int>(SelectedP
 // ---------------------------------------------------------------- lines
 
 void KQtImageDC::PaintThinPath(std::span<const CPoint> points, bool includeLast) {
-  PixelSurface target = Target();
+  long long lowest = std::numeric_limits<int>::min();
+  for (const CPoint& p : points) lowest = std::max(lowest, static_cast<long long>(p.y));
+  PixelSurface target =
+      TargetThrough(static_cast<int>(std::min<long long>(lowest + 1, std::numeric_limits<int>::max())));
   const CRect clip = DeviceClip();
   if (clip.IsRectEmpty() || points.size() < 2) return;
   const std::vector<int> dashes = raster::DashPattern(SelectedPen().lopnStyle);
@@ -205,7 +241,7 @@ void KQtImageDC::PaintWidePath(const std::vector<CPoint>& points, bool closed) {
 }
 
 void KQtImageDC::Combine(const raster::ShapeMask& mask) {
-  PixelSurface target = Target();
+  PixelSurface target = TargetThrough(mask.origin.y + mask.height);
   raster::CombineMask(target, mask, DeviceClip(), GetROP2(), RgbFromColorRef(SelectedBrush().lbColor),
                       RgbFromColorRef(SelectedPen().lopnColor), RgbFromColorRef(GetBkColor()));
   Touch();
@@ -345,7 +381,7 @@ void KQtImageDC::DeviceEllipse(const CRect& rect) {
 // ---------------------------------------------------------------- fills and pixels
 
 void KQtImageDC::DeviceFillSolid(const CRect& rect, COLORREF color) {
-  PixelSurface target = Target();
+  PixelSurface target = TargetThrough(std::max(rect.top, rect.bottom));
   raster::PatBlt(target, rect, DeviceClip(), PATCOPY, RgbFromColorRef(color), true);
   Touch();
 }
@@ -386,7 +422,7 @@ bool KQtImageDC::DeviceBltPixels(const CRect& dest, const PixelSurface& source, 
   colors.pattern = RgbFromColorRef(SelectedBrush().lbColor);
   colors.hasPattern = HasBrush();
   colors.destOpaque = m_windowOpaque && !IsMemoryDC();
-  PixelSurface target = Target();
+  PixelSurface target = TargetThrough(std::max(dest.top, dest.bottom));
   raster::Blit(target, dest, DeviceClip(), source, sourceRect, rop, GetStretchBltMode(), colors);
   Touch();
   return true;
@@ -396,10 +432,13 @@ bool KQtImageDC::DeviceBltPixels(const CRect& dest, const PixelSurface& source, 
 
 void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::string_view text,
                             const int* dx) {
-  PixelSurface target = Target();
+  // The background to fill is filled as far down as the text reaches.
+  PixelSurface target = TargetThrough(std::numeric_limits<int>::min());
   const CRect deviceClip = DeviceClip();
-  if (rect != nullptr && (options & ETO_OPAQUE))
+  if (rect != nullptr && (options & ETO_OPAQUE)) {
+    target = TargetThrough(std::max(rect->top, rect->bottom));
     raster::PatBlt(target, *rect, deviceClip, PATCOPY, RgbFromColorRef(GetBkColor()), true);
+  }
   if (text.empty()) {
     Touch();
     return;
@@ -412,6 +451,9 @@ void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::
   // large to keep.
   if (dx == nullptr) {
     if (const KTextCoverage* kept = CachedTextCoverage(SelectedFont(), smooth, text)) {
+      target = TargetThrough(static_cast<int>(
+          std::min<long long>(static_cast<long long>(y) - kept->margin + kept->coverage.height(),
+                              std::numeric_limits<int>::max())));
       const CRect cell(x, y, x + kept->width, y + kept->cellHeight);
       if (GetBkMode() == OPAQUE)
         raster::PatBlt(target, cell, clip, PATCOPY, RgbFromColorRef(GetBkColor()), true);
@@ -424,6 +466,7 @@ void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::
     }
   }
 
+  target = Target();
   const QFont font = QtFontMapper::ToQFont(SelectedFont());
   const QFontMetrics metrics(font);
   const QString string = ToQString(text);
