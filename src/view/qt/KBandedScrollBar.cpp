@@ -21,8 +21,13 @@ void KBandedScrollBar::sliderChange(SliderChange change) {
     QScrollBar::sliderChange(change);
     return;
   }
-  QRegion moved(m_thumbPainted);
-  moved += PartRect(QStyle::SC_ScrollBarSlider);
+  // The style draws a thumb's outline a pixel outside its rectangle: the
+  // rows (or columns) next to each place are repainted with it.
+  const int edge = 2;
+  const QMargins outline =
+      orientation() == Qt::Vertical ? QMargins(0, edge, 0, edge) : QMargins(edge, 0, edge, 0);
+  QRegion moved(m_thumbPainted.marginsAdded(outline));
+  moved += PartRect(QStyle::SC_ScrollBarSlider).marginsAdded(outline);
   if ((value() == minimum()) != m_paintedAtMinimum) moved += PartRect(QStyle::SC_ScrollBarSubLine);
   if ((value() == maximum()) != m_paintedAtMaximum) moved += PartRect(QStyle::SC_ScrollBarAddLine);
   update(moved);
@@ -48,21 +53,34 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
     QScrollBar::paintEvent(event);
     return;
   }
-  // The bands run over each rectangle of the region by itself, so that the
-  // thumb's old and new places (two short rectangles far apart) take a band
-  // each, not the bands of all the length between them.
+  // The region's rectangles, cut into pieces no longer than a band, are
+  // painted a band at a time: pieces that lie apart (the thumb's old and new
+  // places) share a band as long as their rows (or columns) together fit in
+  // one, and the length between them takes none.
   int bands = 0;
+  QRegion band;
+  int bandLength = 0;
+  const auto paintBand = [&] {
+    if (band.isEmpty()) return;
+    engine->setSystemClip(band);
+    QScrollBar::paintEvent(event);
+    ++bands;
+    band = QRegion();
+    bandLength = 0;
+  };
   for (const QRect& part : whole) {
     const int first = vertical ? part.top() : part.left();
     const int last = vertical ? part.bottom() : part.right();
     for (int at = first; at <= last; at += step) {
-      const QRect piece = vertical ? QRect(part.left(), at, part.width(), std::min(step, last - at + 1))
-                                   : QRect(at, part.top(), std::min(step, last - at + 1), part.height());
-      engine->setSystemClip(QRegion(piece));
-      QScrollBar::paintEvent(event);
-      ++bands;
+      const int length = std::min(step, last - at + 1);
+      const QRect piece = vertical ? QRect(part.left(), at, part.width(), length)
+                                   : QRect(at, part.top(), length, part.height());
+      if (bandLength + length > step) paintBand();
+      band += piece;
+      bandLength += length;
     }
   }
+  paintBand();
   engine->setSystemClip(whole);
   m_lastBands = bands;
 }
