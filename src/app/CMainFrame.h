@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/KHelpWindow.h"
@@ -266,7 +267,9 @@ class CMainFrame : public QMainWindow, public KFrameServices {
   QMdiArea* m_mdiArea;
   CStavlinView* m_activeView = nullptr;
   std::vector<KFrameCommand> m_commands;
-  std::map<UINT, QAction*> m_actions;
+  // The actions by command id, in the order of the ids: a sorted vector,
+  // walked whole after every key to follow the commands' enabling.
+  std::vector<std::pair<UINT, QAction*>> m_actions;
   std::vector<QMenu*> m_menus;
   QMenu* m_windowMenu = nullptr;
   std::vector<QAction*> m_windowListActions;

@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
@@ -39,8 +40,20 @@ UINT ScoreClipboardFormat() {
 
 }  // namespace
 
+namespace {
+
+// The place of the id in actions sorted by id.
+template <typename Actions>
+auto PlaceOf(Actions& actions, UINT id) {
+  return std::lower_bound(
+      actions.begin(), actions.end(), id,
+      [](const std::pair<UINT, QAction*>& entry, UINT wanted) { return entry.first < wanted; });
+}
+
+}  // namespace
+
 QAction* CMainFrame::MakeAction(UINT id) {
-  if (auto it = m_actions.find(id); it != m_actions.end()) return it->second;
+  if (auto it = PlaceOf(m_actions, id); it != m_actions.end() && it->first == id) return it->second;
   const KCommandInfo* info = FindCommand(id);
   auto* action = new QAction(this);
   action->setData(static_cast<uint>(id));
@@ -61,13 +74,13 @@ QAction* CMainFrame::MakeAction(UINT id) {
   }
   connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
   addAction(action);  // its keys work while the menu bar is closed too
-  m_actions.emplace(id, action);
+  m_actions.insert(PlaceOf(m_actions, id), {id, action});
   return action;
 }
 
 QAction* CMainFrame::ActionFor(UINT id) const {
-  const auto it = m_actions.find(id);
-  return it == m_actions.end() ? nullptr : it->second;
+  const auto it = PlaceOf(m_actions, id);
+  return it == m_actions.end() || it->first != id ? nullptr : it->second;
 }
 
 void CMainFrame::BuildMenu(QMenu* menu, const std::vector<KMenuNode>& nodes) {

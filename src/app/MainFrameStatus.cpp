@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/CMainFrame.h"
+#include "app/KStatusPaneLabel.h"
 #include "doc/pref_values/Preferences.h"
 #include "platform/StringTable.h"
 #include "platform/qt/QtText.h"
@@ -48,7 +49,9 @@ int BaseWidth(const QLabel& pane, UINT id) {
 // width sets the new size, and the bar is laid out once for it.
 void FitPane(QLabel& pane, UINT id) {
   if (!pane.isVisible()) return;  // laid out when it is shown
-  const QSize size(std::max(BaseWidth(pane, id), pane.sizeHint().width()), pane.height());
+  auto* remembering = dynamic_cast<KStatusPaneLabel*>(&pane);
+  const int hint = remembering != nullptr ? remembering->HintWidth() : pane.sizeHint().width();
+  const QSize size(std::max(BaseWidth(pane, id), hint), pane.height());
   if (pane.minimumSize() != size || pane.maximumSize() != size) pane.setFixedSize(size);
 }
 
@@ -60,7 +63,7 @@ constexpr UINT kBarWordId = 8075;
 void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   for (UINT id : StatusPaneIds()) {
-    auto* pane = new QLabel(bar);
+    auto* pane = new KStatusPaneLabel(bar);
     pane->setObjectName(QStringLiteral("pane%1").arg(id));
     pane->setAlignment(Qt::AlignCenter);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);

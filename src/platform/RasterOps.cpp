@@ -1,8 +1,11 @@
 #include "platform/RasterOps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace raster {
@@ -138,6 +141,19 @@ void BlitRow(const PixelSurface& src, int sy, int sx, std::uint32_t* row, int x0
     int bit = sx;
     for (; x < x1 && (bit & 7) != 0; ++x, ++bit)
       if ((in[bit >> 3] & (0x80 >> (bit & 7))) == 0) pixel(x);
+    if (zeroResult) {
+      // Each byte's clear bits, and only those, take the one colour: a loop
+      // over them rather than a test of every bit.
+      const std::uint32_t value = 0xFF000000u | *zeroResult;
+      for (; x < x1; x += 8, bit += 8) {
+        // Bit 7 - k of `clear` is the byte's pixel k; a last byte short of
+        // eight pixels keeps its bits past the row's end out.
+        unsigned clear = static_cast<BYTE>(~in[bit >> 3]);
+        if (x1 - x < 8) clear &= (0xFFu << (8 - (x1 - x))) & 0xFFu;
+        for (; clear != 0; clear &= clear - 1) row[x + 7 - std::countr_zero(clear)] = value;
+      }
+      return;
+    }
     for (; x + 8 <= x1; x += 8, bit += 8) {
       const BYTE byte = in[bit >> 3];
       if (byte == 0xFF) continue;
@@ -268,6 +284,16 @@ void PatBlt(PixelSurface& dest, const CRect& rect, const CRect& clip, DWORD rop,
   const CRect area = Visible(dest, rect, clip);
   const BYTE code = Rop3Code(rop);
   const RgbWord p = dest.Native(pattern);
+  if (code == 0xF0 && !dest.IsMono()) {
+    // The pattern's colour as it is (a box cleared behind a fret number): a
+    // row of words at a time.
+    const std::uint32_t word = 0xFF000000u | p;
+    for (int y = area.top; y < area.bottom; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(dest.bits + static_cast<std::ptrdiff_t>(y) * dest.stride);
+      std::fill(row + area.left, row + area.right, word);
+    }
+    return;
+  }
   for (int y = area.top; y < area.bottom; ++y)
     for (int x = area.left; x < area.right; ++x)
       dest.Set(x, y, dest.Native(ApplyRop3(code, p, 0, dest.Get(x, y))));
@@ -299,6 +325,16 @@ void BlendCoverage(PixelSurface& dest, const CPoint& origin, int width, int heig
   for (int y = area.top; y < area.bottom; ++y) {
     const BYTE* row = coverage + static_cast<std::ptrdiff_t>(y - origin.y) * stride;
     for (int x = area.left; x < area.right; ++x) {
+      // Most of the area round a text is bare: eight bare pixels at a time
+      // are passed over with one test.
+      if (x + 8 <= area.right) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, row + (x - origin.x), sizeof eight);
+        if (eight == 0) {
+          x += 7;
+          continue;
+        }
+      }
       const unsigned a = row[x - origin.x];
       if (a == 0) continue;
       if (dest.IsMono()) {

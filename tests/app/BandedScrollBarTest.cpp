@@ -62,7 +62,8 @@ QImage Shown(QWidget& window, QScrollBar& bar, const BarState& state) {
 // A window on screen holding Qt's own bar and the banded bar, both hidden
 // until a test shows one.
 struct BarsWindow {
-  BarsWindow(Qt::Orientation orientation, QSize size) : plain(orientation, &window), banded(orientation, &window) {
+  BarsWindow(Qt::Orientation orientation, QSize size)
+      : plain(orientation, &window), banded(orientation, &window) {
     window.resize(size);
     plain.hide();
     banded.hide();
@@ -161,5 +162,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BarMove{"lying, into the middle", Qt::Horizontal, 517, 0, 450},
                       BarMove{"lying, a little back from the end", Qt::Horizontal, 1165, 1000, 995}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+// A short thumb that moves far repaints its old and new places in one band
+// together (their rows fit in one), and shows what Qt's own bar shows there.
+TEST(BandedScrollBarMove, AShortThumbMovedFarRepaintsBothPlacesInOneBand) {
+  WidgetTestApp();
+  const QSize size(kBarWidth, 760);
+  BarsWindow bars(Qt::Vertical, size);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.window));
+  for (QScrollBar* bar : {static_cast<QScrollBar*>(&bars.plain), static_cast<QScrollBar*>(&bars.banded)}) {
+    bar->setGeometry(QRect(QPoint(0, 0), size));
+    bar->setRange(0, 100000);
+    bar->setPageStep(100);
+  }
+  bars.plain.setValue(60000);
+  bars.plain.show();
+  bars.plain.raise();
+  bars.plain.repaint();
+  const QImage expected =
+      bars.window.screen()->grabWindow(bars.window.winId(), 0, 0, size.width(), size.height()).toImage();
+  bars.plain.hide();
+
+  bars.banded.setValue(30000);
+  bars.banded.show();
+  bars.banded.raise();
+  bars.banded.repaint();
+  // Whatever showing the bar asked to repaint is painted first.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  bars.banded.setValue(60000);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const QImage got =
+      bars.window.screen()->grabWindow(bars.window.winId(), 0, 0, size.width(), size.height()).toImage();
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
+  EXPECT_EQ(bars.banded.LastBands(), 1);
+}
 
 }  // namespace

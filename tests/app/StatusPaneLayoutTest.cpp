@@ -2,12 +2,16 @@
 // the status bar is not laid out again, and every pane keeps its place.
 
 #include <QEvent>
+#include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QRect>
 #include <QStatusBar>
 #include <vector>
 
 #include "ScoreWindow.h"
+#include "app/KStatusPaneLabel.h"
+#include "platform_qt/WidgetTestApp.h"
 
 namespace {
 
@@ -49,6 +53,29 @@ TEST_F(StatusPaneLayout, ACaretMoveChangesThePaneTextsWithoutLayingOutTheStatusB
   bar.removeEventFilter(&requests);
   EXPECT_EQ(requests.count, 0);
   EXPECT_EQ(PaneGeometries(bar), before);
+}
+
+// A pane gives the width of its size hint for the text it shows, a text
+// shown again included, and after its font changes the width in the new one.
+TEST(StatusPane, GivesTheWidthOfItsSizeHintForEachTextItShowsAgain) {
+  WidgetTestApp();
+  KStatusPaneLabel pane;
+  pane.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  const QString texts[] = {QStringLiteral("P 1, L 2, C 3"), QStringLiteral("P 12, L 2345, C 678 and more"),
+                           QStringLiteral("AS")};
+  for (int round = 0; round < 2; ++round) {
+    for (const QString& text : texts) {
+      pane.setText(text);
+      EXPECT_EQ(pane.HintWidth(), pane.sizeHint().width()) << text.toStdString() << ", round " << round;
+    }
+  }
+  QFont larger = pane.font();
+  larger.setPixelSize(3 * QFontInfo(larger).pixelSize());
+  pane.setFont(larger);
+  for (const QString& text : texts) {
+    pane.setText(text);
+    EXPECT_EQ(pane.HintWidth(), pane.sizeHint().width()) << text.toStdString() << ", in the larger font";
+  }
 }
 
 }  // namespace

@@ -122,4 +122,41 @@ TEST(RasterBlit, UnstretchedBlitsPaintWhatTheDefinitionSays) {
   }
 }
 
+TEST(RasterPatBlt, PatternOperationsPaintWhatTheDefinitionSays) {
+  struct Place {
+    const char* what;
+    CRect rect;
+    CRect clip;
+  };
+  const Place places[] = {
+      {"inside everything", CRect(3, 2, 20, 12), CRect(0, 0, 40, 30)},
+      {"cut by the clip", CRect(3, 2, 20, 12), CRect(8, 5, 15, 9)},
+      {"past the surface's edges", CRect(-4, -3, 45, 33), CRect(-100, -100, 100, 100)},
+      {"empty", CRect(10, 10, 10, 20), CRect(0, 0, 40, 30)},
+  };
+  const DWORD rops[] = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS};
+  std::mt19937 random(5);
+  for (const int bitsPixel : {32, 1}) {
+    for (const Place& place : places) {
+      for (const DWORD rop : rops) {
+        Surface dest(40, 30, bitsPixel, random);
+        constexpr RgbWord kPattern = 0x30C0F0;
+        std::vector<RgbWord> expected;
+        for (int y = 0; y < dest.pixels.height; ++y) {
+          for (int x = 0; x < dest.pixels.width; ++x) {
+            RgbWord d = dest.pixels.Get(x, y);
+            if (place.rect.PtInRect(CPoint(x, y)) && place.clip.PtInRect(CPoint(x, y)))
+              d = dest.pixels.Native(
+                  raster::ApplyRop3(raster::Rop3Code(rop), dest.pixels.Native(kPattern), 0, d));
+            expected.push_back(d);
+          }
+        }
+        raster::PatBlt(dest.pixels, place.rect, place.clip, rop, kPattern, true);
+        EXPECT_EQ(Pixels(dest.pixels), expected)
+            << place.what << ", rop " << std::hex << rop << ", " << std::dec << bitsPixel << " bits a pixel";
+      }
+    }
+  }
+}
+
 }  // namespace

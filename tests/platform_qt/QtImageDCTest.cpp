@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -242,7 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisLineCase{"ColumnRightOfTheClip", {26, 0}, {26, 29}, false},
                       AxisLineCase{"PointWithoutItsEnd", {10, 10}, {10, 10}, false},
                       AxisLineCase{"CurveOfOnePoint", {10, 10}, {10, 10}, true},
-                      AxisLineCase{"DiagonalStillWalked", {6, 6}, {20, 14}, false}),
+                      AxisLineCase{"DiagonalStillWalked", {6, 6}, {20, 14}, false},
+                      AxisLineCase{"DiagonalCurveCutByTheClip", {2, 3}, {27, 21}, true},
+                      AxisLineCase{"CurveAlongTheClipsLastRow", {0, 24}, {29, 24}, true},
+                      AxisLineCase{"CurveJustBelowTheClip", {0, 25}, {29, 27}, true}),
     [](const ::testing::TestParamInfo<AxisLineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QtImageDC, LinesFarLongerThanTheImageDrawOnlyTheirVisiblePart) {
@@ -309,6 +314,178 @@ TEST_F(QtImageDC, TextOutPlacesTheTopOfTheCharacterCellAtY) {
   EXPECT_EQ(opaque.pixel(4, 20 + tm.tmHeight - 1), qRgb(255, 255, 0));
   EXPECT_EQ(opaque.pixel(4, 20 + tm.tmHeight), kWhite);
   EXPECT_EQ(opaque.pixel(4 + extent.cx, 20), kWhite);
+}
+
+// What a text in black looks like on white at (x, y) through the clip: Qt's
+// coverage of it, rasterised with its cell's top-left at a whole pixel,
+// blended by the coverage.
+QImage TextAsQtDrawsIt(const LOGFONT& logFont, const char* text, int x, int y, const QRect& clip,
+                       QSize size) {
+  const QFont font = QtFontMapper::ToQFont(logFont);
+  const QFontMetrics metrics(font);
+  const int cell = metrics.ascent() + metrics.descent();
+  const QString string = QString::fromLatin1(text);
+  QImage coverage(metrics.horizontalAdvance(string) + 2 * cell, 3 * cell, QImage::Format_Alpha8);
+  coverage.fill(0);
+  {
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 0, 255));
+    painter.drawText(QPointF(cell, cell + metrics.ascent()), string);
+  }
+  QImage out = Filled(size.width(), size.height(), kWhite);
+  for (int cy = 0; cy < coverage.height(); ++cy) {
+    for (int cx = 0; cx < coverage.width(); ++cx) {
+      const QPoint at(x - cell + cx, y - cell + cy);
+      const int a = coverage.constScanLine(cy)[cx];
+      if (a == 0 || !clip.contains(at) || !out.rect().contains(at)) continue;
+      const int level = (255 * (255 - a) + 127) / 255;
+      out.setPixel(at, qRgb(level, level, level));
+    }
+  }
+  return out;
+}
+
+// A text is drawn the same wherever it stands and however the clip cuts it,
+// the first time in its font and every time after, and a text in one font
+// never takes the pixels of the same text in another.
+TEST_F(QtImageDC, TextShowsWhatQtDrawsForItWhereverItStandsAndHoweverItIsCut) {
+  struct Font {
+    const char* face;
+    LONG height;
+    LONG weight;
+    BYTE italic;
+  };
+  const Font fonts[] = {{"Arial", 16, 400, 0}, {"Times New Roman", 22, 400, 1}, {"Courier New", 14, 700, 0}};
+  struct Place {
+    const char* what;
+    int x;
+    int y;
+    QRect clip;
+  };
+  const Place places[] = {
+      {"inside the clip", 20, 15, QRect(0, 0, 90, 60)},
+      {"cut through its middle", 21, 14, QRect(27, 19, 9, 7)},
+      {"past the image's left and top", -6, -9, QRect(-50, -50, 200, 200)},
+      {"past the image's right and bottom", 70, 45, QRect(0, 0, 90, 60)},
+  };
+  // Two short texts, and one too long to be kept in the largest font.
+  const char* const texts[] = {"12", "fj7",
+                               "Wide words of a whole lyric line, sung on and on and on to its end"};
+  for (int round = 0; round < 2; ++round) {
+    for (const Font& f : fonts) {
+      LOGFONT logFont;
+      logFont.lfHeight = f.height;
+      logFont.lfWeight = f.weight;
+      logFont.lfItalic = f.italic;
+      SetFaceName(logFont, f.face);
+      CFont font;
+      ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+      for (const char* text : texts) {
+        for (const Place& place : places) {
+          QImage image = Filled(90, 60, kWhite);
+          KQtImageDC dc(image);
+          dc.SelectObject(&font);
+          dc.SetBkMode(TRANSPARENT);
+          dc.IntersectClipRect(place.clip.left(), place.clip.top(), place.clip.right() + 1,
+                               place.clip.bottom() + 1);
+          dc.TextOut(place.x, place.y, text);
+          const QImage expected = TextAsQtDrawsIt(logFont, text, place.x, place.y, place.clip, image.size());
+          int differing = 0;
+          for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) differing += image.pixel(x, y) != expected.pixel(x, y);
+          EXPECT_EQ(differing, 0) << "\"" << text << "\" in " << f.face << ", " << place.what
+                                  << (round == 0 ? "" : ", drawn again");
+        }
+      }
+    }
+  }
+}
+
+// A window's background filled row by row as the drawing reaches it gives
+// the picture of a background filled before anything was drawn, whatever
+// the drawing and in whatever order it goes down the rows; a pixel read
+// finds the background; the rows outside the area are never written.
+TEST_F(QtImageDC, ABackgroundFilledAsTheDrawingReachesItGivesThePictureOfOneFilledFirst) {
+  CBitmap glyph;
+  MakeMono(glyph, kGlyph);
+  LOGFONT logFont;
+  logFont.lfHeight = 14;
+  SetFaceName(logFont, "Arial");
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+  struct Drawing {
+    const char* what;
+    std::function<void(CDC&, std::vector<COLORREF>&)> draw;
+  };
+  const Drawing drawings[] = {
+      {"nothing", [](CDC&, std::vector<COLORREF>&) {}},
+      {"a symbol low down, then a line near the top",
+       [&glyph](CDC& dc, std::vector<COLORREF>&) {
+         Blit(dc, glyph, 20, 36, SRCAND);
+         dc.MoveTo(0, 10);
+         dc.LineTo(59, 12);
+       }},
+      {"text, a curve across every row, a wide line and a box",
+       [&font](CDC& dc, std::vector<COLORREF>&) {
+         dc.SelectObject(&font);
+         dc.SetBkMode(TRANSPARENT);
+         dc.TextOut(8, 12, "f7");
+         const POINT curve[4] = {{6, 44}, {20, 0}, {40, 60}, {54, 9}};
+         dc.PolyBezier(curve, 4);
+         CPen wide(PS_SOLID, 3, RGB(0, 0, 200));
+         CPen* previous = dc.SelectObject(&wide);
+         dc.MoveTo(10, 30);
+         dc.LineTo(50, 20);
+         dc.SelectObject(previous);
+         const CRect box(30, 14, 40, 18);
+         dc.FillSolidRect(&box, RGB(200, 0, 0));
+       }},
+      {"pixels read before and after a drawing below them",
+       [&glyph](CDC& dc, std::vector<COLORREF>& read) {
+         read.push_back(dc.GetPixel(22, 40));
+         dc.MoveTo(5, 20);
+         dc.LineTo(40, 20);
+         read.push_back(dc.GetPixel(22, 40));
+         Blit(dc, glyph, 20, 37, SRCAND);
+         read.push_back(dc.GetPixel(23, 38));
+       }},
+      {"an XOR line over the background",
+       [](CDC& dc, std::vector<COLORREF>&) {
+         dc.SetROP2(R2_XORPEN);
+         dc.MoveTo(5, 40);
+         dc.LineTo(50, 9);
+       }},
+  };
+  const CRect area(5, 8, 55, 45);
+  constexpr QRgb kBackground = 0xFFF0F0E0;
+  for (const Drawing& drawing : drawings) {
+    QImage onDemand = Filled(60, 50, kGrey);
+    std::vector<COLORREF> readOnDemand;
+    {
+      KQtImageDC dc(onDemand);
+      dc.IntersectClipRect(area.left, area.top, area.right, area.bottom);
+      dc.FillBackgroundOnDemand(area, RGB(0xF0, 0xF0, 0xE0));
+      drawing.draw(dc, readOnDemand);
+    }
+    QImage filledFirst = Filled(60, 50, kGrey);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) filledFirst.setPixel(x, y, kBackground);
+    std::vector<COLORREF> readFilledFirst;
+    {
+      KQtImageDC dc(filledFirst);
+      dc.IntersectClipRect(area.left, area.top, area.right, area.bottom);
+      dc.MarkOpaque();
+      drawing.draw(dc, readFilledFirst);
+    }
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 60; ++x) differing += onDemand.pixel(x, y) != filledFirst.pixel(x, y);
+    EXPECT_EQ(differing, 0) << drawing.what;
+    EXPECT_EQ(readOnDemand, readFilledFirst) << drawing.what;
+  }
 }
 
 TEST_F(QtImageDC, ExtTextOutFillsAndClipsToItsRectangle) {

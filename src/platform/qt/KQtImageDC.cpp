@@ -4,11 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <limits>
 
 #include "platform/RasterOps.h"
 #include "platform/qt/QtFontMapper.h"
 #include "platform/qt/QtShapeMask.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTextCoverage.h"
 #include "platform/qt/QtTextMeasurer.h"
 
 namespace {
@@ -61,8 +63,40 @@ std::unique_ptr<CDC> KQtImageDC::CreateMemoryDC(const DeviceCaps& caps) {
 
 std::unique_ptr<CDC> KQtImageDC::NewCompatibleDC(const DeviceCaps& caps) { return CreateMemoryDC(caps); }
 
+KQtImageDC::~KQtImageDC() { FillPendingRows(m_pendingFill.bottom); }
+
+void KQtImageDC::FillBackgroundOnDemand(const CRect& area, COLORREF colour) {
+  FillPendingRows(m_pendingFill.bottom);
+  m_pendingFill = area & CRect(0, 0, m_window.width, m_window.height);
+  if (m_pendingFill.IsRectEmpty() || IsMemoryDC() || m_window.IsMono()) {
+    m_pendingFill.SetRectEmpty();
+    return;
+  }
+  m_pendingWord = 0xFF000000u | m_window.Native(RgbFromColorRef(colour));
+  m_windowOpaque = true;
+}
+
+void KQtImageDC::FillPendingRows(int bottom) const {
+  const int last = std::min(bottom, static_cast<int>(m_pendingFill.bottom));
+  if (m_pendingFill.IsRectEmpty() || last <= m_pendingFill.top) return;
+  for (int y = m_pendingFill.top; y < last; ++y) {
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(m_window.bits + static_cast<std::ptrdiff_t>(y) * m_window.stride);
+    std::fill(row + m_pendingFill.left, row + m_pendingFill.right, m_pendingWord);
+  }
+  m_pendingFill.top = last;
+  if (m_pendingFill.top >= m_pendingFill.bottom) m_pendingFill.SetRectEmpty();
+}
+
 PixelSurface KQtImageDC::Target() const {
   if (IsMemoryDC()) return SelectedBitmapData()->Surface();
+  FillPendingRows(m_pendingFill.bottom);
+  return m_window;
+}
+
+PixelSurface KQtImageDC::TargetThrough(int bottom) const {
+  if (IsMemoryDC()) return SelectedBitmapData()->Surface();
+  FillPendingRows(bottom);
   return m_window;
 }
 
@@ -81,7 +115,10 @@ int KQtImageDC::PenWidth() const { return std::max(1, static_cast<int>(SelectedP
 // ---------------------------------------------------------------- lines
 
 void KQtImageDC::PaintThinPath(std::span<const CPoint> points, bool includeLast) {
-  PixelSurface target = Target();
+  long long lowest = std::numeric_limits<int>::min();
+  for (const CPoint& p : points) lowest = std::max(lowest, static_cast<long long>(p.y));
+  PixelSurface target =
+      TargetThrough(static_cast<int>(std::min<long long>(lowest + 1, std::numeric_limits<int>::max())));
   const CRect clip = DeviceClip();
   if (clip.IsRectEmpty() || points.size() < 2) return;
   const std::vector<int> dashes = raster::DashPattern(SelectedPen().lopnStyle);
@@ -109,6 +146,20 @@ void KQtImageDC::PaintThinPath(std::span<const CPoint> points, bool includeLast)
     // pixels outside it: the same pixels, at the cost of what is visible.
     if (dashTotal == 0 && (from.y == to.y || from.x == to.x)) {
       PaintSolidAxisSegment(target, clip, from, to, withEnd, pen, rop2);
+      continue;
+    }
+    if (dashTotal == 0 && rop2 == R2_COPYPEN && !target.IsMono()) {
+      // A solid line in the pen's colour: its pixels inside the clip take the
+      // colour as it is (a curve's pieces, mostly).
+      const CRect reach(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                        std::max(from.y, to.y) + 1);
+      if ((reach & clip).IsRectEmpty()) continue;
+      const std::uint32_t word = 0xFF000000u | pen;
+      raster::ForEachLinePixel(from, to, withEnd, [&](int x, int y) {
+        if (clip.PtInRect(CPoint(x, y)))
+          reinterpret_cast<std::uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(y) * target.stride)[x] =
+              word;
+      });
       continue;
     }
     raster::ForEachLinePixel(from, to, withEnd, [&](int x, int y) {
@@ -190,7 +241,7 @@ void KQtImageDC::PaintWidePath(const std::vector<CPoint>& points, bool closed) {
 }
 
 void KQtImageDC::Combine(const raster::ShapeMask& mask) {
-  PixelSurface target = Target();
+  PixelSurface target = TargetThrough(mask.origin.y + mask.height);
   raster::CombineMask(target, mask, DeviceClip(), GetROP2(), RgbFromColorRef(SelectedBrush().lbColor),
                       RgbFromColorRef(SelectedPen().lopnColor), RgbFromColorRef(GetBkColor()));
   Touch();
@@ -215,6 +266,13 @@ void KQtImageDC::DevicePolyline(const std::vector<CPoint>& points) {
 
 void KQtImageDC::DevicePolyBezier(const std::vector<CPoint>& points) {
   if (!HasPen()) return;
+  // A curve lies inside the box of its points and controls: a box that,
+  // widened by the pen and a pixel of rounding, misses the clip is not
+  // worked out at all.
+  const int reach = PenWidth() / 2 + 3;
+  CRect hull = BoundsOf(points);
+  hull.InflateRect(reach, reach);
+  if ((hull & DeviceClip()).IsRectEmpty()) return;
   std::vector<CPoint> path{points.front()};
   for (size_t i = 0; i + 3 < points.size(); i += 3) {
     const std::vector<CPoint> curve =
@@ -323,7 +381,7 @@ void KQtImageDC::DeviceEllipse(const CRect& rect) {
 // ---------------------------------------------------------------- fills and pixels
 
 void KQtImageDC::DeviceFillSolid(const CRect& rect, COLORREF color) {
-  PixelSurface target = Target();
+  PixelSurface target = TargetThrough(std::max(rect.top, rect.bottom));
   raster::PatBlt(target, rect, DeviceClip(), PATCOPY, RgbFromColorRef(color), true);
   Touch();
 }
@@ -364,7 +422,7 @@ bool KQtImageDC::DeviceBltPixels(const CRect& dest, const PixelSurface& source, 
   colors.pattern = RgbFromColorRef(SelectedBrush().lbColor);
   colors.hasPattern = HasBrush();
   colors.destOpaque = m_windowOpaque && !IsMemoryDC();
-  PixelSurface target = Target();
+  PixelSurface target = TargetThrough(std::max(dest.top, dest.bottom));
   raster::Blit(target, dest, DeviceClip(), source, sourceRect, rop, GetStretchBltMode(), colors);
   Touch();
   return true;
@@ -374,17 +432,41 @@ bool KQtImageDC::DeviceBltPixels(const CRect& dest, const PixelSurface& source, 
 
 void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::string_view text,
                             const int* dx) {
-  PixelSurface target = Target();
+  // The background to fill is filled as far down as the text reaches.
+  PixelSurface target = TargetThrough(std::numeric_limits<int>::min());
   const CRect deviceClip = DeviceClip();
-  if (rect != nullptr && (options & ETO_OPAQUE))
+  if (rect != nullptr && (options & ETO_OPAQUE)) {
+    target = TargetThrough(std::max(rect->top, rect->bottom));
     raster::PatBlt(target, *rect, deviceClip, PATCOPY, RgbFromColorRef(GetBkColor()), true);
+  }
   if (text.empty()) {
     Touch();
     return;
   }
   CRect clip = deviceClip;
   if (rect != nullptr && (options & ETO_CLIPPED)) clip &= *rect;
+  const bool smooth = !target.IsMono() && SelectedFont().lfQuality != NONANTIALIASED_QUALITY;
 
+  // A text drawn by its own advances is worked out in full; so is one too
+  // large to keep.
+  if (dx == nullptr) {
+    if (const KTextCoverage* kept = CachedTextCoverage(SelectedFont(), smooth, text)) {
+      target = TargetThrough(static_cast<int>(
+          std::min<long long>(static_cast<long long>(y) - kept->margin + kept->coverage.height(),
+                              std::numeric_limits<int>::max())));
+      const CRect cell(x, y, x + kept->width, y + kept->cellHeight);
+      if (GetBkMode() == OPAQUE)
+        raster::PatBlt(target, cell, clip, PATCOPY, RgbFromColorRef(GetBkColor()), true);
+      const QImage& coverage = kept->coverage;
+      raster::BlendCoverage(target, CPoint(x - kept->margin, y - kept->margin), coverage.width(),
+                            coverage.height(), coverage.constBits(),
+                            static_cast<int>(coverage.bytesPerLine()), clip, RgbFromColorRef(GetTextColor()));
+      Touch();
+      return;
+    }
+  }
+
+  target = Target();
   const QFont font = QtFontMapper::ToQFont(SelectedFont());
   const QFontMetrics metrics(font);
   const QString string = ToQString(text);
@@ -412,7 +494,6 @@ void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::
     coverage.fill(0);
     {
       QPainter painter(&coverage);
-      const bool smooth = !target.IsMono() && SelectedFont().lfQuality != NONANTIALIASED_QUALITY;
       painter.setRenderHint(QPainter::TextAntialiasing, smooth);
       painter.setRenderHint(QPainter::Antialiasing, smooth);
       QFont drawn = font;

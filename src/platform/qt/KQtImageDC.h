@@ -9,6 +9,7 @@
 // monochrome ones.
 
 #include <QImage>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -32,6 +33,16 @@ class KQtImageDC : public CDC {
   // just filled does, so that blits skip the pixels they leave as they are.
   void MarkOpaque() { m_windowOpaque = true; }
 
+  // The area of the image (whole rows of it, from its top down) is to hold
+  // the colour as a window's background before anything is drawn on it, as
+  // if filled now (and the area is opaque, as MarkOpaque says). Its rows are
+  // filled as the drawing reaches them, so that a picture drawn from the top
+  // down finds the rows it draws on just written (in the processor's cache)
+  // rather than filled long before; every row of it is filled by the time
+  // the pixels are read or the device context is gone.
+  void FillBackgroundOnDemand(const CRect& area, COLORREF colour);
+  ~KQtImageDC() override;
+
  protected:
   void DeviceLine(const CPoint& from, const CPoint& to) override;
   void DevicePolyline(const std::vector<CPoint>& points) override;
@@ -53,7 +64,12 @@ class KQtImageDC : public CDC {
  private:
   explicit KQtImageDC(const DeviceCaps& caps);
 
+  // The pixels drawn on, every row of a background to fill filled.
   PixelSurface Target() const;
+  // The pixels drawn on for a drawing that reaches no lower than the row
+  // above `bottom`: the background to fill filled down to there.
+  PixelSurface TargetThrough(int bottom) const;
+  void FillPendingRows(int bottom) const;
   void Touch();
   bool HasPen() const;
   bool HasBrush() const;
@@ -62,12 +78,15 @@ class KQtImageDC : public CDC {
   // (the last one with it when asked), in the pen's style.
   void PaintThinPath(std::span<const CPoint> points, bool includeLast);
   // One solid horizontal or vertical piece of a thin path, cut to the clip.
-  static void PaintSolidAxisSegment(PixelSurface& target, const CRect& clip, const CPoint& from, const CPoint& to,
-                                    bool withEnd, RgbWord pen, int rop2);
+  static void PaintSolidAxisSegment(PixelSurface& target, const CRect& clip, const CPoint& from,
+                                    const CPoint& to, bool withEnd, RgbWord pen, int rop2);
   // Wide lines through the points, stroked with the pen's width.
   void PaintWidePath(const std::vector<CPoint>& points, bool closed);
   void Combine(const raster::ShapeMask& mask);
 
   PixelSurface m_window;
   bool m_windowOpaque = false;
+  // The background still to fill: rows [top, bottom) from left to right.
+  mutable CRect m_pendingFill;
+  std::uint32_t m_pendingWord = 0;
 };

@@ -3,6 +3,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionSlider>
+#include <algorithm>
 
 KBandedScrollBar::KBandedScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
@@ -20,8 +21,13 @@ void KBandedScrollBar::sliderChange(SliderChange change) {
     QScrollBar::sliderChange(change);
     return;
   }
-  QRegion moved(m_thumbPainted);
-  moved += PartRect(QStyle::SC_ScrollBarSlider);
+  // The style draws a thumb's outline a pixel outside its rectangle: the
+  // rows (or columns) next to each place are repainted with it.
+  const int edge = 2;
+  const QMargins outline =
+      orientation() == Qt::Vertical ? QMargins(0, edge, 0, edge) : QMargins(edge, 0, edge, 0);
+  QRegion moved(m_thumbPainted.marginsAdded(outline));
+  moved += PartRect(QStyle::SC_ScrollBarSlider).marginsAdded(outline);
   if ((value() == minimum()) != m_paintedAtMinimum) moved += PartRect(QStyle::SC_ScrollBarSubLine);
   if ((value() == maximum()) != m_paintedAtMaximum) moved += PartRect(QStyle::SC_ScrollBarAddLine);
   update(moved);
@@ -47,18 +53,34 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
     QScrollBar::paintEvent(event);
     return;
   }
+  // The region's rectangles, cut into pieces no longer than a band, are
+  // painted a band at a time: pieces that lie apart (the thumb's old and new
+  // places) share a band as long as their rows (or columns) together fit in
+  // one, and the length between them takes none.
   int bands = 0;
-  const int first = vertical ? box.top() : box.left();
-  const int last = vertical ? box.bottom() : box.right();
-  for (int at = first; at <= last; at += step) {
-    const QRect piece =
-        vertical ? QRect(box.left(), at, box.width(), step) : QRect(at, box.top(), step, box.height());
-    const QRegion band = whole.intersected(piece);
-    if (band.isEmpty()) continue;
+  QRegion band;
+  int bandLength = 0;
+  const auto paintBand = [&] {
+    if (band.isEmpty()) return;
     engine->setSystemClip(band);
     QScrollBar::paintEvent(event);
     ++bands;
+    band = QRegion();
+    bandLength = 0;
+  };
+  for (const QRect& part : whole) {
+    const int first = vertical ? part.top() : part.left();
+    const int last = vertical ? part.bottom() : part.right();
+    for (int at = first; at <= last; at += step) {
+      const int length = std::min(step, last - at + 1);
+      const QRect piece = vertical ? QRect(part.left(), at, part.width(), length)
+                                   : QRect(at, part.top(), length, part.height());
+      if (bandLength + length > step) paintBand();
+      band += piece;
+      bandLength += length;
+    }
   }
+  paintBand();
   engine->setSystemClip(whole);
   m_lastBands = bands;
 }

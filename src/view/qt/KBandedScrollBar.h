@@ -12,9 +12,11 @@
 // the style does.
 //
 // A new value repaints only what it moves: the thumb where it was painted
-// and where it now stands, and an arrow button when the value came to its
-// end or left it (a style may show an arrow otherwise there); the groove
-// elsewhere does not depend on the value.
+// and where it now stands (with the outline the style draws round it), and
+// an arrow button when the value came to its end or left it (a style may
+// show an arrow otherwise there); the groove elsewhere does not depend on
+// the value. Places that lie apart share a band while their rows (or
+// columns) together fit in one.
 
 #include <QRect>
 #include <QScrollBar>

@@ -415,18 +415,20 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
   if (dirty.isEmpty()) return;
 
   // The window's background, then the view's picture, in one rectangle of
-  // the image. The background is written row by row: a painter's fill of a
+  // the image. The background is written row by row (a painter's fill of a
   // tall area is split over Qt's thread pool, whose wake-ups cost more than
-  // the fill.
+  // the fill), each row as the view's drawing, from the top down, reaches
+  // it.
   const auto paintPicture = [this](QImage& target, const QRect& area) {
     const QRgb background = QColor::fromRgb(kWindowColour).rgb();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-      std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left(), area.width(), background);
-    if (!m_view) return;
+    if (!m_view) {
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left(), area.width(), background);
+      return;
+    }
     KQtImageDC dc(target);
-    // Every pixel it may draw on (the area, its clip) now holds the opaque
-    // background.
-    dc.MarkOpaque();
+    dc.FillBackgroundOnDemand(CRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1),
+                              RGB(qRed(background), qGreen(background), qBlue(background)));
     const POINT scroll = GetScrollPosition();
     dc.SetWindowOrg(scroll.x, scroll.y);
     dc.IntersectClipRect(area.left() + scroll.x, area.top() + scroll.y, area.right() + 1 + scroll.x,

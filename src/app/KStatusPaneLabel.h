@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QEvent>
+#include <QHash>
+#include <QLabel>
+#include <QString>
+
+// A status-bar pane that remembers the width its size hint gives each text
+// it has shown: laying a text out to measure it costs more than the rest of
+// the bar's update after a key, and a pane shows the same texts again and
+// again (the caret's place as it moves back and forth). A change of font or
+// style forgets them; its frame and margins are set before it shows a text.
+class KStatusPaneLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  // The width of the size hint for the text shown now.
+  int HintWidth() {
+    const QString shown = text();
+    if (const auto found = m_widths.constFind(shown); found != m_widths.cend()) return *found;
+    const int width = sizeHint().width();
+    if (m_widths.size() >= kMostRemembered) m_widths.clear();
+    m_widths.insert(shown, width);
+    return width;
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange) m_widths.clear();
+    QLabel::changeEvent(event);
+  }
+
+ private:
+  static constexpr qsizetype kMostRemembered = 256;
+  QHash<QString, int> m_widths;
+};
