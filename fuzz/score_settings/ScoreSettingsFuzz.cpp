@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StavlinFuzzStart();
   const std::vector<std::uint8_t> second = ApplyAndStore(first, ui);
   if (second.empty()) StavlinFuzzFail("a score stored with its applied settings does not load");
+  // Opening, applying and storing depend on the bytes alone: stored bytes
+  // that came back unchanged would only come back unchanged again.
+  if (second == first) return 0;
   StavlinFuzzStart();
   if (ApplyAndStore(second, ui) != second)
     StavlinFuzzFail("applied settings change again each time they are stored");
