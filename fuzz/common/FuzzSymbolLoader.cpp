@@ -1,6 +1,6 @@
 #include "FuzzSymbolLoader.h"
 
-#include <vector>
+#include "platform/PixelSurface.h"
 
 FuzzSymbolLoader::FuzzSymbolLoader() : m_pictures(QStringLiteral(STAVLIN_RESOURCE_DIR)) {}
 
@@ -10,14 +10,14 @@ bool FuzzSymbolLoader::Load(int id, CBitmap& bitmap) {
   if (added && !m_pictures.Load(id, decoded)) decoded.DeleteObject();
   if (decoded.GetSafeHandle() == nullptr) return false;
 
-  BITMAP info{};
-  decoded.GetBitmap(&info);
-  std::vector<unsigned char> bits(static_cast<std::size_t>(info.bmWidthBytes) * static_cast<std::size_t>(info.bmHeight));
-  decoded.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+  // A new bitmap of the same size and depth, given a copy of the decoded
+  // pixels as they are held (no conversion to rows of bytes and back).
+  const BitmapData& pixels = *decoded.Pixels();
   bitmap.DeleteObject();
-  if (!bitmap.CreateBitmap(info.bmWidth, info.bmHeight, info.bmPlanes, info.bmBitsPixel, bits.data())) {
+  if (!bitmap.CreateBitmap(pixels.width, pixels.height, 1, static_cast<UINT>(pixels.bitsPixel), nullptr)) {
     bitmap.DeleteObject();
     return false;
   }
+  bitmap.Pixels()->words = pixels.words;
   return true;
 }
