@@ -127,4 +127,6 @@ inline void DrawAndPrint(CStavlinView& view, FakeUiPort& ui) {
   do {
     view.OnFilePrint();
   } while (more);
+  // The script and what it holds are freed with this input.
+  ui.AnswerPrint(nullptr);
 }

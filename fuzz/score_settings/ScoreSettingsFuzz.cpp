@@ -29,6 +29,7 @@ std::vector<std::uint8_t> ApplyAndStore(const std::vector<std::uint8_t>& archive
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FakeUiPort& ui = StavlinFuzzStart();
+  const StavlinFuzzInputEnd end;
   const std::vector<std::uint8_t> first = ApplyAndStore(std::vector<std::uint8_t>(data, data + size), ui);
   if (first.empty()) return 0;
   StavlinFuzzStart();
