@@ -69,22 +69,23 @@ class FuzzPrintTarget : public KPrintTarget {
   SilentDC m_dc;
 };
 
-// The sheets after sheet `after` that show every line of the score as it is
-// paginated now: the first and the last sheet of each row (a row wider than
-// the sheet goes on over more sheets to the right, each drawing the row's
-// lines again further along), as runs of consecutive sheets; the last sheet
-// when none is left.
-inline std::vector<std::pair<UINT, UINT>> RowEndSheets(const CStavlinView& view, UINT after) {
+// The sheets after sheet `after` that show every line of a score paginated
+// into `rows` (`count` sheets in all): the first and the last sheet of each
+// row (a row wider than the sheet goes on over more sheets to the right, each
+// drawing the row's lines again further along), as runs of consecutive
+// sheets; the last sheet when none is left.
+inline std::vector<std::pair<UINT, UINT>> RowEndSheets(const std::vector<CStavlinView::KPageRow>& rows,
+                                                       int count, UINT after) {
   std::vector<UINT> sheets;
   UINT start = 1;
-  for (const CStavlinView::KPageRow& row : view.m_pageRows) {
+  for (const CStavlinView::KPageRow& row : rows) {
     const UINT end = start + static_cast<UINT>(std::max(1, row.sheets)) - 1;
     for (UINT sheet : {start, end}) {
       if (sheet > after && (sheets.empty() || sheets.back() != sheet)) sheets.push_back(sheet);
     }
     start = end + 1;
   }
-  if (sheets.empty()) sheets.push_back(static_cast<UINT>(std::max(1, view.m_pageCount)));
+  if (sheets.empty()) sheets.push_back(static_cast<UINT>(std::max(1, count)));
   std::vector<std::pair<UINT, UINT>> runs;
   for (UINT sheet : sheets) {
     if (!runs.empty() && runs.back().second + 1 == sheet)
@@ -95,13 +96,34 @@ inline std::vector<std::pair<UINT, UINT>> RowEndSheets(const CStavlinView& view,
   return runs;
 }
 
+// The printer, noting the view's pagination as the printing has it when the
+// first page begins (after a print has taken the printer's page and
+// orientation and paginated again if they differed).
+class PaginationNotingPrinter : public FuzzPrintTarget {
+ public:
+  explicit PaginationNotingPrinter(const CStavlinView& view) : m_view(view) {}
+  CDC* BeginPainting() override {
+    rows = m_view.m_pageRows;
+    count = m_view.m_pageCount;
+    return FuzzPrintTarget::BeginPainting();
+  }
+  std::vector<CStavlinView::KPageRow> rows;
+  int count = 0;
+
+ private:
+  const CStavlinView& m_view;
+};
+
 // Draws the whole score as the window paints it, paginates it, and prints
 // the first and the last sheet of every row: each run of them is a print of
 // those pages from the print dialog, worked out from the pagination the
-// print starts with. Every line is printed and every sheet is walked to; the
-// sheets between the ends of a wide row, thousands where a damaged score or
-// page setting makes the sheet tiny, would only draw the same lines again.
-// A print that paints nothing (its size alert cancelled) ends the printing.
+// print starts with; whether sheets are left after it is asked of the
+// pagination its pages were printed with (the first print may find another
+// printer page than the preferences held and paginate again). Every line is
+// printed and every sheet is walked to; the sheets between the ends of a wide
+// row, thousands where a damaged score or page setting makes the sheet tiny,
+// would only draw the same lines again. A print that paints nothing (its
+// size alert cancelled) ends the printing.
 inline void DrawAndPrint(CStavlinView& view, FakeUiPort& ui) {
   {
     SilentDC screen;
@@ -116,12 +138,15 @@ inline void DrawAndPrint(CStavlinView& view, FakeUiPort& ui) {
     more = false;
     CPrintInfo info;
     if (!job.OnPreparePrinting(info)) return false;
-    const std::vector<std::pair<UINT, UINT>> runs = RowEndSheets(view, printed);
-    info.SetPageRange(runs.front().first, runs.front().second);
-    printed = std::max(printed, runs.front().second);
-    FuzzPrintTarget printer;
+    const std::pair<UINT, UINT> sheets = RowEndSheets(view.m_pageRows, view.m_pageCount, printed).front();
+    // Only a print that goes on past the sheets printed may be followed by
+    // another, so the printing ends.
+    const bool onward = sheets.first > printed;
+    info.SetPageRange(sheets.first, sheets.second);
+    printed = std::max(printed, sheets.second);
+    PaginationNotingPrinter printer(view);
     const bool painted = RunPrintPages(job, info, printer) > 0;
-    more = painted && runs.size() > 1;
+    more = painted && onward && RowEndSheets(printer.rows, printer.count, printed).front().first > printed;
     return painted;
   });
   do {
