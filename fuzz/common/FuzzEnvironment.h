@@ -18,6 +18,19 @@ class FakeUiPort;
 
 FakeUiPort& StavlinFuzzStart();
 
+// Put at the top of an input, after StavlinFuzzStart(): when the input ends
+// the program-wide values are put back and the recorded messages forgotten
+// again, so that what the input left in them is freed with it. libFuzzer runs
+// an input again to look for a leak whenever its allocations and frees
+// differ in number.
+class StavlinFuzzInputEnd {
+ public:
+  StavlinFuzzInputEnd() = default;
+  ~StavlinFuzzInputEnd() { StavlinFuzzStart(); }
+  StavlinFuzzInputEnd(const StavlinFuzzInputEnd&) = delete;
+  StavlinFuzzInputEnd& operator=(const StavlinFuzzInputEnd&) = delete;
+};
+
 // A property the target checks failed: say what and stop, so the fuzzer keeps
 // the input as a crash.
 [[noreturn]] inline void StavlinFuzzFail(const char* what) {

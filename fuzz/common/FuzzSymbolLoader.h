@@ -5,6 +5,11 @@
 // a view per input, so every input asks for the same pictures again. Each
 // load hands out a fresh bitmap holding a copy of the decoded pixels, so a
 // drawing that changed a symbol's bitmap cannot carry over to the next input.
+//
+// The first load decodes every picture of the folder at once. Decoded one
+// by one as inputs first asked for them, the pictures an input drew for the
+// first time stayed allocated after it, and libFuzzer runs every input whose
+// allocations and frees differ in number a second time to look for a leak.
 
 #include <map>
 
@@ -17,8 +22,11 @@ class FuzzSymbolLoader : public SymbolLoader {
   bool Load(int id, CBitmap& bitmap) override;
 
  private:
+  void DecodeFolder();
+
   KQtSymbolLoader m_pictures;
-  // Every id asked for: its decoded picture, or no handle when it does not
-  // load (asked again, it fails again without reading the folder).
+  bool m_decodedFolder = false;
+  // Every picture of the folder that decodes, by id; an id that is not here
+  // does not load.
   std::map<int, CBitmap> m_decoded;
 };

@@ -46,6 +46,7 @@ void EveryKind(CStavlinDoc& doc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FakeUiPort& ui = StavlinFuzzStart();
+  const StavlinFuzzInputEnd end;
   std::array<std::string, kPrefGroupCount> first;
   {
     // The store holds what the file store holds once it has read the file.

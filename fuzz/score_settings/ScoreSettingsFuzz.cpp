@@ -29,11 +29,15 @@ std::vector<std::uint8_t> ApplyAndStore(const std::vector<std::uint8_t>& archive
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FakeUiPort& ui = StavlinFuzzStart();
+  const StavlinFuzzInputEnd end;
   const std::vector<std::uint8_t> first = ApplyAndStore(std::vector<std::uint8_t>(data, data + size), ui);
   if (first.empty()) return 0;
   StavlinFuzzStart();
   const std::vector<std::uint8_t> second = ApplyAndStore(first, ui);
   if (second.empty()) StavlinFuzzFail("a score stored with its applied settings does not load");
+  // Opening, applying and storing depend on the bytes alone: stored bytes
+  // that came back unchanged would only come back unchanged again.
+  if (second == first) return 0;
   StavlinFuzzStart();
   if (ApplyAndStore(second, ui) != second)
     StavlinFuzzFail("applied settings change again each time they are stored");

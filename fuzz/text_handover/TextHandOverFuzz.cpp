@@ -13,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StavlinFuzzStart();
+  const StavlinFuzzInputEnd end;
   if (size == 0) return 0;
   const int how = data[0] % 3;
   KTextDoc text;

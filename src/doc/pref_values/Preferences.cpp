@@ -99,19 +99,33 @@ KPrefMidiInput g_prefMidiInput;
 int g_liveLineType = kLiveLineType;
 KPrefMidiInstruments g_prefMidiInstruments;
 
+namespace {
+
+// Puts a text back to its start value holding no more memory than that value
+// needs, so that after a reset the program holds the same allocations
+// whatever the texts held before: a process that resets between runs and
+// counts what each run allocates and frees (a fuzzer's leak check) sees no
+// difference left by an earlier run.
+void ResetText(CString& text, const char* value) {
+  text = value;
+  text.FreeExtra();
+}
+
+}  // namespace
+
 void ResetPreferences() {
   g_rcMainWnd = kMainWnd;
   g_prefNewDocWnd = kNewDocWnd;
   g_nStartupAction = kStartupAction;
   g_prefDocOptions = 1;
-  g_strStartFolder.Empty();
-  g_strLastOpenFile.Empty();
+  ResetText(g_strStartFolder, "");
+  ResetText(g_strLastOpenFile, "");
   g_ptToolBoxPos = kToolBoxPos;
 
   g_prefPgMargins = {};
   g_prefPgOptions = {};
   g_prefPgNum = {};
-  g_prefPgNumFont = kPgNumFont;
+  ResetText(g_prefPgNumFont, kPgNumFont);
   g_prefPrintCorr = {};
   g_tabDigitOffset = 0;
   g_prefPrintCorr2 = {};
@@ -125,30 +139,30 @@ void ResetPreferences() {
   g_prefScrolling = {};
 
   g_prefTabOptions = {};
-  g_prefFiveStringTuning = kBanjoFiveStringTuning;
-  g_prefTabTuning = kTabTuning;
-  g_prefLabelledTabTuning.Empty();
-  g_prefBassTabTuning = kBassTabTuning;
-  g_prefTabFont = kTabFont;
+  ResetText(g_prefFiveStringTuning, kBanjoFiveStringTuning);
+  ResetText(g_prefTabTuning, kTabTuning);
+  ResetText(g_prefLabelledTabTuning, "");
+  ResetText(g_prefBassTabTuning, kBassTabTuning);
+  ResetText(g_prefTabFont, kTabFont);
   g_tabDigitHeight = kTabDigitHeight;
   g_prefStaffLines = {};
   g_defaultLineLength = kLineLength;
   g_prefStaffLines2 = {};
   g_prefStaffLines3 = {};
   g_autoWrap = 0;
-  g_prefLineGroups = kLineGroups;
+  ResetText(g_prefLineGroups, kLineGroups);
 
-  g_prefExtTextFont = kColouredTimes;
-  g_prefExt2TextFont = kColouredTimes;
-  g_prefBracket2TextFont = kColouredTimes;
-  g_prefTripletFont = kColouredTimes;
-  g_prefTextFont = kTextFont;
-  g_prefChordNameFont = kChordNameFont;
-  g_prefRhythmFont = kRhythmFont;
-  g_staffTextFont = kColouredTimes;
-  g_tripletFont = kColouredTimes;
-  g_chordNameFont = kChordNameFont;
-  g_rhythmFont = kRhythmFont;
+  ResetText(g_prefExtTextFont, kColouredTimes);
+  ResetText(g_prefExt2TextFont, kColouredTimes);
+  ResetText(g_prefBracket2TextFont, kColouredTimes);
+  ResetText(g_prefTripletFont, kColouredTimes);
+  ResetText(g_prefTextFont, kTextFont);
+  ResetText(g_prefChordNameFont, kChordNameFont);
+  ResetText(g_prefRhythmFont, kRhythmFont);
+  ResetText(g_staffTextFont, kColouredTimes);
+  ResetText(g_tripletFont, kColouredTimes);
+  ResetText(g_chordNameFont, kChordNameFont);
+  ResetText(g_rhythmFont, kRhythmFont);
 
   g_prefChords = {};
   g_prefChords2 = {};
