@@ -459,7 +459,10 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
     if (bracket->GetPos() < firstPos || bracket->GetPos() > lastPos) continue;
-    const auto [first, last] = BracketColumns(*bracket);
+    // (Plain names, not a structured binding: the lambda below takes them.)
+    const std::pair<int, int> span = BracketColumns(*bracket);
+    const int first = span.first;
+    const int last = span.second;
     int count[2] = {0, 0};
     int at[2] = {-1, -1};
     // (A bracket that reaches over the bar line is left as it is.)
