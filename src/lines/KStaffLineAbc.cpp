@@ -348,7 +348,8 @@ bool IsBracketLine(int kind) { return kind >= KExtendedObj::kFirstBracketLine &&
 
 // The columns of notes or rests a tuplet bracket spans, as the line's time
 // counts them: in a bar of two voices, those of the tuplet's voice (its
-// rest beside the other voice's notes too).
+// rest beside the other voice's notes too, not a rest alone of the other
+// voice).
 std::pair<int, int> BracketColumns(const KExtendedObj& bracket) {
   constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
   const int base = bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
@@ -360,7 +361,7 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   int span = 0;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < first || c.pos > last) continue;
-    if (c.kind == KColumnTime::Kind::kRest ||
+    if ((c.kind == KColumnTime::Kind::kRest && !c.restOfOtherVoice) ||
         (c.kind == KColumnTime::Kind::kNotes &&
          (c.tupletVoice < 0 || c.length[c.tupletVoice] > 0 || (c.rest > 0 && c.length[1 - c.tupletVoice] > 0))))
       ++span;

@@ -249,7 +249,9 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     for (int v = 0; v < 2; ++v) {
       if ((voice < 0 || voice == v) && c.length[v] > 0) c.length[v] = std::max(1, c.length[v] * num / den);
     }
-    // A rest beside the other voice's notes (or alone) is the tuplet voice's.
+    // A rest beside the other voice's notes is the tuplet voice's; one alone
+    // is whichever voice is behind there, which placing the columns tells.
+    if (voice >= 0 && c.restUnscaled == 0 && c.rest > 0 && c.length[0] == 0 && c.length[1] == 0) c.restUnscaled = c.rest;
     if ((voice < 0 || c.length[voice] == 0) && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
   };
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
@@ -435,6 +437,10 @@ void KLineTime::Place() {
       } else if (c.kind == KColumnTime::Kind::kRest) {
         // A rest alone: the voice that is behind (both when they are level).
         const int behind = clock[0] == clock[1] ? -1 : (clock[0] < clock[1] ? 0 : 1);
+        if (c.restUnscaled > 0 && behind >= 0 && behind != c.tupletVoice) {
+          c.rest = c.restUnscaled;
+          c.restOfOtherVoice = true;
+        }
         c.start = std::max(last, behind < 0 ? clock[0] : clock[behind]);
         for (int v = 0; v < 2; ++v) {
           if (behind < 0 || behind == v) clock[v] = c.start + c.rest;

@@ -15,7 +15,8 @@
 // notes of one voice is the other voice's, a rest alone belongs to the voice
 // that is behind (to both when they are level), and so do whole notes and
 // breves alone in their column (their heads have no stem to say a voice);
-// the voices meet again at the bar line.
+// the voices meet again at the bar line. A tuplet of one voice scales a rest
+// alone under it only where the rest is that voice's (or both voices').
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in
@@ -56,6 +57,12 @@ struct KColumnTime {
   // notes) are the tuplet's too, as that voice has no note of its own here;
   // beside its shorter notes they are the other voice's, held through.
   bool tupletHoldsWhole = false;
+  // Under a tuplet of one voice, a rest alone in its column: its written
+  // length, kept for when the rest turns out to be the other voice's (the
+  // voice that is behind), which the tuplet does not scale (0: none).
+  int restUnscaled = 0;
+  // It is (and keeps its written length).
+  bool restOfOtherVoice = false;
   // Ticks from the line's start at which the column sounds.
   int start = 0;
   // Everything written up to and with this column has ended by then.

@@ -2,7 +2,8 @@
 // of the span. Over two voices the bracket is the tuplet of the voice that
 // has a note or a rest of its own in each of its columns, whatever its sign;
 // a note of the other voice held through it (a whole note counts in both
-// voices) keeps its length.
+// voices) keeps its length, and so does a rest alone under it where the other
+// voice is behind (the rest is that voice's).
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_P(LineTimeTuplet, ShortensOnlyTheVoiceOfTheTuplet) {
   EXPECT_EQ(time.End(), c.end) << c.notes;
 }
 
-// Codes: 0 eighth, 1 eighth stem down, 8 quarter, 9 quarter stem down, 10
+// Codes: 0 eighth, 1 eighth stem down, 3 sixteenth stem down, 8 quarter, 9 quarter stem down, 10
 // half, 11 half stem down, 12 whole, 17 eighth rest.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineTimeTuplet,
@@ -68,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "0 160 320 480 960", "160 960", 1920},
                       TupletCase{"AHalfNoteUnderAnUpperTripletUnderALowerSign",
                                  "0=0@14+11@24 1=0@15 2=0@16 3=8@14 4=10@12+11@24", "+3", "0 160 320 480 960",
-                                 "960 160", 1920}),
+                                 "960 160", 1920},
+                      TupletCase{"ARestOfTheLowerVoiceUnderAnUpperTriplet", "0=0@18+3@24 1=17@22 2=0@16 3=9@23",
+                                 "-3", "0 120 160 360", "120 160", 840}),
     [](const ::testing::TestParamInfo<TupletCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

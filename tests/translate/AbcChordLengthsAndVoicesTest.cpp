@@ -142,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "C4@0:480 E5@0:240 F5@160:240 G5@320:240 E4@480:480 G5@480:240 F5@640:240 "
                                 "E5@800:240"},
                       ChordCase{"a triplet in the second voice", "c4 & (3C2E2G2|",
-                                "C4@0:480 C5@0:960 E4@320:480 G4@640:480"}),
+                                "C4@0:480 C5@0:960 E4@320:480 G4@640:480"},
+                      ChordCase{"a triplet in the first voice over a rest alone of the second",
+                                "(3CDE F2 & c/z/c3|", "C4@0:240 C5@0:120 D4@160:240 C5@240:720 E4@320:240 F4@480:480"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // ---- Bars of two voices read back as they play ----
@@ -188,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a triplet in the first voice", "(3cde c4 z2 & C4 E4|c8|]"},
                       VoicesCase{"a triplet in the second voice", "c4 d4 & (3CDE G6|c8|]"},
                       VoicesCase{"a triplet of the first voice that starts with its rest", "(3zag fga & b|c8|]"},
+                      VoicesCase{"a triplet over a rest alone of the other voice", "(3CDE F2 c4 & c/z/c3 C4|c8|]"},
                       VoicesCase{"a triplet in each voice", "(3efg (3gfe & C2 E2|c4 & (3C2E2G2|c8|]"},
                       VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
                       VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
