@@ -30,6 +30,7 @@
 // its voice only: the other voice's notes in that column start on time.
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class KChord;
@@ -51,7 +52,9 @@ struct KColumnTime {
   // Tuplet: lengths here are written length x num / den.
   int tupletNum = 1;
   int tupletDen = 1;
-  // -1: every voice is scaled; 0 or 1: only that voice.
+  // -1: every voice is scaled; 0 or 1: only that voice. (A column under
+  // tuplets of both voices of one ratio, each bracket scaling its own
+  // voice's notes, is scaled in every voice.)
   int tupletVoice = -1;
   // Under a tuplet of one voice: the column's notes of both voices (whole
   // notes) are the tuplet's too, as that voice has no note of its own here;
@@ -118,6 +121,9 @@ class KLineTime {
   int EndAfter(int pos) const;
   // The end of the line's music.
   int End() const { return m_end; }
+  // The voice a tuplet bracket scales (0 or 1), or -1: every voice (and a
+  // bracket that scales none).
+  int TupletVoiceOf(const void* bracket) const;
 
   // A grace symbol: the grace note and the flagged grace and slide heads.
   static bool IsGraceCode(int code);
@@ -141,5 +147,7 @@ class KLineTime {
 
   KLineTimeOptions m_options;
   std::vector<KColumnTime> m_columns;
+  // The brackets of tuplets of one voice, and that voice.
+  std::vector<std::pair<const void*, int>> m_tupletVoices;
   int m_end = 0;
 };
