@@ -653,8 +653,12 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const std::string& sign = it->second;
         int tupletVoice = columnTupletVoice;
         if (!byLength) {
-          for (auto [own, last] = pieces.tupletVoices.equal_range(it->first); own != last; ++own) {
-            if (own->second.first == sign) tupletVoice = own->second.second;
+          // (Each bracket once: two at one column may write the same sign.)
+          auto [own, last] = pieces.tupletVoices.equal_range(it->first);
+          while (own != last && own->second.first != sign) ++own;
+          if (own != last) {
+            tupletVoice = own->second.second;
+            pieces.tupletVoices.erase(own);
           }
         }
         if (parts[tupletVoice].empty()) tupletVoice = beforeVoice;

@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "(3CDE F2 & c/z/c3|", "C4@0:240 C5@0:120 D4@160:240 C5@240:720 E4@320:240 F4@480:480"},
                       ChordCase{"triplets of both voices that overlap", "z(3CDE z & (3cde z2|",
                                 "C5@0:240 D5@160:240 C4@240:240 E5@320:240 D4@400:240 E4@560:240"},
+                      ChordCase{"duplets of both voices from one column", "d(2e4C & c(2eeC|",
+                                "C5@0:240 D5@0:240 E5@240:240 E5@240:960 E5@600:240 C4@960:240 C4@1680:240"},
                       ChordCase{"a triplet of the second voice beside equal notes of the first", "(3CDE FG A2 & c2 (3def|",
                                 "C4@0:240 C5@0:480 D4@160:240 E4@320:240 F4@480:240 D5@480:240 E5@640:240 G4@720:240 "
                                 "F5@800:240 A4@960:480"}),
@@ -197,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a triplet of the first voice that starts with its rest", "(3zag fga & b|c8|]"},
                       VoicesCase{"a triplet over a rest alone of the other voice", "(3CDE F2 c4 & c/z/c3 C4|c8|]"},
                       VoicesCase{"triplets of both voices that overlap", "z(3CDE z & (3cde z2|c8|]"},
+                      VoicesCase{"duplets of both voices from one column", "d(2e4C & c(2eeC|c8|]"},
                       VoicesCase{"a triplet of the second voice beside equal notes of the first",
                                  "(3CDE FG A2 & c2 (3def|c8|]"},
                       VoicesCase{"a triplet in each voice", "(3efg (3gfe & C2 E2|c4 & (3C2E2G2|c8|]"},
