@@ -362,8 +362,9 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   int span = 0;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < first || c.pos > last) continue;
-    // (Under the other voice's tuplet too, the column scales both voices.)
-    const int voice = bracketVoice >= 0 ? bracketVoice : c.tupletVoice;
+    // (Under the other voice's tuplet too, the column scales both voices;
+    // in a bar of one voice past the bar line, it is the bar's.)
+    const int voice = bracketVoice >= 0 && c.twoVoices ? bracketVoice : c.tupletVoice;
     if ((c.kind == KColumnTime::Kind::kRest && !c.restOfOtherVoice) ||
         (c.kind == KColumnTime::Kind::kNotes &&
          (voice < 0 || c.length[voice] > 0 || (c.rest > 0 && c.length[1 - voice] > 0))))

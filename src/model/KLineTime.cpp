@@ -319,28 +319,49 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       // it holds notes of one voice only and its text says a voice (a
       // number alone is a tuplet of both).
       const bool voiceSign = !text.empty() && (text[0] == '-' || text[0] == '+');
-      bool twoVoices = false;
-      bool everywhere[2] = {true, true};
-      for (std::size_t k = 0; k < m_columns.size(); ++k) {
-        const KColumnTime& c = m_columns[k];
-        if (c.pos < first || c.pos > last) continue;
-        if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
-        if (TwoVoicesAt(c)) twoVoices = true;
-        if (voiceSign && inTwoVoices[k] && c.rest == 0 && (c.length[0] > 0) != (c.length[1] > 0)) twoVoices = true;
-        // A rest is the voice's own beside the other voice's notes or alone.
-        for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
+      // Over a bar line, each bar's part of the bracket is decided by that
+      // bar's columns (a tuplet of the lower voice may go on into a bar of
+      // one voice); in a later bar of two voices it goes on in the first
+      // voice, the one that goes on after a bar line.
+      bool recorded = false;
+      for (std::size_t k = 0; k < m_columns.size();) {
+        if (m_columns[k].pos < first || m_columns[k].pos > last) {
+          ++k;
+          continue;
+        }
+        std::size_t stop = k;
+        while (stop < m_columns.size() && m_columns[stop].pos <= last &&
+               m_columns[stop].kind != KColumnTime::Kind::kBar)
+          ++stop;
+        bool twoVoices = false;
+        bool everywhere[2] = {true, true};
+        bool timed = false;
+        for (std::size_t j = k; j < stop; ++j) {
+          const KColumnTime& c = m_columns[j];
+          if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
+          timed = true;
+          if (TwoVoicesAt(c)) twoVoices = true;
+          if (voiceSign && inTwoVoices[j] && c.rest == 0 && (c.length[0] > 0) != (c.length[1] > 0)) twoVoices = true;
+          // A rest is the voice's own beside the other voice's notes or alone.
+          for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
+        }
+        int voice = -1;
+        if (twoVoices && recorded) {
+          voice = 1;
+        } else if (twoVoices) {
+          if (everywhere[0] != everywhere[1])
+            voice = everywhere[0] ? 0 : 1;
+          else
+            voice = !text.empty() && text[0] == '+' ? 0 : 1;
+        }
+        for (std::size_t j = k; j < stop; ++j) scale(m_columns[j], m, n, voice);
+        // The bracket's voice is that of its first bar's part.
+        if (timed && !recorded) {
+          if (voice >= 0) m_tupletVoices.emplace_back(attachment, voice);
+          recorded = true;
+        }
+        k = stop + 1;
       }
-      int voice = -1;
-      if (twoVoices) {
-        if (everywhere[0] != everywhere[1])
-          voice = everywhere[0] ? 0 : 1;
-        else
-          voice = !text.empty() && text[0] == '+' ? 0 : 1;
-      }
-      for (KColumnTime& c : m_columns) {
-        if (c.pos >= first && c.pos <= last) scale(c, m, n, voice);
-      }
-      if (voice >= 0) m_tupletVoices.emplace_back(attachment, voice);
     } else if (kind == KExtendedObj::kTextBox && text == "3") {
       const int column = (base + kColumnPixels / 2) / kColumnPixels;
       std::size_t middle = 0;

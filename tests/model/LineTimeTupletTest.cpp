@@ -54,7 +54,7 @@ TEST_P(LineTimeTuplet, ShortensOnlyTheVoiceOfTheTuplet) {
 }
 
 // Codes: 0 eighth, 1 eighth stem down, 3 sixteenth stem down, 8 quarter, 9 quarter stem down, 10
-// half, 11 half stem down, 12 whole, 17 eighth rest.
+// half, 11 half stem down, 12 whole, 17 eighth rest, 26 bar line.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineTimeTuplet,
     ::testing::Values(TupletCase{"EighthsOfOneVoice", "0=0@18 1=0@17 2=0@16 3=8@15 4=10@14", "-3",
@@ -127,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceTupletsCase{"ALowerTripletBesideEqualNotesOfTheUpperVoice",
                          "0=8@24+11@17 1=8@23 2=0@21+1@16 3=1@15 4=0@20 5=1@14 6=8@19", "2-5 +3",
                          "0:960/480 480:960/960 960:1120/1200 1120:1280/1200 1200:1280/1440 1280:1440/1440 "
-                         "1440:1440/1920"}),
+                         "1440:1440/1920"},
+        // The lower voice's triplet goes on over the bar line into a bar of
+        // one voice (a bar column's voices stand at 0).
+        VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",
+                         "0=10@18+9@27 1=1@24 2=1@23 3=26@1 4=0@22 5=10@21", "1-4 -3",
+                         "0:480/960 480:640/960 640:800/960 960:0/0 960:1120/1120 1120:2080/2080"}),
     [](const ::testing::TestParamInfo<VoiceTupletsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
