@@ -353,7 +353,8 @@ bool IsBracketLine(int kind) { return kind >= KExtendedObj::kFirstBracketLine &&
 
 // The columns of notes or rests a tuplet bracket spans, as the line's time
 // counts them: in a bar of two voices, those of the tuplet's voice (its
-// rest beside the other voice's notes too).
+// rest beside the other voice's notes too, not a rest alone of the other
+// voice).
 std::pair<int, int> BracketColumns(const KExtendedObj& bracket) {
   constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
   const int base = bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
@@ -362,12 +363,16 @@ std::pair<int, int> BracketColumns(const KExtendedObj& bracket) {
 
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   const auto [first, last] = BracketColumns(bracket);
+  const int bracketVoice = time.TupletVoiceOf(&bracket);
   int span = 0;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < first || c.pos > last) continue;
-    if (c.kind == KColumnTime::Kind::kRest ||
+    // (Under the other voice's tuplet too, the column scales both voices;
+    // in a bar of one voice past the bar line, it is the bar's.)
+    const int voice = bracketVoice >= 0 && c.twoVoices ? bracketVoice : c.tupletVoice;
+    if ((c.kind == KColumnTime::Kind::kRest && !c.restOfOtherVoice) ||
         (c.kind == KColumnTime::Kind::kNotes &&
-         (c.tupletVoice < 0 || c.length[c.tupletVoice] > 0 || (c.rest > 0 && c.length[1 - c.tupletVoice] > 0))))
+         (voice < 0 || c.length[voice] > 0 || (c.rest > 0 && c.length[1 - voice] > 0))))
       ++span;
   }
   return span;
@@ -387,8 +392,10 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
       // A chord name the reader left over the notes.
       chords.emplace(pos, "\"" + std::string(text.View().substr(2)) + "\"");
     } else if (a->GetKind() == KExtendedObj::kNumberedBracket) {
-      if (const std::string sign = TupletSign(text, TupletSpan(*a, time)); !sign.empty())
+      if (const std::string sign = TupletSign(text, TupletSpan(*a, time)); !sign.empty()) {
         tuplets.emplace(pos, sign);
+        if (const int voice = time.TupletVoiceOf(a); voice >= 0) pieces.tupletVoices.emplace(pos, std::pair(sign, voice));
+      }
     } else if (IsBracketLine(a->GetKind()) ||
                (a->GetKind() == KExtendedObj::kTextBox && text.GetLength() == 2 && text[1] == '.')) {
       // An ending: its bracket, or the "n." text the reader puts beside it.

@@ -70,6 +70,9 @@ struct Pieces {
   // voices, the other voice's notes stand between): its column and the
   // pitches it holds on, which say the voice it is written in.
   std::map<int, std::vector<int>> tiedPitches;
+  // The sign of a tuplet of one voice of a bar of two voices, at its
+  // column, and the line's time's voice it scales.
+  std::multimap<int, std::pair<std::string, int>> tupletVoices;
 };
 
 // Moves the pieces of `from` with keys up to `last` (inclusive) onto out.

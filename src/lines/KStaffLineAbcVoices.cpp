@@ -458,6 +458,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    if (time.TupletVoiceOf(bracket) >= 0) continue;  // a tuplet of one voice stays in it
     if (bracket->GetPos() < firstPos || bracket->GetPos() > lastPos) continue;
     // (Plain names, not a structured binding: the lambda below takes them.)
     const std::pair<int, int> span = BracketColumns(*bracket);
@@ -748,15 +749,27 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     const bool closeBelow = slursOpenBelow > 0 && parts[kLower].empty() && pieces.after.count(pos) != 0;
     if (closeBelow) slurEndVoice = -1;
     // A tuplet's sign goes with the voice the tuplet is of.
-    int tupletVoice = byLength || timed.tupletVoice < 0 ? beforeVoice : timed.tupletVoice;
-    if (parts[tupletVoice].empty()) tupletVoice = beforeVoice;
-    std::string tupletSigns;
-    if (tupletVoice != beforeVoice) {
+    // (The bracket of a tuplet of one voice says which; another goes by the
+    // column's.)
+    const int columnTupletVoice = byLength || timed.tupletVoice < 0 ? beforeVoice : timed.tupletVoice;
+    std::string tupletSigns[2];
+    {
       const auto end = pieces.before.upper_bound(pos);
       for (auto it = pieces.before.begin(); it != end;) {
         const std::string& sign = it->second;
-        if (sign.size() > 1 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9') {
-          tupletSigns += sign;
+        int tupletVoice = columnTupletVoice;
+        if (!byLength) {
+          // (Each bracket once: two at one column may write the same sign.)
+          auto [own, last] = pieces.tupletVoices.equal_range(it->first);
+          while (own != last && own->second.first != sign) ++own;
+          if (own != last) {
+            tupletVoice = own->second.second;
+            pieces.tupletVoices.erase(own);
+          }
+        }
+        if (parts[tupletVoice].empty()) tupletVoice = beforeVoice;
+        if (tupletVoice != beforeVoice && sign.size() > 1 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9') {
+          tupletSigns[tupletVoice] += sign;
           it = pieces.before.erase(it);
         } else {
           ++it;
@@ -875,7 +888,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         FlushBefore(pieces.before, pos, text);
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
       }
-      if (voice == tupletVoice) text += tupletSigns;
+      text += tupletSigns[voice];
       if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) text += split->second;
       if (voice == graceVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {

@@ -152,6 +152,18 @@ KLineTime::KLineTime(const KListLine& line, KLineTimeOptions options) : m_option
   Place();
 }
 
+namespace {
+
+// A column of notes that writes its bar in two voices: notes of both voices
+// of different lengths, or a rest beside notes of one voice.
+bool TwoVoicesAt(const KColumnTime& c) {
+  if (c.kind != KColumnTime::Kind::kNotes) return false;
+  if (c.length[0] > 0 && c.length[1] > 0 && c.length[0] != c.length[1]) return true;
+  return c.rest > 0 && (c.length[0] > 0) != (c.length[1] > 0);
+}
+
+}  // namespace
+
 void KLineTime::Measure(const KListLine& line) {
   const CObList* objects = line.GetObjList();
   std::vector<const KChord*> chords;
@@ -233,11 +245,27 @@ void KLineTime::Measure(const KListLine& line) {
 // A bracket over two voices is the tuplet of one of them: the voice that has
 // a note (or a rest of its own) in every column under it, while the other
 // holds notes through it; where both or neither do, the bracket's sign says
-// which ("+" the voice of stems down, else the voice of stems up).
+// which ("+" the voice of stems down, else the voice of stems up). A
+// bracket over columns of one voice in a bar written in two voices is over
+// two voices too. Brackets of both voices may overlap, each scaling its own
+// voice's notes. (A bracket whose number has no sign before it is of both
+// voices.)
 void KLineTime::ApplyTuplets(KListLine& line) {
   CObList* attachments = line.GetAttachments();
   if (attachments == nullptr || m_columns.empty()) return;
   auto scale = [](KColumnTime& c, int num, int den, int voice) {
+    // Under a tuplet of the same voice already: that one's time holds (as
+    // a player keeps the outer of two tuplets). Under the other voice's:
+    // this one scales its own voice's notes only (a rest alone was scaled
+    // once).
+    if (voice >= 0 && c.tupletVoice == voice && c.tupletNum != c.tupletDen) return;
+    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
+    if (voice >= 0 && c.tupletVoice == 1 - voice) {
+      if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);
+      c.tupletVoice = -1;
+      c.tupletHoldsWhole = false;
+      return;
+    }
     c.tupletNum = num;
     c.tupletDen = den;
     c.tupletVoice = voice;
@@ -251,9 +279,21 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     for (int v = 0; v < 2; ++v) {
       if ((voice < 0 || voice == v) && c.length[v] > 0) c.length[v] = std::max(1, c.length[v] * num / den);
     }
-    // A rest beside the other voice's notes (or alone) is the tuplet voice's.
+    // A rest beside the other voice's notes is the tuplet voice's; one alone
+    // is whichever voice is behind there, which placing the columns tells.
+    if (voice >= 0 && c.restUnscaled == 0 && c.rest > 0 && c.length[0] == 0 && c.length[1] == 0) c.restUnscaled = c.rest;
     if ((voice < 0 || c.length[voice] == 0) && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
   };
+  // Which columns stand in a bar written in two voices.
+  std::vector<bool> inTwoVoices(m_columns.size(), false);
+  for (std::size_t segment = 0; segment < m_columns.size();) {
+    std::size_t stop = segment;
+    while (stop < m_columns.size() && m_columns[stop].kind != KColumnTime::Kind::kBar) ++stop;
+    bool two = false;
+    for (std::size_t k = segment; k < stop && !two; ++k) two = TwoVoicesAt(m_columns[k]);
+    for (std::size_t k = segment; k < stop; ++k) inTwoVoices[k] = two;
+    segment = stop + 1;
+  }
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
     const int kind = attachment->GetKind();
@@ -276,25 +316,53 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         if (given > 0) m = given;
       }
       if (n <= 1) continue;
-      bool twoVoices = false;
-      bool everywhere[2] = {true, true};
-      for (const KColumnTime& c : m_columns) {
-        if (c.pos < first || c.pos > last) continue;
-        if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
-        if (c.length[0] > 0 && c.length[1] > 0 && c.length[0] != c.length[1]) twoVoices = true;
-        if (c.rest > 0 && (c.length[0] > 0) != (c.length[1] > 0)) twoVoices = true;
-        // A rest is the voice's own beside the other voice's notes or alone.
-        for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
-      }
-      int voice = -1;
-      if (twoVoices) {
-        if (everywhere[0] != everywhere[1])
-          voice = everywhere[0] ? 0 : 1;
-        else
-          voice = !text.empty() && text[0] == '+' ? 0 : 1;
-      }
-      for (KColumnTime& c : m_columns) {
-        if (c.pos >= first && c.pos <= last) scale(c, m, n, voice);
+      // The bracket is of one voice where it holds notes of both voices in
+      // time of their own, or where, in a bar of two voices, a column under
+      // it holds notes of one voice only and its text says a voice (a
+      // number alone is a tuplet of both).
+      const bool voiceSign = !text.empty() && (text[0] == '-' || text[0] == '+');
+      // Over a bar line, each bar's part of the bracket is decided by that
+      // bar's columns (a tuplet of the lower voice may go on into a bar of
+      // one voice); in a later bar of two voices it goes on in the first
+      // voice, the one that goes on after a bar line.
+      bool recorded = false;
+      for (std::size_t k = 0; k < m_columns.size();) {
+        if (m_columns[k].pos < first || m_columns[k].pos > last) {
+          ++k;
+          continue;
+        }
+        std::size_t stop = k;
+        while (stop < m_columns.size() && m_columns[stop].pos <= last &&
+               m_columns[stop].kind != KColumnTime::Kind::kBar)
+          ++stop;
+        bool twoVoices = false;
+        bool everywhere[2] = {true, true};
+        bool timed = false;
+        for (std::size_t j = k; j < stop; ++j) {
+          const KColumnTime& c = m_columns[j];
+          if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
+          timed = true;
+          if (TwoVoicesAt(c)) twoVoices = true;
+          if (voiceSign && inTwoVoices[j] && c.rest == 0 && (c.length[0] > 0) != (c.length[1] > 0)) twoVoices = true;
+          // A rest is the voice's own beside the other voice's notes or alone.
+          for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
+        }
+        int voice = -1;
+        if (twoVoices && recorded) {
+          voice = 1;
+        } else if (twoVoices) {
+          if (everywhere[0] != everywhere[1])
+            voice = everywhere[0] ? 0 : 1;
+          else
+            voice = !text.empty() && text[0] == '+' ? 0 : 1;
+        }
+        for (std::size_t j = k; j < stop; ++j) scale(m_columns[j], m, n, voice);
+        // The bracket's voice is that of its first bar's part.
+        if (timed && !recorded) {
+          if (voice >= 0) m_tupletVoices.emplace_back(attachment, voice);
+          recorded = true;
+        }
+        k = stop + 1;
       }
     } else if (kind == KExtendedObj::kTextBox && text == "3") {
       const int column = (base + kColumnPixels / 2) / kColumnPixels;
@@ -399,12 +467,7 @@ void KLineTime::Place() {
     while (stop < m_columns.size() && m_columns[stop].kind != KColumnTime::Kind::kBar) ++stop;
     // Is the bar written in two voices?
     bool two = false;
-    for (std::size_t k = segment; k < stop && !two; ++k) {
-      const KColumnTime& c = m_columns[k];
-      if (c.kind != KColumnTime::Kind::kNotes) continue;
-      if (c.length[0] > 0 && c.length[1] > 0 && c.length[0] != c.length[1]) two = true;
-      if (c.rest > 0 && (c.length[0] > 0) != (c.length[1] > 0)) two = true;
-    }
+    for (std::size_t k = segment; k < stop && !two; ++k) two = TwoVoicesAt(m_columns[k]);
     int clock[2] = {segmentStart, segmentStart};
     int last = segmentStart;
     std::size_t graceRun = stop;  // the first of grace columns waiting for their note
@@ -441,6 +504,10 @@ void KLineTime::Place() {
       } else if (c.kind == KColumnTime::Kind::kRest) {
         // A rest alone: the voice that is behind (both when they are level).
         const int behind = clock[0] == clock[1] ? -1 : (clock[0] < clock[1] ? 0 : 1);
+        if (c.restUnscaled > 0 && behind >= 0 && c.tupletVoice >= 0 && behind != c.tupletVoice) {
+          c.rest = c.restUnscaled;
+          c.restOfOtherVoice = true;
+        }
         c.start = std::max(last, behind < 0 ? clock[0] : clock[behind]);
         for (int v = 0; v < 2; ++v) {
           if (behind < 0 || behind == v) clock[v] = c.start + c.rest;
@@ -478,6 +545,13 @@ const KColumnTime* KLineTime::At(int pos) const {
   const auto it = std::lower_bound(m_columns.begin(), m_columns.end(), pos,
                                    [](const KColumnTime& c, int p) { return c.pos < p; });
   return it != m_columns.end() && it->pos == pos ? &*it : nullptr;
+}
+
+int KLineTime::TupletVoiceOf(const void* bracket) const {
+  for (const auto& [b, voice] : m_tupletVoices) {
+    if (b == bracket) return voice;
+  }
+  return -1;
 }
 
 int KLineTime::TimeAt(int pos) const {

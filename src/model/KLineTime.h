@@ -15,7 +15,8 @@
 // notes of one voice is the other voice's, a rest alone belongs to the voice
 // that is behind (to both when they are level), and so do whole notes and
 // breves alone in their column (their heads have no stem to say a voice);
-// the voices meet again at the bar line.
+// the voices meet again at the bar line. A tuplet of one voice scales a rest
+// alone under it only where the rest is that voice's (or both voices').
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in
@@ -29,6 +30,7 @@
 // its voice only: the other voice's notes in that column start on time.
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class KChord;
@@ -50,12 +52,20 @@ struct KColumnTime {
   // Tuplet: lengths here are written length x num / den.
   int tupletNum = 1;
   int tupletDen = 1;
-  // -1: every voice is scaled; 0 or 1: only that voice.
+  // -1: every voice is scaled; 0 or 1: only that voice. (A column under
+  // tuplets of both voices of one ratio, each bracket scaling its own
+  // voice's notes, is scaled in every voice.)
   int tupletVoice = -1;
   // Under a tuplet of one voice: the column's notes of both voices (whole
   // notes) are the tuplet's too, as that voice has no note of its own here;
   // beside its shorter notes they are the other voice's, held through.
   bool tupletHoldsWhole = false;
+  // Under a tuplet of one voice, a rest alone in its column: its written
+  // length, kept for when the rest turns out to be the other voice's (the
+  // voice that is behind), which the tuplet does not scale (0: none).
+  int restUnscaled = 0;
+  // It is (and keeps its written length).
+  bool restOfOtherVoice = false;
   // Ticks from the line's start at which the column sounds.
   int start = 0;
   // Everything written up to and with this column has ended by then.
@@ -111,6 +121,9 @@ class KLineTime {
   int EndAfter(int pos) const;
   // The end of the line's music.
   int End() const { return m_end; }
+  // The voice a tuplet bracket scales (0 or 1), or -1: every voice (and a
+  // bracket that scales none).
+  int TupletVoiceOf(const void* bracket) const;
 
   // A grace symbol: the grace note and the flagged grace and slide heads.
   static bool IsGraceCode(int code);
@@ -134,5 +147,7 @@ class KLineTime {
 
   KLineTimeOptions m_options;
   std::vector<KColumnTime> m_columns;
+  // The brackets of tuplets of one voice, and that voice.
+  std::vector<std::pair<const void*, int>> m_tupletVoices;
   int m_end = 0;
 };

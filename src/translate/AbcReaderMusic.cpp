@@ -1254,6 +1254,14 @@ std::pair<long long, long long> BracketSpan(const KExtendedObj& bracket) {
   return {base / kColumnWidth, (base + bracket.GetSize().cx) / kColumnWidth};
 }
 
+// A tuplet bracket's text without the sign before its number, which says
+// the voice the tuplet is of.
+std::string_view TupletNumber(const CString& text) {
+  std::string_view view = text.View();
+  if (!view.empty() && (view.front() == '-' || view.front() == '+')) view.remove_prefix(1);
+  return view;
+}
+
 // A tuplet written in both voices of a bar over the same time ("(3abc &
 // (3def") is one tuplet of the staff, whose bracket scales the notes of
 // both voices under it: a bracket of the overlay that shares columns with
@@ -1277,13 +1285,17 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
     const auto [from, to] = BracketSpan(*overlay);
     for (std::size_t f = 0; f < firstVoiceMarks; ++f) {
       KExtendedObj* first = marks[f].first;
-      if (first->GetKind() != KExtendedObj::kNumberedBracket || first->GetText() != overlay->GetText()) continue;
+      if (first->GetKind() != KExtendedObj::kNumberedBracket ||
+          TupletNumber(first->GetText()) != TupletNumber(overlay->GetText()))
+        continue;
       const auto [start, end] = BracketSpan(*first);
       if (end < from || to < start) continue;
       const long long left = std::min(start, from);
       const long long right = std::max(end, to);
       if (strays(*maps[0], left, right, start, end) || strays(*maps[1], left, right, from, to)) continue;
       if (right - left > INT_MAX / kColumnWidth - 1 || left > INT_MAX) break;
+      // Its text loses the sign that says a voice: it is of both.
+      first->SetText(CString(TupletNumber(first->GetText())));
       first->SetPos(static_cast<int>(left));
       first->SetOffset(0, first->GetOffset().y);
       first->StretchTo(static_cast<int>((right - left + 1) * kColumnWidth - 4));
@@ -1410,6 +1422,18 @@ void MusicLineReader::MergeOverlay() {
   for (auto& [mark, pos] : marks) mark->SetPos(pos);
   const std::vector<std::pair<int, int>>* maps[2] = {&firstMap, &secondMap};
   JoinVoiceTuplets(marks, firstVoiceMarks, maps);
+  // A tuplet of the overlay alone is of the voice of stems down: its sign
+  // says so where the line's time could not tell it from the columns under
+  // it (a tuplet of the first voice beside it, say).
+  for (std::size_t k = firstVoiceMarks; k < marks.size(); ++k) {
+    KExtendedObj* mark = marks[k].first;
+    if (mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    CString text = mark->GetText();
+    if (text.GetLength() > 0 && text[0] == '-') {
+      text.SetAt(0, '+');
+      mark->SetText(text);
+    }
+  }
   // Each goes before those already at its column: the last first, so that
   // the marks of one column (chord names written in a row) keep their order.
   for (auto it = marks.rbegin(); it != marks.rend(); ++it) m_line->AddAttachment(it->first);

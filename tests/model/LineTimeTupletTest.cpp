@@ -2,11 +2,14 @@
 // of the span. Over two voices the bracket is the tuplet of the voice that
 // has a note or a rest of its own in each of its columns, whatever its sign;
 // a note of the other voice held through it (a whole note counts in both
-// voices) keeps its length.
+// voices) keeps its length, and so does a rest alone under it where the other
+// voice is behind (the rest is that voice's). Tuplets of both voices may
+// overlap: each scales its own voice's columns, once.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "NoteLineTestSupport.h"
@@ -50,8 +53,8 @@ TEST_P(LineTimeTuplet, ShortensOnlyTheVoiceOfTheTuplet) {
   EXPECT_EQ(time.End(), c.end) << c.notes;
 }
 
-// Codes: 0 eighth, 1 eighth stem down, 8 quarter, 9 quarter stem down, 10
-// half, 11 half stem down, 12 whole, 17 eighth rest.
+// Codes: 0 eighth, 1 eighth stem down, 3 sixteenth stem down, 8 quarter, 9 quarter stem down, 10
+// half, 11 half stem down, 12 whole, 17 eighth rest, 26 bar line.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineTimeTuplet,
     ::testing::Values(TupletCase{"EighthsOfOneVoice", "0=0@18 1=0@17 2=0@16 3=8@15 4=10@14", "-3",
@@ -68,7 +71,68 @@ INSTANTIATE_TEST_SUITE_P(
                                  "0 160 320 480 960", "160 960", 1920},
                       TupletCase{"AHalfNoteUnderAnUpperTripletUnderALowerSign",
                                  "0=0@14+11@24 1=0@15 2=0@16 3=8@14 4=10@12+11@24", "+3", "0 160 320 480 960",
-                                 "960 160", 1920}),
+                                 "960 160", 1920},
+                      TupletCase{"ARestOfTheLowerVoiceUnderAnUpperTriplet", "0=0@18+3@24 1=17@22 2=0@16 3=9@23",
+                                 "-3", "0 120 160 360", "120 160", 840}),
     [](const ::testing::TestParamInfo<TupletCase>& info) { return std::string(info.param.name); });
+
+// ---- Tuplets of both voices of a bar, each over its own voice ----
+
+struct VoiceTupletsCase {
+  const char* name;
+  const char* notes;     // a 4/4 bar (see NoteLineTestSupport.h)
+  const char* brackets;  // "first-last sign" per bracket: its columns and text
+  const char* columns;   // "start:lower/upper" per column: when it sounds, and
+                         // where each voice's time stands after it
+};
+
+void PrintTo(const VoiceTupletsCase& c, std::ostream* out) { *out << c.name; }
+
+class LineTimeVoiceTuplets : public ::testing::TestWithParam<VoiceTupletsCase> {};
+
+TEST_P(LineTimeVoiceTuplets, ScaleEachVoiceByItsOwnTupletOnce) {
+  const VoiceTupletsCase& c = GetParam();
+  std::unique_ptr<EditLine> line = MakeNoteLine(kTreble, c.notes);
+  line->SetTimeSignature(4, 480, 0);
+  std::istringstream brackets(c.brackets);
+  int first = 0;
+  char dash = 0;
+  int last = 0;
+  std::string sign;
+  while (brackets >> first >> dash >> last >> sign) {
+    auto* bracket =
+        new KExtendedObj(first, 10, KExtendedObj::kNumberedBracket, 0, 0, (last - first + 1) * kColumnPixels - 4, 0);
+    bracket->SetText(CString(sign.c_str()));
+    line->AddAttachment(bracket);
+  }
+  const KLineTime time(*line);
+  std::string columns;
+  for (const KColumnTime& column : time.Columns()) {
+    columns += (columns.empty() ? "" : " ") + std::to_string(column.start) + ":" +
+               std::to_string(column.voiceEnd[0]) + "/" + std::to_string(column.voiceEnd[1]);
+  }
+  EXPECT_EQ(columns, c.columns) << c.notes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineTimeVoiceTuplets,
+    ::testing::Values(
+        // The lower triplet starts with the upper voice's rest; the upper one
+        // starts while the lower still plays.
+        VoiceTupletsCase{"TripletsOfBothVoicesThatOverlap", "0=17@22+1@17 1=1@16 2=0@24 3=1@15 4=0@23 5=0@22",
+                         "0-3 +3 2-5 -3",
+                         "0:160/240 160:320/240 240:320/400 320:480/400 400:480/560 560:480/720"},
+        // Under the bracket the voices' first notes are equal, but the bar
+        // is written in two voices and the other columns hold one voice each.
+        VoiceTupletsCase{"ALowerTripletBesideEqualNotesOfTheUpperVoice",
+                         "0=8@24+11@17 1=8@23 2=0@21+1@16 3=1@15 4=0@20 5=1@14 6=8@19", "2-5 +3",
+                         "0:960/480 480:960/960 960:1120/1200 1120:1280/1200 1200:1280/1440 1280:1440/1440 "
+                         "1440:1440/1920"},
+        // The lower voice's triplet goes on over the bar line into a bar of
+        // one voice (a bar column's voices stand at 0).
+        VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",
+                         "0=10@18+9@27 1=1@24 2=1@23 3=26@1 4=0@22 5=10@21", "1-4 -3",
+                         "0:480/960 480:640/960 640:800/960 960:0/0 960:1120/1120 1120:2080/2080"}),
+    [](const ::testing::TestParamInfo<VoiceTupletsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

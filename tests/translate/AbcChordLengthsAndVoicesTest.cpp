@@ -142,7 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 "C4@0:480 E5@0:240 F5@160:240 G5@320:240 E4@480:480 G5@480:240 F5@640:240 "
                                 "E5@800:240"},
                       ChordCase{"a triplet in the second voice", "c4 & (3C2E2G2|",
-                                "C4@0:480 C5@0:960 E4@320:480 G4@640:480"}),
+                                "C4@0:480 C5@0:960 E4@320:480 G4@640:480"},
+                      ChordCase{"a triplet in the first voice over a rest alone of the second",
+                                "(3CDE F2 & c/z/c3|", "C4@0:240 C5@0:120 D4@160:240 C5@240:720 E4@320:240 F4@480:480"},
+                      ChordCase{"triplets of both voices that overlap", "z(3CDE z & (3cde z2|",
+                                "C5@0:240 D5@160:240 C4@240:240 E5@320:240 D4@400:240 E4@560:240"},
+                      ChordCase{"a triplet of the second voice over the bar line into a bar of one voice",
+                                "B6 & G,4(3CD|E F4 G2|",
+                                "G3@0:960 B4@0:1440 C4@960:240 D4@1120:240 E4@1440:240 F4@1600:960 G4@2560:480"},
+                      ChordCase{"duplets of both voices from one column", "d(2e4C & c(2eeC|",
+                                "C5@0:240 D5@0:240 E5@240:240 E5@240:960 E5@600:240 C4@960:240 C4@1680:240"},
+                      ChordCase{"a triplet of the second voice beside equal notes of the first", "(3CDE FG A2 & c2 (3def|",
+                                "C4@0:240 C5@0:480 D4@160:240 E4@320:240 F4@480:240 D5@480:240 E5@640:240 G4@720:240 "
+                                "F5@800:240 A4@960:480"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // ---- Bars of two voices read back as they play ----
@@ -188,6 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a triplet in the first voice", "(3cde c4 z2 & C4 E4|c8|]"},
                       VoicesCase{"a triplet in the second voice", "c4 d4 & (3CDE G6|c8|]"},
                       VoicesCase{"a triplet of the first voice that starts with its rest", "(3zag fga & b|c8|]"},
+                      VoicesCase{"a triplet over a rest alone of the other voice", "(3CDE F2 c4 & c/z/c3 C4|c8|]"},
+                      VoicesCase{"triplets of both voices that overlap", "z(3CDE z & (3cde z2|c8|]"},
+                      VoicesCase{"a triplet of the second voice over the bar line into a bar of one voice",
+                                 "B6 & G,4(3CD|E F4 G2|c8|]"},
+                      VoicesCase{"duplets of both voices from one column", "d(2e4C & c(2eeC|c8|]"},
+                      VoicesCase{"a triplet of the second voice beside equal notes of the first",
+                                 "(3CDE FG A2 & c2 (3def|c8|]"},
                       VoicesCase{"a triplet in each voice", "(3efg (3gfe & C2 E2|c4 & (3C2E2G2|c8|]"},
                       VoicesCase{"rests in the first voice", "c2 z2 e2 z2 & z4 C4|c8|]"},
                       VoicesCase{"rests in the second voice", "c2 d2 e2 f2 & z2 C2 z2 D2|c8|]"},
