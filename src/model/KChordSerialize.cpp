@@ -26,6 +26,9 @@ namespace {
 constexpr BYTE kEscapeBlock = 104;
 constexpr BYTE kEscapeExtra = 105;
 constexpr BYTE kEscapeFlag = 106;
+// The longest stored column: position, two stems, count, rhythm, and each
+// entry with both escapes.
+constexpr int kMaxStoredRecord = 2 + 4 + 4 + 1 + 1 + KChord::kMaxNotes * 6;
 constexpr BYTE kMarkedCode = 70;
 
 bool IsEscape(BYTE b) { return b == kEscapeBlock || b == kEscapeExtra || b == kEscapeFlag; }
@@ -144,8 +147,19 @@ constexpr int kVersionSortedStrings = 3494;  // before: tablature entries were n
 
 void KChord::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    KPosObj::Serialize(ar);
-    ar << m_stem0 << m_stem1 << static_cast<BYTE>(m_count);
+    // The record is gathered here and handed to the archive in one piece:
+    // a score is mostly columns. Its fields are those of the archive's own
+    // writes: the position word, the stems as 32-bit numbers, the count, the
+    // entries and the rhythm byte, little-endian.
+    BYTE record[kMaxStoredRecord];
+    int at = 0;
+    auto put = [&](std::uint32_t value, int bytes) {
+      for (int k = 0; k < bytes; ++k) record[at++] = static_cast<BYTE>(value >> (8 * k));
+    };
+    put(static_cast<std::uint32_t>(GetPos()) & 0xFFFF, 2);
+    put(static_cast<std::uint32_t>(m_stem0), 4);
+    put(static_cast<std::uint32_t>(m_stem1), 4);
+    record[at++] = static_cast<BYTE>(m_count);
     // An entry that carries a flag or nudge cannot follow a signature code
     // written plainly (the reader would take the escapes as codes), so such a
     // column writes its signature entry through an escape too. The escape 105
@@ -159,17 +173,24 @@ void KChord::Serialize(CArchive& ar) {
     bool signature = false;
     for (int i = 0; i < m_count; ++i) {
       const NoteEntry& e = m_notes[i];
-      ar << e.value;
+      record[at++] = e.value;
       if (signature || (IsSignatureCode(e.code) && !extrasFrom[i])) {
         signature = true;
-        ar << e.code;
+        record[at++] = e.code;
         continue;
       }
-      if (e.flag != 0) ar << kEscapeFlag << e.flag;
-      if (e.extra != 0 || IsEscape(e.code) || IsSignatureCode(e.code)) ar << kEscapeExtra << e.extra;
-      ar << e.code;
+      if (e.flag != 0) {
+        record[at++] = kEscapeFlag;
+        record[at++] = e.flag;
+      }
+      if (e.extra != 0 || IsEscape(e.code) || IsSignatureCode(e.code)) {
+        record[at++] = kEscapeExtra;
+        record[at++] = e.extra;
+      }
+      record[at++] = e.code;
     }
-    ar << static_cast<BYTE>(m_rhythm);
+    record[at++] = static_cast<BYTE>(m_rhythm);
+    ar.Write(record, static_cast<UINT>(at));
     return;
   }
 

@@ -137,20 +137,23 @@ FontTrailer FindFontTrailer(std::string_view text) {
 }  // namespace
 
 CString KExtendedObj::EncodeGeometry() const {
-  CString coded;
-  coded += OffsetByte(m_offsetX);
-  coded += OffsetByte(m_offsetY);
-  if (!IsCurve()) return coded;
-  for (int value : {m_point0X, m_point0Y, m_point1X, m_point1Y}) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int k = 0; k < kBytesPerValue; ++k) {
-      const auto byte = static_cast<char>((bits >> (8 * k)) & 0xFF);
-      coded += byte != 0 ? kByteFlag : kZeroFlag;
-      coded += byte != 0 ? byte : kZeroByte;
+  // Built in place and made a text once: a score holds many of these.
+  char coded[kCurveCodeLength + 1];
+  int at = 0;
+  coded[at++] = OffsetByte(m_offsetX);
+  coded[at++] = OffsetByte(m_offsetY);
+  if (IsCurve()) {
+    for (int value : {m_point0X, m_point0Y, m_point1X, m_point1Y}) {
+      const auto bits = static_cast<std::uint32_t>(value);
+      for (int k = 0; k < kBytesPerValue; ++k) {
+        const auto byte = static_cast<char>((bits >> (8 * k)) & 0xFF);
+        coded[at++] = byte != 0 ? kByteFlag : kZeroFlag;
+        coded[at++] = byte != 0 ? byte : kZeroByte;
+      }
     }
+    if (m_slurOnly) coded[at++] = kSlurOnlyMark;
   }
-  if (m_slurOnly) coded += kSlurOnlyMark;
-  return coded;
+  return CString(coded, at);
 }
 
 void KExtendedObj::DecodeGeometry(const CString& coded) {

@@ -208,6 +208,10 @@ ReadResult ReadFileUpTo(const std::filesystem::path& path, std::uintmax_t maxByt
 }
 
 WriteResult ReplaceFile(const std::filesystem::path& target, std::span<const std::byte> bytes) {
+  return ReplaceFileWith(target, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+WriteResult ReplaceFileWith(const std::filesystem::path& target, const std::function<bool(int fd)>& write) {
   std::filesystem::path destination = target;
   std::error_code ec;
   if (std::filesystem::is_symlink(target, ec)) {
@@ -241,7 +245,7 @@ WriteResult ReplaceFile(const std::filesystem::path& target, std::span<const std
     ::unlink(temporary.c_str());
     return Failure(what, error);
   };
-  if (!WriteAll(fd.Get(), bytes)) return fail("The file could not be written");
+  if (!write(fd.Get())) return fail("The file could not be written");
   if (hadOld) {
     // Keeping the owner works only for a privileged user; keeping the mode
     // works for the owner. Neither failure is a reason to lose the save.

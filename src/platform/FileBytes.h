@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -93,5 +94,10 @@ bool IsReadOnlyFile(const std::filesystem::path& file);
 // the file it names, which is the one replaced. Temporary files that an earlier replacement of the same file
 // left behind (its process was killed midway) are removed once the new file is in place.
 WriteResult ReplaceFile(const std::filesystem::path& target, std::span<const std::byte> bytes);
+// The same replacement with the new content written by write, which gets the
+// temporary file open for writing (and positioned at its start) and says
+// whether every byte was written; when not, errno tells why. A writer that
+// builds its content as it goes puts it in the file without a copy in memory.
+WriteResult ReplaceFileWith(const std::filesystem::path& target, const std::function<bool(int fd)>& write);
 
 }  // namespace fileio

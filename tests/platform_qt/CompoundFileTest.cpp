@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -296,6 +298,31 @@ TEST_F(CompoundFile, SaveIntoAFolderThatCannotBeWrittenLeavesTheOldFileWhole) {
   EXPECT_EQ(result, 0) << "the save must report its failure";
   EXPECT_EQ(ReadBytes(file), oldBytes);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"score.svd"});
+}
+
+TEST_F(CompoundFile, SaveThatTheFileSystemCutsShortReportsItAndLeavesTheOldFileWhole) {
+  // The container is written into the new file as it is built; a limit on
+  // the size of files a process may write makes the system refuse part of
+  // it, first in the stream's bytes, then in the tables that follow them.
+  const fs::path file = dir_ / "score.svd";
+  ASSERT_TRUE(container_.Write(file, Pattern(3000)).ok());
+  const std::vector<std::uint8_t> oldBytes = ReadBytes(file);
+  for (const rlim_t limit : {rlim_t{20000}, rlim_t{70000 + 512}}) {
+    SCOPED_TRACE(limit);
+    const int result = RunInChild([&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      // A writer that loses its way after a refused write would never end.
+      ::alarm(600);
+      const rlimit fileSize{limit, limit};
+      if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return 2;
+      const KContainerWrite write = container_.Write(file, Pattern(70000));
+      return !write.ok() && write.error == KContainerError::kWriteFailed && !write.message.empty() ? 0 : 1;
+    });
+    ASSERT_NE(result, 2) << "could not limit the file size";
+    EXPECT_EQ(result, 0) << "the save must report its failure";
+    EXPECT_EQ(ReadBytes(file), oldBytes);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"score.svd"});
+  }
 }
 
 }  // namespace

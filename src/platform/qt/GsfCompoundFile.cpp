@@ -5,7 +5,6 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileBytes.h"
 #include "platform/qt/GsfFileInput.h"
+#include "platform/qt/GsfFileOutput.h"
 
 namespace {
 
@@ -328,32 +328,37 @@ KContainerWrite KGsfCompoundFile::Write(const std::filesystem::path& path,
     return KContainerWrite{KContainerError::kWriteFailed, std::move(message)};
   };
 
-  // The compound file is built in memory, then written in one go, so that the
-  // file on disk is replaced only by a complete container.
-  GObjectRef<GsfOutput> sink(gsf_output_memory_new());
-  if (!sink) return failed("There is not enough memory to build the file.");
-  {
-    GObjectRef<GsfOutfile> root(gsf_outfile_msole_new(sink.get()));
-    if (!root) return failed("The compound file could not be started.");
-    bool written = false;
-    {
-      GObjectRef<GsfOutput> stream(gsf_outfile_new_child(root.get(), KCompoundFile::kContentsStream, FALSE));
-      written =
-          stream && (contents.empty() || gsf_output_write(stream.get(), contents.size(), contents.data()));
-      if (stream) written = gsf_output_close(stream.get()) && written;
+  // The compound file is built straight into the new file, which replaces
+  // the old one only once it is complete.
+  std::string problem;
+  const fileio::WriteResult saved = fileio::ReplaceFileWith(path, [&](int fd) {
+    GObjectRef<GsfOutput> sink(NewGsfFileOutput(fd));
+    if (!sink) {
+      problem = "There is not enough memory to build the file.";
+      return false;
     }
-    written = gsf_output_close(GSF_OUTPUT(root.get())) && written;
-    if (!written) return failed("The compound file could not be built.");
-  }
-  if (!gsf_output_is_closed(sink.get()) && !gsf_output_close(sink.get())) {
-    return failed("The compound file could not be built.");
-  }
-  const gsf_off_t size = gsf_output_size(sink.get());
-  const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
-  if (size < 0 || (size > 0 && !data)) return failed("The compound file could not be built.");
-
-  const fileio::WriteResult saved =
-      fileio::ReplaceFile(path, std::as_bytes(std::span(data, static_cast<size_t>(size))));
-  if (!saved.ok) return failed(saved.message);
+    bool built = false;
+    {
+      GObjectRef<GsfOutfile> root(gsf_outfile_msole_new(sink.get()));
+      if (!root) {
+        problem = "The compound file could not be started.";
+        return false;
+      }
+      GObjectRef<GsfOutput> stream(gsf_outfile_new_child(root.get(), KCompoundFile::kContentsStream, FALSE));
+      built =
+          stream && (contents.empty() || gsf_output_write(stream.get(), contents.size(), contents.data()));
+      if (stream) built = gsf_output_close(stream.get()) && built;
+      // Closing the root writes the tables and the header, and closes the sink.
+      built = gsf_output_close(GSF_OUTPUT(root.get())) && built;
+    }
+    if (!gsf_output_is_closed(sink.get())) built = gsf_output_close(sink.get()) && built;
+    // A write the file refused is told by its own error; any other failure
+    // is the container's.
+    const int writeError = GsfFileOutputError(sink.get());
+    if (!built && writeError == 0) problem = "The compound file could not be built.";
+    if (writeError != 0) errno = writeError;
+    return built && writeError == 0;
+  });
+  if (!saved.ok) return failed(problem.empty() ? saved.message : problem);
   return {};
 }
