@@ -24,11 +24,12 @@
 
 class KBandedScrollBar : public QScrollBar {
  public:
-  // Rows of one band of a vertical bar: below the height from which the
-  // engine splits a fill.
-  static constexpr int kBandRows = 64;
-  // Columns of one band of a horizontal bar, which the engine splits sooner.
-  static constexpr int kBandColumns = 32;
+  // Rows of one band of a vertical bar: the engine hands a fill of 96 spans
+  // or more to its pool, and each row of the bar is a span.
+  static constexpr int kBandRows = 95;
+  // Columns of one band of a horizontal bar: the engine splits the style's
+  // painting of a horizontal bar from 48 columns on.
+  static constexpr int kBandColumns = 47;
 
   explicit KBandedScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
