@@ -515,11 +515,18 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   const int barStart = firstTimed->start;
   std::set<int> onsets;
   std::multiset<int> columnStarts;  // (one for each column of notes or rest)
+  // When columns of notes with a dot start: a rest read back into one of
+  // them may take that dot.
+  std::set<int> dottedStarts;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest)) {
       onsets.insert(timed.start);
       columnStarts.insert(timed.start);
+    }
+    if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (DotEighths(column->GetNote(i).code) > 0) dottedStarts.insert(timed.start);
     }
   }
   // When a column of the upper voice's notes starts (and the last such
@@ -596,13 +603,20 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which
     // starts only when the other voice is silent. The voice that is there
-    // takes the rest alone.
+    // takes the rest alone. (So it does where those rests would join a
+    // column with a dot, which may lengthen them.)
     if (!byLength && timed.kind == KColumnTime::Kind::kRest && !parts[kUpper].empty() &&
         !parts[kLower].empty()) {
       for (const int voice : {kUpper, kLower}) {
         const int other = voice == kUpper ? kLower : kUpper;
-        if (clock[voice] < timed.start && clock[other] == timed.start &&
-            GapRests(clock[voice], timed.start, onsets).empty()) {
+        if (clock[voice] >= timed.start || clock[other] != timed.start) continue;
+        const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
+        bool dotted = false;
+        for (int at = clock[voice]; const int rest : rests) {
+          dotted = dotted || dottedStarts.contains(at);
+          at += rest;
+        }
+        if (rests.empty() || dotted) {
           parts[voice].clear();
           break;
         }

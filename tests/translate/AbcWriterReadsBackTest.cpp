@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
              true},
         Tune{"TieWhoseColumnHoldsAnotherPitchThatEndsEarlier", "X:1\nM:4/4\nL:1/8\nK:C\nc6- A & A A8|]"},
         Tune{"RestAloneWhereNeitherVoiceSounds", "X:1\nM:4/4\nL:1/8\nK:C\neze z & e|]"},
+        Tune{"RestAloneOfAThirdVoiceWhereTheUpperVoicesRestsWouldJoinADottedNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\ne & eA3e & z15z|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
         Tune{"TwoVoicesInABar",
