@@ -104,13 +104,11 @@ void MakePresent(void* start, std::size_t bytes) {
 // present. Making a page present costs the system about as much as filling
 // it does the program (a large score's first open spent a quarter of its
 // time there), so the helper thread does it ahead of need: it keeps one block
-// ready, its first two pieces present, and makes present the ranges pools ask
-// for as they fill a block. The thread that takes blocks never waits for it:
-// at worst it meets pages that are not present yet, as it would without the
-// helper. A pool's pages are made present at most two pieces past its last
-// slot, and the ready block's only as far as a pool's first piece and the
-// next, so the memory in use grows by little: the last block a score's open
-// takes no longer leaves a whole block of present pages behind it unused.
+// ready, and makes present the ranges pools ask for as they fill a block that
+// was not ready. The thread that takes blocks never waits for it: at worst it
+// meets pages that are not present yet, as it would without the helper. At
+// most one block is held ready, and a pool's pages are made present at most
+// two pieces past its last slot, so the memory in use grows by little.
 class KBlockSource {
  public:
   // A new block, its pages not yet present; null when the system has no
@@ -129,14 +127,15 @@ class KBlockSource {
     return block;
   }
 
-  // Has the helper thread make the pages of a range present. Without the
-  // thread, or while it has enough such ranges in hand, the pages come as
-  // they are used, as they would anyway.
-  void MakePresentSoon(void* start, std::size_t bytes) {
+  // Has the helper thread make the pages of a range present; false when it
+  // will not. Without the thread, or while it has enough such ranges in hand,
+  // the pages come as they are used, as they would anyway.
+  bool MakePresentSoon(void* start, std::size_t bytes) {
     const std::lock_guard<std::mutex> lock(m_lock);
-    if (!StartHelper() || m_rangeCount == kMaxRanges) return;
+    if (!StartHelper() || m_rangeCount == kMaxRanges) return false;
     m_ranges[m_rangeCount++] = {start, bytes};
     m_wake.notify_one();
+    return true;
   }
 
  private:
@@ -146,9 +145,7 @@ class KBlockSource {
   };
   static constexpr int kMaxRanges = 8;
   static constexpr std::size_t kPieceBytes = KBlockPool::kPieceBytes;
-  static constexpr std::size_t kReadyBytes = KBlockPool::kReadyBytes;
-  static_assert(kReadyBytes % kPieceBytes == 0 && kReadyBytes <= kBlockBytes,
-                "a block is made ready in whole pieces");
+  static_assert(kBlockBytes % kPieceBytes == 0, "a block is made ready in whole pieces");
 
   // A block of kBlockBytes aligned to its size, its pages not yet present;
   // null when the system has no memory for it.
@@ -219,7 +216,7 @@ class KBlockSource {
         made += kPieceBytes;
       }
       lock.lock();
-      if (making == nullptr || made == kReadyBytes) {
+      if (making == nullptr || made == kBlockBytes) {
         // Only this thread fills the place, and it was empty when the block
         // was begun.
         m_wanted = false;
@@ -253,12 +250,8 @@ KBlockSource& BlockSource() {
 void KBlockPool::NewBlock(Stock& stock, bool growing) {
   KBlockSource& source = BlockSource();
   if (void* ready = growing ? source.TakeReady() : nullptr) {
-    // Its first two pieces are present: the first is open, and opening the
-    // second asks for the third, as with any piece.
     stock.next = static_cast<char*>(ready);
-    stock.blockEnd = stock.next + kBlockBytes;
-    stock.end = stock.next + kPieceBytes;
-    stock.asked = stock.next + kReadyBytes;
+    stock.end = stock.blockEnd = stock.asked = stock.next + kBlockBytes;
     return;
   }
   void* block = source.Take();
@@ -274,11 +267,12 @@ void KBlockPool::OpenPiece(Stock& stock) {
   char* const from = stock.end;
   const std::size_t left = static_cast<std::size_t>(stock.blockEnd - from);
   stock.end = from + (left < kPieceBytes ? left : kPieceBytes);
-  // A piece is asked for once: as the one after the piece opened before it.
+  // A piece is asked for once the helper took it in hand: as the one after
+  // the piece opened before it. Asking again would have the helper walk
+  // pages it has made present; a piece it refused is asked for again.
   char* const until = from + (left < 2 * kPieceBytes ? left : 2 * kPieceBytes);
   char* const start = stock.asked > from ? stock.asked : from;
-  if (until > start) {
-    BlockSource().MakePresentSoon(start, static_cast<std::size_t>(until - start));
+  if (until > start && BlockSource().MakePresentSoon(start, static_cast<std::size_t>(until - start))) {
     stock.asked = until;
   }
 }

@@ -9,9 +9,9 @@
 // when the program ends. A thread of the pools makes pages present ahead of
 // need, so that the thread filling a pool seldom waits for the system to
 // make a page present (each costs about as much as filling it): it keeps one
-// block ready with its first two pieces present, which a pool that fills a
-// block takes next, and it makes present a pool's block piece by piece just
-// ahead of the slots taken. A pool's first
+// block ready with all its pages present, which a pool that fills a block
+// takes next, and it makes present a pool's block piece by piece just ahead
+// of the slots taken, where no ready block was at hand. A pool's first
 // stretch of its first block gets its pages as they are used, and only the
 // pieces a pool reaches ever get pages: most pools hold far less than a
 // block.
@@ -53,9 +53,6 @@ class KBlockPool {
   // used, and bytes of a piece made present ahead (exposed for tests).
   static constexpr std::size_t kFirstStretchBytes = std::size_t{128} << 10;
   static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
-  // Bytes at the start of a ready block whose pages are present when a pool
-  // takes it: one piece to fill and the next.
-  static constexpr std::size_t kReadyBytes = 2 * kPieceBytes;
 
  private:
   struct FreeSlot {
