@@ -127,14 +127,15 @@ class KBlockSource {
     return block;
   }
 
-  // Has the helper thread make the pages of a range present. Without the
-  // thread, or while it has enough such ranges in hand, the pages come as
-  // they are used, as they would anyway.
-  void MakePresentSoon(void* start, std::size_t bytes) {
+  // Has the helper thread make the pages of a range present; false when it
+  // will not. Without the thread, or while it has enough such ranges in hand,
+  // the pages come as they are used, as they would anyway.
+  bool MakePresentSoon(void* start, std::size_t bytes) {
     const std::lock_guard<std::mutex> lock(m_lock);
-    if (!StartHelper() || m_rangeCount == kMaxRanges) return;
+    if (!StartHelper() || m_rangeCount == kMaxRanges) return false;
     m_ranges[m_rangeCount++] = {start, bytes};
     m_wake.notify_one();
+    return true;
   }
 
  private:
@@ -250,7 +251,7 @@ void KBlockPool::NewBlock(Stock& stock, bool growing) {
   KBlockSource& source = BlockSource();
   if (void* ready = growing ? source.TakeReady() : nullptr) {
     stock.next = static_cast<char*>(ready);
-    stock.end = stock.blockEnd = stock.next + kBlockBytes;
+    stock.end = stock.blockEnd = stock.asked = stock.next + kBlockBytes;
     return;
   }
   void* block = source.Take();
@@ -259,14 +260,21 @@ void KBlockPool::NewBlock(Stock& stock, bool growing) {
   stock.blockEnd = stock.next + kBlockBytes;
   // A growing pool's first piece is asked for at once; a first block's
   // first stretch gets its pages as they are used.
-  stock.end = growing ? stock.next : stock.next + kFirstStretchBytes;
+  stock.end = stock.asked = growing ? stock.next : stock.next + kFirstStretchBytes;
 }
 
 void KBlockPool::OpenPiece(Stock& stock) {
   char* const from = stock.end;
   const std::size_t left = static_cast<std::size_t>(stock.blockEnd - from);
   stock.end = from + (left < kPieceBytes ? left : kPieceBytes);
-  BlockSource().MakePresentSoon(from, left < 2 * kPieceBytes ? left : 2 * kPieceBytes);
+  // A piece is asked for once the helper took it in hand: as the one after
+  // the piece opened before it. Asking again would have the helper walk
+  // pages it has made present; a piece it refused is asked for again.
+  char* const until = from + (left < 2 * kPieceBytes ? left : 2 * kPieceBytes);
+  char* const start = stock.asked > from ? stock.asked : from;
+  if (until > start && BlockSource().MakePresentSoon(start, static_cast<std::size_t>(until - start))) {
+    stock.asked = until;
+  }
 }
 
 namespace {

@@ -60,18 +60,20 @@ class KBlockPool {
   };
   // Freed slots and the unused rest of the newest block: slots are cut from
   // next up to end, which stops short of blockEnd while the block's later
-  // pieces are not yet asked for.
+  // pieces are not yet asked for. The block's pages up to asked are present
+  // or asked for already.
   struct Stock {
     FreeSlot* free = nullptr;
     char* next = nullptr;
     char* end = nullptr;
     char* blockEnd = nullptr;
+    char* asked = nullptr;
   };
   // A new block of kBlockBytes for the stock. growing: this pool has filled
   // a block before, and takes the ready block if there is one.
   static void NewBlock(Stock& stock, bool growing);
-  // Lets slots be cut from the stock's next piece, and asks for it and the
-  // one after it to be made present.
+  // Lets slots be cut from the stock's next piece, and asks for whatever of
+  // it and the one after it was not asked for yet to be made present.
   static void OpenPiece(Stock& stock);
   void* Take(Stock& stock);
   // Allocate when the calling thread does not own the pool yet or has no
