@@ -470,6 +470,10 @@ class KListLine : public KLineObj {
   void SetDefaultSpaces();
   // The decoded (beats, ticks) of a time-signature column.
   static void DecodeTimeSignature(const KChord& column, int& beats, int& beatTicks);
+  // The start of GetTimeSignatureAt: the line's own time where no column can
+  // say otherwise (an override, the whole line, a chord or rhythm line); true
+  // when that is the answer.
+  bool AnswersWithoutColumns(int column, int& beats, int& beatTicks, int raw) const;
   // The rest of GetTimeSignatureAt once the time-signature column in force
   // (null when there is none) and its node are found.
   void TakeTimeSignature(int column, int& beats, int& beatTicks, const KChord* found, POSITION foundNode);

@@ -82,15 +82,20 @@ int KListLine::GetKeySignatureAt(int column) const {
   return key < 16 ? key : 0;
 }
 
-void KListLine::GetTimeSignatureAt(int column, int& beats, int& beatTicks, int raw) {
+bool KListLine::AnswersWithoutColumns(int column, int& beats, int& beatTicks, int raw) const {
   beats = m_overrideBeats;
   beatTicks = m_overrideBeatTicks;
   const int family = GetFamily();
   if (m_overrideBeats > 0 || column == kWholeLineColumn || family == kFamilyChord ||
       family == kFamilyRhythm) {
     if (raw == 0) beats = Magnitude(m_overrideBeats);
-    return;
+    return true;
   }
+  return false;
+}
+
+void KListLine::GetTimeSignatureAt(int column, int& beats, int& beatTicks, int raw) {
+  if (AnswersWithoutColumns(column, beats, beatTicks, raw)) return;
 
   POSITION foundNode = nullptr;
   const KChord* found = nullptr;
@@ -118,14 +123,7 @@ std::vector<POSITION> KListLine::GetTimeSignatureNodes() const {
 
 void KListLine::GetTimeSignatureAt(int column, int& beats, int& beatTicks, int raw,
                                    std::span<const POSITION> signatures) {
-  beats = m_overrideBeats;
-  beatTicks = m_overrideBeatTicks;
-  const int family = GetFamily();
-  if (m_overrideBeats > 0 || column == kWholeLineColumn || family == kFamilyChord ||
-      family == kFamilyRhythm) {
-    if (raw == 0) beats = Magnitude(m_overrideBeats);
-    return;
-  }
+  if (AnswersWithoutColumns(column, beats, beatTicks, raw)) return;
 
   // The walk from the line's tail stops at the last time-signature column in
   // list order that stands at or before the column: the last such node.

@@ -494,12 +494,7 @@ void KQtImageDC::DeviceText(int x, int y, UINT options, const CRect* rect, std::
     coverage.fill(0);
     {
       QPainter painter(&coverage);
-      painter.setRenderHint(QPainter::TextAntialiasing, smooth);
-      painter.setRenderHint(QPainter::Antialiasing, smooth);
-      QFont drawn = font;
-      if (!smooth) drawn.setStyleStrategy(QFont::NoAntialias);
-      painter.setFont(drawn);
-      painter.setPen(QColor(0, 0, 0, 255));
+      SetUpCoveragePainter(painter, font, smooth);
       const QPointF baseline(x - area.left, y + ascent - area.top);
       if (dx == nullptr) {
         painter.drawText(baseline, string);

@@ -53,18 +53,22 @@ KTextCoverage WorkOut(bool smooth, const QString& string, const QFont& font, con
   out.coverage.fill(0);
   {
     QPainter painter(&out.coverage);
-    painter.setRenderHint(QPainter::TextAntialiasing, smooth);
-    painter.setRenderHint(QPainter::Antialiasing, smooth);
-    QFont drawn = font;
-    if (!smooth) drawn.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(drawn);
-    painter.setPen(QColor(0, 0, 0, 255));
+    SetUpCoveragePainter(painter, font, smooth);
     painter.drawText(QPointF(out.margin, out.margin + out.ascent), string);
   }
   return out;
 }
 
 }  // namespace
+
+void SetUpCoveragePainter(QPainter& painter, const QFont& font, bool smooth) {
+  painter.setRenderHint(QPainter::TextAntialiasing, smooth);
+  painter.setRenderHint(QPainter::Antialiasing, smooth);
+  QFont drawn = font;
+  if (!smooth) drawn.setStyleStrategy(QFont::NoAntialias);
+  painter.setFont(drawn);
+  painter.setPen(QColor(0, 0, 0, 255));
+}
 
 const KTextCoverage* CachedTextCoverage(const LOGFONT& font, bool smooth, std::string_view text) {
   // A text too large to keep is kept as such (without its coverage), so

@@ -13,7 +13,9 @@
 // pixels wherever it stands. The store is per thread and bounded; a text too
 // large for it is worked out each time.
 
+#include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <string_view>
 
 #include "platform/GdiObjects.h"
@@ -25,6 +27,11 @@ struct KTextCoverage {
   int margin = 0;      // the room on each side of the cell (a cell's height)
   QImage coverage;     // 8-bit alpha: (width + 2 margin) x (cellHeight + 2 margin)
 };
+
+// Sets a painter on an 8-bit alpha image up to draw text coverage: full
+// alpha in the font, antialiased when `smooth` (else the font drawn without
+// antialiasing).
+void SetUpCoveragePainter(QPainter& painter, const QFont& font, bool smooth);
 
 // The text's coverage in the font, antialiased when `smooth`; null when the
 // text is too large to keep (draw it by itself then).
