@@ -12,7 +12,6 @@
 #include <new>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "platform/Cp1252.h"
 
@@ -53,17 +52,6 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
 }
 
 WriteResult Failure(const char* what, int error) { return WriteResult{false, Describe(what, error)}; }
-
-// Closes a descriptor on a thread of its own, so that the caller does not
-// wait for what the close sets off; at once when no thread can be started.
-void CloseLater(int fd) {
-  if (fd < 0) return;
-  try {
-    std::thread([fd] { ::close(fd); }).detach();
-  } catch (const std::system_error&) {
-    ::close(fd);
-  }
-}
 
 // Removes the temporary files of earlier replacements of the target that
 // never finished (their process was killed midway): the names TemporaryName
@@ -254,12 +242,6 @@ WriteResult ReplaceFileWith(const std::filesystem::path& target, const std::func
   }
   if (::fsync(fd.Get()) != 0) return fail("The file could not be flushed to the disk");
   if (!fd.Close()) return fail("The file could not be written");
-  // The rename takes the old file's last name, and a file system that gives
-  // a dropped file's blocks back to the disk at once (ext4 mounted with
-  // discard waits for the device) would hold the save until it has. Held
-  // open, the old file is dropped only when this descriptor is closed, which
-  // happens after the save, on a thread of its own.
-  OpenFile oldFile(hadOld ? ::open(destination.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
   if (::rename(temporary.c_str(), destination.c_str()) != 0) return fail("The file could not be replaced");
   RemoveStaleTemporaries(destination);
 
@@ -268,7 +250,6 @@ WriteResult ReplaceFileWith(const std::filesystem::path& target, const std::func
   const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
   OpenFile dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
-  CloseLater(oldFile.Release());
   return WriteResult{true, {}};
 }
 
