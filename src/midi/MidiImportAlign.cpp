@@ -1,6 +1,7 @@
 #include "midi/MidiImportAlign.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +23,10 @@ bool AlignColumns(const std::vector<std::vector<BuiltColumn>*>& lines, int first
   // and each once, are the score's columns in order.
   std::vector<std::vector<TimeKey>> keys(lines.size());
   std::vector<TimeKey> places;
+  // A line's places come in time order as a rule: each line's run is merged
+  // into those before it instead of sorting them all again (a long import
+  // has hundreds of thousands).
+  bool merged = true;
   for (size_t l = 0; l < lines.size(); ++l) {
     const std::vector<BuiltColumn>& columns = *lines[l];
     keys[l].reserve(columns.size());
@@ -35,9 +40,15 @@ bool AlignColumns(const std::vector<std::vector<BuiltColumn>*>& lines, int first
       lastKind = kind;
       keys[l].emplace_back(c.tick, kind, order);
     }
+    const auto before = static_cast<std::ptrdiff_t>(places.size());
     places.insert(places.end(), keys[l].begin(), keys[l].end());
+    if (merged && std::is_sorted(places.begin() + before, places.end())) {
+      std::inplace_merge(places.begin(), places.begin() + before, places.end());
+    } else {
+      merged = false;
+    }
   }
-  std::sort(places.begin(), places.end());
+  if (!merged) std::sort(places.begin(), places.end());
   places.erase(std::unique(places.begin(), places.end()), places.end());
   const auto indexOf = [&places](const TimeKey& key) {
     return static_cast<size_t>(std::lower_bound(places.begin(), places.end(), key) - places.begin());
