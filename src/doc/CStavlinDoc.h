@@ -256,6 +256,9 @@ class CStavlinDoc : public CObject, public KScoreSettingsSink, public KLineSourc
   // same slot of the next group of the same shape, or from the note line
   // before the group (4/4 when none is known). FALSE when there is no group.
   BOOL SetGroupStartTimeSignature(int id);
+  // The same for a group whose next group of the same shape is known (null
+  // when there is none), as for a group just added at the end of the list.
+  void SetGroupStartTimeSignature(KLineGroup& group, const KLineGroup* match);
   // Lays every group out over the view's display lines.
   void LayoutLineGroups(std::span<const DisplayLine> displayLines, int sizeIndex, int noteLinesOnly);
 

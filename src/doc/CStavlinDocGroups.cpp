@@ -145,7 +145,11 @@ BOOL CStavlinDoc::SetGroupStartTimeSignature(int id) {
     }
   }
   if (group == nullptr) return FALSE;
+  SetGroupStartTimeSignature(*group, match);
+  return TRUE;
+}
 
+void CStavlinDoc::SetGroupStartTimeSignature(KLineGroup& group, const KLineGroup* match) {
   const auto lineOf = [this](const KLineGroup& g, int slot) -> KListLine* {
     KLineObj* line = GetLineAt(g.GetSlotLineRef(slot));
     return line != nullptr ? line->AsListLine() : nullptr;
@@ -154,7 +158,7 @@ BOOL CStavlinDoc::SetGroupStartTimeSignature(int id) {
   if (match == nullptr) {
     // The signature at the end of the note line before the group.
     KLineObj* before = nullptr;
-    POSITION pos = group->GetSlotLineRef(0);
+    POSITION pos = group.GetSlotLineRef(0);
     if (pos != nullptr) GetPrevLine(pos);
     while (pos != nullptr && before == nullptr) {
       KLineObj* line = GetPrevLine(pos);
@@ -163,21 +167,20 @@ BOOL CStavlinDoc::SetGroupStartTimeSignature(int id) {
     int beats = 0;
     int beatTicks = 0;
     EndTimeSignature(before, beats, beatTicks);
-    for (int i = 0; i < group->GetSlotCount(); ++i) {
-      if (!IsNoteType(group->GetSlotType(i))) continue;
-      if (KListLine* line = lineOf(*group, i)) line->SetTimeSignature(beats, beatTicks, 1);
+    for (int i = 0; i < group.GetSlotCount(); ++i) {
+      if (!IsNoteType(group.GetSlotType(i))) continue;
+      if (KListLine* line = lineOf(group, i)) line->SetTimeSignature(beats, beatTicks, 1);
     }
-    return TRUE;
+    return;
   }
 
-  for (int i = 0; i < group->GetSlotCount(); ++i) {
-    if (!IsNoteType(group->GetSlotType(i))) continue;
+  for (int i = 0; i < group.GetSlotCount(); ++i) {
+    if (!IsNoteType(group.GetSlotType(i))) continue;
     int beats = 0;
     int beatTicks = 0;
     EndTimeSignature(lineOf(*match, i), beats, beatTicks);
-    if (KListLine* line = lineOf(*group, i)) line->SetTimeSignature(beats, beatTicks, 1);
+    if (KListLine* line = lineOf(group, i)) line->SetTimeSignature(beats, beatTicks, 1);
   }
-  return TRUE;
 }
 
 void CStavlinDoc::LayoutLineGroups(std::span<const DisplayLine> displayLines, int sizeIndex,

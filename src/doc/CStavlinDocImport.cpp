@@ -10,6 +10,7 @@
 // system is followed by an empty text line.
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -203,6 +204,14 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
 
   bool stopped = false;
   bool carried = false;
+  // Each system's group takes a new id: the first is asked of the score, the
+  // next ones follow it (the largest id so far, plus one, as a new id is),
+  // without walking every group made so far for each system.
+  int nextGroupId = -1;
+  // A score that numbers a group with the largest id gives the lowest free
+  // one instead: then every system asks. (Asked once: no group made here
+  // takes the largest id and then another after it.)
+  const bool largestIdTaken = tracks > 1 && FindLineGroup(INT_MAX) != nullptr;
   for (;;) {
     const bool anyLeft = std::any_of(records.begin(), records.end(), [](const ImportedLineRecord& r) {
       return !r.line->GetObjList()->IsEmpty();
@@ -320,13 +329,15 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
     AddTailLine(new KStrLine(" ", 0));
 
     if (tracks > 1) {
-      const int id = GetNewLineGroupId();
+      const int id = nextGroupId >= 0 ? nextGroupId : GetNewLineGroupId();
       auto* group = new KLineGroup(id, positions, types, largestKey);
       for (size_t t = 0; t < tracks; ++t) made[t]->SetGroup(id, group);
       group->BindLines(*this);
       group->EqualizeKeySignatures(*this);
       AddLineGroup(group);
-      SetGroupStartTimeSignature(id);
+      nextGroupId = id < INT_MAX && !largestIdTaken ? id + 1 : -1;
+      // The group has an id of its own and stands last: no group follows it.
+      SetGroupStartTimeSignature(*group, nullptr);
     }
     largestKey = *std::max_element(keys.begin(), keys.end());
     if (progress.Step()) {

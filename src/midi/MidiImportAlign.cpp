@@ -1,6 +1,7 @@
 #include "midi/MidiImportAlign.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +23,10 @@ bool AlignColumns(const std::vector<std::vector<BuiltColumn>*>& lines, int first
   // and each once, are the score's columns in order.
   std::vector<std::vector<TimeKey>> keys(lines.size());
   std::vector<TimeKey> places;
+  // A line's places come in time order as a rule: each line's run is merged
+  // into those before it instead of sorting them all again (a long import
+  // has hundreds of thousands).
+  bool merged = true;
   for (size_t l = 0; l < lines.size(); ++l) {
     const std::vector<BuiltColumn>& columns = *lines[l];
     keys[l].reserve(columns.size());
@@ -35,12 +40,32 @@ bool AlignColumns(const std::vector<std::vector<BuiltColumn>*>& lines, int first
       lastKind = kind;
       keys[l].emplace_back(c.tick, kind, order);
     }
+    const auto before = static_cast<std::ptrdiff_t>(places.size());
     places.insert(places.end(), keys[l].begin(), keys[l].end());
+    if (merged && std::is_sorted(places.begin() + before, places.end())) {
+      std::inplace_merge(places.begin(), places.begin() + before, places.end());
+    } else {
+      merged = false;
+    }
   }
-  std::sort(places.begin(), places.end());
+  if (!merged) std::sort(places.begin(), places.end());
   places.erase(std::unique(places.begin(), places.end()), places.end());
-  const auto indexOf = [&places](const TimeKey& key) {
-    return static_cast<size_t>(std::lower_bound(places.begin(), places.end(), key) - places.begin());
+  // The place of each of a line's columns: found walking along the places
+  // when the line's columns come in time order, else looked up one by one.
+  // Every column's key is among the places.
+  const auto placesOf = [&places](const std::vector<TimeKey>& line) {
+    std::vector<size_t> at(line.size());
+    const bool inOrder = std::is_sorted(line.begin(), line.end());
+    size_t place = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (inOrder) {
+        while (places[place] < line[i]) ++place;
+        at[i] = place;
+      } else {
+        at[i] = static_cast<size_t>(std::lower_bound(places.begin(), places.end(), line[i]) - places.begin());
+      }
+    }
+    return at;
   };
   if (progress && !progress(1, 3)) return false;
 
@@ -49,9 +74,10 @@ bool AlignColumns(const std::vector<std::vector<BuiltColumn>*>& lines, int first
   std::vector<int> extraAfter(places.size(), 0);
   if (spaceOut.on && lines.size() == 1) {
     const std::vector<BuiltColumn>& columns = *lines.front();
+    const std::vector<size_t> at = placesOf(keys.front());
     for (size_t i = 0; i < columns.size(); ++i) {
       const BuiltColumn& c = columns[i];
-      const size_t place = indexOf(keys.front()[i]);
+      const size_t place = at[i];
       if (c.kind == ColumnKind::kBar) {
         extraBefore[place] += spaceOut.beforeBar;
         extraAfter[place] += spaceOut.afterBar;
@@ -72,7 +98,8 @@ bool AlignColumns(const std::vector<std::vector<BuiltColumn>*>& lines, int first
   if (progress && !progress(2, 3)) return false;
   for (size_t l = 0; l < lines.size(); ++l) {
     std::vector<BuiltColumn>& columns = *lines[l];
-    for (size_t i = 0; i < columns.size(); ++i) columns[i].column->SetPos(positions[indexOf(keys[l][i])]);
+    const std::vector<size_t> at = placesOf(keys[l]);
+    for (size_t i = 0; i < columns.size(); ++i) columns[i].column->SetPos(positions[at[i]]);
   }
   return true;
 }

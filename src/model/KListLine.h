@@ -377,6 +377,11 @@ class KListLine : public KLineObj {
   // one after the last closing bar line that fits, or a start repeat's own
   // (flags 1 too wide, 2 ends with a bar).
   int GetWrapFlags(int& flags);
+  // Whether a bar line at the column, or at any column after it, could stay
+  // on the line at a break as GetWrapFlags fits bars. Once none could, the
+  // break found in a line's columns before it is the break of every longer
+  // line that starts with the same columns.
+  bool WrapBarFitsFrom(int column) const;
   // How many leading columns fit the width, up to and including the last
   // closing bar line that fits (before a start repeat), or -1 (flags 0x80
   // the line opens with a bar, 0x200 content follows).

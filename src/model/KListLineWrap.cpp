@@ -36,13 +36,18 @@ const KChord* BarAt(const CObList& list, POSITION node) {
   return chord != nullptr && chord->IsBarColumn() ? chord : nullptr;
 }
 
+// The width before a line's first column, as the wrap measures it: the clef
+// and the key signature's accidentals.
+long long WrapLead(int key) {
+  return KListLine::kClefWidth + (key != 0 ? KListLine::kAccidentalWidth[0] * (key / 2 + 1) : 0);
+}
+
 }  // namespace
 
 int KListLine::GetWrapFlags(int& flags) {
   flags = 0;
   if (m_staffLength <= 1 || m_objects.IsEmpty()) return 0;
-  const int key = m_key >= 0 && m_key <= kMaxKey ? m_key : 0;
-  const long long lead = kClefWidth + (key != 0 ? kAccidentalWidth[0] * (key / 2 + 1) : 0);
+  const long long lead = WrapLead(m_key >= 0 && m_key <= kMaxKey ? m_key : 0);
   auto xOf = [lead](int column) {
     return lead + static_cast<long long>(kColumnWidth) * column + kHalfColumn;
   };
@@ -77,6 +82,14 @@ int KListLine::GetWrapFlags(int& flags) {
   }
   if (xOf(lastColumn) >= m_staffLength) flags |= 1;
   return lastColumn;
+}
+
+bool KListLine::WrapBarFitsFrom(int column) const {
+  // The two tests of GetWrapFlags, each for the nearest column: a start
+  // repeat's middle within the staff, a closing bar's whole column.
+  const long long lead = WrapLead(m_key >= 0 && m_key <= kMaxKey ? m_key : 0);
+  return lead + static_cast<long long>(kColumnWidth) * column + kHalfColumn < m_staffLength ||
+         lead + GetIndent() + static_cast<long long>(kColumnWidth) * (column + 1LL) <= m_staffLength;
 }
 
 int KListLine::FindWrapColumn(int width, int& flags) {

@@ -181,6 +181,48 @@ TEST_F(DocListGroups, GroupStartTimeSignatureComesFromTheNextMatchOrTheLineBefor
   EXPECT_FALSE(empty.SetGroupStartTimeSignature(1));
 }
 
+// An import's systems of two staves each get a group with a new id, as a
+// new group is numbered: one past the largest id of the score, or the
+// lowest free id when a group of the score holds the largest int.
+TEST_F(DocListGroups, ImportedSystemsNumberTheirGroupsAsNewGroupsAre) {
+  struct Case {
+    const char* name;
+    std::vector<int> ids;    // the score's groups before the import
+    std::vector<int> first;  // the ids of the first systems' groups
+  };
+  const Case cases[] = {
+      {"no group yet", {}, {0, 1, 2}},
+      {"after the largest", {4, 1}, {5, 6, 7}},
+      {"the lowest free after the largest int", {INT_MAX, 0, 2}, {1, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CStavlinDoc doc;
+    for (int id : c.ids) doc.AddLineGroup(Group(id, {0}));
+    // Two staves of twelve bars of a quarter note each.
+    std::vector<CStavlinDoc::ImportedLineRecord> records;
+    for (int kind : {0, 1}) {
+      auto* line = new KStaffLine(kind, 0, 0);
+      for (int bar = 0; bar < 12; ++bar) {
+        line->GetObjList()->AddTail(new KChord(2 * bar, 18, 8, 0));
+        line->GetObjList()->AddTail(new KChord(2 * bar + 1, 18, 21, 0));
+      }
+      line->UpdateTimeSigCache();
+      records.push_back({line, kind});
+    }
+    ASSERT_TRUE(doc.BuildImportedLines(records, 8, 2000, nullptr));
+    std::vector<int> made;
+    int index = 0;
+    for (POSITION pos = doc.lineGroups.GetHeadPosition(); pos != nullptr; ++index) {
+      const auto* group = static_cast<const KLineGroup*>(doc.lineGroups.GetNext(pos));
+      if (index >= static_cast<int>(c.ids.size())) made.push_back(group->GetId());
+    }
+    ASSERT_GE(made.size(), c.first.size());
+    made.resize(c.first.size());
+    EXPECT_EQ(made, c.first);
+  }
+}
+
 TEST_F(DocListGroups, LayoutReachesEveryGroup) {
   CStavlinDoc doc;
   const POSITION a = doc.AddTailLine(new KDocTestLine(5, 0, "a"));

@@ -1,6 +1,7 @@
 // Wrap points: where a note line of fixed staff length breaks at a bar.
 
 #include <string>
+#include <vector>
 
 #include "NoteLineTestSupport.h"
 
@@ -57,6 +58,40 @@ INSTANTIATE_TEST_SUITE_P(
         WrapFlagsCase{"NoBarsShort", "0=9@18 5=9@18", 300, 0, 0, -1},
         WrapFlagsCase{"StaffLengthOne", kTwoBars, 1, 0, 0, -1},
         WrapFlagsCase{"EmptyLine", "", 400, 0, 0, -1}));
+
+// A bar line at a column, or any after it, could stay on the line exactly
+// when GetWrapFlags keeps a closing bar or a start repeat there or further on:
+// the wrap stops taking in carried columns on that answer.
+TEST_F(LineTest, WrapBarFitsFromAgreesWithTheBarsTheBreakKeeps) {
+  constexpr int kColumns = 30;
+  for (const int key : {0, 4}) {
+    for (int staffLength = 150; staffLength <= 420; staffLength += 7) {
+      // keeps[c]: a bar of either kind at column c is kept by the break.
+      std::vector<bool> keeps(kColumns + 1, false);
+      for (const int bar : {22, 24}) {
+        for (int c = 1; c <= kColumns; ++c) {
+          std::unique_ptr<EditLine> line =
+              MakeNoteLine(kTreble, "0=9@18 " + std::to_string(c) + "=" + std::to_string(bar) + "@1/44 " +
+                                        std::to_string(c + 1) + "=9@18");
+          line->SetStaffLength(staffLength);
+          line->SetKeySignature(key, 0, 0);
+          int flags = -1;
+          line->GetWrapFlags(flags);
+          if (flags == 0) keeps[static_cast<size_t>(c)] = true;
+        }
+      }
+      std::unique_ptr<EditLine> line = MakeNoteLine(kTreble, "0=9@18");
+      line->SetStaffLength(staffLength);
+      line->SetKeySignature(key, 0, 0);
+      bool keptFrom = false;  // a bar at c or after it is kept
+      for (int c = kColumns; c >= 1; --c) {
+        keptFrom = keptFrom || keeps[static_cast<size_t>(c)];
+        EXPECT_EQ(line->WrapBarFitsFrom(c), keptFrom)
+            << "key " << key << ", staff " << staffLength << ", column " << c;
+      }
+    }
+  }
+}
 
 struct WrapColumnCase {
   const char* name;

@@ -393,6 +393,40 @@ INSTANTIATE_TEST_SUITE_P(Cascade, WrapCascadeTest,
                                            CascadeCase{"groups of a staff and its tablature", true}),
                          [](const auto& info) { return CaseName(info.param.name); });
 
+// Bars carried down past lines that hold bars of their own break as the
+// same bars on one line would: every line takes as many as fit. Bars of one
+// note each close every second column, so the carried columns a line takes
+// in first end with a bar line that does not fit, and the break is found
+// without taking in the rest of what is carried.
+TEST_F(WrapMusicTest, BarsCarriedPastLinesOfTheirOwnFillEveryLineAsFarAsABarFits) {
+  constexpr int kLines = 8;
+  constexpr int kBarsALine = 12;
+  for (int l = 0; l < kLines; ++l) {
+    auto* staff = new KStaffLine(0, 0, 0);
+    for (int b = 0; b < kBarsALine; ++b) {
+      staff->GetObjList()->AddTail(new KChord(2 * b, 10 + (l * kBarsALine + b) % 12, kQuarter, 0));
+      staff->GetObjList()->AddTail(new KChord(2 * b + 1, 1, kBar, 0));
+    }
+    staff->UpdateTimeSigCache();
+    staff->SetStaffLength(2000);
+    Add(staff);
+  }
+  Layout(0, 0);
+  const std::vector<int> notes = NoteOrder(doc, 0);
+  // 34 for the clef and 18 a column: the bar line of column 11 is the last
+  // whose column ends within 258 pixels, so six bars a line.
+  for (POSITION pos = doc.GetFirstLinePosition(); pos != nullptr;) doc.GetNextLine(pos)->SetStaffLength(258);
+  WrapAll();
+  EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_EQ(NoteOrder(doc, 0), notes);
+  ASSERT_EQ(view->GetDisplayLineCount(), kLines * kBarsALine / 6);
+  for (int d = 0; d < view->GetDisplayLineCount(); ++d) {
+    KListLine* line = List(d);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetObjCount(), 12) << "line " << d;
+  }
+}
+
 // In a group, the words of its lyrics line and the symbols of its rhythm
 // line stand under their bars: they go with the bars to the new group.
 TEST_F(WrapMusicTest, LyricsAndRhythmSymbolsMoveWithTheirBars) {

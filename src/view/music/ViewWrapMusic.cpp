@@ -770,9 +770,22 @@ class WrapRun {
       while (taken >= 0 && (!measured || room >= 0)) takeMore();
       if (!measured) continue;
       if (room < 0) {
+        // More of the carry can move the break only while no bar fits, the
+        // break falls at the unit's end, or the bar the widest line ends
+        // with (passed over as its end) could stay on it: bars further on
+        // fit still less. Once none of these holds, the break is settled
+        // without taking in the rest of the carry, which a long carry
+        // would otherwise pass through every line below.
+        const auto unsettled = [&](int flags, int cut) {
+          if ((flags & 1) != 0 || cut <= 0 || cut >= UnitLength(upper)) return true;
+          if ((flags & 2) == 0) return false;
+          const CObList& objects = *widest->GetObjList();
+          return objects.IsEmpty() ||
+                 widest->WrapBarFitsFrom(static_cast<const KPosObj*>(objects.GetTail())->GetPos());
+        };
         int flags = 0;
         int cut = widest->GetWrapFlags(flags);
-        while (taken >= 0 && ((flags & 3) != 0 || cut <= 0 || cut >= UnitLength(upper))) {
+        while (taken >= 0 && unsettled(flags, cut)) {
           takeMore();
           cut = widest->GetWrapFlags(flags);
         }
