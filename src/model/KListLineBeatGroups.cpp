@@ -43,6 +43,9 @@ int KListLine::RegroupBeamsByBeat(int firstColumn, int lastColumn, int mode, int
   }
   m_changed = 1;
 
+  // The time-signature columns, found once: a flagged column's beat is asked
+  // of them, not of a walk over the whole line for each column.
+  const std::vector<POSITION> signatures = GetTimeSignatureNodes();
   for (int voice = 0; voice < 2; ++voice) {
     std::vector<POSITION> run;
     auto close = [&]() {
@@ -72,7 +75,7 @@ int KListLine::RegroupBeamsByBeat(int firstColumn, int lastColumn, int mode, int
       }
       int beats = 0;
       int beatTicks = 0;
-      GetTimeSignatureAt(c.pos, beats, beatTicks, 0);
+      GetTimeSignatureAt(c.pos, beats, beatTicks, 0, signatures);
       if (beats <= 0 || beatTicks <= 0) {
         beats = kDefaultBeats;
         beatTicks = kDefaultBeatTicks;
