@@ -48,7 +48,10 @@
 // nothing stale; the caret's blink may count a few). To profile the keys
 // alone: STAVLIN_PERF_FIFO=<fifo> with
 // `perf record -D -1 --control=fifo:<fifo> ...`: the program switches the
-// recording on around the timed keys only.
+// recording on around the timed keys only. Under `valgrind --tool=callgrind`
+// each run writes the counts of its timed keys alone (one file a run).
+// STAVLIN_BENCH_ROUNDS=<n> runs the 10- and 100-page benchmarks n times in
+// turn, so that the drift of a loaded machine falls on both sizes alike.
 //
 // Target: under 1.5 ms of CPU per key, the same at 10 and at 100 pages.
 
@@ -90,6 +93,11 @@
 #include "view/CStavlinView.h"
 #include "view/qt/KViewWidget.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define STAVLIN_BENCH_CALLGRIND 1
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -103,8 +111,16 @@ constexpr int kUndoSteps = 20;  // the undo ring's default depth
 constexpr auto kKeyTimeout = std::chrono::seconds(10);
 constexpr int kIdleMs = 1000;  // how long the idle share is measured
 
-// Switches a waiting `perf record --control=fifo:...` on and off.
+// Switches a waiting `perf record --control=fifo:...` on and off; under
+// callgrind, starts its counts afresh and writes them out.
 void PerfRecording(bool on) {
+#ifdef STAVLIN_BENCH_CALLGRIND
+  if (on) {
+    CALLGRIND_ZERO_STATS;
+  } else {
+    CALLGRIND_DUMP_STATS;
+  }
+#endif
   static const char* fifo = std::getenv("STAVLIN_PERF_FIFO");
   if (fifo == nullptr) return;
   if (std::FILE* control = std::fopen(fifo, "w")) {
@@ -643,14 +659,18 @@ void Register() {
   } kinds[] = {{kText, 60},         {kStaff, 80},        {kTab, 40},       {kMarks, 30},  {kArrows, 60},
                {kHomeEnd, 40},      {kPages, 40},        {kEnds, 20},      {kDelete, 40}, {kSelect, 60},
                {kUndo, kUndoSteps}, {kRedo, kUndoSteps}, {kShiftAlone, 60}};
-  for (int pages : {10, 100}) {
-    for (const auto& kind : kinds) {
-      const std::string name =
-          std::string("BM_WindowKey/") + KindName(kind.what) + "/pages:" + std::to_string(pages);
-      benchmark::RegisterBenchmark(name.c_str(), BM_WindowKey, kind.what, pages)
-          ->Iterations(kind.keys)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond);
+  const char* roundsText = std::getenv("STAVLIN_BENCH_ROUNDS");
+  const int rounds = std::clamp(roundsText != nullptr ? std::atoi(roundsText) : 1, 1, 100);
+  for (int round = 0; round < rounds; ++round) {
+    for (int pages : {10, 100}) {
+      for (const auto& kind : kinds) {
+        const std::string name =
+            std::string("BM_WindowKey/") + KindName(kind.what) + "/pages:" + std::to_string(pages);
+        benchmark::RegisterBenchmark(name.c_str(), BM_WindowKey, kind.what, pages)
+            ->Iterations(kind.keys)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
 }

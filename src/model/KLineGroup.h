@@ -229,8 +229,12 @@ class KLineGroup : public CObject {
   // noteLinesOnly, the group's extent runs from its first to its last note line.
   // stringStep is the tablature string spacing of the size.
   void Layout(const KShownLines& shown, int sizeIndex, int noteLinesOnly, int stringStep);
-  // The same for one group: searches the table for the group's lines.
-  void Layout(std::span<const DisplayLine> lines, int sizeIndex, int noteLinesOnly, int stringStep);
+  // The same for one group: searches the table for the group's lines,
+  // outward from entry `near` (where the group is known to stand, so that a
+  // long table is not searched from its start); of two entries that show a
+  // line the nearer counts, and from entry 0 the first.
+  void Layout(std::span<const DisplayLine> lines, int sizeIndex, int noteLinesOnly, int stringStep,
+              std::size_t near = 0);
   // The update hint that covers the run of the group's note lines around
   // display line d: value + (last + first x 99 + 400000) x 1000, or the hint of
   // display line d alone, (5 x d + 50000) x 2000. A hint that its form cannot

@@ -67,12 +67,19 @@ const DisplayLine* KShownLines::Find(POSITION line) const {
   return found == m_first.end() ? nullptr : &m_lines[found->second];
 }
 
-void KLineGroup::Layout(std::span<const DisplayLine> lines, int sizeIndex, int noteLinesOnly,
-                        int stringStep) {
+void KLineGroup::Layout(std::span<const DisplayLine> lines, int sizeIndex, int noteLinesOnly, int stringStep,
+                        std::size_t near) {
   LayoutWith(
-      [lines](POSITION line) -> const DisplayLine* {
-        for (const DisplayLine& shown : lines)
-          if (shown.line == line) return &shown;
+      [lines, near](POSITION line) -> const DisplayLine* {
+        // Outward from `near`, the nearer of two entries first, the earlier
+        // of two as near.
+        const std::size_t count = lines.size();
+        if (count == 0) return nullptr;
+        const std::size_t from = std::min(near, count - 1);
+        for (std::size_t d = 0; d <= from || from + d < count; ++d) {
+          if (d <= from && lines[from - d].line == line) return &lines[from - d];
+          if (d > 0 && from + d < count && lines[from + d].line == line) return &lines[from + d];
+        }
         return nullptr;
       },
       sizeIndex, noteLinesOnly, stringStep);

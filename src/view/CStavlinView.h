@@ -971,6 +971,9 @@ class CStavlinView : public KDocumentView {
   int m_printableHeight[2] = {0, 0};
   int m_keepGroupsTogether = 0;
   int m_pageCount = 0;
+  // The highest page number CountPages gave a display line (the pages a
+  // layout reports; sheets of a row wider than a page share its number).
+  int m_highestPage = 0;
   // The page rows CountPages found: their display lines and sheets.
   struct KPageRow {
     int first = 0;

@@ -177,6 +177,36 @@ TEST_F(KLineGroupLayout, OnlyShownLinesCount) {
   }
 }
 
+TEST_F(KLineGroupLayout, ASearchFromAnEntryTakesTheShowingOfEachLineNearestIt) {
+  std::vector<DisplayLine> shown;
+  auto group = Shown({{kTreble, 1, 0, 0}, {kTab, 1, 0, 0}}, shown);
+  // The staff is shown at entry 0 as well, above three lines of no group.
+  DisplayLine early = shown[0];
+  early.top = 10;
+  early.bottom = 40;
+  std::vector<DisplayLine> table = {early};
+  for (int i = 0; i < 3; ++i) table.push_back(DisplayLine{lines.Add(kText), 0, kText, 0, 30});
+  table.push_back(shown[0]);  // entry 4
+  table.push_back(shown[1]);  // entry 5
+  const struct {
+    const char* name;
+    std::size_t near;
+    int staffTop;
+  } cases[] = {
+      {"from the first entry, the first showing", 0, 10},
+      {"from the group's own entry", 4, 50},
+      {"from below the group", 5, 50},
+      {"two entries apart either way: the earlier", 2, 10},
+      {"from past the table's end, its last entry", 100, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    group->Layout(table, 0, 0, 10, c.near);
+    EXPECT_EQ(group->GetBracketTop(1), c.staffTop);
+    EXPECT_EQ(group->GetBracketTop(0), c.staffTop) << "the group's top";
+  }
+}
+
 TEST_F(KLineGroupLayout, AGrandStaffPairGetsABraceFromTheUpperStaffToTheLowerOnesBottom) {
   std::vector<DisplayLine> shown;
   auto group = Shown({{kTreble, 0, 20, 5}, {kText, 0, 0, 0}, {kBass, 0, 10, 5}, {kTab, 0, 0, 0}}, shown);

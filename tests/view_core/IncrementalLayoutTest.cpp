@@ -80,6 +80,7 @@ struct LayoutResult {
   int scrollHeight = 0;
   int pages = 0;
   int sheets = 0;                                   // the parts of rows wider than a sheet count too
+  int mirroredPages = 0;                            // the page count the layout tells the program
   std::vector<std::pair<int, int>> timeSignatures;  // beats and ticks at column 0 of each note line
 
   static LayoutResult Of(const CStavlinView& view) {
@@ -99,6 +100,7 @@ struct LayoutResult {
     r.scrollHeight = view.GetScrollHeight();
     r.pages = view.GetPageCount();
     r.sheets = view.m_pageCount;
+    r.mirroredPages = g_viewMirrors.pageCount;
     return r;
   }
 };
@@ -236,6 +238,7 @@ TEST_P(IncrementalLayout, EveryKeyLeavesTheLayoutAFullLayoutGives) {
       EXPECT_EQ(got.scrollHeight, want.scrollHeight);
       EXPECT_EQ(got.pages, want.pages);
       EXPECT_EQ(got.sheets, want.sheets);
+      EXPECT_EQ(got.mirroredPages, want.mirroredPages);
     }
   }
   EXPECT_GT(relayouts, 0);

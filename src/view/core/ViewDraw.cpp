@@ -143,8 +143,14 @@ void CStavlinView::OnDraw(CDC* dc) {
   m_contentLeft = contentLeft;
 
   // The first line that meets the clip, and the group above it.
-  int first = 0;
-  while (first < m_lineCount && m_display[static_cast<size_t>(first)].bottom < clip.top) ++first;
+  // Each line starts a pixel below the bottom of the one above: the bottoms
+  // ascend.
+  const auto lines =
+      std::span<const DisplayLine>(m_display.data(), static_cast<size_t>(std::max(m_lineCount, 0)));
+  int first =
+      static_cast<int>(std::partition_point(lines.begin(), lines.end(),
+                                            [&clip](const DisplayLine& e) { return e.bottom < clip.top; }) -
+                       lines.begin());
   if (first < m_lineCount) {
     const KLineObj* line = GetDisplayLineObj(first);
     const KLineGroup* group = line != nullptr ? line->GetGroup() : nullptr;

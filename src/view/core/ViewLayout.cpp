@@ -247,14 +247,6 @@ void WalkLines(CStavlinView& view, CDC* dc, LayoutWalk& walk) {
   }
 }
 
-// The highest page of the table (a break line carries no page of its own).
-int HighestPage(const CStavlinView& view) {
-  int pages = 0;
-  for (int i = 0; i < view.m_lineCount; ++i)
-    pages = std::max(pages, view.m_display[static_cast<size_t>(i)].extra[CStavlinView::kPageCode] / 10);
-  return pages;
-}
-
 }  // namespace
 
 int view_layout::LayOutLineAt(CStavlinView& view, KLineObj& line, POSITION position, CDC* dc,
@@ -265,8 +257,6 @@ int view_layout::LayOutLineAt(CStavlinView& view, KLineObj& line, POSITION posit
 bool view_layout::IsShownLine(const CStavlinView& view, const KLineObj& line) { return IsShown(view, line); }
 
 int view_layout::DefaultWidest() { return NewScoreStaffLength(g_defaultLineLength); }
-
-int view_layout::HighestPageOf(const CStavlinView& view) { return HighestPage(view); }
 
 void view_layout::SetScrollSizesFromTable(CStavlinView& view, int widestRight) {
   const int size = view.m_sizeIndex != 0 ? 1 : 0;
@@ -315,7 +305,7 @@ int CStavlinView::RebuildDisplayLines(int flags) {
       m_readOnly);
   CountPages();
   g_viewMirrors.lineCount = m_lineCount;
-  g_viewMirrors.pageCount = HighestPage(*this);
+  g_viewMirrors.pageCount = m_highestPage;
 
   // What a relayout of one edited line starts from.
   inputs.printableWidth = m_printableWidth[0];
@@ -328,8 +318,15 @@ int CStavlinView::RebuildDisplayLines(int flags) {
 
 int CStavlinView::FindDisplayLine(POSITION position, int start) const {
   if (start < 0) start = 0;
-  for (int i = start; i < m_lineCount; ++i) {
-    if (m_display[static_cast<size_t>(i)].line == position) return i;
+  if (start >= m_lineCount) return -1;
+  // The table shows each line once, and the line asked for is mostly the
+  // caret's or one near it: the search runs outward from the caret's line,
+  // so that it does not walk a long score from its start.
+  const int from = std::clamp(m_currentLine, start, m_lineCount - 1);
+  for (int d = 0; from - d >= start || from + d < m_lineCount; ++d) {
+    if (from - d >= start && m_display[static_cast<size_t>(from - d)].line == position) return from - d;
+    if (d > 0 && from + d < m_lineCount && m_display[static_cast<size_t>(from + d)].line == position)
+      return from + d;
   }
   return -1;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "common/ViewServices.h"
@@ -86,7 +87,10 @@ bool CStavlinView::RelayoutEditedLine(POSITION edited, int displayLine) {
   cache.pagesMoved = false;
   CDC* dc = m_host != nullptr ? m_host->GetMeasureDC() : nullptr;
   KLayoutWalk walk = cache.before[static_cast<size_t>(first)];
-  std::vector<KLineGroup*> groups;
+  // The groups of the lines laid out, each with a display line of its own:
+  // the table shows each line once, so a group's lines are looked for there
+  // rather than from the top of a long score.
+  std::vector<std::pair<KLineGroup*, int>> groups;
   std::vector<int> rightsChanged;  // display lines whose right edge moved
   int k = first;
   for (; k < m_lineCount; ++k) {
@@ -107,8 +111,10 @@ bool CStavlinView::RelayoutEditedLine(POSITION edited, int displayLine) {
     if (right != cache.right[at]) rightsChanged.push_back(k);
     cache.right[at] = right;
     KLineGroup* group = line->GetGroupId() != KLineObj::kNoGroup ? line->GetGroup() : nullptr;
-    if (group != nullptr && std::find(groups.begin(), groups.end(), group) == groups.end())
-      groups.push_back(group);
+    if (group != nullptr && std::find_if(groups.begin(), groups.end(), [group](const auto& met) {
+                              return met.first == group;
+                            }) == groups.end())
+      groups.emplace_back(group, k);
   }
   if (k == m_lineCount) cache.before[count] = walk;
 
@@ -121,7 +127,8 @@ bool CStavlinView::RelayoutEditedLine(POSITION edited, int displayLine) {
 
   const std::span<const DisplayLine> table(m_display.data(), count);
   const int stringStep = TabStringSpacing(m_sizeIndex);
-  for (KLineGroup* group : groups) group->Layout(table, m_sizeIndex, m_readOnly, stringStep);
+  for (const auto& [group, at] : groups)
+    group->Layout(table, m_sizeIndex, m_readOnly, stringStep, static_cast<size_t>(at));
 
   // The page codes hang on the heights, which stayed, so the page rows
   // stand where they stood. How many sheets a row takes hangs on its widest
@@ -138,7 +145,8 @@ bool CStavlinView::RelayoutEditedLine(POSITION edited, int displayLine) {
   }
 
   g_viewMirrors.lineCount = m_lineCount;
-  g_viewMirrors.pageCount = view_layout::HighestPageOf(*this);
+  // The page codes are those of the last count of the pages.
+  g_viewMirrors.pageCount = m_highestPage;
   cache.inputs = view_layout::CurrentLayoutInputs(*this);
   cache.ClearDirty();
   return true;

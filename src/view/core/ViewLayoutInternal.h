@@ -17,8 +17,6 @@ int LayOutLineAt(CStavlinView& view, KLineObj& line, POSITION position, CDC* dc,
                  int index);
 // Whether the layout shows the line under the view's show flags.
 bool IsShownLine(const CStavlinView& view, const KLineObj& line);
-// The highest page in the table's page codes.
-int HighestPageOf(const CStavlinView& view);
 // The scroll width (from the widest right edge and the widest notation
 // width) and height (from the last entry), handed to the window.
 void SetScrollSizesFromTable(CStavlinView& view, int widestRight);

@@ -265,6 +265,7 @@ void CStavlinView::CountPages() {
   m_pagesDone = 0;
   m_lastSheet = kLastSheetOpen;
   m_pageCount = 0;
+  m_highestPage = 0;
   m_pageRows.clear();
   for (int i = 0; i < m_lineCount; ++i) {
     int& code = m_display[static_cast<size_t>(i)].extra[kPageCode];
@@ -286,10 +287,16 @@ void CStavlinView::CountPages() {
     if (m_pageLastLine > before) {
       for (int i = before + 1; i < m_pageLastLine; ++i) {
         int& code = m_display[static_cast<size_t>(i)].extra[kPageCode];
-        if (!IsBreakCode(code)) code = page * 10;
+        if (!IsBreakCode(code)) {
+          code = page * 10;
+          m_highestPage = page;
+        }
       }
       int& lastCode = m_display[static_cast<size_t>(m_pageLastLine)].extra[kPageCode];
-      if (!IsBreakCode(lastCode)) lastCode = page * 10 + 1;
+      if (!IsBreakCode(lastCode)) {
+        lastCode = page * 10 + 1;
+        m_highestPage = page;
+      }
     }
     if (m_pagesDone != 0) lastRow = true;
     const bool rowFinished = m_horizontalPart <= 0;

@@ -3,6 +3,7 @@
 // where it was in the window (RelayoutKeepingCaretLine).
 
 #include <algorithm>
+#include <span>
 
 #include "lines/KRhythmLine.h"
 #include "lines/KStrLine.h"
@@ -78,32 +79,37 @@ void MoveCaretTo(CStavlinView& view, KLineObj& line, int x, CDC* dc) {
 
 int CStavlinView::FindTopLine(int y) {
   if (m_lineCount <= 0) return 0;
-  int tallest = 0;
-  for (int i = 0; i < m_lineCount; ++i) {
-    const DisplayLine& e = m_display[static_cast<size_t>(i)];
-    tallest = std::max(tallest, e.bottom - e.top + 1);
-  }
+  const auto lines = std::span<const DisplayLine>(m_display.data(), static_cast<size_t>(m_lineCount));
   const RECT client = m_host != nullptr ? m_host->GetClientRect() : RECT{};
   const int clientHeight = client.bottom - client.top;
   const int totalHeight = m_host != nullptr ? m_host->GetTotalSize().cy : m_scrollHeight;
   const int limit = std::max(0, totalHeight - clientHeight);
-  const bool clamp = tallest < kTallLine && m_largeOffset == 0;
-  if (clamp && y < kLargeScroll && y > limit) y = limit;
+  // The window stops at the end of the scroll range unless a line is too
+  // tall to fit under it. Only a position past the range asks, so the lines
+  // are measured only then: a key far down a long score does not walk them.
+  const bool mayClamp = m_largeOffset == 0;
+  const auto noTallLine = [&lines] {
+    return std::none_of(lines.begin(), lines.end(),
+                        [](const DisplayLine& e) { return e.bottom - e.top + 1 >= kTallLine; });
+  };
+  if (mayClamp && y < kLargeScroll && y > limit && noTallLine()) y = limit;
   y = std::max(y, 0);
 
-  int i = 0;
-  while (i < m_lineCount && m_display[static_cast<size_t>(i)].top < y) ++i;
+  // The first line whose top is at y or below. Each line starts a pixel below
+  // the bottom of the one above, so the tops ascend.
+  int i = static_cast<int>(
+      std::partition_point(lines.begin(), lines.end(), [y](const DisplayLine& e) { return e.top < y; }) -
+      lines.begin());
   if (i == m_lineCount) {
     // Past the last line's top: the window starts at the last line.
     i = m_lineCount - 1;
-  } else if (clamp && y < kLargeScroll && m_display[static_cast<size_t>(i)].top > limit) {
+  } else if (mayClamp && y < kLargeScroll && lines[static_cast<size_t>(i)].top > limit && noTallLine()) {
     i = std::max(i - 1, 0);
   }
 
-  const int top = m_display[static_cast<size_t>(i)].top;
+  const int top = lines[static_cast<size_t>(i)].top;
   int visible = 0;
-  while (i + visible < m_lineCount &&
-         m_display[static_cast<size_t>(i + visible)].bottom <= top + clientHeight)
+  while (i + visible < m_lineCount && lines[static_cast<size_t>(i + visible)].bottom <= top + clientHeight)
     ++visible;
   m_firstVisible = i;
   m_visibleCount = visible;
