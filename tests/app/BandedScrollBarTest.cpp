@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         BarState{"lying at the start of a window wide bar", 1165, 0, false, true, Qt::Horizontal},
         BarState{"lying at the end with its thumb held", 1165, 1000, true, true, Qt::Horizontal},
         BarState{"lying in the middle of a bar of an odd width", 517, 500, false, true, Qt::Horizontal},
-        BarState{"lying no wider than one band", 30, 500, false, true, Qt::Horizontal}),
+        BarState{"lying no wider than one band", 30, 500, false, true, Qt::Horizontal},
+        BarState{"lying disabled", 517, 200, false, false, Qt::Horizontal}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 // A value that moves while the bar is shown repaints only the thumb's old
