@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QString>
@@ -8,7 +9,8 @@
 // A status-bar pane that remembers the width its size hint gives each text
 // it has shown: laying a text out to measure it costs more than the rest of
 // the bar's update after a key, and a pane shows the same texts again and
-// again (the caret's place as it moves back and forth). A change of font or
+// again (the caret's place as it moves back and forth). It remembers as well
+// how wide the longest text it must have room for is. A change of font or
 // style forgets them; its frame and margins are set before it shows a text.
 class KStatusPaneLabel : public QLabel {
  public:
@@ -24,14 +26,28 @@ class KStatusPaneLabel : public QLabel {
     return width;
   }
 
+  // How wide a text is in the pane's font (the longest text the pane must
+  // have room for, measured after every key otherwise).
+  int TextWidth(const QString& measured) {
+    if (const auto found = m_textWidths.constFind(measured); found != m_textWidths.cend()) return *found;
+    const int width = QFontMetrics(font()).horizontalAdvance(measured);
+    if (m_textWidths.size() >= kMostRemembered) m_textWidths.clear();
+    m_textWidths.insert(measured, width);
+    return width;
+  }
+
  protected:
   void changeEvent(QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FontChange || type == QEvent::StyleChange) m_widths.clear();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange) {
+      m_widths.clear();
+      m_textWidths.clear();
+    }
     QLabel::changeEvent(event);
   }
 
  private:
   static constexpr qsizetype kMostRemembered = 256;
   QHash<QString, int> m_widths;
+  QHash<QString, int> m_textWidths;
 };

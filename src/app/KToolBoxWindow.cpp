@@ -19,6 +19,11 @@ unsigned FlagsOf(Qt::KeyboardModifiers modifiers) {
   return flags;
 }
 
+// The box's picture as the window's own pixels, so that drawing it is a copy.
+QImage OpaqueImage(const CBitmap& bitmap) {
+  return BitmapToQImage(bitmap).convertToFormat(QImage::Format_RGB32);
+}
+
 // A mark's picture with its white left out, so the picture shows around it.
 QImage MarkImage(const CBitmap& bitmap) {
   QImage mark = BitmapToQImage(bitmap).convertToFormat(QImage::Format_ARGB32);
@@ -61,11 +66,25 @@ void KToolBoxWindow::Place(QPoint topLeft) {
 
 void KToolBoxWindow::Follow(const KToolBoxState& state) {
   const std::vector<RECT> rects = m_box->InvertedRects(state);
-  const bool same = std::equal(
-      rects.begin(), rects.end(), m_shownRects.begin(), m_shownRects.end(), [](const RECT& a, const RECT& b) {
-        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-      });
-  if (!same) update();
+  // A pixel shows inverted when an odd number of the cells cover it: only
+  // the cells inverted an odd number of times now and an even number at the
+  // last paint, or the other way round, are painted again.
+  const auto times = [](const std::vector<RECT>& list, const RECT& r) {
+    return std::count_if(list.begin(), list.end(), [&r](const RECT& o) {
+      return o.left == r.left && o.top == r.top && o.right == r.right && o.bottom == r.bottom;
+    });
+  };
+  QRegion turned;
+  const std::vector<RECT>& shown = m_shownRects;
+  for (const std::vector<RECT>* list : {&rects, &shown})
+    for (const RECT& r : *list)
+      if (times(rects, r) % 2 != times(m_shownRects, r) % 2)
+        turned += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  if (!turned.isEmpty()) update(turned);
+}
+
+void KToolBoxWindow::InvalidateCell(const RECT& cell) {
+  update(QRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top));
 }
 
 void KToolBoxWindow::ResizeClient(SIZE client) {
@@ -82,9 +101,9 @@ void KToolBoxWindow::Pick(int code, int boxKind, int noteValue, int string, int 
 void KToolBoxWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().window());
-  const QImage picture = BitmapToQImage(m_box->Picture());
+  const QImage& picture = Shown(m_picture, m_box->Picture(), OpaqueImage);
   p.drawImage(0, 0, picture);
-  const QImage strip = BitmapToQImage(m_box->LabelStrip());
+  const QImage& strip = Shown(m_strip, m_box->LabelStrip(), OpaqueImage);
   if (!strip.isNull()) p.drawImage(0, picture.height(), strip);
   // The current symbol, the note style and the modes that are on.
   p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -94,9 +113,20 @@ void KToolBoxWindow::paintEvent(QPaintEvent*) {
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   const std::vector<KInstrumentMark>& marks = m_box->Marks();
   if (!marks.empty()) {
-    const QImage mark = MarkImage(m_box->MarkPicture());
+    const QImage& mark = Shown(m_mark, m_box->MarkPicture(), MarkImage);
     for (const KInstrumentMark& m : marks) p.drawImage(m.x, m.y, mark);
   }
+}
+
+const QImage& KToolBoxWindow::Shown(KShownPicture& shown, const CBitmap& bitmap,
+                                    QImage (*convert)(const CBitmap&)) {
+  const std::shared_ptr<BitmapData> data = bitmap.GetSafeHandle() != nullptr ? bitmap.Pixels() : nullptr;
+  if (data != shown.source || (data && data->generation != shown.generation)) {
+    shown.image = data ? convert(bitmap) : QImage();
+    shown.source = data;
+    shown.generation = data ? data->generation : 0;
+  }
+  return shown.image;
 }
 
 void KToolBoxWindow::RunClick(const Click& click, bool doubleClick) {

@@ -7,9 +7,11 @@
 // click waits the double-click interval on a timer, so that a double click
 // gives its own note value instead of two notes.
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,7 @@ class KToolBoxWindow : public QWidget, public KToolBoxHost {
   // ---- KToolBoxHost --------------------------------------------------------------------
   void ResizeClient(SIZE client) override;
   void Invalidate() override { update(); }
+  void InvalidateCell(const RECT& cell) override;
   void SetCaption(const CString& text) override;
   void Pick(int code, int boxKind, int noteValue, int string, int fret) override;
 
@@ -66,6 +69,16 @@ class KToolBoxWindow : public QWidget, public KToolBoxHost {
   };
   void RunClick(const Click& click, bool doubleClick);
 
+  // A picture of the box as the window draws it, made again only when the
+  // bitmap or its pixels change.
+  struct KShownPicture {
+    std::shared_ptr<BitmapData> source;
+    std::uint64_t generation = 0;
+    QImage image;
+  };
+  // The bitmap's picture through `convert`, kept in `shown`.
+  static const QImage& Shown(KShownPicture& shown, const CBitmap& bitmap, QImage (*convert)(const CBitmap&));
+
   int m_slot;
   CMainFrame& m_frame;
   std::unique_ptr<KToolBox> m_box;
@@ -73,4 +86,7 @@ class KToolBoxWindow : public QWidget, public KToolBoxHost {
   Click m_pending;
   bool m_placed = false;
   std::vector<RECT> m_shownRects;  // inverted at the last paint
+  KShownPicture m_picture;
+  KShownPicture m_strip;
+  KShownPicture m_mark;
 };

@@ -38,8 +38,12 @@ const char* WidthText(UINT id) {
 }
 
 // How wide a pane is at least: its longest text, with room for the frame.
-int BaseWidth(const QLabel& pane, UINT id) {
-  return QFontMetrics(pane.font()).horizontalAdvance(QString::fromLatin1(WidthText(id))) + 8;
+int BaseWidth(QLabel& pane, UINT id) {
+  const QString longest = QString::fromLatin1(WidthText(id));
+  auto* remembering = dynamic_cast<KStatusPaneLabel*>(&pane);
+  return (remembering != nullptr ? remembering->TextWidth(longest)
+                                 : QFontMetrics(pane.font()).horizontalAdvance(longest)) +
+         8;
 }
 
 // A shown pane is held at a fixed size, the one the bar's layout gives it

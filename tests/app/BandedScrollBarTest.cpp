@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionComplex>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "ViewOnScreen.h"
@@ -20,6 +25,7 @@
 namespace {
 
 constexpr int kBarWidth = 17;
+constexpr int kAwayFromPointer = 200;
 
 struct BarState {
   std::string name;
@@ -65,6 +71,8 @@ struct BarsWindow {
   BarsWindow(Qt::Orientation orientation, QSize size)
       : plain(orientation, &window), banded(orientation, &window) {
     window.resize(size);
+    // Away from the pointer, which would hover a part of the bars.
+    window.move(kAwayFromPointer, kAwayFromPointer);
     plain.hide();
     banded.hide();
     window.show();
@@ -84,10 +92,12 @@ TEST_P(BandedScrollBar, ShowsTheSamePixelsAsQtsOwnBar) {
   ASSERT_FALSE(expected.isNull());
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
-  // A bar longer than a band was painted in several.
+  // A bar longer than a band was painted in several; a horizontal bar that
+  // nothing holds, in one go.
   const int step =
       state.orientation == Qt::Vertical ? KBandedScrollBar::kBandRows : KBandedScrollBar::kBandColumns;
-  const int bands = (state.length + step - 1) / step;
+  const bool inOneGo = state.orientation == Qt::Horizontal && !state.sliderDown;
+  const int bands = inOneGo ? 1 : (state.length + step - 1) / step;
   EXPECT_EQ(bars.banded.LastBands(), bands);
 }
 
@@ -102,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         BarState{"lying at the start of a window wide bar", 1165, 0, false, true, Qt::Horizontal},
         BarState{"lying at the end with its thumb held", 1165, 1000, true, true, Qt::Horizontal},
         BarState{"lying in the middle of a bar of an odd width", 517, 500, false, true, Qt::Horizontal},
-        BarState{"lying no wider than one band", 30, 500, false, true, Qt::Horizontal}),
+        BarState{"lying no wider than one band", 30, 500, false, true, Qt::Horizontal},
+        BarState{"lying disabled", 517, 200, false, false, Qt::Horizontal}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 // A value that moves while the bar is shown repaints only the thumb's old
@@ -199,5 +210,104 @@ TEST(BandedScrollBarMove, AShortThumbMovedFarRepaintsBothPlacesInOneBand) {
   EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
   EXPECT_EQ(bars.banded.LastBands(), 1);
 }
+
+// A window that counts its paints: what lies under a bar.
+class KCountingWindow : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    ++paints;
+    QPainter(this).fillRect(rect(), Qt::magenta);
+  }
+};
+
+// Fusion with bars that fade in and out over what lies beneath.
+class KFadingBarsStyle : public QProxyStyle {
+ public:
+  KFadingBarsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_ScrollBar_Transient) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// Fusion drawing its bars a pixel short of their far side.
+class KGappedBarsStyle : public QProxyStyle {
+ public:
+  KGappedBarsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    if (control != CC_ScrollBar) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    painter->save();
+    painter->setClipRect(option->rect.adjusted(0, 0, -1, -1));
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    painter->restore();
+  }
+};
+
+enum class BarLook { Lasting, Fading, Gapped };
+
+struct BarStyleCase {
+  std::string name;
+  BarLook look;
+  bool setAfterShowing;  // the style is set on a bar already shown
+};
+
+void PrintTo(const BarStyleCase& c, std::ostream* os) { *os << c.name; }
+
+class BarOverWindow : public ::testing::TestWithParam<BarStyleCase> {};
+
+// A bar whose style keeps it shown and draws all of it covers what lies
+// beneath it: a moved thumb repaints the bar alone. A bar that fades, or
+// that the style leaves gaps in, shows the window through it, which is then
+// painted first.
+TEST_P(BarOverWindow, PaintsTheWindowBeneathOnlyWhenTheBarLetsItShow) {
+  const BarStyleCase& c = GetParam();
+  WidgetTestApp();
+  std::unique_ptr<QStyle> style;
+  if (c.look == BarLook::Fading)
+    style = std::make_unique<KFadingBarsStyle>();
+  else if (c.look == BarLook::Gapped)
+    style = std::make_unique<KGappedBarsStyle>();
+  else
+    style.reset(QStyleFactory::create(QStringLiteral("Fusion")));
+  const bool seeThrough = c.look != BarLook::Lasting;
+  KCountingWindow window;
+  const QSize size(kBarWidth, 760);
+  window.resize(size);
+  KBandedScrollBar bar(Qt::Vertical, &window);
+  bar.setGeometry(QRect(QPoint(0, 0), size));
+  bar.setRange(0, 1000);
+  bar.setPageStep(100);
+  if (!c.setAfterShowing) bar.setStyle(style.get());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  if (c.setAfterShowing) bar.setStyle(style.get());
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  window.paints = 0;
+  bar.setValue(600);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.paints > 0, seeThrough);
+  EXPECT_EQ(bar.testAttribute(Qt::WA_OpaquePaintEvent), !seeThrough);
+  window.hide();
+  bar.setStyle(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, BarOverWindow,
+    ::testing::Values(BarStyleCase{"lasting bars", BarLook::Lasting, false},
+                      BarStyleCase{"lasting bars set on a shown bar", BarLook::Lasting, true},
+                      BarStyleCase{"fading bars", BarLook::Fading, false},
+                      BarStyleCase{"fading bars set on a shown bar", BarLook::Fading, true},
+                      BarStyleCase{"bars with a gap", BarLook::Gapped, false}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

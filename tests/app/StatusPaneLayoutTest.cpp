@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRect>
 #include <QStatusBar>
@@ -56,17 +57,22 @@ TEST_F(StatusPaneLayout, ACaretMoveChangesThePaneTextsWithoutLayingOutTheStatusB
 }
 
 // A pane gives the width of its size hint for the text it shows, a text
-// shown again included, and after its font changes the width in the new one.
+// shown again included, and the width of a text it must have room for; after
+// its font changes, both in the new font.
 TEST(StatusPane, GivesTheWidthOfItsSizeHintForEachTextItShowsAgain) {
   WidgetTestApp();
   KStatusPaneLabel pane;
   pane.setFrameStyle(QFrame::Panel | QFrame::Sunken);
   const QString texts[] = {QStringLiteral("P 1, L 2, C 3"), QStringLiteral("P 12, L 2345, C 678 and more"),
                            QStringLiteral("AS")};
+  const auto measured = [&pane](const QString& text) {
+    return QFontMetrics(pane.font()).horizontalAdvance(text);
+  };
   for (int round = 0; round < 2; ++round) {
     for (const QString& text : texts) {
       pane.setText(text);
       EXPECT_EQ(pane.HintWidth(), pane.sizeHint().width()) << text.toStdString() << ", round " << round;
+      EXPECT_EQ(pane.TextWidth(text), measured(text)) << text.toStdString() << ", round " << round;
     }
   }
   QFont larger = pane.font();
@@ -75,6 +81,7 @@ TEST(StatusPane, GivesTheWidthOfItsSizeHintForEachTextItShowsAgain) {
   for (const QString& text : texts) {
     pane.setText(text);
     EXPECT_EQ(pane.HintWidth(), pane.sizeHint().width()) << text.toStdString() << ", in the larger font";
+    EXPECT_EQ(pane.TextWidth(text), measured(text)) << text.toStdString() << ", in the larger font";
   }
 }
 

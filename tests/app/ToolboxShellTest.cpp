@@ -9,6 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <ostream>
 #include <string>
@@ -259,6 +263,49 @@ TEST_F(ToolboxWindows, ATypedSymbolIsHighlightedOnTheOpenPalette) {
   QApplication::processEvents();
   EXPECT_EQ(window->Box().CurrentCode(), 10);
   EXPECT_EQ(window->Box().HighlightRect().left, CellRect(kCommonStaff, 1).left);
+}
+
+// Collects the regions a widget is painted in.
+class KPaintedRegions : public QObject {
+ public:
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+QImage WindowOnScreen(QWidget* window) { return window->screen()->grabWindow(window->winId()).toImage(); }
+
+// A symbol typed into the score turns over the cell it leaves and the cell
+// it comes to: those are painted again, not the whole palette, and the
+// palette then shows what painting it afresh shows.
+TEST_F(ToolboxWindows, ATypedSymbolRepaintsOnlyTheCellsItTurnsOver) {
+  KToolBoxWindow* window = Open(kCommonStaff);
+  ASSERT_NE(window, nullptr);
+  CaretOn(kStaffLine, 0, 16);
+  pane_->setFocus();
+  QTest::keyClick(pane_, Qt::Key_Q);  // a quarter note
+  QApplication::processEvents();
+  const RECT left = window->Box().HighlightRect();
+  KPaintedRegions regions;
+  window->installEventFilter(&regions);
+  QTest::keyClick(pane_, Qt::Key_H);  // a half note
+  QApplication::processEvents();
+  window->removeEventFilter(&regions);
+  const RECT reached = window->Box().HighlightRect();
+  ASSERT_NE(left.left, reached.left);
+  const auto cell = [](const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
+  const QRegion turned = QRegion(cell(left)) + QRegion(cell(reached));
+  EXPECT_FALSE(regions.painted.isEmpty());
+  EXPECT_TRUE((regions.painted - turned).isEmpty()) << "painted beyond the two cells";
+  const QImage shown = WindowOnScreen(window);
+  window->repaint();
+  const QImage afresh = WindowOnScreen(window);
+  ASSERT_EQ(shown.size(), afresh.size());
+  EXPECT_EQ(shown, afresh);
 }
 
 TEST_F(ToolboxWindows, TheSymbolCursorTakesThePickToTheNextClickInTheScore) {

@@ -1,7 +1,7 @@
 #pragma once
-// A window for a toolbox under test: it records the picks, captions and
-// sizes the toolbox asks for. Pictures come from a fake loader of the right
-// sizes; messages and beeps go to a fake UI port.
+// A window for a toolbox under test: it records the picks, captions, sizes
+// and repaints the toolbox asks for. Pictures come from a fake loader of the
+// right sizes; messages and beeps go to a fake UI port.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,14 @@ struct PickRecord {
 class RecordingHost : public KToolBoxHost {
  public:
   void ResizeClient(SIZE client) override { sizes.push_back(client); }
-  void Invalidate() override { ++invalidations; }
+  void Invalidate() override {
+    ++invalidations;
+    ++wholeInvalidations;
+  }
+  void InvalidateCell(const RECT& cell) override {
+    ++invalidations;
+    cells.push_back(cell);
+  }
   void SetCaption(const CString& text) override { caption = text; }
   void Pick(int code, int boxKind, int noteValue, int string, int fret) override {
     picks.push_back({code, boxKind, noteValue, string, fret});
@@ -35,7 +42,9 @@ class RecordingHost : public KToolBoxHost {
   std::vector<PickRecord> picks;
   std::vector<SIZE> sizes;
   CString caption;
-  int invalidations = 0;
+  int invalidations = 0;       // whole or in cells
+  int wholeInvalidations = 0;  // of the whole box
+  std::vector<RECT> cells;     // the cells asked to be painted again
 };
 
 class ToolBoxTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "dialogs/toolbox/KToolBox.h"
 
+#include <utility>
+
 #include "common/ErrorReporter.h"
 #include "common/Globals.h"
 #include "dialogs/toolbox/ToolBoxCells.h"
@@ -119,7 +121,6 @@ void KToolBox::SetCaption(const CString& text) {
 // ---- What the program tells the box ---------------------------------------------------
 
 void KToolBox::HighlightCurrentSymbol(const KToolBoxState& state) {
-  const int codeBefore = m_currentCode;
   const RECT highlightBefore = m_highlight;
   const RECT styleBefore = m_styleRect;
   m_currentCode = kNoCode;
@@ -141,13 +142,17 @@ void KToolBox::HighlightCurrentSymbol(const KToolBoxState& state) {
   } else if (m_kind != kNoteStyles) {
     m_highlight = RECT{};
   }
-  // Most keys leave the highlight where it was: the box is repainted only
-  // when what it inverts moved.
+  // Most keys leave the highlight where it was: only the cells a highlight
+  // left or came to are painted again.
   const auto same = [](const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
   };
-  if (m_currentCode != codeBefore || !same(m_highlight, highlightBefore) || !same(m_styleRect, styleBefore))
-    m_host.Invalidate();
+  for (const auto& [before, now] :
+       {std::pair{highlightBefore, m_highlight}, std::pair{styleBefore, m_styleRect}}) {
+    if (same(before, now)) continue;
+    if (!IsEmpty(before)) m_host.InvalidateCell(before);
+    if (!IsEmpty(now)) m_host.InvalidateCell(now);
+  }
 }
 
 void KToolBox::SyncToLineKind(int lineClass, const KToolBoxState& state) {

@@ -23,8 +23,10 @@ class KToolBoxHost {
   // The picture changed size (another grace-note twin, a rebuilt fretboard):
   // the window's client area becomes this size.
   virtual void ResizeClient(SIZE client) = 0;
-  // Paint again (the highlight, the marks or the picture changed).
+  // Paint again (the marks or the picture changed).
   virtual void Invalidate() = 0;
+  // Paint one cell again: a highlight left it or came to it.
+  virtual void InvalidateCell(const RECT& cell) = 0;
   virtual void SetCaption(const CString& text) = 0;
   // A pick for the active score view (code, box kind 0 palette / 1 the
   // alternate palettes / 17 fretboard / 18 keyboard, note value, string,

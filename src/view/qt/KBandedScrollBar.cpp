@@ -1,12 +1,76 @@
 #include "view/qt/KBandedScrollBar.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <algorithm>
 
 KBandedScrollBar::KBandedScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
+
+bool KBandedScrollBar::event(QEvent* event) {
+  const bool result = QScrollBar::event(event);
+  // A style's polish sets the bar's painting up again: it follows the style
+  // (and the colours it paints with) once the style is done with it.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Polish || type == QEvent::StyleChange || type == QEvent::PaletteChange) FollowStyle();
+  return result;
+}
+
+void KBandedScrollBar::FollowStyle() {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  bool covers = style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this) == 0;
+  if (covers) {
+    // A bar of a few thumbs' length drawn on nothing: every pixel of it
+    // must come out opaque.
+    const int thickness = std::max(1, style()->pixelMetric(QStyle::PM_ScrollBarExtent, &option, this));
+    const QSize size =
+        orientation() == Qt::Vertical ? QSize(thickness, 6 * thickness) : QSize(6 * thickness, thickness);
+    option.rect = QRect(QPoint(0, 0), size);
+    option.subControls = QStyle::SC_All;
+    option.minimum = 0;
+    option.maximum = 100;
+    option.pageStep = 20;
+    option.sliderPosition = option.sliderValue = 40;
+    QImage probe(size, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    {
+      QPainter painter(&probe);
+      style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    }
+    for (int y = 0; y < probe.height() && covers; ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+      covers = std::all_of(row, row + probe.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; });
+    }
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+bool KBandedScrollBar::AtRest() const {
+  return testAttribute(Qt::WA_OpaquePaintEvent) && !underMouse() && !isSliderDown() &&
+         repeatAction() == SliderNoAction && devicePixelRatio() == 1.0;
+}
+
+void KBandedScrollBar::PaintThroughPicture(const QRegion& region) {
+  if (m_picture.size() != size()) m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+  if (m_picture.isNull()) return;
+  {
+    // The option Qt's own bar paints with when nothing is hovered or held.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    QPainter painter(&m_picture);
+    painter.setClipRect(region.boundingRect());
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+  }
+  QPainter painter(this);
+  for (const QRect& part : region) painter.drawImage(part.topLeft(), m_picture, part);
+}
 
 QRect KBandedScrollBar::PartRect(QStyle::SubControl part) const {
   QStyleOptionSlider option;
@@ -37,6 +101,12 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
   m_thumbPainted = PartRect(QStyle::SC_ScrollBarSlider);
   m_paintedAtMinimum = value() == minimum();
   m_paintedAtMaximum = value() == maximum();
+  const bool vertical = orientation() == Qt::Vertical;
+  if (!vertical && AtRest()) {
+    PaintThroughPicture(event->region());
+    m_lastBands = 1;
+    return;
+  }
   // The engine the scroll bar paints on, and the clip the widget system gave
   // it for this paint (in the device's coordinates).
   QPaintEngine* engine = nullptr;
@@ -46,7 +116,6 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
   }
   const QRegion whole = engine != nullptr ? engine->systemClip() : QRegion();
   const QRect box = whole.boundingRect();
-  const bool vertical = orientation() == Qt::Vertical;
   const int step = vertical ? kBandRows : kBandColumns;
   if (whole.isEmpty() || (vertical ? box.height() : box.width()) <= step) {
     m_lastBands = 1;

@@ -17,7 +17,19 @@
 // show an arrow otherwise there); the groove elsewhere does not depend on
 // the value. Places that lie apart share a band while their rows (or
 // columns) together fit in one.
+//
+// A horizontal bar that nothing hovers or holds paints what it repaints in
+// one go instead: into a picture of its own, where the engine keeps the
+// work on the painting thread whatever its width, copied onto the window.
+//
+// A style that draws every pixel of a bar (Fusion's groove fills it whole)
+// makes the bar opaque: the widgets beneath it (the score window's frame
+// and title, the window area) are then not painted first each time the
+// thumb moves. Whether it does is tried once for each style, on a short bar
+// drawn on nothing; a style whose bars fade in and out, or leave gaps,
+// keeps the bar see-through.
 
+#include <QImage>
 #include <QRect>
 #include <QScrollBar>
 #include <QStyle>
@@ -37,14 +49,23 @@ class KBandedScrollBar : public QScrollBar {
   int LastBands() const { return m_lastBands; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void sliderChange(SliderChange change) override;
 
  private:
   // A part of the bar as the style lays it out now.
   QRect PartRect(QStyle::SubControl part) const;
+  // Whether the bar paints all it covers (see above), for the style now.
+  void FollowStyle();
+  // An opaque bar with no part hovered or held (Qt's bar then paints with
+  // no part active, as the picture does), on a screen of whole pixels.
+  bool AtRest() const;
+  // Paints the region of the bar into m_picture and copies it onto the bar.
+  void PaintThroughPicture(const QRegion& region);
 
   int m_lastBands = 0;
+  QImage m_picture;      // the bar as a horizontal bar at rest was last painted
   QRect m_thumbPainted;  // where the latest paint drew the thumb (null: not known)
   // Whether the latest paint showed the value at the minimum, at the maximum.
   bool m_paintedAtMinimum = false;
