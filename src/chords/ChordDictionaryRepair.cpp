@@ -1,9 +1,10 @@
 #include "chords/ChordDictionaryRepair.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <span>
-#include <system_error>
 
 #include "chords/ChordDictionary.h"
 #include "chords/ChordRecord.h"
@@ -45,8 +46,18 @@ ChordFileRepair RepairChordFile(const std::filesystem::path& file, const std::ve
                                 std::time_t now) {
   ChordFileRepair repair;
   const std::filesystem::path backup = ChordFileBackupPath(file, now);
-  std::error_code error;
-  if (std::filesystem::copy_file(file, backup, std::filesystem::copy_options::overwrite_existing, error)) {
+  // The backup is written from the bytes the load read, as a save writes a
+  // file: a signal that cuts a write short does not stop it, and a failure
+  // leaves no half-written backup. (std::filesystem::copy_file gives up when a
+  // signal interrupts its sendfile, and leaves an empty backup behind.) A new
+  // backup keeps the file's permissions, as a copy does.
+  struct stat source {};
+  const bool sourceKnown = ::stat(file.c_str(), &source) == 0;
+  const fileio::WriteResult backedUp = fileio::ReplaceFileWith(backup, [&](int fd) {
+    if (sourceKnown) static_cast<void>(::fchmod(fd, source.st_mode & 07777) == 0);
+    return fileio::WriteAll(fd, std::as_bytes(std::span(bytes)));
+  });
+  if (backedUp.ok) {
     repair.backedUp = true;
     CString text;
     AfxFormatString1(text, kMsgChordFileRepaired, backup.string().c_str());

@@ -19,11 +19,11 @@ struct ChordFileRepair {
 // for the local time of 8 December 2026, 06:15:03.
 std::filesystem::path ChordFileBackupPath(const std::filesystem::path& file, std::time_t when);
 
-// Copies the damaged file to its backup (message 8242 when the copy worked),
-// then rewrites it in one step with the good records before the damage and the
-// whole records found after it (132 bytes with their field separators and
-// '$', CR, LF, wherever they start: the one right after a damaged record is
-// kept). Without a backup the file is not touched; it is never left
-// half-written.
+// Writes the bytes read (the damaged file) to its backup as a save writes a
+// file (message 8242 when it was written), then rewrites the file in one step
+// with the good records before the damage and the whole records found after it
+// (132 bytes with their field separators and '$', CR, LF, wherever they start:
+// the one right after a damaged record is kept). Without a backup the file is
+// not touched; it is never left half-written.
 ChordFileRepair RepairChordFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
                                 std::time_t now);

@@ -25,22 +25,6 @@ std::string Describe(const char* what, int error) {
   return std::string(what) + " (" + SystemText(error) + ")";
 }
 
-bool WriteAll(int fd, std::span<const std::byte> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<size_t>(written));
-  }
-  return true;
-}
-
 // A name for the temporary file beside the target: hidden, unique to this
 // process and call, and short enough for any file system.
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
@@ -89,6 +73,22 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return true;
+}
 
 bool IsReadOnlyFile(const std::filesystem::path& file) {
   std::error_code error;

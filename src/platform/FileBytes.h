@@ -88,6 +88,10 @@ struct WriteResult {
 // program) made it read-only. False when there is no such file.
 bool IsReadOnlyFile(const std::filesystem::path& file);
 
+// Writes every byte to an open descriptor, going on where a signal cut a write
+// short; false when a write fails, with errno telling why.
+bool WriteAll(int fd, std::span<const std::byte> bytes);
+
 // Replaces the file at target (or creates it) with bytes, atomically. A
 // read-only file is never replaced: renaming a new file over it would go round
 // the protection the user gave it. An existing file keeps its permissions; a symbolic link keeps pointing to

@@ -2,6 +2,8 @@
 // its errors, and the repair of a damaged file.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -44,6 +46,41 @@ std::string Damaged(std::string record) {
   record[129] = 'x';
   return record;
 }
+
+// SIGALRM to this thread every few microseconds while it lives, from a timer,
+// with a handler that does nothing and asks for no system call to be
+// restarted, as a fuzzer's or a debugger's alarm handler does. The handler
+// that was there comes back at the end.
+class SignalRain {
+ public:
+  explicit SignalRain(long intervalNanoseconds) {
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    sigemptyset(&quiet.sa_mask);
+    sigaction(SIGALRM, &quiet, &m_previous);
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGALRM;
+    event._sigev_un._tid = ::gettid();  // the thread the signals go to
+    m_armed = timer_create(CLOCK_MONOTONIC, &event, &m_timer) == 0;
+    itimerspec every{};
+    every.it_interval.tv_nsec = every.it_value.tv_nsec = intervalNanoseconds;
+    if (m_armed) timer_settime(m_timer, 0, &every, nullptr);
+  }
+  ~SignalRain() {
+    // A signal the timer sent reaches this thread before the call returns.
+    if (m_armed) timer_delete(m_timer);
+    sigaction(SIGALRM, &m_previous, nullptr);
+  }
+  SignalRain(const SignalRain&) = delete;
+  SignalRain& operator=(const SignalRain&) = delete;
+  bool Armed() const { return m_armed; }
+
+ private:
+  struct sigaction m_previous {};
+  timer_t m_timer{};
+  bool m_armed = false;
+};
 
 class ChordDictionary : public ::testing::Test {
  protected:
@@ -208,6 +245,43 @@ TEST_F(ChordDictionary, DamagedFileIsLeftAloneWhenNoBackupCanBeMade) {
   ASSERT_NE(Info(kGuitar), nullptr);
   ASSERT_NE(Info(kDropD), nullptr);
   EXPECT_NE(Info(kDropD)->HasKey("D "), 0);
+}
+
+TEST_F(ChordDictionary, BackupOfAPrivateFileIsPrivateToo) {
+  WriteBytes(m_path, Record("C ", "a") + Damaged(Record("D ", "b")));
+  const auto mine = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  std::filesystem::permissions(m_path, mine);
+  EXPECT_EQ(LoadChordDictionary(), 1);
+  EXPECT_EQ(std::filesystem::status(Backup()).permissions(), mine);
+}
+
+// A signal that lands in the middle of the backup must not stop the repair: an
+// alarm without restarting (a fuzzer's, a profiler's) would otherwise leave the
+// file damaged on one load and repaired on the next.
+TEST_F(ChordDictionary, DamagedFileIsBackedUpAndRepairedWhileSignalsInterruptTheLoad) {
+  std::string good = Record("C ", "a", "0000000", kDropD);
+  for (int n = 0; n < 60; ++n) good += Record("E ", "c");
+  const std::string damaged = Record("D ", "b") + Damaged(Record("F ", "d")) + good;
+  const std::string repaired = Record("D ", "b") + good;
+  std::vector<std::string> faults;
+  {
+    SignalRain rain(20'000);
+    ASSERT_TRUE(rain.Armed());
+    for (int round = 0; round < 3 && faults.empty(); ++round) {
+      ResetChordDictionary();
+      SetChordBackupClock(FixedTime);
+      m_ui.ClearRecords();
+      std::filesystem::remove(Backup());
+      WriteBytes(m_path, damaged);
+      LoadChordDictionary();
+      const std::string what = "round " + std::to_string(round) + ": ";
+      if (ReadBytes(Backup()) != damaged) faults.push_back(what + "the backup does not hold the damaged file");
+      if (ReadBytes(m_path) != repaired) faults.push_back(what + "the file is not repaired");
+      if (m_ui.MessageIds() != std::vector<UINT>{kMsgChordFileRepaired})
+        faults.push_back(what + "the repair is not reported");
+    }
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 TEST_F(ChordDictionary, GarbageFilesLoadWithoutFault) {
