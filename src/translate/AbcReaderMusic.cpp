@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -329,6 +330,10 @@ class MusicLineReader {
   int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
+  // When each column of the voices merged so far sounds after the bar's
+  // start: their columns hold two voices, each in its own time, so a voice
+  // joining them later finds them by these, not one after another.
+  std::map<int, int> m_mergedOnsets;
   // The tuplets each voice of the bar holds (0 the first, 1 the overlay),
   // so that its notes are placed in time when the voices are merged.
   std::vector<BarTuplet> m_barTuplets[2];
@@ -1079,6 +1084,7 @@ void MusicLineReader::CompleteColumn() {
   if (bar) {
     m_barStartCol = m_col;
     m_barOverlaid = false;
+    m_mergedOnsets.clear();
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   }
 
@@ -1156,9 +1162,12 @@ struct VoiceColumn {
 
 // Takes the objects of the line from the column on out of it, each with
 // when it sounds after the first (its tuplets, in column order, scale the
-// columns they span); end is the column after the voice's last.
+// columns they span); end is the column after the voice's last. onsets
+// (when given) says when the columns it holds sound, for columns of voices
+// merged before, which do not follow one another.
 std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
-                                   const std::vector<BarTuplet>& tuplets) {
+                                   const std::vector<BarTuplet>& tuplets,
+                                   const std::map<int, int>* onsets = nullptr) {
   std::vector<VoiceColumn> voice;
   CObList* objects = line.GetObjList();
   int onset = 0;
@@ -1173,6 +1182,9 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
     while (tuplet < tuplets.size() && tuplets[tuplet].last < object->GetPos()) ++tuplet;
     if (step > 0 && tuplet < tuplets.size() && tuplets[tuplet].first <= object->GetPos())
       step = static_cast<int>(std::max(1LL, 1LL * step * tuplets[tuplet].time / tuplets[tuplet].notes));
+    if (onsets != nullptr) {
+      if (const auto known = onsets->find(object->GetPos()); known != onsets->end()) onset = known->second;
+    }
     voice.push_back({object, object->GetPos(), onset, step, 1});
     onset += step;
   }
@@ -1318,12 +1330,14 @@ void MusicLineReader::MergeOverlay() {
   if (overlay->TestFlags(KStaffLine::kFlagKeyChanges)) m_line->ModifyFlags(KStaffLine::kFlagKeyChanges, 1);
   // (A third voice meets the first two merged, whose tuplets are not
   // counted again.)
-  const std::vector<VoiceColumn> first = TakeVoice(
-      *m_line, m_barStartCol, m_overlayMainEnd, m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0]);
+  const std::vector<VoiceColumn> first = TakeVoice(*m_line, m_barStartCol, m_overlayMainEnd,
+                                                   m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0],
+                                                   m_barOverlaid ? &m_mergedOnsets : nullptr);
   const std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
   for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
+  m_mergedOnsets.clear();
   // A column at each onset of either voice; the notes of both voices that
   // start together share one, each voice with its own stems.
   int pos = m_barStartCol;
@@ -1391,6 +1405,7 @@ void MusicLineReader::MergeOverlay() {
       }
     }
     column->SetPos(pos);
+    m_mergedOnsets[pos] = takeFirst ? first[i].onset : second[j].onset;
     objects->AddTail(column);
     pos += gap;
     i += takeFirst ? 1 : 0;

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"RestAloneOfAThirdVoiceWhereTheUpperVoicesRestsWouldJoinADottedNote",
              "X:1\nM:4/4\nL:1/8\nK:C\ne & eA3e & z15z|]"},
         Tune{"BarLineInsideAnOpenChordOfAThirdVoice", "X:1\nM:3/4\nL:1/8\nK:G\nd2 B2 & z2 B2 & [c2|"},
+        Tune{"ThirdVoiceAfterTwoVoicesWhoseColumnsDoNotFollowOneAnother",
+             "X:1\nM:4/4\nL:1/8\nK:C\ngf4 & E2gf4 & z6f2|]"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
         Tune{"TwoVoicesInABar",
              "X:1\nM:4/4\nL:1/8\nK:D\neeee eeee & E4 E4|d>c B2 A4 & z2 F2 ^G4|{g}f4 e4 & [DF]8|]"},
