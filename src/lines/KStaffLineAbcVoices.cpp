@@ -293,8 +293,10 @@ std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime&
 // lengths, each longer note starts after the longer note before it has
 // ended and ends by the bar's end, and the rests before a longer note start
 // with columns of notes of the bar (else they would read back as columns of
-// their own, or join a column of rests). A longer note may outlast the
-// bar's other notes only where nothing sounds after the bar (lastBar).
+// their own, or join a column of rests), and a rest alone or whole notes
+// alone stand only where a longer note still sounds (read back, they are
+// the voice's that is behind). A longer note may outlast the bar's other
+// notes only where nothing sounds after the bar (lastBar).
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar) {
   const std::set<int> onsets = NoteOnsets(bar, time);
   if (onsets.empty()) return false;
@@ -305,14 +307,6 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   for (const KChord* column : bar) {
     if (time.At(column->GetPos())->kind == KColumnTime::Kind::kNotes) lastNotes = column;
   }
-  for (const KChord* column : bar) {
-    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kRest) return false;
-    if (column == lastNotes && time.At(column->GetPos())->wholesOnly) continue;
-    // A whole note counts in both voices: it would wait for the lower one.
-    for (int i = 0; i < column->GetNoteCount(); ++i) {
-      if (KLineTime::InBothVoices(*column, i)) return false;
-    }
-  }
   // A longer note may sound on past the bar's end: in two voices it would
   // make the bar longer.
   int barEnd = 0;
@@ -320,13 +314,25 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   int lowerClock = time.At(bar.front()->GetPos())->start;
   for (const KChord* column : bar) {
     const KColumnTime& timed = *time.At(column->GetPos());
+    // A rest alone, and whole notes or breves alone (they count in both
+    // voices), read back as the voice's that is behind: the upper one's
+    // only while a longer note of the lower one still sounds. (Where the
+    // bar's last notes are such, nothing after them waits for them.)
+    const bool wholes = timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && column != lastNotes;
+    if ((timed.kind == KColumnTime::Kind::kRest || wholes) && lowerClock <= timed.start) return false;
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    // A whole note beside shorter notes goes with the longer notes, to the
+    // lower voice, where it reads back beside the upper voice's stems.
+    const EntryMask upper = LengthPart(*column, kUpper);
+    for (int i = 0; i < column->GetNoteCount() && !timed.wholesOnly; ++i) {
+      if (KLineTime::InBothVoices(*column, i) && (upper.empty() || upper[static_cast<std::size_t>(i)]))
+        return false;
+    }
     const EntryMask lower = LengthPart(*column, kLower);
     if (lower.empty()) continue;
     // Kept to what reads back the same: a split column whose dots stand on
     // rows of its notes, as the reader places them (a dot on a row of its
-    // own may lengthen a note a step away), in a bar with no rest alone (it
-    // would be given to the voice that is behind).
+    // own may lengthen a note a step away).
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       const NotePair dot = column->GetNote(i);
       if (DotEighths(dot.code) == 0) continue;
@@ -334,6 +340,23 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       for (int k = 0; k < column->GetNoteCount() && !onNote; ++k)
         onNote = IsNoteEntry(column->GetNote(k).code) && column->GetNote(k).position == dot.position;
       if (!onNote) return false;
+    }
+    // Read back, each dotted note of the lower part has a dot on its row,
+    // which would lengthen a note of the upper part a step away (unless
+    // the dotted note's own value is the longer).
+    for (int j = 0; j < column->GetNoteCount(); ++j) {
+      const NotePair low = column->GetNote(j);
+      if (!lower[static_cast<std::size_t>(j)] || !IsNoteEntry(low.code)) continue;
+      bool dotted = false;
+      for (int i = 0; i < column->GetNoteCount() && !dotted; ++i)
+        dotted = DotEighths(column->GetNote(i).code) > 0 &&
+                 std::abs(column->GetNote(i).position - low.position) <= 1;
+      for (int k = 0; k < column->GetNoteCount() && dotted; ++k) {
+        const NotePair high = column->GetNote(k);
+        if (!lower[static_cast<std::size_t>(k)] && IsNoteEntry(high.code) &&
+            std::abs(high.position - low.position) <= 1 && SoundingTicks(low.code) <= SoundingTicks(high.code))
+          return false;
+      }
     }
     if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
     if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
