@@ -1231,6 +1231,48 @@ void SetStems(KChord& chord, int voice) {
   }
 }
 
+// The shortest note of each voice of a merged column (0: none), the lower
+// voice's first: stems up are the upper voice's, stems down the lower's, and
+// a whole note or a breve beside stems up is the lower voice's.
+void VoiceSteps(const KChord& chord, int steps[2]) {
+  steps[0] = steps[1] = 0;
+  const auto shorten = [](int& step, int ticks) { step = step == 0 ? ticks : std::min(step, ticks); };
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code >= 0 && code < KChord::kWholeNote) shorten(steps[code % 2 == 0 ? 1 : 0], chord.GetNoteLength(i));
+  }
+  for (int i = 0; i < chord.GetNoteCount() && steps[1] > 0; ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code == KChord::kWholeNote || code == KChord::kBreve) shorten(steps[0], chord.GetNoteLength(i));
+  }
+}
+
+// A third voice's notes join the lower voice, unless that would move the
+// lower voice's notes in time where the upper voice takes them as they are:
+// where they start with notes of the lower voice longer than they are (they
+// would shorten its step and bring its next notes early), or while the
+// lower voice still sounds (they would wait for it), and the upper voice's
+// notes there are just as long; or where they stand alone while the lower
+// voice still sounds and the upper voice has just ended. (Notes of stems
+// only, of no tuplet.) shared: the column of the voices before that they
+// start with, or null; clocks: when the lower and the upper voice have
+// ended so far.
+bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int step, const int clocks[2]) {
+  if (step <= 0 || step != KLineTime::StepOf(joining)) return false;
+  bool notes = false;
+  for (int i = 0; i < joining.GetNoteCount(); ++i) {
+    const int code = joining.GetNote(i).code;
+    if (NoteCodeTicks(code) <= 0) continue;
+    if (code < 0 || code >= KChord::kWholeNote) return false;
+    notes = true;
+  }
+  if (!notes) return false;
+  if (shared == nullptr) return clocks[0] > onset && clocks[1] == onset;
+  int steps[2];
+  VoiceSteps(*shared, steps);
+  return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
+}
+
 // The new column of an old one, by the last old column at or before it.
 int MapColumn(const std::vector<std::pair<int, int>>& map, int old) {
   int mapped = old;
@@ -1338,6 +1380,7 @@ void MusicLineReader::MergeOverlay() {
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
   m_mergedOnsets.clear();
+  int clocks[2] = {0, 0};  // (a third voice's) when the lower and the upper voice have ended
   // A column at each onset of either voice; the notes of both voices that
   // start together share one, each voice with its own stems.
   int pos = m_barStartCol;
@@ -1373,7 +1416,10 @@ void MusicLineReader::MergeOverlay() {
     if (takeSecond) {
       KPosObj* own = second[j].object;
       KChord* chord = AsChord(own);
-      if (chord != nullptr) SetStems(*chord, 1);
+      const KChord* shared = takeFirst ? AsChord(column) : nullptr;
+      const bool upper = m_barOverlaid && chord != nullptr && (takeFirst == (shared != nullptr)) &&
+                         JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks);
+      if (chord != nullptr) SetStems(*chord, upper ? 0 : 1);
       secondMap.emplace_back(second[j].pos, pos);
       gap = std::max(gap, second[j].gap);
       if (column == nullptr) {
@@ -1405,7 +1451,24 @@ void MusicLineReader::MergeOverlay() {
       }
     }
     column->SetPos(pos);
-    m_mergedOnsets[pos] = takeFirst ? first[i].onset : second[j].onset;
+    const int onset = takeFirst ? first[i].onset : second[j].onset;
+    m_mergedOnsets[pos] = onset;
+    // When each voice has ended (a rest alone is the rest of the voice that
+    // is behind, of both when they are level).
+    if (const KChord* merged = AsChord(column); merged != nullptr && m_barOverlaid) {
+      int steps[2];
+      VoiceSteps(*merged, steps);
+      if (steps[0] == 0 && steps[1] == 0 && !KLineTime::IsGraceColumn(*merged) &&
+          KLineTime::StepOf(*merged) > 0) {
+        const int behind = std::min(clocks[0], clocks[1]);
+        for (int& clock : clocks) {
+          if (clock == behind) clock = std::max(clock, onset + KLineTime::StepOf(*merged));
+        }
+      }
+      for (int v = 0; v < 2; ++v) {
+        if (steps[v] > 0) clocks[v] = std::max(clocks[v], onset + steps[v]);
+      }
+    }
     objects->AddTail(column);
     pos += gap;
     i += takeFirst ? 1 : 0;
