@@ -223,8 +223,8 @@ bool IsOneRest(int ticks) {
 // The rests that fill so many ticks in one voice: one rest where a value
 // of the program's lasts so long, else the longest that fit, one after
 // another (a rest of another length would read back as a shorter one).
-std::string RestsText(int ticks, int unit) {
-  std::string out;
+std::vector<int> RestPieces(int ticks) {
+  std::vector<int> pieces;
   while (ticks > 0) {
     int piece = ticks;  // shorter than any value: as it is
     for (const int length : OneRestLengths()) {
@@ -233,9 +233,15 @@ std::string RestsText(int ticks, int unit) {
         break;
       }
     }
-    out += "z" + LengthText(piece, unit);
+    pieces.push_back(piece);
     ticks -= piece;
   }
+  return pieces;
+}
+
+std::string RestsText(int ticks, int unit) {
+  std::string out;
+  for (const int piece : RestPieces(ticks)) out += "z" + LengthText(piece, unit);
   return out;
 }
 
@@ -552,6 +558,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (DotEighths(column->GetNote(i).code) > 0) dottedStarts.insert(timed.start);
     }
   }
+  // When the columns read back start: the bar's, and those of the rests a
+  // voice is filled with where no rests that start with the bar's columns
+  // fill it (each starts a column of its own). The further overlays' rests
+  // start with these.
+  std::set<int> readOnsets = onsets;
   // When a column of the upper voice's notes starts (and the last such
   // column there): read back, a column of the lower voice before it that
   // starts with it joins it, and so do the grace notes before them, which
@@ -670,11 +681,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       for (; k < extraClock.size(); ++k) {
         if (extraClock[k] > timed.start) continue;
         if (extraClock[k] == timed.start) break;
-        rests = GapRests(extraClock[k], timed.start, onsets);
+        rests = GapRests(extraClock[k], timed.start, readOnsets);
         if (!rests.empty()) break;
       }
       if (k == extraClock.size() && timed.start > barStart) {
-        rests = GapRests(barStart, timed.start, onsets);
+        rests = GapRests(barStart, timed.start, readOnsets);
         // None such: the notes stay in the lower voice's chord.
         if (rests.empty()) {
           for (std::size_t i = 0; i < part.size(); ++i) parts[kLower][i] = parts[kLower][i] || part[i];
@@ -914,7 +925,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (timed.start > clock[voice]) {
         const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
         for (const int rest : rests) text += "z" + LengthText(rest, unit);
-        if (rests.empty()) text += RestsText(timed.start - clock[voice], unit);
+        if (rests.empty()) {
+          text += RestsText(timed.start - clock[voice], unit);
+          // Read back, each of these rests starts a column of its own.
+          for (int at = clock[voice]; const int piece : RestPieces(timed.start - clock[voice])) {
+            readOnsets.insert(at);
+            at += piece;
+          }
+        }
       }
       if (voice == fieldsVoice) {
         text += fields;

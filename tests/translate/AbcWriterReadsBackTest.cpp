@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\neD & B8E & c|]"},
         Tune{"ThirdVoiceAfterTheFirstWhileTheSecondStillSounds",
              "X:1\nM:4/4\nL:1/8\nK:C\nC & E8 & B F2 c3|]"},
+        Tune{"LongerNoteOfAThirdVoiceAfterARestThatFillsTheUpperVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd2 B2 & G, B2 f & E2e e2|]"},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
         Tune{"TwoVoicesInABar",
              "X:1\nM:4/4\nL:1/8\nK:D\neeee eeee & E4 E4|d>c B2 A4 & z2 F2 ^G4|{g}f4 e4 & [DF]8|]"},
