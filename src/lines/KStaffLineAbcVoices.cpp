@@ -223,8 +223,8 @@ bool IsOneRest(int ticks) {
 // The rests that fill so many ticks in one voice: one rest where a value
 // of the program's lasts so long, else the longest that fit, one after
 // another (a rest of another length would read back as a shorter one).
-std::string RestsText(int ticks, int unit) {
-  std::string out;
+std::vector<int> RestPieces(int ticks) {
+  std::vector<int> pieces;
   while (ticks > 0) {
     int piece = ticks;  // shorter than any value: as it is
     for (const int length : OneRestLengths()) {
@@ -233,9 +233,15 @@ std::string RestsText(int ticks, int unit) {
         break;
       }
     }
-    out += "z" + LengthText(piece, unit);
+    pieces.push_back(piece);
     ticks -= piece;
   }
+  return pieces;
+}
+
+std::string RestsText(int ticks, int unit) {
+  std::string out;
+  for (const int piece : RestPieces(ticks)) out += "z" + LengthText(piece, unit);
   return out;
 }
 
@@ -293,8 +299,10 @@ std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime&
 // lengths, each longer note starts after the longer note before it has
 // ended and ends by the bar's end, and the rests before a longer note start
 // with columns of notes of the bar (else they would read back as columns of
-// their own, or join a column of rests). A longer note may outlast the
-// bar's other notes only where nothing sounds after the bar (lastBar).
+// their own, or join a column of rests), and a rest alone or whole notes
+// alone stand only where a longer note still sounds (read back, they are
+// the voice's that is behind). A longer note may outlast the bar's other
+// notes only where nothing sounds after the bar (lastBar).
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar) {
   const std::set<int> onsets = NoteOnsets(bar, time);
   if (onsets.empty()) return false;
@@ -305,14 +313,6 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   for (const KChord* column : bar) {
     if (time.At(column->GetPos())->kind == KColumnTime::Kind::kNotes) lastNotes = column;
   }
-  for (const KChord* column : bar) {
-    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kRest) return false;
-    if (column == lastNotes && time.At(column->GetPos())->wholesOnly) continue;
-    // A whole note counts in both voices: it would wait for the lower one.
-    for (int i = 0; i < column->GetNoteCount(); ++i) {
-      if (KLineTime::InBothVoices(*column, i)) return false;
-    }
-  }
   // A longer note may sound on past the bar's end: in two voices it would
   // make the bar longer.
   int barEnd = 0;
@@ -320,13 +320,25 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   int lowerClock = time.At(bar.front()->GetPos())->start;
   for (const KChord* column : bar) {
     const KColumnTime& timed = *time.At(column->GetPos());
+    // A rest alone, and whole notes or breves alone (they count in both
+    // voices), read back as the voice's that is behind: the upper one's
+    // only while a longer note of the lower one still sounds. (Where the
+    // bar's last notes are such, nothing after them waits for them.)
+    const bool wholes = timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && column != lastNotes;
+    if ((timed.kind == KColumnTime::Kind::kRest || wholes) && lowerClock <= timed.start) return false;
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    // A whole note beside shorter notes goes with the longer notes, to the
+    // lower voice, where it reads back beside the upper voice's stems.
+    const EntryMask upper = LengthPart(*column, kUpper);
+    for (int i = 0; i < column->GetNoteCount() && !timed.wholesOnly; ++i) {
+      if (KLineTime::InBothVoices(*column, i) && (upper.empty() || upper[static_cast<std::size_t>(i)]))
+        return false;
+    }
     const EntryMask lower = LengthPart(*column, kLower);
     if (lower.empty()) continue;
     // Kept to what reads back the same: a split column whose dots stand on
     // rows of its notes, as the reader places them (a dot on a row of its
-    // own may lengthen a note a step away), in a bar with no rest alone (it
-    // would be given to the voice that is behind).
+    // own may lengthen a note a step away).
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       const NotePair dot = column->GetNote(i);
       if (DotEighths(dot.code) == 0) continue;
@@ -334,6 +346,23 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       for (int k = 0; k < column->GetNoteCount() && !onNote; ++k)
         onNote = IsNoteEntry(column->GetNote(k).code) && column->GetNote(k).position == dot.position;
       if (!onNote) return false;
+    }
+    // Read back, each dotted note of the lower part has a dot on its row,
+    // which would lengthen a note of the upper part a step away (unless
+    // the dotted note's own value is the longer).
+    for (int j = 0; j < column->GetNoteCount(); ++j) {
+      const NotePair low = column->GetNote(j);
+      if (!lower[static_cast<std::size_t>(j)] || !IsNoteEntry(low.code)) continue;
+      bool dotted = false;
+      for (int i = 0; i < column->GetNoteCount() && !dotted; ++i)
+        dotted = DotEighths(column->GetNote(i).code) > 0 &&
+                 std::abs(column->GetNote(i).position - low.position) <= 1;
+      for (int k = 0; k < column->GetNoteCount() && dotted; ++k) {
+        const NotePair high = column->GetNote(k);
+        if (!lower[static_cast<std::size_t>(k)] && IsNoteEntry(high.code) &&
+            std::abs(high.position - low.position) <= 1 && SoundingTicks(low.code) <= SoundingTicks(high.code))
+          return false;
+      }
     }
     if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
     if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
@@ -529,6 +558,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (DotEighths(column->GetNote(i).code) > 0) dottedStarts.insert(timed.start);
     }
   }
+  // When the columns read back start: the bar's, and those of the rests a
+  // voice is filled with where no rests that start with the bar's columns
+  // fill it (each starts a column of its own). The further overlays' rests
+  // start with these.
+  std::set<int> readOnsets = onsets;
   // When a column of the upper voice's notes starts (and the last such
   // column there): read back, a column of the lower voice before it that
   // starts with it joins it, and so do the grace notes before them, which
@@ -647,11 +681,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       for (; k < extraClock.size(); ++k) {
         if (extraClock[k] > timed.start) continue;
         if (extraClock[k] == timed.start) break;
-        rests = GapRests(extraClock[k], timed.start, onsets);
+        rests = GapRests(extraClock[k], timed.start, readOnsets);
         if (!rests.empty()) break;
       }
       if (k == extraClock.size() && timed.start > barStart) {
-        rests = GapRests(barStart, timed.start, onsets);
+        rests = GapRests(barStart, timed.start, readOnsets);
         // None such: the notes stay in the lower voice's chord.
         if (rests.empty()) {
           for (std::size_t i = 0; i < part.size(); ++i) parts[kLower][i] = parts[kLower][i] || part[i];
@@ -891,7 +925,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (timed.start > clock[voice]) {
         const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
         for (const int rest : rests) text += "z" + LengthText(rest, unit);
-        if (rests.empty()) text += RestsText(timed.start - clock[voice], unit);
+        if (rests.empty()) {
+          text += RestsText(timed.start - clock[voice], unit);
+          // Read back, each of these rests starts a column of its own.
+          for (int at = clock[voice]; const int piece : RestPieces(timed.start - clock[voice])) {
+            readOnsets.insert(at);
+            at += piece;
+          }
+        }
       }
       if (voice == fieldsVoice) {
         text += fields;

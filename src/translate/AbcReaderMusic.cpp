@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -329,6 +330,10 @@ class MusicLineReader {
   int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
+  // When each column of the voices merged so far sounds after the bar's
+  // start: their columns hold two voices, each in its own time, so a voice
+  // joining them later finds them by these, not one after another.
+  std::map<int, int> m_mergedOnsets;
   // The tuplets each voice of the bar holds (0 the first, 1 the overlay),
   // so that its notes are placed in time when the voices are merged.
   std::vector<BarTuplet> m_barTuplets[2];
@@ -1079,6 +1084,7 @@ void MusicLineReader::CompleteColumn() {
   if (bar) {
     m_barStartCol = m_col;
     m_barOverlaid = false;
+    m_mergedOnsets.clear();
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   }
 
@@ -1156,9 +1162,12 @@ struct VoiceColumn {
 
 // Takes the objects of the line from the column on out of it, each with
 // when it sounds after the first (its tuplets, in column order, scale the
-// columns they span); end is the column after the voice's last.
+// columns they span); end is the column after the voice's last. onsets
+// (when given) says when the columns it holds sound, for columns of voices
+// merged before, which do not follow one another.
 std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
-                                   const std::vector<BarTuplet>& tuplets) {
+                                   const std::vector<BarTuplet>& tuplets,
+                                   const std::map<int, int>* onsets = nullptr) {
   std::vector<VoiceColumn> voice;
   CObList* objects = line.GetObjList();
   int onset = 0;
@@ -1173,6 +1182,9 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
     while (tuplet < tuplets.size() && tuplets[tuplet].last < object->GetPos()) ++tuplet;
     if (step > 0 && tuplet < tuplets.size() && tuplets[tuplet].first <= object->GetPos())
       step = static_cast<int>(std::max(1LL, 1LL * step * tuplets[tuplet].time / tuplets[tuplet].notes));
+    if (onsets != nullptr) {
+      if (const auto known = onsets->find(object->GetPos()); known != onsets->end()) onset = known->second;
+    }
     voice.push_back({object, object->GetPos(), onset, step, 1});
     onset += step;
   }
@@ -1217,6 +1229,48 @@ void SetStems(KChord& chord, int voice) {
     const int code = chord.GetNote(i).code;
     if (code >= 0 && code < KChord::kWholeNote) chord.SetNoteCode(i, (code & ~1) + voice);
   }
+}
+
+// The shortest note of each voice of a merged column (0: none), the lower
+// voice's first: stems up are the upper voice's, stems down the lower's, and
+// a whole note or a breve beside stems up is the lower voice's.
+void VoiceSteps(const KChord& chord, int steps[2]) {
+  steps[0] = steps[1] = 0;
+  const auto shorten = [](int& step, int ticks) { step = step == 0 ? ticks : std::min(step, ticks); };
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code >= 0 && code < KChord::kWholeNote) shorten(steps[code % 2 == 0 ? 1 : 0], chord.GetNoteLength(i));
+  }
+  for (int i = 0; i < chord.GetNoteCount() && steps[1] > 0; ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code == KChord::kWholeNote || code == KChord::kBreve) shorten(steps[0], chord.GetNoteLength(i));
+  }
+}
+
+// A third voice's notes join the lower voice, unless that would move the
+// lower voice's notes in time where the upper voice takes them as they are:
+// where they start with notes of the lower voice longer than they are (they
+// would shorten its step and bring its next notes early), or while the
+// lower voice still sounds (they would wait for it), and the upper voice's
+// notes there are just as long; or where they stand alone while the lower
+// voice still sounds and the upper voice has just ended. (Notes of stems
+// only, of no tuplet.) shared: the column of the voices before that they
+// start with, or null; clocks: when the lower and the upper voice have
+// ended so far.
+bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int step, const int clocks[2]) {
+  if (step <= 0 || step != KLineTime::StepOf(joining)) return false;
+  bool notes = false;
+  for (int i = 0; i < joining.GetNoteCount(); ++i) {
+    const int code = joining.GetNote(i).code;
+    if (NoteCodeTicks(code) <= 0) continue;
+    if (code < 0 || code >= KChord::kWholeNote) return false;
+    notes = true;
+  }
+  if (!notes) return false;
+  if (shared == nullptr) return clocks[0] > onset && clocks[1] == onset;
+  int steps[2];
+  VoiceSteps(*shared, steps);
+  return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
 }
 
 // The new column of an old one, by the last old column at or before it.
@@ -1318,12 +1372,15 @@ void MusicLineReader::MergeOverlay() {
   if (overlay->TestFlags(KStaffLine::kFlagKeyChanges)) m_line->ModifyFlags(KStaffLine::kFlagKeyChanges, 1);
   // (A third voice meets the first two merged, whose tuplets are not
   // counted again.)
-  const std::vector<VoiceColumn> first = TakeVoice(
-      *m_line, m_barStartCol, m_overlayMainEnd, m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0]);
+  const std::vector<VoiceColumn> first = TakeVoice(*m_line, m_barStartCol, m_overlayMainEnd,
+                                                   m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0],
+                                                   m_barOverlaid ? &m_mergedOnsets : nullptr);
   const std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
   for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
+  m_mergedOnsets.clear();
+  int clocks[2] = {0, 0};  // (a third voice's) when the lower and the upper voice have ended
   // A column at each onset of either voice; the notes of both voices that
   // start together share one, each voice with its own stems.
   int pos = m_barStartCol;
@@ -1359,7 +1416,10 @@ void MusicLineReader::MergeOverlay() {
     if (takeSecond) {
       KPosObj* own = second[j].object;
       KChord* chord = AsChord(own);
-      if (chord != nullptr) SetStems(*chord, 1);
+      const KChord* shared = takeFirst ? AsChord(column) : nullptr;
+      const bool upper = m_barOverlaid && chord != nullptr && (takeFirst == (shared != nullptr)) &&
+                         JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks);
+      if (chord != nullptr) SetStems(*chord, upper ? 0 : 1);
       secondMap.emplace_back(second[j].pos, pos);
       gap = std::max(gap, second[j].gap);
       if (column == nullptr) {
@@ -1391,6 +1451,24 @@ void MusicLineReader::MergeOverlay() {
       }
     }
     column->SetPos(pos);
+    const int onset = takeFirst ? first[i].onset : second[j].onset;
+    m_mergedOnsets[pos] = onset;
+    // When each voice has ended (a rest alone is the rest of the voice that
+    // is behind, of both when they are level).
+    if (const KChord* merged = AsChord(column); merged != nullptr && m_barOverlaid) {
+      int steps[2];
+      VoiceSteps(*merged, steps);
+      if (steps[0] == 0 && steps[1] == 0 && !KLineTime::IsGraceColumn(*merged) &&
+          KLineTime::StepOf(*merged) > 0) {
+        const int behind = std::min(clocks[0], clocks[1]);
+        for (int& clock : clocks) {
+          if (clock == behind) clock = std::max(clock, onset + KLineTime::StepOf(*merged));
+        }
+      }
+      for (int v = 0; v < 2; ++v) {
+        if (steps[v] > 0) clocks[v] = std::max(clocks[v], onset + steps[v]);
+      }
+    }
     objects->AddTail(column);
     pos += gap;
     i += takeFirst ? 1 : 0;

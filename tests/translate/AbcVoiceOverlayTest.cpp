@@ -91,6 +91,24 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
         OverlayCase{"third voice", "L:1/4\nK:C\nc d & E2 & C2 |", "C4@0:960v E4@0:960v C5@0:480 D5@480:480"},
+        // It meets each of their columns when that column sounds, though the
+        // second voice's long note puts the first voice's next note later
+        // among the bar's columns.
+        OverlayCase{
+            "third voice beside a long note of the second", "L:1/8\nK:C\nc4 d4 & e2 f6 & G,2 A,2 B,2 C2 |",
+            "G3@0:480v C5@0:960 E5@0:480v A3@480:480v F5@480:1440v B3@960:480v D5@960:960 C4@1440:480v"},
+        // Its notes go to the upper voice where, joined to the lower one, they
+        // would move that voice's next notes: beside a longer note of the
+        // lower voice, or while it still sounds, where the upper voice's
+        // notes are as long or the upper voice has just ended.
+        OverlayCase{"third voice as long as the first beside a longer second",
+                    "L:1/8\nK:C\neD & B8E & c |",
+                    "B4@0:1920 C5@0:240 E5@0:240 D4@240:240 E4@1920:240v"},
+        OverlayCase{"third voice beside the first while the second sounds",
+                    "L:1/8\nK:C\nc2 d2 & E8 & z2 f2 |",
+                    "E4@0:1920 C5@0:480 D5@480:480 F5@480:480"},
+        OverlayCase{"third voice after the first while the second sounds", "L:1/8\nK:C\nC & E8 & B F2 c3 |",
+                    "C4@0:240 E4@0:1920 B4@0:240 F4@240:480 C5@720:720"},
         // A key change in the overlay holds on after the bar.
         OverlayCase{"key change in the overlay", "L:1/4\nK:C\nc d & C [K:D] F | F |",
                     "C4@0:480 C5@0:480 F#4@480:480 D5@480:480 F#4@960:480"},
