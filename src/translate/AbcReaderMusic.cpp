@@ -1207,6 +1207,59 @@ bool OnlyRestOnRow(const KChord& chord, int row) {
   return rest;
 }
 
+// A column of one voice that holds a rest and no note.
+bool RestsOnly(const KChord& chord) {
+  bool rest = false;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (IsRestCode(code)) {
+      rest = true;
+    } else if (NoteCodeTicks(code) > 0) {
+      return false;
+    }
+  }
+  return rest;
+}
+
+bool HoldsDot(const KChord& chord) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (DotEighths(chord.GetNote(i).code) > 0) return true;
+  }
+  return false;
+}
+
+// The rows a rest column of one voice moves by to share a column with the
+// other voice's notes (0: it stays): a dot lengthens every note or rest a
+// row away from it, so a dotted rest beside a note, or a rest beside a
+// dotted note, moves two rows clear of the notes (the upper voice's above
+// them, the lower voice's below, the other way where the staff ends).
+int RowsClearOfDots(const KChord& rests, const KChord& notes, bool upper) {
+  if (rests.GetNoteCount() == 0 || notes.GetNoteCount() == 0 || (!HoldsDot(rests) && !HoldsDot(notes))) return 0;
+  int restTop = INT_MAX;
+  int restBottom = INT_MIN;
+  for (int i = 0; i < rests.GetNoteCount(); ++i) {
+    restTop = std::min(restTop, rests.GetNote(i).position);
+    restBottom = std::max(restBottom, rests.GetNote(i).position);
+  }
+  int top = INT_MAX;
+  int bottom = INT_MIN;
+  for (int i = 0; i < notes.GetNoteCount(); ++i) {
+    top = std::min(top, notes.GetNote(i).position);
+    bottom = std::max(bottom, notes.GetNote(i).position);
+  }
+  if (restBottom + 1 < top || restTop - 1 > bottom) return 0;
+  const int above = top - 2 - restBottom;
+  const int below = bottom + 2 - restTop;
+  const bool aboveFits = restTop + above >= KStaffLine::kFirstRow;
+  const bool belowFits = restBottom + below <= KStaffLine::kLastRow;
+  if (upper ? aboveFits : !belowFits && aboveFits) return above;
+  return belowFits ? below : 0;
+}
+
+void MoveRows(KChord& chord, int rows) {
+  for (int i = 0; i < chord.GetNoteCount() && rows != 0; ++i) chord.SetNoteValue(i, chord.GetNote(i).position + rows);
+}
+
 void SetStems(KChord& chord, int voice) {
   // A key or meter column holds numbers, not notes (a key index of 7, E
   // flat, is no stem-down eighth).
@@ -1366,6 +1419,12 @@ void MusicLineReader::MergeOverlay() {
         column = own;
       } else {
         KChord* shared = AsChord(column);
+        // A rest of one voice beside notes of the other keeps its dot to
+        // itself, and takes none of theirs.
+        if (shared != nullptr && chord != nullptr && !m_barOverlaid) {
+          if (RestsOnly(*shared) && !RestsOnly(*chord)) MoveRows(*shared, RowsClearOfDots(*shared, *chord, true));
+          if (RestsOnly(*chord) && !RestsOnly(*shared)) MoveRows(*chord, RowsClearOfDots(*chord, *shared, false));
+        }
         if (shared != nullptr && chord != nullptr) {
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);

@@ -87,6 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "C4@0:960v C5@0:480 D5@480:480 C4@960:480 E5@1440:480"},
         // A rest in the overlay keeps the lower voice's time.
         OverlayCase{"rest in the overlay", "L:1/8\nK:C\nc2d2 & z2 D2 |", "C5@0:480 D4@480:480v D5@480:480"},
+        // A dot lengthens what stands a row away from it: a dotted rest
+        // beside the other voice's note, or a rest beside its dotted note,
+        // lengthens only its own voice.
+        OverlayCase{"dotted rest beside a note of the other voice", "L:1/8\nK:C\nz3 B & c2 d2 |",
+                    "C5@0:480v D5@480:480v B4@720:240"},
+        OverlayCase{"rest beside a dotted note of the other voice", "L:1/8\nK:C\nz2 c2 & B3 A |",
+                    "B4@0:720v C5@480:480 A4@720:240v"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.

@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(3::2c4d2 (3:2:4c2d2ef|(6cdefga (5cdefg z4|(9:6c/d/e/f/g/a/b/c'/d'/ "
              "z5|]"},
         Tune{"TupletOverBothVoicesOfABar", "X:1\nM:4/4\nL:1/8\nK:C\nD/2C(2::1C & c(2eeC|]"},
+        Tune{"DottedRestFillingAVoiceBesideTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nc2e[xe"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
