@@ -155,11 +155,12 @@ KLineTime::KLineTime(const KListLine& line, KLineTimeOptions options) : m_option
 namespace {
 
 // A column of notes that writes its bar in two voices: notes of both voices
-// of different lengths, or a rest beside notes of one voice.
+// of different lengths, or a rest beside notes of one voice (or beside whole
+// notes and breves alone, which take one voice).
 bool TwoVoicesAt(const KColumnTime& c) {
   if (c.kind != KColumnTime::Kind::kNotes) return false;
   if (c.length[0] > 0 && c.length[1] > 0 && c.length[0] != c.length[1]) return true;
-  return c.rest > 0 && (c.length[0] > 0) != (c.length[1] > 0);
+  return c.rest > 0 && ((c.length[0] > 0) != (c.length[1] > 0) || c.wholesOnly);
 }
 
 }  // namespace
@@ -492,6 +493,13 @@ void KLineTime::Place() {
         }
         int restVoice = -1;
         if (c.rest > 0 && uses[0] != uses[1]) restVoice = uses[0] ? 1 : 0;
+        // Whole notes or breves alone beside a rest, where the voices are
+        // level: the notes are the upper voice's and the rest the lower's,
+        // which goes on when its rest ends (as "A16 & z15z" plays).
+        if (c.wholesOnly && c.rest > 0 && clock[0] == clock[1]) {
+          uses[0] = false;
+          restVoice = 0;
+        }
         int start = last;
         for (int v = 0; v < 2; ++v) {
           if (uses[v] || v == restVoice) start = std::max(start, clock[v]);

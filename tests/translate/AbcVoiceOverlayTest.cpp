@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "C5@0:480v D5@480:480v B4@720:240"},
         OverlayCase{"rest beside a dotted note of the other voice", "L:1/8\nK:C\nz2 c2 & B3 A |",
                     "B4@0:720v C5@480:480 A4@720:240v"},
+        // A whole note beside the other voice's rests: that voice goes on
+        // when its rests end.
+        OverlayCase{"whole note beside rests of the other voice", "L:1/8\nK:C\nA8 A8 & z7 z B8 |",
+                    "A4@0:1920 A4@1920:1920 B4@1920:1920"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
