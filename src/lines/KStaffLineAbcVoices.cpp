@@ -466,6 +466,22 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     const int last = span.second;
     int count[2] = {0, 0};
     int at[2] = {-1, -1};
+    // A bracket of one voice over some of its columns (a voice's tuplet
+    // beside it, read from "(2::1A & (2AA") keeps the other voice's notes
+    // there in its own time: this bracket stays where it is, in the voice
+    // that writes the column, as it was read.
+    const bool besideVoiceTuplet = [&] {
+      for (POSITION other = attachments.GetHeadPosition(); other != nullptr;) {
+        const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(other));
+        if (mark == nullptr || mark == bracket || mark->GetKind() != KExtendedObj::kNumberedBracket ||
+            time.TupletVoiceOf(mark) < 0)
+          continue;
+        const auto [from, to] = BracketColumns(*mark);
+        if (from <= last && to >= first) return true;
+      }
+      return false;
+    }();
+    if (besideVoiceTuplet) continue;
     // (A bracket that reaches over the bar line is left as it is.)
     bool fits = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
       return c.pos >= first && c.pos <= last && !written.contains(c.pos) &&

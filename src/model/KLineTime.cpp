@@ -255,11 +255,11 @@ void KLineTime::ApplyTuplets(KListLine& line) {
   CObList* attachments = line.GetAttachments();
   if (attachments == nullptr || m_columns.empty()) return;
   auto scale = [](KColumnTime& c, int num, int den, int voice) {
-    // Under a tuplet of the same voice already: that one's time holds (as
-    // a player keeps the outer of two tuplets). Under the other voice's:
-    // this one scales its own voice's notes only (a rest alone was scaled
-    // once).
-    if (voice >= 0 && c.tupletVoice == voice && c.tupletNum != c.tupletDen) return;
+    // Under a tuplet of the same voice already, or of both voices: that
+    // one's time holds (as a player keeps the outer of two tuplets). Under
+    // the other voice's: this one scales its own voice's notes only (a rest
+    // alone was scaled once).
+    if (voice >= 0 && (c.tupletVoice == voice || c.tupletVoice < 0) && c.tupletNum != c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
       if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);

@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         // when its rests end.
         OverlayCase{"whole note beside rests of the other voice", "L:1/8\nK:C\nA8 A8 & z7 z B8 |",
                     "A4@0:1920 A4@1920:1920 B4@1920:1920"},
+        // Tuplets of both voices over one column scale its notes once.
+        OverlayCase{"tuplets of both voices over one column", "L:1/8\nK:C\n(2::1A z3/2 z & (2AA z |",
+                    "A4@0:240 A4@0:240v A4@360:240v"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
