@@ -317,10 +317,10 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         if (given > 0) m = given;
       }
       if (n <= 1) continue;
-      // The bracket is of one voice where it holds notes of both voices in
-      // time of their own, or where, in a bar of two voices, a column under
-      // it holds notes of one voice only and its text says a voice (a
-      // number alone is a tuplet of both).
+      // A bracket whose text says a voice is of one voice where it holds
+      // notes of both voices in time of their own, or where, in a bar of two
+      // voices, a column under it holds notes of one voice only. A number
+      // alone is a tuplet of both (two voices' tuplets read as one).
       const bool voiceSign = !text.empty() && (text[0] == '-' || text[0] == '+');
       // Over a bar line, each bar's part of the bracket is decided by that
       // bar's columns (a tuplet of the lower voice may go on into a bar of
@@ -349,7 +349,9 @@ void KLineTime::ApplyTuplets(KListLine& line) {
           for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
         }
         int voice = -1;
-        if (twoVoices && recorded) {
+        if (!voiceSign) {
+          // A number alone: the tuplet of both voices.
+        } else if (twoVoices && recorded) {
           voice = 1;
         } else if (twoVoices) {
           if (everywhere[0] != everywhere[1])

@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Tuplets of both voices over one column scale its notes once.
         OverlayCase{"tuplets of both voices over one column", "L:1/8\nK:C\n(2::1A z3/2 z & (2AA z |",
                     "A4@0:240 A4@0:240v A4@360:240v"},
+        // Tuplets of both voices over the same time are one tuplet, which
+        // scales the notes and rests of both.
+        OverlayCase{"tuplets of both voices over the same time", "L:1/8\nK:C\n(3::4FGzA & (3FzF |",
+                    "F4@0:240 F4@0:240v G4@160:240 F4@320:240v A4@480:240"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
