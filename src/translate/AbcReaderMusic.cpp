@@ -634,7 +634,7 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
   }
   const int length = note.length;
   // An overlay voice's rest stands low, clear of the upper voice's.
-  const int row = rest && m_overlayMain != nullptr ? kMiddleRow + 4 : note.row;
+  const int row = rest && m_overlayMain != nullptr && note.row == kMiddleRow ? kMiddleRow + 4 : note.row;
   const bool grace = m_singleGrace || m_graceGroup;
 
   int code = 0;
@@ -788,6 +788,20 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
     while (std::find(taken.begin(), taken.end(), row) != taken.end() && IsStaffRow(row + step)) row += step;
     note.row = row;
     taken.push_back(row);
+  }
+  // A rest in the chord (the other voice's rest beside its notes) stands
+  // off the rows of its notes: a row holds one dot, and two would read as a
+  // double dot.
+  const int restRow = m_overlayMain != nullptr ? kMiddleRow + 4 : kMiddleRow;
+  for (ReadNoteValue& note : m_chordNotes) {
+    if (!note.rest || std::find(taken.begin(), taken.end(), restRow) == taken.end()) continue;
+    for (int away = 1; away <= KStaffLine::kLastRow - KStaffLine::kFirstRow; ++away) {
+      const int row = restRow + (away % 2 == 1 ? -(away + 1) / 2 : away / 2);
+      if (IsStaffRow(row) && row != kMiddleRow && std::find(taken.begin(), taken.end(), row) == taken.end()) {
+        note.row = row;
+        break;
+      }
+    }
   }
   const long chordLength = m_chordNotes.empty() ? 0 : m_chordNotes.front().length;
   for (std::size_t i = 0; i < m_chordNotes.size(); ++i) {

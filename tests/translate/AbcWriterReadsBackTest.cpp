@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"OneNoteTupletOfAVoiceBesideTheOtherVoicesTuplet", "X:1\nM:4/4\nL:1/8\nK:C\nA&(2AAz|"},
         Tune{"DottedNoteBesideTheOtherVoicesBreveAStepBelow", "X:1\nM:4/4\nL:1/8\nK:C\nACf3e22&e2", true},
         Tune{"TupletOfOneVoiceOverAColumnOfTheOtherVoice", "X:1\nM:4/4\nL:1/8\nK:C\n(2ec&eC|(3FGA&FF|"},
+        Tune{"DottedChordWithARestOnTheRowOfANote", "X:1\nM:4/4\nL:1/8\nK:C\n[BxG]3", true},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
