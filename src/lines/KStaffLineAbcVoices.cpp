@@ -184,10 +184,18 @@ EntryMask LengthPart(const KChord& column, int voice, const EntryMask* within = 
   return mask;
 }
 
-// The key change or tempo field of a signature column within a bar, inline
-// ("[K:D]", "[Q:1/4=96]"); empty for other columns.
+// The key change, meter or tempo field of a signature column within a bar,
+// inline ("[K:D]", "[M:3/4][L:1/8]", "[Q:1/4=96]"); empty for other columns,
+// and for a meter that changes the unit length (the voice after the "&" is
+// read in the unit length the first voice ends with).
 std::string InlineField(const KChord& column, const CObList& attachments) {
   if (column.GetNoteCount() == 0) return {};
+  if (column.GetNote(0).code == KChord::kTimeSignature) {
+    int unit = 240;
+    const std::string meter = MeterText(column, unit);
+    if (meter.empty() || unit != g_abcUnitLength) return {};
+    return "[M:" + meter + "][L:" + UnitLengthText(unit) + "]";
+  }
   if (column.GetNote(0).code == KChord::kKeySignature) {
     std::string field;
     WriteKeyChange(column, field);
