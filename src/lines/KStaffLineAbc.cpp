@@ -392,7 +392,11 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
       // A chord name the reader left over the notes.
       chords.emplace(pos, "\"" + std::string(text.View().substr(2)) + "\"");
     } else if (a->GetKind() == KExtendedObj::kNumberedBracket) {
-      if (const std::string sign = TupletSign(text, TupletSpan(*a, time)); !sign.empty()) {
+      // (A bracket over no note or rest scales nothing: its sign would
+      // scale the notes after it, and is left out.)
+      const int span = TupletSpan(*a, time);
+      if (span == 0) continue;
+      if (const std::string sign = TupletSign(text, span); !sign.empty()) {
         tuplets.emplace(pos, sign);
         if (const int voice = time.TupletVoiceOf(a); voice >= 0) pieces.tupletVoices.emplace(pos, std::pair(sign, voice));
       }
