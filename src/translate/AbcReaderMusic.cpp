@@ -1590,11 +1590,14 @@ void MusicLineReader::ReadSymbols() {
       // A tie inside a chord ([C-E]) ties the chord's own column, which is
       // still being read; a column's tie holds each of its notes that sounds
       // again in the next column, so the chord needs it once.
+      // Before the staff line's first note ("-e8" starting a tune's line)
+      // it ties nothing, as ABC players read it.
+      const bool noteBefore = m_inChord || m_noteRead || m_notesBefore;
       const int start = m_inChord ? m_col : m_lastNoteColumn;
       const bool known = std::any_of(m_arcs.begin(), m_arcs.end(), [&](const OpenArc& arc) {
         return arc.tie && arc.end < 0 && arc.start == start;
       });
-      if (!known && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+      if (noteBefore && !known && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
         m_arcs.push_back({start, -1, true, false, ReadingVoice()});
       m_groupStart = true;
     } else if (c == '<' || c == '>') {
