@@ -299,6 +299,9 @@ class MusicLineReader {
   int m_tupletTime = 0;
   int m_tupletCount = 0;
   int m_tupletFirst = 0;
+  // The voice of a bar written in two that opened the tuplet (1 the
+  // overlay): one it leaves open past the bar's end is still that voice's.
+  int m_tupletVoice = 0;
   std::vector<OpenArc> m_arcs;
   // The open ending (1., 2., ...): it runs over plain bar lines to the
   // repeat or double bar that ends it, or to the bar before the next ending.
@@ -954,6 +957,7 @@ void MusicLineReader::ReadTuplet() {
   m_tupletTime = time;
   m_tupletCount = 0;
   m_tupletFirst = m_col;
+  m_tupletVoice = ReadingVoice();
 }
 
 void MusicLineReader::AddPendingSymbols(KChord& column) {
@@ -1111,10 +1115,13 @@ void MusicLineReader::CompleteColumn() {
       // own tuplet brackets do, so that the note is counted in the span.
       const int width = (columnPos - m_tupletFirst + 1) * kColumnWidth - 4;
       CString mark;
+      // (One the overlay opened and left open past the bar is of the voice
+      // of stems down, as the bar's own overlay tuplets become.)
+      const char sign = m_tupletVoice == 1 && ReadingVoice() == 0 ? '+' : '-';
       if (m_tupletTime == DefaultTupletTime(m_tupletNumber)) {
-        mark.Format("-%d", m_tupletNumber);
+        mark.Format("%c%d", sign, m_tupletNumber);
       } else {
-        mark.Format("-%d:%d", m_tupletNumber, m_tupletTime);
+        mark.Format("%c%d:%d", sign, m_tupletNumber, m_tupletTime);
       }
       const int anchorY = m_groupDirection > 0 ? -12 : 12;
       m_line->AddAttachment(new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0,
@@ -1510,6 +1517,9 @@ void MusicLineReader::MergeOverlay() {
   // Each goes before those already at its column: the last first, so that
   // the marks of one column (chord names written in a row) keep their order.
   for (auto it = marks.rbegin(); it != marks.rend(); ++it) m_line->AddAttachment(it->first);
+  // So does a tuplet still open in either voice.
+  if (m_tupletSize > 0 && m_tupletFirst >= m_barStartCol)
+    m_tupletFirst = MapColumn(m_tupletVoice == 0 ? firstMap : secondMap, m_tupletFirst);
   // So does an ending opened in either voice.
   if (m_ending > 0 && m_endingFirst >= m_barStartCol)
     m_endingFirst = MapColumn(m_endingVoice == 0 ? firstMap : secondMap, m_endingFirst);

@@ -105,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         // scales the notes and rests of both.
         OverlayCase{"tuplets of both voices over the same time", "L:1/8\nK:C\n(3::4FGzA & (3FzF |",
                     "F4@0:240 F4@0:240v G4@160:240 F4@320:240v A4@480:240"},
+        // A tuplet the overlay leaves open past the bar line is the lower
+        // voice's, and goes on over the next bar's notes.
+        OverlayCase{"tuplet the overlay leaves open past the bar line", "L:1/8\nK:C\ne2 & (2G | A |",
+                    "G4@0:240v E5@0:480 A4@480:240"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
