@@ -760,6 +760,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
     } else if (!grace) {
       direction = ReaderStem(*column, chord, direction, true);
       previous = column;
+    } else if (!inGrace && EndsWithTie(out)) {
+      // A tie before the grace notes parts their note from the one before
+      // for the reader already ("d-{a}d").
+      graceParted = true;
     } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && !EndsWithTie(out) &&
                signs.empty()) {
       // A note written apart from the one before takes its blank before its
