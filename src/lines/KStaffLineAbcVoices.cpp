@@ -904,6 +904,29 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           overlaps = overlaps || (end > nextStart && !StruckAgainAt(line, *column, parts[voice], time, end));
         }
         if (overlaps) pieces.ties.erase(pos);
+        // One whose note ends before the next note of its pitch starts
+        // holds nothing (an arc between different pitches, "C2-B & B"): it
+        // stays with the upper voice's note, whose next note the reader
+        // ends it at, where the next column holds one.
+        bool held = overlaps;
+        for (const int voice : {kUpper, kLower}) {
+          if (!holds[voice]) continue;
+          const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+          held = held || end >= nextStart || StruckAgainAt(line, *column, parts[voice], time, end);
+        }
+        const EntryMask nextUpper =
+            byLength ? LengthPart(*next, kUpper) : VoicePart(*next, *time.At(next->GetPos()), kUpper);
+        bool upperNotes[2] = {false, false};
+        for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
+          upperNotes[0] = upperNotes[0] ||
+                          (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+        for (int j = 0; j < next->GetNoteCount() && !nextUpper.empty(); ++j)
+          upperNotes[1] = upperNotes[1] ||
+                          (nextUpper[static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        if (!held && upperNotes[0] && upperNotes[1]) {
+          holds[kUpper] = true;
+          holds[kLower] = false;
+        }
       }
       if (next == nullptr && holds[kUpper] && holds[kLower]) {
         holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=

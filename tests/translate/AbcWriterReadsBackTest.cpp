@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TieBeforeTheFirstNoteOfALine", "X:1\nM:4/4\nL:1/8\nK:C\ne\n-e34|"},
         Tune{"TupletOfTheOverlayLeftOpenPastTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\ne2&(2G|A|]"},
         Tune{"GraceNotesAfterATieInAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[d-]{a}d|"},
+        Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
