@@ -1109,6 +1109,9 @@ void MusicLineReader::CompleteColumn() {
   }
   // Grace notes are no notes of a tuplet: "(3{ag}fga" is f, g and a.
   const bool graceColumn = m_singleGrace || m_graceGroup || m_columnSmall;
+  // A tuplet opened after a voice's last note before the bar line ("C(2|GG")
+  // starts at the first note after the bar, which it scales.
+  if (m_tupletSize > 0 && m_tupletCount == 0 && bar) m_tupletFirst = columnPos + 1;
   if (m_tupletSize > 0 && !bar && !graceColumn) {
     if (++m_tupletCount >= m_tupletSize) {
       // The bracket reaches into the last note's column, as the program's

@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         // voice's, and goes on over the next bar's notes.
         OverlayCase{"tuplet the overlay leaves open past the bar line", "L:1/8\nK:C\ne2 & (2G | A |",
                     "G4@0:240v E5@0:480 A4@480:240"},
+        // One opened after the overlay's last note starts at the next bar's
+        // first note.
+        OverlayCase{"tuplet opened after the overlay's last note", "L:1/8\nK:C\nz e & C (2 | G G |",
+                    "C4@0:240v E5@240:240 G4@480:240 G4@840:240"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
