@@ -392,7 +392,11 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
       // A chord name the reader left over the notes.
       chords.emplace(pos, "\"" + std::string(text.View().substr(2)) + "\"");
     } else if (a->GetKind() == KExtendedObj::kNumberedBracket) {
-      if (const std::string sign = TupletSign(text, TupletSpan(*a, time)); !sign.empty()) {
+      // (A bracket over no note or rest scales nothing: its sign would
+      // scale the notes after it, and is left out.)
+      const int span = TupletSpan(*a, time);
+      if (span == 0) continue;
+      if (const std::string sign = TupletSign(text, span); !sign.empty()) {
         tuplets.emplace(pos, sign);
         if (const int voice = time.TupletVoiceOf(a); voice >= 0) pieces.tupletVoices.emplace(pos, std::pair(sign, voice));
       }
@@ -472,24 +476,27 @@ bool InMusic(const std::string& out) { return !out.empty() && !EndsLine(out); }
 // it, written as a header line at the start of a line of music and as inline
 // fields within one. The unit length is always written out: a reader takes a
 // meter's default unit only in the header of a tune.
-void WriteMeter(const KChord& column, std::string& out) {
-  if (column.GetNoteCount() < 3) return;
+std::string MeterText(const KChord& column, int& unit) {
+  unit = 240;
+  if (column.GetNoteCount() < 3 || column.GetNote(0).code != KChord::kTimeSignature) return {};
   const int upper = column.GetNote(1).code;
   const int lower = column.GetNote(2).code;
-  std::string meter;
+  if (upper == 98) return "4/4";
+  if (upper == 99) return "C|";  // cut time, as the reader reads it back
+  const int numerator = upper - 99;
+  const int denominator = lower - 99;
+  if (numerator < 1 || numerator > 99 || denominator < 1 || denominator > 99) return {};
+  unit = 4 * numerator < 3 * denominator ? 120 : 240;
+  return std::to_string(numerator) + "/" + std::to_string(denominator);
+}
+
+std::string UnitLengthText(int unit) { return unit == 120 ? "1/16" : "1/8"; }
+
+void WriteMeter(const KChord& column, std::string& out) {
   int unit = 240;
-  if (upper == 98) {
-    meter = "4/4";
-  } else if (upper == 99) {
-    meter = "C|";  // cut time, as the reader reads it back
-  } else {
-    const int numerator = upper - 99;
-    const int denominator = lower - 99;
-    if (numerator < 1 || numerator > 99 || denominator < 1 || denominator > 99) return;
-    meter = std::to_string(numerator) + "/" + std::to_string(denominator);
-    unit = 4 * numerator < 3 * denominator ? 120 : 240;
-  }
-  const std::string length = unit == 120 ? "1/16" : "1/8";
+  const std::string meter = MeterText(column, unit);
+  if (meter.empty()) return;
+  const std::string length = UnitLengthText(unit);
   if (InMusic(out)) {
     out += "[M:" + meter + "][L:" + length + "]";
   } else {
@@ -684,8 +691,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
         (timed->kind == KColumnTime::Kind::kNotes || timed->kind == KColumnTime::Kind::kRest)) {
       chordsToBar = true;
       // Its columns up to the bar line: notes, rests, grace notes, key
-      // changes and tempo marks. A bar that holds anything else (a meter
-      // change) is written as chords, as a bar of one voice is.
+      // changes, meter changes of the same unit length and tempo marks. A
+      // bar that holds anything else (a meter change to another unit
+      // length) is written as chords, as a bar of one voice is.
       std::vector<const KChord*> bar{column};
       POSITION ahead = node;
       bool whole = true;
@@ -752,6 +760,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
     } else if (!grace) {
       direction = ReaderStem(*column, chord, direction, true);
       previous = column;
+    } else if (!inGrace && EndsWithTie(out)) {
+      // A tie before the grace notes parts their note from the one before
+      // for the reader already ("d-{a}d").
+      graceParted = true;
     } else if (!inGrace && previous != nullptr && !out.empty() && out.back() != ' ' && !EndsWithTie(out) &&
                signs.empty()) {
       // A note written apart from the one before takes its blank before its

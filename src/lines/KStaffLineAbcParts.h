@@ -83,6 +83,11 @@ void FlushBefore(std::multimap<int, std::string>& from, int last, std::string& o
 
 // A key change within a line: an inline key field.
 void WriteKeyChange(const KChord& column, std::string& out);
+// The meter of a time-signature column as ABC writes it ("6/8"), and the
+// unit length the reader takes with it; empty for another column.
+std::string MeterText(const KChord& column, int& unit);
+// The unit length field's value ("1/8") of a unit length in ticks.
+std::string UnitLengthText(int unit);
 // The note value of the tempo mark a column holds (4 for a quarter); 0 for none.
 int TempoDenominatorOf(const KChord& column);
 // The tempo field ("Q:1/4=96") of a tempo column; empty without a number.

@@ -184,10 +184,18 @@ EntryMask LengthPart(const KChord& column, int voice, const EntryMask* within = 
   return mask;
 }
 
-// The key change or tempo field of a signature column within a bar, inline
-// ("[K:D]", "[Q:1/4=96]"); empty for other columns.
+// The key change, meter or tempo field of a signature column within a bar,
+// inline ("[K:D]", "[M:3/4][L:1/8]", "[Q:1/4=96]"); empty for other columns,
+// and for a meter that changes the unit length (the voice after the "&" is
+// read in the unit length the first voice ends with).
 std::string InlineField(const KChord& column, const CObList& attachments) {
   if (column.GetNoteCount() == 0) return {};
+  if (column.GetNote(0).code == KChord::kTimeSignature) {
+    int unit = 240;
+    const std::string meter = MeterText(column, unit);
+    if (meter.empty() || unit != g_abcUnitLength) return {};
+    return "[M:" + meter + "][L:" + UnitLengthText(unit) + "]";
+  }
   if (column.GetNote(0).code == KChord::kKeySignature) {
     std::string field;
     WriteKeyChange(column, field);
@@ -248,17 +256,21 @@ std::string RestsText(int ticks, int unit) {
 // The rests that fill a voice's silence from `from` to `to` with each rest
 // starting where a column of the bar starts (so that it joins that column
 // and makes none of its own): their lengths, or nothing when no such rests
-// fill it.
-std::vector<int> GapRests(int from, int to, const std::set<int>& onsets) {
+// fill it. Under a tuplet whose notes sound num / den of their written
+// length, each rest is one rest as written.
+std::vector<int> GapRests(int from, int to, const std::set<int>& onsets, int num = 1, int den = 1) {
   std::vector<int> rests;
   if (onsets.count(from) == 0) return rests;
+  const auto oneRest = [num, den](long long ticks) {
+    return ticks * den % num == 0 && ticks * den / num <= INT_MAX && IsOneRest(static_cast<int>(ticks * den / num));
+  };
   while (from < to) {
     int next = -1;
-    const int longest = OneRestLengths().front();
+    const long long longest = 1LL * OneRestLengths().front() * num / den + 1;
     for (auto it = onsets.upper_bound(from); it != onsets.end() && *it <= to && *it - from <= longest; ++it) {
-      if (IsOneRest(*it - from)) next = *it;
+      if (oneRest(*it - from)) next = *it;
     }
-    if (IsOneRest(to - from)) next = to;
+    if (oneRest(to - from)) next = to;
     if (next < 0) return {};
     rests.push_back(next - from);
     from = next;
@@ -453,16 +465,21 @@ void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int 
 // it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
 // the voice it is written in. Its sign moves from the signs before the
 // column to each voice's first column under the bracket (by position, for
-// each voice). Left where it is when a voice would need rests of its own
-// under the bracket, or joins a third voice's longer notes.
+// each voice). A voice silent under the bracket between its columns writes
+// rests there in the tuplet, counted in its sign (gapTuplets: the columns
+// those rests go before, and the tuplet's num and den). Left where it is
+// when such rests cannot start with the bar's columns, or it joins a third
+// voice's longer notes.
 void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
-                  const std::multiset<int>& columnStarts, int barStart, Pieces& pieces,
-                  std::map<int, std::string> voiceTuplets[2]) {
-  // Which voices write each column, and whether a voice catches up in
+                  const std::multiset<int>& columnStarts, const std::set<int>& onsets, int barStart,
+                  Pieces& pieces, std::map<int, std::string> voiceTuplets[2],
+                  std::map<int, std::pair<int, int>> gapTuplets[2]) {
+  // Which voices write each column, and from when a voice catches up in
   // rests before it.
   struct Written {
     bool has[2] = {false, false};
     bool gap[2] = {false, false};
+    int silentFrom[2] = {0, 0};
     bool unequal = false;
   };
   std::map<int, Written> written;
@@ -478,6 +495,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
       if (parts[voice].empty()) continue;
       w.has[voice] = true;
       w.gap[voice] = timed.start > clock[voice];
+      w.silentFrom[voice] = clock[voice];
       clock[voice] = std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
     }
   }
@@ -495,17 +513,40 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     const int last = span.second;
     int count[2] = {0, 0};
     int at[2] = {-1, -1};
+    // A bracket of one voice over some of its columns (a voice's tuplet
+    // beside it, read from "(2::1A & (2AA") keeps the other voice's notes
+    // there in its own time: this bracket stays where it is, in the voice
+    // that writes the column, as it was read.
+    const bool besideVoiceTuplet = [&] {
+      for (POSITION other = attachments.GetHeadPosition(); other != nullptr;) {
+        const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(other));
+        if (mark == nullptr || mark == bracket || mark->GetKind() != KExtendedObj::kNumberedBracket ||
+            time.TupletVoiceOf(mark) < 0)
+          continue;
+        const auto [from, to] = BracketColumns(*mark);
+        if (from <= last && to >= first) return true;
+      }
+      return false;
+    }();
+    if (besideVoiceTuplet) continue;
     // (A bracket that reaches over the bar line is left as it is.)
     bool fits = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
       return c.pos >= first && c.pos <= last && !written.contains(c.pos) &&
              (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest);
     });
+    std::map<int, std::pair<int, int>> gaps[2];
     for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
       const KColumnTime& timed = *time.At(it->first);
       fits = fits && timed.tupletVoice < 0 && !it->second.unequal;
       for (const int voice : {kUpper, kLower}) {
         if (!it->second.has[voice]) continue;
-        fits = fits && (count[voice] == 0 || !it->second.gap[voice]);
+        if (count[voice] > 0 && it->second.gap[voice]) {
+          const std::vector<int> rests =
+              GapRests(it->second.silentFrom[voice], timed.start, onsets, timed.tupletNum, timed.tupletDen);
+          fits = fits && !rests.empty();
+          count[voice] += static_cast<int>(rests.size());
+          gaps[voice][it->first] = {timed.tupletNum, timed.tupletDen};
+        }
         if (count[voice]++ == 0) at[voice] = it->first;
       }
     }
@@ -516,8 +557,10 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     const auto sign = std::find_if(from, to, [&whole](const auto& piece) { return piece.second == whole; });
     if (whole.empty() || sign == to) continue;
     pieces.before.erase(sign);
-    for (const int voice : {kUpper, kLower})
+    for (const int voice : {kUpper, kLower}) {
       voiceTuplets[voice][at[voice]] += TupletSign(bracket->GetText(), count[voice]);
+      gapTuplets[voice].insert(gaps[voice].begin(), gaps[voice].end());
+    }
   }
 }
 
@@ -597,7 +640,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     }
   }
   std::map<int, std::string> voiceTuplets[2];
-  if (!byLength) SplitTuplets(columns, time, attachments, columnStarts, barStart, pieces, voiceTuplets);
+  std::map<int, std::pair<int, int>> gapTuplets[2];
+  if (!byLength)
+    SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets);
   std::string voices[2];
   int clock[2] = {barStart, barStart};
   // Further overlays of the lower voice's longer notes, and when each is
@@ -893,6 +938,29 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           overlaps = overlaps || (end > nextStart && !StruckAgainAt(line, *column, parts[voice], time, end));
         }
         if (overlaps) pieces.ties.erase(pos);
+        // One whose note ends before the next note of its pitch starts
+        // holds nothing (an arc between different pitches, "C2-B & B"): it
+        // stays with the upper voice's note, whose next note the reader
+        // ends it at, where the next column holds one.
+        bool held = overlaps;
+        for (const int voice : {kUpper, kLower}) {
+          if (!holds[voice]) continue;
+          const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+          held = held || end >= nextStart || StruckAgainAt(line, *column, parts[voice], time, end);
+        }
+        const EntryMask nextUpper =
+            byLength ? LengthPart(*next, kUpper) : VoicePart(*next, *time.At(next->GetPos()), kUpper);
+        bool upperNotes[2] = {false, false};
+        for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
+          upperNotes[0] = upperNotes[0] ||
+                          (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+        for (int j = 0; j < next->GetNoteCount() && !nextUpper.empty(); ++j)
+          upperNotes[1] = upperNotes[1] ||
+                          (nextUpper[static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        if (!held && upperNotes[0] && upperNotes[1]) {
+          holds[kUpper] = true;
+          holds[kLower] = false;
+        }
       }
       if (next == nullptr && holds[kUpper] && holds[kLower]) {
         holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
@@ -923,8 +991,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (parts[voice].empty()) continue;
       std::string& text = voices[voice];
       if (timed.start > clock[voice]) {
-        const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
-        for (const int rest : rests) text += "z" + LengthText(rest, unit);
+        // (Under a tuplet written in this voice, rests of its time.)
+        const auto tuplet = gapTuplets[voice].find(pos);
+        const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
+        const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets, num, den);
+        for (const int rest : rests) text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
         if (rests.empty()) {
           text += RestsText(timed.start - clock[voice], unit);
           // Read back, each of these rests starts a column of its own.

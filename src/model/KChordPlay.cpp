@@ -119,8 +119,9 @@ int KChord::GetNoteLength(int i) const {
     return 0;
   }
   // A dot at the note's step (or a step away on a staff) lengthens it,
-  // unless it belongs to a longer note there; a column of a note and a dot
-  // dots the note wherever the dot stands.
+  // unless it belongs to a longer note there, or, a step away, to a note or
+  // rest of another value there (the other voice's of a column of two); a
+  // column of a note and a dot dots the note wherever the dot stands.
   const int position = EntryPosition(i);
   int dot = 0;  // the dot symbol that lengthens the note
   for (int j = 0; j < m_count && dot == 0; ++j) {
@@ -138,7 +139,9 @@ int KChord::GetNoteLength(int i) const {
       if (k == i || EntryPosition(k) != at) continue;
       int other = tab ? (IsFretEntry(k) ? EntryDuration(k) : -1) : FullCode(k);
       if (tab && other >= 14 && other <= 17) other -= 6;
-      longerThere = other >= 0 && SoundingTicks(other) > SoundingTicks(sounding);
+      longerThere = other >= 0 && (SoundingTicks(other) > SoundingTicks(sounding) ||
+                                   (distance == 1 && SoundingTicks(other) > 0 &&
+                                    SoundingTicks(other) != SoundingTicks(sounding)));
     }
     if (!longerThere) dot = dotCode;
   }

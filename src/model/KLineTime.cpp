@@ -155,11 +155,12 @@ KLineTime::KLineTime(const KListLine& line, KLineTimeOptions options) : m_option
 namespace {
 
 // A column of notes that writes its bar in two voices: notes of both voices
-// of different lengths, or a rest beside notes of one voice.
+// of different lengths, or a rest beside notes of one voice (or beside whole
+// notes and breves alone, which take one voice).
 bool TwoVoicesAt(const KColumnTime& c) {
   if (c.kind != KColumnTime::Kind::kNotes) return false;
   if (c.length[0] > 0 && c.length[1] > 0 && c.length[0] != c.length[1]) return true;
-  return c.rest > 0 && (c.length[0] > 0) != (c.length[1] > 0);
+  return c.rest > 0 && ((c.length[0] > 0) != (c.length[1] > 0) || c.wholesOnly);
 }
 
 }  // namespace
@@ -254,11 +255,11 @@ void KLineTime::ApplyTuplets(KListLine& line) {
   CObList* attachments = line.GetAttachments();
   if (attachments == nullptr || m_columns.empty()) return;
   auto scale = [](KColumnTime& c, int num, int den, int voice) {
-    // Under a tuplet of the same voice already: that one's time holds (as
-    // a player keeps the outer of two tuplets). Under the other voice's:
-    // this one scales its own voice's notes only (a rest alone was scaled
-    // once).
-    if (voice >= 0 && c.tupletVoice == voice && c.tupletNum != c.tupletDen) return;
+    // Under a tuplet of the same voice already, or of both voices: that
+    // one's time holds (as a player keeps the outer of two tuplets). Under
+    // the other voice's: this one scales its own voice's notes only (a rest
+    // alone was scaled once).
+    if (voice >= 0 && (c.tupletVoice == voice || c.tupletVoice < 0) && c.tupletNum != c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
       if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);
@@ -316,10 +317,10 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         if (given > 0) m = given;
       }
       if (n <= 1) continue;
-      // The bracket is of one voice where it holds notes of both voices in
-      // time of their own, or where, in a bar of two voices, a column under
-      // it holds notes of one voice only and its text says a voice (a
-      // number alone is a tuplet of both).
+      // A bracket whose text says a voice is of one voice where it holds
+      // notes of both voices in time of their own, or where, in a bar of two
+      // voices, a column under it holds notes of one voice only. A number
+      // alone is a tuplet of both (two voices' tuplets read as one).
       const bool voiceSign = !text.empty() && (text[0] == '-' || text[0] == '+');
       // Over a bar line, each bar's part of the bracket is decided by that
       // bar's columns (a tuplet of the lower voice may go on into a bar of
@@ -348,7 +349,9 @@ void KLineTime::ApplyTuplets(KListLine& line) {
           for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
         }
         int voice = -1;
-        if (twoVoices && recorded) {
+        if (!voiceSign) {
+          // A number alone: the tuplet of both voices.
+        } else if (twoVoices && recorded) {
           voice = 1;
         } else if (twoVoices) {
           if (everywhere[0] != everywhere[1])
@@ -492,6 +495,13 @@ void KLineTime::Place() {
         }
         int restVoice = -1;
         if (c.rest > 0 && uses[0] != uses[1]) restVoice = uses[0] ? 1 : 0;
+        // Whole notes or breves alone beside a rest, where the voices are
+        // level: the notes are the upper voice's and the rest the lower's,
+        // which goes on when its rest ends (as "A16 & z15z" plays).
+        if (c.wholesOnly && c.rest > 0 && clock[0] == clock[1]) {
+          uses[0] = false;
+          restVoice = 0;
+        }
         int start = last;
         for (int v = 0; v < 2; ++v) {
           if (uses[v] || v == restVoice) start = std::max(start, clock[v]);

@@ -9,14 +9,16 @@
 // a melody's notes between the two codes by their height, so a code's voice
 // alone says nothing of the music. A bar is written in two voices only where
 // the score writes them together: a column holding notes of both voices of
-// different lengths, or a rest beside notes of one voice. Elsewhere the bar is
-// one voice: every column starts when the one before it ends, whatever its
-// stems. In a bar of two voices each voice keeps its own time; a rest beside
+// different lengths, or a rest beside notes of one voice (or beside whole
+// notes and breves alone). Elsewhere the bar is one voice: every column
+// starts when the one before it ends, whatever its stems. In a bar of two voices each voice keeps its own time; a rest beside
 // notes of one voice is the other voice's, a rest alone belongs to the voice
 // that is behind (to both when they are level), and so do whole notes and
 // breves alone in their column (their heads have no stem to say a voice);
-// the voices meet again at the bar line. A tuplet of one voice scales a rest
-// alone under it only where the rest is that voice's (or both voices').
+// the voices meet again at the bar line. Whole notes or breves alone beside a
+// rest where the voices are level are the upper voice's, the rest the
+// lower's. A tuplet of one voice scales a rest alone under it only where the
+// rest is that voice's (or both voices').
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in

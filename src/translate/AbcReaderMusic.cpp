@@ -300,6 +300,9 @@ class MusicLineReader {
   int m_tupletTime = 0;
   int m_tupletCount = 0;
   int m_tupletFirst = 0;
+  // The voice of a bar written in two that opened the tuplet (1 the
+  // overlay): one it leaves open past the bar's end is still that voice's.
+  int m_tupletVoice = 0;
   std::vector<OpenArc> m_arcs;
   // The open ending (1., 2., ...): it runs over plain bar lines to the
   // repeat or double bar that ends it, or to the bar before the next ending.
@@ -639,7 +642,7 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
   }
   const int length = note.length;
   // An overlay voice's rest stands low, clear of the upper voice's.
-  const int row = rest && m_overlayMain != nullptr ? kMiddleRow + 4 : note.row;
+  const int row = rest && m_overlayMain != nullptr && note.row == kMiddleRow ? kMiddleRow + 4 : note.row;
   const bool grace = m_singleGrace || m_graceGroup;
 
   int code = 0;
@@ -794,6 +797,20 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
     note.row = row;
     taken.push_back(row);
   }
+  // A rest in the chord (the other voice's rest beside its notes) stands
+  // off the rows of its notes: a row holds one dot, and two would read as a
+  // double dot.
+  const int restRow = m_overlayMain != nullptr ? kMiddleRow + 4 : kMiddleRow;
+  for (ReadNoteValue& note : m_chordNotes) {
+    if (!note.rest || std::find(taken.begin(), taken.end(), restRow) == taken.end()) continue;
+    for (int away = 1; away <= KStaffLine::kLastRow - KStaffLine::kFirstRow; ++away) {
+      const int row = restRow + (away % 2 == 1 ? -(away + 1) / 2 : away / 2);
+      if (IsStaffRow(row) && row != kMiddleRow && std::find(taken.begin(), taken.end(), row) == taken.end()) {
+        note.row = row;
+        break;
+      }
+    }
+  }
   const long chordLength = m_chordNotes.empty() ? 0 : m_chordNotes.front().length;
   for (std::size_t i = 0; i < m_chordNotes.size(); ++i) {
     ReadNoteValue note = m_chordNotes[i];
@@ -945,6 +962,7 @@ void MusicLineReader::ReadTuplet() {
   m_tupletTime = time;
   m_tupletCount = 0;
   m_tupletFirst = m_col;
+  m_tupletVoice = ReadingVoice();
 }
 
 void MusicLineReader::AddPendingSymbols(KChord& column) {
@@ -1097,16 +1115,22 @@ void MusicLineReader::CompleteColumn() {
   }
   // Grace notes are no notes of a tuplet: "(3{ag}fga" is f, g and a.
   const bool graceColumn = m_singleGrace || m_graceGroup || m_columnSmall;
+  // A tuplet opened after a voice's last note before the bar line ("C(2|GG")
+  // starts at the first note after the bar, which it scales.
+  if (m_tupletSize > 0 && m_tupletCount == 0 && bar) m_tupletFirst = columnPos + 1;
   if (m_tupletSize > 0 && !bar && !graceColumn) {
     if (++m_tupletCount >= m_tupletSize) {
       // The bracket reaches into the last note's column, as the program's
       // own tuplet brackets do, so that the note is counted in the span.
       const int width = (columnPos - m_tupletFirst + 1) * kColumnWidth - 4;
       CString mark;
+      // (One the overlay opened and left open past the bar is of the voice
+      // of stems down, as the bar's own overlay tuplets become.)
+      const char sign = m_tupletVoice == 1 && ReadingVoice() == 0 ? '+' : '-';
       if (m_tupletTime == DefaultTupletTime(m_tupletNumber)) {
-        mark.Format("-%d", m_tupletNumber);
+        mark.Format("%c%d", sign, m_tupletNumber);
       } else {
-        mark.Format("-%d:%d", m_tupletNumber, m_tupletTime);
+        mark.Format("%c%d:%d", sign, m_tupletNumber, m_tupletTime);
       }
       const int anchorY = m_groupDirection > 0 ? -12 : 12;
       m_line->AddAttachment(new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0,
@@ -1217,6 +1241,59 @@ bool OnlyRestOnRow(const KChord& chord, int row) {
     }
   }
   return rest;
+}
+
+// A column of one voice that holds a rest and no note.
+bool RestsOnly(const KChord& chord) {
+  bool rest = false;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (IsRestCode(code)) {
+      rest = true;
+    } else if (NoteCodeTicks(code) > 0) {
+      return false;
+    }
+  }
+  return rest;
+}
+
+bool HoldsDot(const KChord& chord) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (DotEighths(chord.GetNote(i).code) > 0) return true;
+  }
+  return false;
+}
+
+// The rows a rest column of one voice moves by to share a column with the
+// other voice's notes (0: it stays): a dot lengthens every note or rest a
+// row away from it, so a dotted rest beside a note, or a rest beside a
+// dotted note, moves two rows clear of the notes (the upper voice's above
+// them, the lower voice's below, the other way where the staff ends).
+int RowsClearOfDots(const KChord& rests, const KChord& notes, bool upper) {
+  if (rests.GetNoteCount() == 0 || notes.GetNoteCount() == 0 || (!HoldsDot(rests) && !HoldsDot(notes))) return 0;
+  int restTop = INT_MAX;
+  int restBottom = INT_MIN;
+  for (int i = 0; i < rests.GetNoteCount(); ++i) {
+    restTop = std::min(restTop, rests.GetNote(i).position);
+    restBottom = std::max(restBottom, rests.GetNote(i).position);
+  }
+  int top = INT_MAX;
+  int bottom = INT_MIN;
+  for (int i = 0; i < notes.GetNoteCount(); ++i) {
+    top = std::min(top, notes.GetNote(i).position);
+    bottom = std::max(bottom, notes.GetNote(i).position);
+  }
+  if (restBottom + 1 < top || restTop - 1 > bottom) return 0;
+  const int above = top - 2 - restBottom;
+  const int below = bottom + 2 - restTop;
+  const bool aboveFits = restTop + above >= KStaffLine::kFirstRow;
+  const bool belowFits = restBottom + below <= KStaffLine::kLastRow;
+  if (upper ? aboveFits : !belowFits && aboveFits) return above;
+  return belowFits ? below : 0;
+}
+
+void MoveRows(KChord& chord, int rows) {
+  for (int i = 0; i < chord.GetNoteCount() && rows != 0; ++i) chord.SetNoteValue(i, chord.GetNote(i).position + rows);
 }
 
 void SetStems(KChord& chord, int voice) {
@@ -1426,6 +1503,12 @@ void MusicLineReader::MergeOverlay() {
         column = own;
       } else {
         KChord* shared = AsChord(column);
+        // A rest of one voice beside notes of the other keeps its dot to
+        // itself, and takes none of theirs.
+        if (shared != nullptr && chord != nullptr && !m_barOverlaid) {
+          if (RestsOnly(*shared) && !RestsOnly(*chord)) MoveRows(*shared, RowsClearOfDots(*shared, *chord, true));
+          if (RestsOnly(*chord) && !RestsOnly(*shared)) MoveRows(*chord, RowsClearOfDots(*chord, *shared, false));
+        }
         if (shared != nullptr && chord != nullptr) {
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);
@@ -1515,6 +1598,9 @@ void MusicLineReader::MergeOverlay() {
   // Each goes before those already at its column: the last first, so that
   // the marks of one column (chord names written in a row) keep their order.
   for (auto it = marks.rbegin(); it != marks.rend(); ++it) m_line->AddAttachment(it->first);
+  // So does a tuplet still open in either voice.
+  if (m_tupletSize > 0 && m_tupletFirst >= m_barStartCol)
+    m_tupletFirst = MapColumn(m_tupletVoice == 0 ? firstMap : secondMap, m_tupletFirst);
   // So does an ending opened in either voice.
   if (m_ending > 0 && m_endingFirst >= m_barStartCol)
     m_endingFirst = MapColumn(m_endingVoice == 0 ? firstMap : secondMap, m_endingFirst);
@@ -1595,11 +1681,14 @@ void MusicLineReader::ReadSymbols() {
       // A tie inside a chord ([C-E]) ties the chord's own column, which is
       // still being read; a column's tie holds each of its notes that sounds
       // again in the next column, so the chord needs it once.
+      // Before the staff line's first note ("-e8" starting a tune's line)
+      // it ties nothing, as ABC players read it.
+      const bool noteBefore = m_inChord || m_noteRead || m_notesBefore;
       const int start = m_inChord ? m_col : m_lastNoteColumn;
       const bool known = std::any_of(m_arcs.begin(), m_arcs.end(), [&](const OpenArc& arc) {
         return arc.tie && arc.end < 0 && arc.start == start;
       });
-      if (!known && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+      if (noteBefore && !known && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
         m_arcs.push_back({start, -1, true, false, ReadingVoice()});
       m_groupStart = true;
     } else if (c == '<' || c == '>') {

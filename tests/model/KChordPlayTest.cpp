@@ -125,6 +125,12 @@ TEST_F(KChordPlay, DotsLengthenTheirNotes) {
       {"dot a step away", {{20, 64}, {17, 36}}, 720},
       {"dot too far", {{20, 64}, {15, 36}}, 480},
       {"dot of a longer note", {{17, 11}, {17, 36}}, 480},
+      // A step away, a dot on the row of a note or rest of another value is
+      // that one's (the other voice's); of a chord's note of the same value,
+      // it dots the whole chord.
+      {"dot of a shorter note a step away", {{17, 2}, {17, 36}}, 480},
+      {"dot of a rest of another value a step away", {{17, 17}, {17, 36}}, 480},
+      {"dot of a note of the same value a step away", {{17, 8}, {17, 36}}, 720},
   };
   KColumnPlayContext line;
   for (const Case& c : cases) {

@@ -110,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "C4@0:960 G4@0:960 B4@960:240"},
                       ChordCase{"a dotted first note", "[C3G]A|", "C4@0:720 G4@0:720 A4@720:240"},
                       ChordCase{"a chord left open at the line's end", "A [C2G",
-                                "A4@0:240 C4@240:480 G4@240:480"}),
+                                "A4@0:240 C4@240:480 G4@240:480"},
+                      // (The rest is the other voice's, and keeps its dot off
+                      // the note on its row.)
+                      ChordCase{"a dotted chord with a rest on the row of a note", "[BzG]3 A|",
+                                "G4@0:720 B4@0:720 A4@720:240"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // An overlay of a bar whose first voice is empty reads as the voices after

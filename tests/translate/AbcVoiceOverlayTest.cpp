@@ -87,6 +87,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "C4@0:960v C5@0:480 D5@480:480 C4@960:480 E5@1440:480"},
         // A rest in the overlay keeps the lower voice's time.
         OverlayCase{"rest in the overlay", "L:1/8\nK:C\nc2d2 & z2 D2 |", "C5@0:480 D4@480:480v D5@480:480"},
+        // A dot lengthens what stands a row away from it: a dotted rest
+        // beside the other voice's note, or a rest beside its dotted note,
+        // lengthens only its own voice.
+        OverlayCase{"dotted rest beside a note of the other voice", "L:1/8\nK:C\nz3 B & c2 d2 |",
+                    "C5@0:480v D5@480:480v B4@720:240"},
+        OverlayCase{"rest beside a dotted note of the other voice", "L:1/8\nK:C\nz2 c2 & B3 A |",
+                    "B4@0:720v C5@480:480 A4@720:240v"},
+        // A whole note beside the other voice's rests: that voice goes on
+        // when its rests end.
+        OverlayCase{"whole note beside rests of the other voice", "L:1/8\nK:C\nA8 A8 & z7 z B8 |",
+                    "A4@0:1920 A4@1920:1920 B4@1920:1920"},
+        // Tuplets of both voices over one column scale its notes once.
+        OverlayCase{"tuplets of both voices over one column", "L:1/8\nK:C\n(2::1A z3/2 z & (2AA z |",
+                    "A4@0:240 A4@0:240v A4@360:240v"},
+        // Tuplets of both voices over the same time are one tuplet, which
+        // scales the notes and rests of both.
+        OverlayCase{"tuplets of both voices over the same time", "L:1/8\nK:C\n(3::4FGzA & (3FzF |",
+                    "F4@0:240 F4@0:240v G4@160:240 F4@320:240v A4@480:240"},
+        // A tuplet the overlay leaves open past the bar line is the lower
+        // voice's, and goes on over the next bar's notes.
+        OverlayCase{"tuplet the overlay leaves open past the bar line", "L:1/8\nK:C\ne2 & (2G | A |",
+                    "G4@0:240v E5@0:480 A4@480:240"},
+        // One opened after the overlay's last note starts at the next bar's
+        // first note.
+        OverlayCase{"tuplet opened after the overlay's last note", "L:1/8\nK:C\nz e & C (2 | G G |",
+                    "C4@0:240v E5@240:240 G4@480:240 G4@840:240"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.

@@ -153,6 +153,20 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(3::2c4d2 (3:2:4c2d2ef|(6cdefga (5cdefg z4|(9:6c/d/e/f/g/a/b/c'/d'/ "
              "z5|]"},
         Tune{"TupletOverBothVoicesOfABar", "X:1\nM:4/4\nL:1/8\nK:C\nD/2C(2::1C & c(2eeC|]"},
+        Tune{"DottedRestFillingAVoiceBesideTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nc2e[xe"},
+        Tune{"BreveBesideRestsOfTheOtherVoiceThatEndWithIt", "X:1\nM:4/4\nL:1/8\nK:C\nG,16 A & z15 z B8|"},
+        Tune{"OneNoteTupletOfAVoiceBesideTheOtherVoicesTuplet", "X:1\nM:4/4\nL:1/8\nK:C\nA&(2AAz|"},
+        Tune{"DottedNoteBesideTheOtherVoicesBreveAStepBelow", "X:1\nM:4/4\nL:1/8\nK:C\nACf3e22&e2", true},
+        Tune{"TupletOfOneVoiceOverAColumnOfTheOtherVoice", "X:1\nM:4/4\nL:1/8\nK:C\n(2ec&eC|(3FGA&FF|"},
+        Tune{"DottedChordWithARestOnTheRowOfANote", "X:1\nM:4/4\nL:1/8\nK:C\n[BxG]3", true},
+        Tune{"MeterChangeInsideABarOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\nc\\\nM:3/4\nd2&G|", true},
+        Tune{"TupletOpenedAfterTheLastNoteOfAVoice", "X:1\nM:4/4\nL:1/8\nK:C\ng6(2&DE|FG|]"},
+        Tune{"TieBeforeTheFirstNoteOfALine", "X:1\nM:4/4\nL:1/8\nK:C\ne\n-e34|"},
+        Tune{"TupletOfTheOverlayLeftOpenPastTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\ne2&(2G|A|]"},
+        Tune{"GraceNotesAfterATieInAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[d-]{a}d|"},
+        Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
+        Tune{"TupletOpenedAfterTheOverlaysLastNoteBeforeTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\nze&C(2|GG|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
