@@ -33,6 +33,7 @@
 #include "midi/LinePlayEvents.h"
 #include "platform/Clipboard.h"
 #include "platform/CompoundFile.h"
+#include "platform/FileBytes.h"
 #include "platform/Keys.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
@@ -191,12 +192,11 @@ void CStavlinApp::PrepareChordFile() {
     // A new user starts with the program's own small dictionary.
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path starter = NativePath(ProgramResourceFolder()) / "chords" / kOldChordFileName;
-    if (!std::filesystem::copy_file(starter, chordFile, std::filesystem::copy_options::none, error))
-      std::ofstream created(chordFile, std::ios::app);
+    if (!fileio::CopyWholeFile(starter, chordFile).ok) std::ofstream created(chordFile, std::ios::app);
     return;
   }
   if (!std::filesystem::create_directories(folder, error)) return;  // it was there: leave the old file
-  if (std::filesystem::copy_file(old, chordFile, std::filesystem::copy_options::none, error)) {
+  if (fileio::CopyWholeFile(old, chordFile).ok) {
     std::filesystem::path obsolete = old;
     obsolete += ".obsolete";
     std::filesystem::rename(old, obsolete, error);
@@ -235,7 +235,7 @@ void CStavlinApp::InstallWelcomeScore() {
   const std::filesystem::path shipped = NativePath(ProgramResourceFolder() + "/samples/" + welcome);
   std::error_code error;
   std::filesystem::create_directories(NativePath(g_strStartFolder), error);
-  std::filesystem::copy_file(shipped, NativePath(g_strLastOpenFile), error);
+  static_cast<void>(fileio::CopyWholeFile(shipped, NativePath(g_strLastOpenFile)));
 }
 
 void CStavlinApp::PlaceMainWindow() {

@@ -1,7 +1,5 @@
 #include "chords/ChordDictionaryRepair.h"
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <span>
@@ -51,12 +49,7 @@ ChordFileRepair RepairChordFile(const std::filesystem::path& file, const std::ve
   // leaves no half-written backup. (std::filesystem::copy_file gives up when a
   // signal interrupts its sendfile, and leaves an empty backup behind.) A new
   // backup keeps the file's permissions, as a copy does.
-  struct stat source {};
-  const bool sourceKnown = ::stat(file.c_str(), &source) == 0;
-  const fileio::WriteResult backedUp = fileio::ReplaceFileWith(backup, [&](int fd) {
-    if (sourceKnown) static_cast<void>(::fchmod(fd, source.st_mode & 07777) == 0);
-    return fileio::WriteAll(fd, std::as_bytes(std::span(bytes)));
-  });
+  const fileio::WriteResult backedUp = fileio::WriteCopyOf(file, backup, std::as_bytes(std::span(bytes)));
   if (backedUp.ok) {
     repair.backedUp = true;
     CString text;

@@ -253,4 +253,20 @@ WriteResult ReplaceFileWith(const std::filesystem::path& target, const std::func
   return WriteResult{true, {}};
 }
 
+WriteResult WriteCopyOf(const std::filesystem::path& source, const std::filesystem::path& target,
+                        std::span<const std::byte> bytes) {
+  struct stat from {};
+  const bool known = ::stat(source.c_str(), &from) == 0;
+  return ReplaceFileWith(target, [&](int fd) {
+    if (known) static_cast<void>(::fchmod(fd, from.st_mode & 07777) == 0);
+    return WriteAll(fd, bytes);
+  });
+}
+
+WriteResult CopyWholeFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+  const ReadResult read = ReadWholeFile(source);
+  if (!read.ok()) return {false, read.message};
+  return WriteCopyOf(source, target, std::as_bytes(std::span(read.bytes)));
+}
+
 }  // namespace fileio

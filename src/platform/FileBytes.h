@@ -104,4 +104,14 @@ WriteResult ReplaceFile(const std::filesystem::path& target, std::span<const std
 // builds its content as it goes puts it in the file without a copy in memory.
 WriteResult ReplaceFileWith(const std::filesystem::path& target, const std::function<bool(int fd)>& write);
 
+// Writes bytes read from source as its copy at target, as ReplaceFile writes
+// a file (a signal that cuts a write short does not stop it; a failure
+// leaves no half-written copy). A new copy takes source's permissions, as a
+// copy of the file does.
+WriteResult WriteCopyOf(const std::filesystem::path& source, const std::filesystem::path& target,
+                        std::span<const std::byte> bytes);
+// Copies the regular file source to target: reads it whole, then writes the
+// copy as WriteCopyOf does.
+WriteResult CopyWholeFile(const std::filesystem::path& source, const std::filesystem::path& target);
+
 }  // namespace fileio
