@@ -13,7 +13,7 @@
 
 class CObList;
 class KChord;
-class KColumnTime;
+struct KColumnTime;
 class KExtendedObj;
 class KLineTime;
 class KStaffLine;
