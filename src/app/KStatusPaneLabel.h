@@ -18,22 +18,13 @@ class KStatusPaneLabel : public QLabel {
 
   // The width of the size hint for the text shown now.
   int HintWidth() {
-    const QString shown = text();
-    if (const auto found = m_widths.constFind(shown); found != m_widths.cend()) return *found;
-    const int width = sizeHint().width();
-    if (m_widths.size() >= kMostRemembered) m_widths.clear();
-    m_widths.insert(shown, width);
-    return width;
+    return Remembered(m_widths, text(), [this] { return sizeHint().width(); });
   }
 
   // How wide a text is in the pane's font (the longest text the pane must
   // have room for, measured after every key otherwise).
   int TextWidth(const QString& measured) {
-    if (const auto found = m_textWidths.constFind(measured); found != m_textWidths.cend()) return *found;
-    const int width = QFontMetrics(font()).horizontalAdvance(measured);
-    if (m_textWidths.size() >= kMostRemembered) m_textWidths.clear();
-    m_textWidths.insert(measured, width);
-    return width;
+    return Remembered(m_textWidths, measured, [&] { return QFontMetrics(font()).horizontalAdvance(measured); });
   }
 
  protected:
@@ -47,6 +38,17 @@ class KStatusPaneLabel : public QLabel {
   }
 
  private:
+  // The width remembered for a text, measured the first time; a full table
+  // starts again rather than growing without end.
+  template <class Measure>
+  static int Remembered(QHash<QString, int>& widths, const QString& key, Measure measure) {
+    if (const auto found = widths.constFind(key); found != widths.cend()) return *found;
+    const int width = measure();
+    if (widths.size() >= kMostRemembered) widths.clear();
+    widths.insert(key, width);
+    return width;
+  }
+
   static constexpr qsizetype kMostRemembered = 256;
   QHash<QString, int> m_widths;
   QHash<QString, int> m_textWidths;

@@ -19,6 +19,9 @@ unsigned FlagsOf(Qt::KeyboardModifiers modifiers) {
   return flags;
 }
 
+// A cell of the box as a rectangle of the window.
+QRect WindowRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
 // The box's picture as the window's own pixels, so that drawing it is a copy.
 QImage OpaqueImage(const CBitmap& bitmap) {
   return BitmapToQImage(bitmap).convertToFormat(QImage::Format_RGB32);
@@ -70,21 +73,19 @@ void KToolBoxWindow::Follow(const KToolBoxState& state) {
   // the cells inverted an odd number of times now and an even number at the
   // last paint, or the other way round, are painted again.
   const auto times = [](const std::vector<RECT>& list, const RECT& r) {
-    return std::count_if(list.begin(), list.end(), [&r](const RECT& o) {
-      return o.left == r.left && o.top == r.top && o.right == r.right && o.bottom == r.bottom;
-    });
+    return std::count_if(list.begin(), list.end(), [&r](const RECT& o) { return CRect(o) == r; });
   };
   QRegion turned;
   const std::vector<RECT>& shown = m_shownRects;
   for (const std::vector<RECT>* list : {&rects, &shown})
     for (const RECT& r : *list)
       if (times(rects, r) % 2 != times(m_shownRects, r) % 2)
-        turned += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        turned += WindowRect(r);
   if (!turned.isEmpty()) update(turned);
 }
 
 void KToolBoxWindow::InvalidateCell(const RECT& cell) {
-  update(QRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top));
+  update(WindowRect(cell));
 }
 
 void KToolBoxWindow::ResizeClient(SIZE client) {
@@ -109,7 +110,7 @@ void KToolBoxWindow::paintEvent(QPaintEvent*) {
   p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   m_shownRects = m_box->InvertedRects(m_frame.ToolBoxState());
   for (const RECT& r : m_shownRects)
-    p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::white);
+    p.fillRect(WindowRect(r), Qt::white);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   const std::vector<KInstrumentMark>& marks = m_box->Marks();
   if (!marks.empty()) {
