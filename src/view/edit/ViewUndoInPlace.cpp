@@ -61,19 +61,44 @@ int FirstDifferentAttachment(const ClipLine& was, const ClipLine& now) {
   return column;
 }
 
+// Whether two records of one line agree on everything but their columns,
+// attachments, text and first column. Those are set aside while the records
+// compare (and put back), so the comparison stays the records' own without
+// a copy of every column.
+bool SameHeader(ClipLine& was, ClipLine& now) {
+  struct Aside {
+    std::vector<ClipColumn> columns;
+    std::vector<ClipAttachment> attachments;
+    CString text;
+    int base = 0;
+  };
+  const auto setAside = [](ClipLine& line) {
+    Aside aside{std::move(line.columns), std::move(line.attachments), line.text, line.base};
+    line.columns.clear();
+    line.attachments.clear();
+    line.text = CString();
+    line.base = 0;
+    return aside;
+  };
+  const auto putBack = [](ClipLine& line, Aside& aside) {
+    line.columns = std::move(aside.columns);
+    line.attachments = std::move(aside.attachments);
+    line.text = aside.text;
+    line.base = aside.base;
+  };
+  Aside wasAside = setAside(was);
+  Aside nowAside = setAside(now);
+  const bool same = was == now;
+  putBack(was, wasAside);
+  putBack(now, nowAside);
+  return same;
+}
+
 // The first column of the line whose drawing differs between the two
 // records of one line: 0 when anything but its columns, attachments or text
 // differs.
-int FirstDifferentColumn(const ClipLine& was, const ClipLine& now) {
-  ClipLine wasHeader = was;
-  ClipLine nowHeader = now;
-  for (ClipLine* header : {&wasHeader, &nowHeader}) {
-    header->columns.clear();
-    header->attachments.clear();
-    header->text = CString();
-    header->base = 0;
-  }
-  if (!(wasHeader == nowHeader)) return 0;
+int FirstDifferentColumn(ClipLine& was, ClipLine& now) {
+  if (!SameHeader(was, now)) return 0;
   if (was.family == ClipFamily::kText) {
     const std::string& a = was.text.Str();
     const std::string& b = now.text.Str();
@@ -169,8 +194,8 @@ std::optional<std::vector<KLineDamage>> SwapLinesInPlace(CStavlinView& view, int
                                                          const KClipStream& current) {
   CStavlinDoc* doc = view.m_document;
   if (doc == nullptr || first < 0 || last < first || last >= view.GetDisplayLineCount()) return std::nullopt;
-  const std::optional<KClipData> saved = ReadClipStream(snapshot);
-  const std::optional<KClipData> present = ReadClipStream(current);
+  std::optional<KClipData> saved = ReadClipStream(snapshot);
+  std::optional<KClipData> present = ReadClipStream(current);
   const size_t count = static_cast<size_t>(last - first + 1);
   if (!saved || !present || saved->isAttachment || present->isAttachment || count > kMostLines ||
       saved->lines.size() != count || present->lines.size() != count)
