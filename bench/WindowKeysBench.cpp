@@ -23,7 +23,8 @@
 //   home_end  End, Home on a staff (the line is wider than the window);
 //   pages     Page Down, Page Down, Page Up, Page Up on a staff;
 //   ends      Ctrl+End, Ctrl+Home (the end and the top of the score);
-//   delete    Delete, Backspace on a staff;
+//   delete    Delete, Backspace on a staff, each taking away a quarter
+//             note typed (untimed) before it;
 //   select    Shift+Right three times, Shift+Left three times on a staff;
 //   undo      Ctrl+Z after 20 notes typed (untimed) into a staff;
 //   redo      Ctrl+Shift+Z after those 20 notes were typed and undone;
@@ -548,6 +549,15 @@ std::vector<KKey> MarkKeysAfter(int i) {
   return i % 3 == 2 ? std::vector<KKey>{} : std::vector<KKey>{{'q', {}}};
 }
 
+// The keys typed untimed before the i-th Delete or Backspace, so that each
+// takes a note away: a quarter note typed at the caret, and for Delete a
+// Left back onto it (Backspace takes the note before the caret).
+std::vector<KKey> DeleteKeysBefore(int i) {
+  std::vector<KKey> keys{StaffKey(2 * (i / 2)), StaffKey(1)};
+  if (i % 2 == 0) keys.push_back({KXDisplayKeys::kLeft, {}});
+  return keys;
+}
+
 const char* KindName(What what) {
   static const char* const kNames[] = {"text", "staff",  "tab",    "marks", "arrows", "home_end", "pages",
                                        "ends", "delete", "select", "undo",  "redo",   "shift"};
@@ -578,6 +588,8 @@ void BM_WindowKey(benchmark::State& state, What what, int pages) {
   const double idlePerWallMs = program.IdleCpuPerWallMs(kIdleMs);
   KTimedApplication& app = program.App();
   app.msByEvent.clear();
+  KLineObj* keyLine = view->GetDisplayLineObj(view->GetCurrentLine());
+  const int lengthBefore = keyLine != nullptr ? keyLine->GetLength() : -1;
   KKeyCost sum;
   double worst = 0;
   double idleMs = 0;
@@ -587,6 +599,9 @@ void BM_WindowKey(benchmark::State& state, What what, int pages) {
   for (auto _ : state) {
     if (what == kMarks) {
       for (const KKey& key : MarkKeysBefore(i)) program.Type(key, untimed);
+    }
+    if (what == kDelete) {
+      for (const KKey& key : DeleteKeysBefore(i)) program.Type(key, untimed);
     }
     KKeyCost cost;
     app.timing = events;
@@ -623,6 +638,11 @@ void BM_WindowKey(benchmark::State& state, What what, int pages) {
     worst = std::max(worst, cpu);
   }
   PerfRecording(false);
+  // Each Delete or Backspace took away the note typed before it.
+  if (what == kDelete && (keyLine == nullptr || keyLine->GetLength() != lengthBefore)) {
+    state.SkipWithError("the Delete and Backspace keys did not take away the notes typed before them");
+    return;
+  }
   const double n = std::max(1.0, static_cast<double>(state.iterations()));
   if (events) {
     // The main thread's CPU per key by event, largest first; then the rest.

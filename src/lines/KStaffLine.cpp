@@ -59,7 +59,7 @@ KStaffLine::~KStaffLine() {
 }
 
 void KStaffLine::MakeSpeedLine() {
-  auto* cache = new KSpeedLine(m_type, m_key, &m_objects, 0, m_staffLength, m_indent, m_flags, CString());
+  auto* cache = new KSpeedLine(m_type, m_key, nullptr, 0, m_staffLength, m_indent, m_flags, CString());
   // What the line's setters would have passed on to a cache made with it.
   cache->SetGroup(m_groupId, m_group);
   cache->SetSpaceAbove(m_spaceAbove, 0);
@@ -67,6 +67,9 @@ void KStaffLine::MakeSpeedLine() {
   cache->SetFlagWord(m_flags);
   SetLinkedLine(cache);
   MirrorKeyOnLinked();
+  // Built once the cache is the line's own, so that what it was built from
+  // is what its first refresh finds, and that refresh builds nothing again.
+  cache->Rebuild(&m_objects, 0);
 }
 
 // The cache is made on first use, from the line as it stands then: a long

@@ -488,8 +488,12 @@ class CStavlinView : public KDocumentView {
   // Keeps the ledger-line hint of a caret above or below a staff up to date
   // (m_ledger); the paint draws it (ViewCaretLedger.cpp).
   void DrawCaretLedgerLine();
-  // Repaints the band of a display line where a ledger hint stands or stood.
-  void InvalidateLedgerBand(int displayLine);
+  // Repaints the band of a display line where a ledger hint stands or stood,
+  // between page x left and right (its column's cell).
+  void InvalidateLedgerBand(int displayLine, int left, int right);
+  // The hint is painted only while the caret stands where it was made: a
+  // caret placed anywhere else drops it and repaints where it was.
+  void LeaveLedgerHint();
   // One code at the caret column of the line and of its partner lines
   // (every notation line of the group for flags 14); the line's caret step
   // and first column to redraw (ViewLinkedEntry.cpp).
@@ -783,7 +787,8 @@ class CStavlinView : public KDocumentView {
   int m_keyAtCaret = 0;
   int m_currentTextFont = 0;
   // The caret's ledger-line hint: lines drawn from fromRow to toRow (even
-  // rows) at the column while shown is set.
+  // rows) at the column while shown is set, inside the column's cell from
+  // page x left to right.
   struct LedgerHint {
     int column = -1;
     int row = 0;
@@ -791,6 +796,8 @@ class CStavlinView : public KDocumentView {
     int fromRow = 0;
     int toRow = 0;
     int displayLine = -1;
+    int left = 0;
+    int right = 0;
   };
   LedgerHint m_ledger;
 

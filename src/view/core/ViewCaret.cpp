@@ -246,6 +246,8 @@ POINT CStavlinView::PlaceCaret() {
   const POINT at{m_autoScroll != 0 ? m_autoScrollCaretX : x - scroll.x, y - scroll.y};
   if (caret != nullptr) caret->SetPos(at.x, at.y);
 
+  LeaveLedgerHint();
+
   g_viewMirrors.currentLine = m_currentLine;
   g_viewMirrors.caretColumn = m_caretColumn;
   g_viewMirrors.currentType = m_currentType;

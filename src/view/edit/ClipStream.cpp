@@ -118,6 +118,7 @@ bool ReadColumn(WordReader& in, ClipColumn& c) {
   if (!in.InRange(c.column, 0, kMaxColumn, "column") || !in.Next(c.rhythm) ||
       !in.InRange(count, 0, kMaxEntries, "entry count") || !in.Next(c.stem0) || !in.Next(c.stem1))
     return false;
+  c.entries.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     int first = 0;
     int second = 0;

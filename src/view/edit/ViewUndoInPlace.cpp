@@ -29,17 +29,76 @@ namespace {
 // general way.
 constexpr size_t kMostLines = 64;
 
+// Attachment offsets count in columns of this many pixels.
+constexpr int kAttachmentColumn = 18;
+
+// The first column at which an attachment of a record may be drawn: its
+// own, or as far back as its offset reaches, with a column to spare for the
+// ends of curves.
+int AttachmentStart(const ClipAttachment& a, int base) {
+  const int back = a.offsetX < 0 ? -((-a.offsetX + kAttachmentColumn - 1) / kAttachmentColumn) : 0;
+  return a.column - base + back - 1;
+}
+
+// The first column from which the attachments of the two records of one
+// line may be drawn differently: where the first attachment that differs
+// (or moved to another column) and those after it start; INT_MAX when they
+// are the same.
+int FirstDifferentAttachment(const ClipLine& was, const ClipLine& now) {
+  const auto same = [&](const ClipAttachment& a, const ClipAttachment& b) {
+    ClipAttachment moved = b;
+    moved.column = b.column - now.base + was.base;
+    return a == moved;
+  };
+  const size_t common = std::min(was.attachments.size(), now.attachments.size());
+  size_t i = 0;
+  while (i < common && same(was.attachments[i], now.attachments[i])) ++i;
+  int column = INT_MAX;
+  for (size_t k = i; k < was.attachments.size(); ++k)
+    column = std::min(column, AttachmentStart(was.attachments[k], was.base));
+  for (size_t k = i; k < now.attachments.size(); ++k)
+    column = std::min(column, AttachmentStart(now.attachments[k], now.base));
+  return column;
+}
+
+// Whether two records of one line agree on everything but their columns,
+// attachments, text and first column. Those are set aside while the records
+// compare (and put back), so the comparison stays the records' own without
+// a copy of every column.
+bool SameHeader(ClipLine& was, ClipLine& now) {
+  struct Aside {
+    std::vector<ClipColumn> columns;
+    std::vector<ClipAttachment> attachments;
+    CString text;
+    int base = 0;
+  };
+  const auto setAside = [](ClipLine& line) {
+    Aside aside{std::move(line.columns), std::move(line.attachments), line.text, line.base};
+    line.columns.clear();
+    line.attachments.clear();
+    line.text = CString();
+    line.base = 0;
+    return aside;
+  };
+  const auto putBack = [](ClipLine& line, Aside& aside) {
+    line.columns = std::move(aside.columns);
+    line.attachments = std::move(aside.attachments);
+    line.text = aside.text;
+    line.base = aside.base;
+  };
+  Aside wasAside = setAside(was);
+  Aside nowAside = setAside(now);
+  const bool same = was == now;
+  putBack(was, wasAside);
+  putBack(now, nowAside);
+  return same;
+}
+
 // The first column of the line whose drawing differs between the two
-// records of one line: 0 when anything but its columns or text differs.
-int FirstDifferentColumn(const ClipLine& was, const ClipLine& now) {
-  ClipLine wasHeader = was;
-  ClipLine nowHeader = now;
-  for (ClipLine* header : {&wasHeader, &nowHeader}) {
-    header->columns.clear();
-    header->text = CString();
-    header->base = 0;
-  }
-  if (!(wasHeader == nowHeader)) return 0;
+// records of one line: 0 when anything but its columns, attachments or text
+// differs.
+int FirstDifferentColumn(ClipLine& was, ClipLine& now) {
+  if (!SameHeader(was, now)) return 0;
   if (was.family == ClipFamily::kText) {
     const std::string& a = was.text.Str();
     const std::string& b = now.text.Str();
@@ -51,7 +110,7 @@ int FirstDifferentColumn(const ClipLine& was, const ClipLine& now) {
   while (i < common && was.columns[i].column - was.base == now.columns[i].column - now.base &&
          was.columns[i] == now.columns[i])
     ++i;
-  int column = INT_MAX;
+  int column = FirstDifferentAttachment(was, now);
   if (i < was.columns.size()) column = std::min(column, was.columns[i].column - was.base);
   if (i < now.columns.size()) column = std::min(column, now.columns[i].column - now.base);
   return column == INT_MAX ? INT_MAX : std::max(column, 0);
@@ -135,8 +194,8 @@ std::optional<std::vector<KLineDamage>> SwapLinesInPlace(CStavlinView& view, int
                                                          const KClipStream& current) {
   CStavlinDoc* doc = view.m_document;
   if (doc == nullptr || first < 0 || last < first || last >= view.GetDisplayLineCount()) return std::nullopt;
-  const std::optional<KClipData> saved = ReadClipStream(snapshot);
-  const std::optional<KClipData> present = ReadClipStream(current);
+  std::optional<KClipData> saved = ReadClipStream(snapshot);
+  std::optional<KClipData> present = ReadClipStream(current);
   const size_t count = static_cast<size_t>(last - first + 1);
   if (!saved || !present || saved->isAttachment || present->isAttachment || count > kMostLines ||
       saved->lines.size() != count || present->lines.size() != count)
@@ -157,18 +216,29 @@ std::optional<std::vector<KLineDamage>> SwapLinesInPlace(CStavlinView& view, int
     if (group == nullptr || group->GetSlotCount() != lines) return std::nullopt;
   }
 
+  // A line that is what its record says stays as it is (with what it keeps
+  // for drawing), unless it is a staff: a staff is rebuilt with the others,
+  // so that its pairing with a partner staff is made afresh with them.
+  std::vector<bool> kept(count);
+  for (size_t i = 0; i < count; ++i) {
+    const KLineObj* line = doc->GetLineAt(positions[i]);
+    kept[i] = present->lines[i] == saved->lines[i] && line->GetFamily() != KLineObj::kFamilyStaff;
+  }
+
   // The saved lines, built as a paste builds them; a text line must find its
   // font in the view's table as it is.
   const std::array<LOGFONT, 41> fonts = view.m_textFonts;
   const std::array<int, 41> uses = view.m_fontUseCounts;
-  std::vector<std::unique_ptr<KLineObj>> built;
-  for (const ClipLine& record : saved->lines) {
-    built.push_back(viewclip::BuildLine(view, record));
-    if (!built.back()) break;
+  std::vector<std::unique_ptr<KLineObj>> built(count);
+  bool builtAll = true;
+  for (size_t i = 0; i < count && builtAll; ++i) {
+    if (kept[i]) continue;
+    built[i] = viewclip::BuildLine(view, saved->lines[i]);
+    builtAll = built[i] != nullptr;
   }
   view.m_fontUseCounts = uses;
   doc->SetFontUseCounts(std::span<const int, CStavlinDoc::kFontArraySize>(view.m_fontUseCounts));
-  if (view.m_textFonts != fonts || built.size() != count || !built.back()) {
+  if (view.m_textFonts != fonts || !builtAll) {
     view.m_textFonts = fonts;
     return std::nullopt;
   }
@@ -188,17 +258,21 @@ std::optional<std::vector<KLineDamage>> SwapLinesInPlace(CStavlinView& view, int
   std::vector<std::unique_ptr<KLineObj>> replaced;
   std::set<KLineGroup*> groups;
   for (size_t i = 0; i < count; ++i) {
+    if (kept[i]) continue;
     KLineObj* fresh = built[i].release();
     KLineObj* old = doc->GetLineAt(positions[i]);
     int column = FirstDifferentColumn(present->lines[i], saved->lines[i]);
     if (column == INT_MAX) {
       column = 0;  // the same line: nothing of it is repainted
     } else if (const KListLine* list = old->AsListLine(); list != nullptr && column > 0) {
-      // A beam or tie that began before the column on the line that goes.
+      // On a note line the column before it too (an accidental stands left
+      // of its note, in that column), and a beam or tie that began before
+      // that on the line that goes.
+      if (IsNoteLine(*old)) --column;
       column = std::min(column, list->FindRedrawStart(column));
     }
     if (!(present->lines[i] == saved->lines[i])) {
-      // The rows the line that goes is drawn in.
+      // The rows the line that goes was drawn in.
       const auto [top, bottom] = view.DrawnRows(first + static_cast<int>(i), column, false);
       damage.push_back({positions[i], column, top, bottom});
     }

@@ -21,6 +21,7 @@
 #include "view/core/ViewLayoutCache.h"
 #include "view/extobj/ViewExtObjPartners.h"
 #include "view/input/ViewCharEntry.h"
+#include "view/input/ViewEditDamage.h"
 #include "view/music/ViewMusic.h"
 #include "view/play/ViewPlayer.h"
 
@@ -78,61 +79,6 @@ void SettleSelectedAttachment(CStavlinView& view) {
   view.m_document->UpdateAllViews(
       nullptr, CStavlinView::kHintRange + 30000 + 100000 * std::max(view.m_extDisplayLine - 1, 0));
   g_noModify = saved;
-}
-
-// Where the current line's group (or the line alone) is drawn before an
-// entry changes it, from the caret's column on: staff and tablature lines
-// whose drawing may reach past their bands.
-std::vector<KLineDamage> RowsBeforeEntry(CStavlinView& view, const KLineObj& line) {
-  std::vector<KLineDamage> rows;
-  if (!KLineObj::IsNoteFamily(line.GetFamily())) return rows;
-  const int count = view.GetDisplayLineCount();
-  const int current = std::clamp(view.m_currentLine, 0, count - 1);
-  int first = current;
-  int last = current;
-  const int group = line.GetGroupId();
-  if (group != KLineObj::kNoGroup) {
-    const auto inGroup = [&view, group](int d) {
-      const KLineObj* other = view.GetDisplayLineObj(d);
-      return other != nullptr && other->GetGroupId() == group;
-    };
-    while (first > 0 && inGroup(first - 1)) --first;
-    while (last + 1 < count && inGroup(last + 1)) ++last;
-  }
-  const int column = std::max(view.m_caretColumn, 0);
-  for (int d = first; d <= last; ++d) {
-    const auto [top, bottom] = view.DrawnRows(d, column, false);
-    rows.push_back({view.GetDisplayEntry(d).line, column, top, bottom});
-  }
-  return rows;
-}
-
-// The lines an entry changed, each from the entry's column: the edited line,
-// and the lines of its group a range hint names with it; each with the rows
-// it was drawn in before when they were taken from that column or before.
-std::vector<KLineDamage> EditedLines(const CStavlinView& view, const Keystroke& key, int line, int entryHint,
-                                     int from) {
-  std::vector<POSITION> positions{key.position};
-  if (entryHint / CStavlinView::kHintLineFrom == 4) {
-    const int rest = entryHint % CStavlinView::kHintLineFrom;
-    const int first = rest / 100000;
-    const int last = first + (rest % 100000) / 1000;
-    for (int d = std::max(first, 0); d <= last && d < view.GetDisplayLineCount(); ++d) {
-      if (d != line) positions.push_back(view.GetDisplayEntry(d).line);
-    }
-  }
-  std::vector<KLineDamage> lines;
-  for (POSITION position : positions) {
-    KLineDamage damage{position, from};
-    for (const KLineDamage& before : key.before) {
-      if (before.line == position && before.column <= from) {
-        damage.top = before.top;
-        damage.bottom = before.bottom;
-      }
-    }
-    lines.push_back(damage);
-  }
-  return lines;
 }
 
 }  // namespace
@@ -210,7 +156,10 @@ void CStavlinView::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT nFlags) {
     SplitLine(*this, key);
     return;
   }
-  key.before = RowsBeforeEntry(*this, *key.line);
+  // The entry repaints its lines from the column before the one it enters
+  // (a Backspace enters the one before the caret): their rows from there.
+  key.before =
+      view_damage::RowsBefore(*this, m_currentLine, *key.line, m_caretColumn - (nChar == kBackspace ? 2 : 1));
   const int entryLine = m_currentLine;
   const int entryColumn = m_caretColumn;
   if (m_currentFamily == KLineObj::kFamilyText) {
@@ -304,7 +253,12 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
   const bool lineEdit = entryHint == 0 || entryHint / 100000000 == 4;
   g_relayoutEditedLine = lineEdit ? key.position : nullptr;
   g_relayoutEditedRange = lineEdit ? entryHint : 0;
-  if (lineEdit && !backspaceOnNotes) g_refreshDamage = EditedLines(view, key, line, entryHint, from);
+  // A Backspace on notes of a line alone lays out the lines below it (a
+  // bar it took away renumbers them) and repaints them; one that changed
+  // its group's lines with it repaints those lines from its column.
+  const bool groupEdit = entryHint / CStavlinView::kHintLineFrom == 4;
+  if (lineEdit && (!backspaceOnNotes || groupEdit))
+    g_refreshDamage = view_damage::EditedLines(view, key.position, line, entryHint, from, key.before);
   view.UpdateAfterEdit(key.hint, 1);
   g_relayoutEditedLine = nullptr;
   g_relayoutEditedRange = 0;

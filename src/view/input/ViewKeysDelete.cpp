@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "common/ViewServices.h"
 #include "model/KLineGroup.h"
 #include "model/KListLine.h"
 #include "platform/Keys.h"
 #include "platform/UiPort.h"
+#include "view/core/ViewLayoutCache.h"
 #include "view/extobj/ViewExtObjPartners.h"
+#include "view/input/ViewEditDamage.h"
 #include "view/input/ViewKeysInternal.h"
 
 namespace viewkeys {
@@ -112,11 +115,25 @@ void JoinNextLine(CStavlinView& view, KeyPress& press, KLineObj& current) {
   Refresh(view, press);
 }
 
+// The refresh of a delete inside the line: the lines it changed, from the
+// column before the caret on (the columns after the deleted one move left,
+// and the one before it may end differently), not the window's width.
+void RefreshDeleted(CStavlinView& view, KeyPress& press, POSITION position, int from,
+                    const std::vector<KLineDamage>& before) {
+  g_refreshDamage = view_damage::EditedLines(view, position, view.m_currentLine, press.hint, from, before);
+  Refresh(view, press);
+  g_refreshDamage.clear();
+}
+
 // Delete inside a line: the symbol at the caret.
 void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
   CStavlinDoc* doc = view.GetDocument();
   const int currentLine = view.m_currentLine;
   const int group = line.GetGroupId();
+  const POSITION position = view.m_display[static_cast<size_t>(currentLine)].line;
+  const bool noteLine = KLineObj::IsNoteFamily(line.GetFamily());
+  const int from = std::max(noteLine ? view.m_caretColumn - 1 : view.m_caretColumn, 0);
+  const std::vector<KLineDamage> before = view_damage::RowsBefore(view, currentLine, line, from);
   if (group != KLineObj::kNoGroup) {
     // The symbol goes from this group's lines only (with its linked partners,
     // which are lines of the group): the step keeps the group, as a note
@@ -125,7 +142,6 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
     if (view.m_mutualTranslation != 0 || view.m_linkedLineEntry != 0) {
       // The linked entry deletes one column before the caret: the caret
       // stands one further for the call.
-      const POSITION position = view.m_display[static_cast<size_t>(currentLine)].line;
       ++view.m_caretColumn;
       const KLinePair result = view.EnterSymbolInLinkedLines(group, position, &line, kBackspaceCode,
                                                              view.m_noteStyle, view.m_caretRow, 0);
@@ -135,7 +151,7 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
       press.hint = lineGroup != nullptr ? lineGroup->EncodeLineRange(currentLine, redraw, Table(view))
                                         : CStavlinView::kHintLineFrom + 10000 * currentLine + redraw;
       doc->SetModifiedFlag(TRUE);
-      Refresh(view, press);
+      RefreshDeleted(view, press, position, from, before);
       return;
     }
   } else {
@@ -146,7 +162,7 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
       line.HandleKey(kBackspaceCode, view.m_noteStyle, view.m_sizeIndex, view.m_caretColumn, row, 0, 0, 0);
   press.hint = CStavlinView::kHintLineFrom + 10000 * currentLine + RedrawColumn(view, &line, result.second);
   doc->SetModifiedFlag(TRUE);
-  Refresh(view, press);
+  RefreshDeleted(view, press, position, from, before);
 }
 
 }  // namespace
