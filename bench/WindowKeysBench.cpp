@@ -438,7 +438,11 @@ long long KProgram::StalePixels() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) shown.emplace_back(window, screen->grabWindow(window->winId()).toImage());
   }
-  for (auto& [window, before] : shown) window->update();
+  // Afresh: none of it from the rows a score window keeps of what it showed.
+  for (auto& [window, before] : shown) {
+    for (KViewWidget* pane : window->findChildren<KViewWidget*>()) pane->DropKeptPictures();
+    window->update();
+  }
   Drain();
   m_keys->Sync();
   long long stale = 0;

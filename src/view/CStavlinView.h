@@ -28,7 +28,9 @@
 // number in extra[0], page code in extra[1]).
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -224,6 +226,17 @@ class CStavlinView : public KDocumentView {
   // Paints the display lines that meet the DC's clip box (screen path; the
   // DC's window origin is the scroll position).
   void OnDraw(CDC* dc);
+  // A key of everything the screen drawing of the area (page coordinates)
+  // reads, for a window that keeps the pictures it has painted: the same key
+  // means the same picture while no repaint was asked for outside a page or
+  // line-end key (RepaintsUnchangedScore). Empty when drawing the area now
+  // would change the view (a layout or font measuring it still owes).
+  // (ViewPictureKey.cpp)
+  std::optional<std::uint64_t> ScreenPictureKey(const RECT& area) const;
+  // True while a page or line-end key moves the caret and scrolls: what it
+  // asks the window to repaint shows the score as it was, at another place,
+  // with the caret, the current line or the selection moved.
+  bool RepaintsUnchangedScore() const { return m_unchangedRepaint != 0; }
 
   // ---- Refresh and caret (ViewCaret.cpp) ------------------------------------------------
   void UpdateAfterEdit(int hint, int clearSelection);
@@ -786,6 +799,8 @@ class CStavlinView : public KDocumentView {
   int m_contentOrigin = 11;  // x of column 0 of the current line
   int m_keyAtCaret = 0;
   int m_currentTextFont = 0;
+  // Set while a page or line-end key moves the caret (RepaintsUnchangedScore).
+  int m_unchangedRepaint = 0;
   // The caret's ledger-line hint: lines drawn from fromRow to toRow (even
   // rows) at the column while shown is set, inside the column's cell from
   // page x left to right.

@@ -118,6 +118,22 @@ void HandleEscape(CStavlinView& view, KeyPress& press) {
   Refresh(view, press);
 }
 
+// Marks the view's repaints as showing the score unchanged while it lives
+// (when on), and puts the mark back as it was.
+class KUnchangedRepaintScope {
+ public:
+  KUnchangedRepaintScope(CStavlinView& view, bool on) : m_view(view), m_saved(view.m_unchangedRepaint) {
+    if (on) view.m_unchangedRepaint = 1;
+  }
+  ~KUnchangedRepaintScope() { m_view.m_unchangedRepaint = m_saved; }
+  KUnchangedRepaintScope(const KUnchangedRepaintScope&) = delete;
+  KUnchangedRepaintScope& operator=(const KUnchangedRepaintScope&) = delete;
+
+ private:
+  CStavlinView& m_view;
+  int m_saved;
+};
+
 }  // namespace
 
 void CStavlinView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags) {
@@ -166,6 +182,12 @@ void CStavlinView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags) {
     AfxMessageBox(kNoLinesMessage);
     return;
   }
+
+  // Page and line-end keys scroll and move the caret (and a selection) and
+  // change nothing in the score: the window may show a picture it kept of
+  // the place they come to (RepaintsUnchangedScore).
+  const KUnchangedRepaintScope unchanged(
+      *this, nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_HOME || nChar == VK_END);
 
   bool move = false;
   switch (nChar) {

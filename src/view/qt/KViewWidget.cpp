@@ -1,5 +1,6 @@
 #include "view/qt/KViewWidget.h"
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,8 +13,11 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "common/Globals.h"
 #include "model/KLineObj.h"
@@ -388,6 +392,7 @@ bool KViewWidget::viewportEvent(QEvent* event) {
 
 void KViewWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  m_pictures.DropAll();
   UpdateScrollBars();
   const QSize size = viewport()->size();
   if (m_backing.size() != size) m_backing = QImage(size, QImage::Format_RGB32);
@@ -397,6 +402,9 @@ void KViewWidget::resizeEvent(QResizeEvent* event) {
 // ---- Painting ------------------------------------------------------------------------
 
 void KViewWidget::InvalidateRect(const RECT* rect, BOOL /*erase*/) {
+  // What the view asks to repaint may have changed (a page or line-end key
+  // only moves over the score as it is).
+  if (!m_view || !m_view->RepaintsUnchangedScore()) m_pictures.DropAll();
   if (rect == nullptr) {
     m_pendingPaint = viewport()->rect();
     viewport()->update();
@@ -445,7 +453,16 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
   // and copied.
   const QRegion region = event->region().intersected(QRect(QPoint(0, 0), size));
   QImage direct = region.rectCount() <= kMostDirectRects ? DirectTarget(painter, size) : QImage();
-  if (!direct.isNull()) {
+  // The whole window painted onto the screen (not into a picture taken of
+  // it, which is always drawn afresh) comes from the rows kept of it.
+  const QRect window(QPoint(0, 0), size);
+  QBackingStore* store = backingStore();
+  const bool onScreen = store != nullptr && painter.paintEngine() != nullptr &&
+                        painter.paintEngine()->paintDevice() == store->paintDevice();
+  if (!direct.isNull() && onScreen && region.rectCount() == 1 && region.boundingRect() == window &&
+      PaintThroughPictures(direct)) {
+    // The whole window, from the rows kept of it and the rows drawn now.
+  } else if (!direct.isNull()) {
     for (const QRect& area : region) paintPicture(direct, area);
   } else {
     if (m_backing.size() != size) m_backing = QImage(size, QImage::Format_RGB32);
@@ -471,6 +488,49 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(caret, Qt::white);
     m_caretPainted = caret.united(mark);
   }
+}
+
+void KViewWidget::DropKeptPictures() { m_pictures.DropAll(); }
+
+bool KViewWidget::PaintThroughPictures(QImage& target) {
+  if (!m_view) return false;
+  const QSize size = target.size();
+  const POINT scroll = GetScrollPosition();
+  const auto keyOf = [this, &scroll, &size](KViewPictures::Rows rows) {
+    return m_view->ScreenPictureKey(RECT{scroll.x, rows.top, scroll.x + size.width(), rows.bottom});
+  };
+  const KViewPictures::Rows window{scroll.y, scroll.y + size.height()};
+  if (!keyOf(window)) return false;
+  m_pictures.Fit(size);
+  const std::vector<KViewPictures::Rows> missing =
+      m_pictures.Show(scroll.x, window, keyOf, target, QPoint(0, 0));
+  const QRgb background = QColor::fromRgb(kWindowColour).rgb();
+  for (const KViewPictures::Piece& piece : m_pictures.Plan(scroll.x, missing, keyOf)) {
+    const KViewPictures::Rows& rows = piece.rows;
+    const int storeRow = piece.keep ? m_pictures.Reserve(scroll.x, rows, piece.key) : -1;
+    // Drawn into the strip kept for the rows and copied to the window; or
+    // straight into the window.
+    const bool kept = storeRow >= 0;
+    QImage& canvas = kept ? m_pictures.Store() : target;
+    const int top = kept ? storeRow : rows.top - scroll.y;
+    const int height = rows.bottom - rows.top;
+    {
+      KQtImageDC dc(canvas);
+      dc.FillBackgroundOnDemand(CRect(0, top, size.width(), top + height),
+                                RGB(qRed(background), qGreen(background), qBlue(background)));
+      dc.SetWindowOrg(scroll.x, rows.top - top);
+      dc.IntersectClipRect(scroll.x, rows.top, scroll.x + size.width(), rows.bottom);
+      m_view->OnDraw(&dc);
+    }
+    if (kept) m_pictures.CopyOut(storeRow, height, target, QPoint(0, rows.top - scroll.y));
+  }
+  // Over the whole picture, as when it is drawn in one go.
+  KQtImageDC dc(target);
+  dc.MarkOpaque();
+  dc.SetWindowOrg(scroll.x, scroll.y);
+  dc.IntersectClipRect(scroll.x, scroll.y, scroll.x + size.width(), scroll.y + size.height());
+  PaintLedgerHint(dc);
+  return true;
 }
 
 QRect KViewWidget::SlotMark() const {
@@ -520,6 +580,8 @@ void KViewWidget::focusInEvent(QFocusEvent* event) {
 
 void KViewWidget::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
+  // A dialog or another window may change what the drawing reads.
+  m_pictures.DropAll();
   if (m_view) m_view->OnKillFocus();
   CaretChanged();
 }

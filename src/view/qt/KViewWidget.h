@@ -20,6 +20,7 @@
 #include "view/qt/KQtCursors.h"
 #include "view/qt/KQtKeyAdapter.h"
 #include "view/qt/KQtTracker.h"
+#include "view/qt/KViewPictures.h"
 
 class CDC;
 class CStavlinDoc;
@@ -34,6 +35,11 @@ class KViewWidget : public QAbstractScrollArea, public KViewHost {
   KViewWidget& operator=(const KViewWidget&) = delete;
 
   CStavlinView& View() const { return *m_view; }
+  // The rows of the score the window keeps of what it has shown.
+  const KViewPictures& KeptPictures() const { return m_pictures; }
+  // The next picture of the window is drawn afresh, none of it from the
+  // rows kept (a check that what the window shows is what the view draws).
+  void DropKeptPictures();
 
   // What closing the document means to the window that holds this one; run
   // once the current command is done. Without one the enclosing child window
@@ -106,6 +112,11 @@ class KViewWidget : public QAbstractScrollArea, public KViewHost {
   void AfterMouseInput();
   // The caret's ledger-line hint, over the score on the device context.
   void PaintLedgerHint(CDC& dc) const;
+  // Paints the whole window's picture into the target (the viewport's part
+  // of the window's image) from the rows of the score kept of it, drawing and
+  // keeping the rows it has none of; false (nothing painted) when the view's
+  // drawing cannot be kept now.
+  bool PaintThroughPictures(QImage& target);
 
   KFrameServices* m_frame;
   KCaret m_caret;
@@ -118,8 +129,9 @@ class KViewWidget : public QAbstractScrollArea, public KViewHost {
   QImage m_backing;
   QImage m_measureImage;
   std::unique_ptr<CDC> m_measureDC;
-  QRect m_caretPainted;    // where the caret (and its slot mark) was last drawn (empty: nowhere)
-  QRegion m_pendingPaint;  // asked to be repainted and not painted yet
+  QRect m_caretPainted;      // where the caret (and its slot mark) was last drawn (empty: nowhere)
+  QRegion m_pendingPaint;    // asked to be repainted and not painted yet
+  KViewPictures m_pictures;  // rows of the score shown (KViewPictures.h)
   QTimer m_blink;
   bool m_blinkOn = true;
   int m_cursorId = 0;

@@ -1,0 +1,117 @@
+#include "view/qt/KViewPictures.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+void KViewPictures::Fit(QSize window) {
+  if (window == m_window) return;
+  DropAll();
+  m_window = window;
+  m_store = QImage();
+}
+
+int KViewPictures::StoreRows() const { return std::max(m_window.height(), 0) * kWindowsKept; }
+
+std::vector<KViewPictures::Rows> KViewPictures::Show(int x, Rows rows, const KeyOf& keyOf, QImage& target,
+                                                     QPoint at) {
+  std::vector<Strip> met;
+  std::erase_if(m_strips, [&](const Strip& strip) {
+    if (strip.x != x || strip.rows.bottom <= rows.top || strip.rows.top >= rows.bottom) return false;
+    const std::optional<std::uint64_t> key = keyOf(strip.rows);
+    if (!key || *key != strip.key) return true;
+    met.push_back(strip);
+    return false;
+  });
+  std::sort(met.begin(), met.end(), [](const Strip& a, const Strip& b) { return a.rows.top < b.rows.top; });
+  std::vector<Rows> missing;
+  int y = rows.top;
+  for (const Strip& strip : met) {
+    const int from = std::max(strip.rows.top, y);
+    const int to = std::min(strip.rows.bottom, rows.bottom);
+    if (to <= from) continue;
+    if (from > y) missing.push_back(Rows{y, from});
+    CopyOut(strip.storeRow + (from - strip.rows.top), to - from, target,
+            QPoint(at.x(), at.y() + from - rows.top));
+    m_rowsShown += to - from;
+    y = to;
+  }
+  if (y < rows.bottom) missing.push_back(Rows{y, rows.bottom});
+  return missing;
+}
+
+int KViewPictures::Reserve(int x, Rows rows, std::uint64_t key) {
+  const int count = rows.bottom - rows.top;
+  if (count <= 0 || count > StoreRows() || m_window.width() <= 0) return -1;
+  // Made when the first strip is kept, and kept while the window's size stays.
+  if (m_store.isNull()) m_store = QImage(m_window.width(), StoreRows(), QImage::Format_RGB32);
+  if (m_store.isNull()) return -1;
+  if (m_next + count > m_store.height()) m_next = 0;
+  const int row = m_next;
+  std::erase_if(m_strips, [&](const Strip& strip) {
+    return strip.storeRow < row + count && strip.storeRow + (strip.rows.bottom - strip.rows.top) > row;
+  });
+  m_strips.push_back(Strip{x, rows, key, row});
+  m_next += count;
+  return row;
+}
+
+void KViewPictures::CopyOut(int storeRow, int count, QImage& target, QPoint at) const {
+  const int width = std::min(m_store.width(), target.width() - at.x());
+  if (width <= 0 || at.x() < 0 || target.depth() != 32) return;
+  const size_t bytes = static_cast<size_t>(width) * 4;
+  for (int i = 0; i < count; ++i) {
+    const int from = storeRow + i;
+    const int to = at.y() + i;
+    if (from < 0 || from >= m_store.height() || to < 0 || to >= target.height()) continue;
+    std::memcpy(target.scanLine(to) + static_cast<ptrdiff_t>(at.x()) * 4, m_store.constScanLine(from), bytes);
+  }
+}
+
+std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<Rows>& missing,
+                                                      const KeyOf& keyOf) {
+  // The rows drawn before at x whose drawing is still the same, in order.
+  std::vector<Rows> seen;
+  std::erase_if(m_drawn, [&](const Strip& drawn) {
+    if (drawn.x != x) return false;
+    const std::optional<std::uint64_t> key = keyOf(drawn.rows);
+    if (!key || *key != drawn.key) return true;
+    seen.push_back(drawn.rows);
+    return false;
+  });
+  std::sort(seen.begin(), seen.end(), [](const Rows& a, const Rows& b) { return a.top < b.top; });
+  // A piece drawn now and not kept is noted as drawn.
+  std::vector<Piece> pieces;
+  const auto add = [&](Rows rows, bool keep) {
+    if (rows.bottom <= rows.top) return;
+    const std::optional<std::uint64_t> key = keyOf(rows);
+    pieces.push_back(Piece{rows, keep && key.has_value(), key.value_or(0)});
+    if (key && !keep) m_drawn.push_back(Strip{x, rows, *key, 0});
+  };
+  for (const Rows& rows : missing) {
+    int y = rows.top;
+    for (const Rows& before : seen) {
+      const int from = std::max(before.top, y);
+      const int to = std::min(before.bottom, rows.bottom);
+      if (to <= from) continue;
+      add(Rows{y, from}, false);
+      add(Rows{from, to}, true);
+      y = to;
+    }
+    add(Rows{y, rows.bottom}, false);
+  }
+  // The oldest notes are given up past kWindowsKept windows of rows.
+  long long rows = 0;
+  for (const Strip& drawn : m_drawn) rows += drawn.rows.bottom - drawn.rows.top;
+  while (!m_drawn.empty() && rows > static_cast<long long>(StoreRows())) {
+    rows -= m_drawn.front().rows.bottom - m_drawn.front().rows.top;
+    m_drawn.erase(m_drawn.begin());
+  }
+  return pieces;
+}
+
+void KViewPictures::DropAll() {
+  m_drawn.clear();
+  m_strips.clear();
+  m_next = 0;
+}

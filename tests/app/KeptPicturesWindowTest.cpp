@@ -1,0 +1,186 @@
+// A score window keeps the rows of the score it has drawn twice and shows
+// them again when a page or line-end key comes back to them: what it shows after
+// every such key must be what the view draws afresh, the kept rows must
+// really be shown, and a change made while they are kept must show at once
+// when the place comes back. The fresh picture is the view rendered into a
+// picture of its own (a grab), which never goes through the kept rows.
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "ShellTestSupport.h"
+#include "ViewOnScreen.h"
+#include "doc/CStavlinDoc.h"
+#include "lines/KStaffLine.h"
+#include "model/KChord.h"
+#include "support/CaseName.h"
+#include "view/CStavlinView.h"
+
+namespace {
+
+constexpr int kStaves = 30;
+constexpr int kNotes = 100;  // a bar after every fourth
+constexpr int kQuarter = 8;
+constexpr int kBarCode = 21;
+
+// A new score's title and staves of notes, taller and wider than the window.
+bool WriteLongScore(const std::string& path) {
+  CStavlinDoc doc;
+  if (!doc.OnNewDocument()) return false;
+  for (int s = 0; s < kStaves; ++s) {
+    auto* staff = new KStaffLine(0, 0, 0);
+    CObList* objects = staff->GetObjList();
+    int pos = 0;
+    for (int n = 0; n < kNotes; ++n) {
+      objects->AddTail(new KChord(pos++, 12 + (n * 5 + s) % 14, kQuarter, 0));
+      if (n % 4 == 3) objects->AddTail(new KChord(pos++, 1, kBarCode, 0));
+    }
+    staff->UpdateTimeSigCache();
+    doc.AddTailLine(staff);
+  }
+  return doc.OnSaveDocument(path.c_str());
+}
+
+struct Step {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers held;
+};
+
+class KeptPicturesWindow : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    const std::string path = (Dir() / "long.svd").string();
+    ASSERT_TRUE(WriteLongScore(path));
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenFocused(path, pane_), nullptr);
+    ASSERT_NE(pane_, nullptr);
+    const QSize window = pane_->viewport()->size();
+    ASSERT_GT(pane_->View().GetScrollHeight(), 2 * window.height()) << "the score is taller than two windows";
+    ASSERT_GT(pane_->View().GetScrollWidth(), window.width()) << "its lines are wider than the window";
+  }
+
+  void Press(const Step& step) {
+    QTest::sendKeyEvent(QTest::Click, pane_, step.key, QString(), step.held);
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+  // Pixels that differ between the window as shown and the view drawn
+  // afresh (no event in between: the caret, drawn in both, cannot blink).
+  int DifferingFromFresh() const {
+    const QImage shown = viewscreen::OnScreen(pane_).convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = pane_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != fresh.size() || shown.isNull()) return -1;
+    return viewscreen::DifferingPixels(shown, fresh);
+  }
+  long long RowsShown() const { return pane_->KeptPictures().RowsShown(); }
+
+  KViewWidget* pane_ = nullptr;
+};
+
+TEST_F(KeptPicturesWindow, EveryPageAndLineEndKeyShowsWhatTheViewDrawsAfresh) {
+  const Step steps[] = {
+      {"Page Down", Qt::Key_PageDown, Qt::NoModifier},
+      {"Page Down again", Qt::Key_PageDown, Qt::NoModifier},
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+      {"Page Up again", Qt::Key_PageUp, Qt::NoModifier},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+      {"Ctrl+End again", Qt::Key_End, Qt::ControlModifier},
+      {"Ctrl+Home again", Qt::Key_Home, Qt::ControlModifier},
+      {"Down, onto the first staff", Qt::Key_Down, Qt::NoModifier},
+      {"End", Qt::Key_End, Qt::NoModifier},
+      {"Home", Qt::Key_Home, Qt::NoModifier},
+      {"End again", Qt::Key_End, Qt::NoModifier},
+      {"Shift+Home, selecting", Qt::Key_Home, Qt::ShiftModifier},
+      {"Shift+Page Down, selecting lines", Qt::Key_PageDown, Qt::ShiftModifier},
+      {"Page Up, the selection let go", Qt::Key_PageUp, Qt::NoModifier},
+      {"Page Down after the selection", Qt::Key_PageDown, Qt::NoModifier},
+  };
+  for (const Step& step : steps) {
+    Press(step);
+    EXPECT_EQ(DifferingFromFresh(), 0) << "after " << step.name;
+  }
+}
+
+TEST_F(KeptPicturesWindow, ComingBackToAPlaceShowsItsKeptRows) {
+  const int height = pane_->viewport()->height();
+  struct RoundTrip {
+    const char* name;
+    Step there;
+    Step back;
+  };
+  // Ctrl+Home leaves the caret on the title; End and Home scroll sideways on
+  // a staff.
+  const Step down{"Down", Qt::Key_Down, Qt::NoModifier};
+  const RoundTrip trips[] = {
+      {"the end of the score and its top",
+       {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+       {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}},
+      {"a staff's end and its start",
+       {"End", Qt::Key_End, Qt::NoModifier},
+       {"Home", Qt::Key_Home, Qt::NoModifier}},
+  };
+  for (const RoundTrip& trip : trips) {
+    if (&trip != &trips[0]) Press(down);
+    // Drawn the first time, kept the second, shown from then on.
+    for (int visit = 0; visit < 2; ++visit) {
+      Press(trip.there);
+      Press(trip.back);
+    }
+    for (const Step& step : {trip.there, trip.back}) {
+      const long long before = RowsShown();
+      Press(step);
+      EXPECT_EQ(RowsShown() - before, height) << step.name << " comes back to " << trip.name;
+    }
+  }
+}
+
+struct Change {
+  std::string name;
+  const char* titleBefore;  // typed into the title before the places are kept
+  std::function<void(KeptPicturesWindow&)> make;
+};
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+class KeptPicturesChange : public KeptPicturesWindow, public ::testing::WithParamInterface<Change> {
+ public:
+  void TypeKeys(const char* keys) {
+    for (const char* c = keys; *c != '\0'; ++c) QTest::keyClicks(pane_, QString(QChar::fromLatin1(*c)));
+    QApplication::processEvents();
+  }
+  void Run(UINT command) { Trigger(command); }
+};
+
+TEST_P(KeptPicturesChange, MadeWhileThePlaceIsKeptShowsWhenItComesBack) {
+  const Step end{"Ctrl+End", Qt::Key_End, Qt::ControlModifier};
+  const Step top{"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier};
+  // Both places kept (drawn twice), the caret back on the title at the top.
+  TypeKeys(GetParam().titleBefore);
+  for (int visit = 0; visit < 2; ++visit) {
+    Press(end);
+    Press(top);
+  }
+  const QImage before = viewscreen::OnScreen(pane_);
+  GetParam().make(*this);
+  ASSERT_NE(viewscreen::DifferingPixels(viewscreen::OnScreen(pane_), before), 0) << "the change shows";
+  Press(end);
+  EXPECT_EQ(DifferingFromFresh(), 0) << "the end of the score";
+  Press(top);
+  EXPECT_EQ(DifferingFromFresh(), 0) << "the top, where the change is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptPicturesChange,
+    ::testing::Values(
+        Change{"a letter typed into the title, the lines' places kept", "Song",
+               [](KeptPicturesWindow& t) { static_cast<KeptPicturesChange&>(t).TypeKeys("X"); }},
+        Change{"the symbol size", "",
+               [](KeptPicturesWindow& t) { static_cast<KeptPicturesChange&>(t).Run(cmd::kViewSymbolSize); }}),
+    [](const ::testing::TestParamInfo<Change>& info) { return viewtest::CaseName(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The rows of the score a window keeps: shown where they were drawn (at the
+// same horizontal scroll position, under the same key), the rows it has none
+// of reported for drawing, a strip whose key changed dropped, and the oldest
+// strips making room for new ones.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "view/qt/KViewPictures.h"
+
+namespace {
+
+using Rows = KViewPictures::Rows;
+
+constexpr QSize kWindow(8, 10);
+constexpr int kKey = 7;
+
+class ViewPictures : public ::testing::Test {
+ protected:
+  void SetUp() override { pictures.Fit(kWindow); }
+
+  // Keeps the rows drawn at x, each row of the strip filled with its page y
+  // (plus one: 0 is an untouched row).
+  void Keep(int x, Rows rows, std::uint64_t key = kKey) {
+    const int at = pictures.Reserve(x, rows, key);
+    ASSERT_GE(at, 0);
+    for (int y = rows.top; y < rows.bottom; ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(pictures.Store().scanLine(at + y - rows.top)), kWindow.width(),
+                  static_cast<QRgb>(0xFF000000u | static_cast<unsigned>(y + 1)));
+  }
+  // Shows the window whose top is page row `top` at x into a window image
+  // cleared to 0; the page row each window row now holds (-1: none).
+  std::vector<int> Show(int x, int top, std::vector<Rows>* missing = nullptr) {
+    QImage window(kWindow, QImage::Format_RGB32);
+    window.fill(Qt::black);
+    const std::vector<Rows> left =
+        pictures.Show(x, Rows{top, top + kWindow.height()}, keyOf, window, QPoint(0, 0));
+    if (missing != nullptr) *missing = left;
+    std::vector<int> rows;
+    for (int y = 0; y < window.height(); ++y) {
+      const QRgb word = reinterpret_cast<const QRgb*>(window.constScanLine(y))[kWindow.width() - 1];
+      rows.push_back(static_cast<int>(word & 0xFFFFFFu) - 1);
+    }
+    return rows;
+  }
+  static std::vector<int> Count(int from, int count) {
+    std::vector<int> rows;
+    for (int i = 0; i < count; ++i) rows.push_back(from < 0 ? -1 : from + i);
+    return rows;
+  }
+  static std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+
+  KViewPictures pictures;
+  std::map<int, std::uint64_t> changedKeys;  // by a strip's top row
+  KViewPictures::KeyOf keyOf = [this](Rows rows) -> std::optional<std::uint64_t> {
+    const auto changed = changedKeys.find(rows.top);
+    return changed != changedKeys.end() ? changed->second : kKey;
+  };
+};
+
+TEST_F(ViewPictures, ShowsTheRowsKeptAtTheirPlaceAndReportsTheRest) {
+  Keep(0, Rows{100, 104});
+  Keep(0, Rows{106, 110});
+  std::vector<Rows> missing;
+  EXPECT_EQ(Show(0, 100, &missing), Join(Join(Count(100, 4), Count(-1, 2)), Count(106, 4)));
+  EXPECT_EQ(missing, (std::vector<Rows>{{104, 106}}));
+  EXPECT_EQ(Show(0, 103, &missing),
+            Join(Join(Count(103, 1), Count(-1, 2)), Join(Count(106, 4), Count(-1, 3))))
+      << "a window part way down the strips";
+  EXPECT_EQ(missing, (std::vector<Rows>{{104, 106}, {110, 113}}));
+}
+
+TEST_F(ViewPictures, ShowsNothingKeptAtAnotherScrollPositionOrUnderAnotherKey) {
+  Keep(0, Rows{0, 10});
+  Keep(40, Rows{20, 30});
+  std::vector<Rows> missing;
+  EXPECT_EQ(Show(40, 0, &missing), Count(-1, 10)) << "drawn at another x";
+  EXPECT_EQ(missing, (std::vector<Rows>{{0, 10}}));
+
+  changedKeys[0] = kKey + 1;
+  EXPECT_EQ(Show(0, 0, &missing), Count(-1, 10)) << "the drawing of its rows changed";
+  EXPECT_EQ(missing, (std::vector<Rows>{{0, 10}}));
+  EXPECT_EQ(pictures.StripCount(), 1) << "the strip whose key changed is dropped, the other x's kept";
+  EXPECT_EQ(Show(40, 20), Count(20, 10));
+}
+
+TEST_F(ViewPictures, NewStripsTakeThePlaceOfTheOldest) {
+  for (int window = 0; window < KViewPictures::kWindowsKept; ++window)
+    Keep(0, Rows{window * 100, window * 100 + 10});
+  EXPECT_EQ(Show(0, 0), Count(0, 10)) << "as many windows as are kept";
+  Keep(0, Rows{1000, 1005});
+  EXPECT_EQ(Show(0, 0), Count(-1, 10)) << "the first strip given up";
+  EXPECT_EQ(Show(0, 100), Count(100, 10)) << "the next strip stays";
+  EXPECT_EQ(Show(0, 1000), Join(Count(1000, 5), Count(-1, 5)));
+}
+
+TEST_F(ViewPictures, AWindowOfAnotherSizeOrDroppingAllKeepsNothing) {
+  Keep(0, Rows{0, 10});
+  pictures.DropAll();
+  EXPECT_EQ(Show(0, 0), Count(-1, 10));
+  Keep(0, Rows{0, 10});
+  pictures.Fit(QSize(kWindow.width(), kWindow.height() + 1));
+  EXPECT_EQ(pictures.StripCount(), 0);
+  pictures.Fit(kWindow);
+  EXPECT_EQ(Show(0, 0), Count(-1, 10));
+}
+
+TEST_F(ViewPictures, RefusesAStripTallerThanItsStore) {
+  EXPECT_EQ(pictures.Reserve(0, Rows{0, kWindow.height() * KViewPictures::kWindowsKept + 1}, kKey), -1);
+  EXPECT_EQ(pictures.Reserve(0, Rows{5, 5}, kKey), -1) << "no rows";
+  EXPECT_EQ(pictures.StripCount(), 0);
+}
+
+struct PlanCase {
+  const char* name;
+  int xBefore;                                // where rows 0..10 were drawn before (Plan noted them)
+  bool keyChanged;                            // their drawing changed since
+  bool dropped;                               // everything was dropped since
+  Rows now;                                   // the rows to draw now at x 0
+  std::vector<std::pair<Rows, bool>> pieces;  // what to draw, and whether to keep it
+};
+
+TEST_F(ViewPictures, KeepsOnlyRowsDrawnBeforeUnderTheSameKey) {
+  const PlanCase cases[] = {
+      {"the same rows again", 0, false, false, {0, 10}, {{{0, 10}, true}}},
+      {"rows reaching past them", 0, false, false, {5, 15}, {{{5, 10}, true}, {{10, 15}, false}}},
+      {"rows drawn at another x", 40, false, false, {0, 10}, {{{0, 10}, false}}},
+      {"rows whose drawing changed", 0, true, false, {0, 10}, {{{0, 10}, false}}},
+      {"after everything was dropped", 0, false, true, {0, 10}, {{{0, 10}, false}}},
+  };
+  for (const PlanCase& c : cases) {
+    pictures.DropAll();
+    changedKeys.clear();
+    const std::vector<KViewPictures::Piece> first = pictures.Plan(c.xBefore, {Rows{0, 10}}, keyOf);
+    ASSERT_EQ(first.size(), 1u) << c.name;
+    EXPECT_FALSE(first[0].keep) << c.name << ": rows drawn the first time are not kept";
+    if (c.keyChanged) changedKeys[0] = kKey + 1;
+    if (c.dropped) pictures.DropAll();
+    std::vector<std::pair<Rows, bool>> pieces;
+    for (const KViewPictures::Piece& piece : pictures.Plan(0, {c.now}, keyOf))
+      pieces.emplace_back(piece.rows, piece.keep);
+    EXPECT_EQ(pieces, c.pieces) << c.name;
+  }
+}
+
+}  // namespace
