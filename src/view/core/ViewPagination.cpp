@@ -176,7 +176,8 @@ int view_pagination::SkipRowParts(CStavlinView& view, int most) {
   const long long step = SheetStep(view);
   // The walk's next part is the row's last once its right edge reaches the
   // widest line: the parts before that one are skipped.
-  const long long toLast = (view.m_pageWidest - static_cast<long long>(view.m_pageBottomRight.x) + step - 1) / step;
+  const long long toLast =
+      (view.m_pageWidest - static_cast<long long>(view.m_pageBottomRight.x) + step - 1) / step;
   const int parts = static_cast<int>(std::clamp<long long>(toLast - 1, 0, most));
   if (parts == 0) return 0;
   view.m_pageTopLeft.x += static_cast<LONG>(parts * step);

@@ -189,7 +189,8 @@ void CStavlinView::OnBeginPrinting(CPrintInfo& info) {
     }
   }
 
-  // Walk to the first sheet asked for.
+  // Walk to the first sheet asked for (the middle sheets of a wide row are
+  // moved over at once).
   ComputePageMargins();
   m_firstSheet = static_cast<int>(std::max(1u, info.GetFromPage()));
   const UINT to = info.GetToPage();
