@@ -40,6 +40,58 @@ inline std::vector<std::unique_ptr<KStaffLine>> ReadAbcStaves(std::string_view t
   return staves;
 }
 
+// The pitches a line's notes sound (KStaffLine::GetPitchAtRow), asked for
+// column after column along the line. A note takes the accidental written
+// last on its row earlier in the bar (the first on the row of its own
+// column), which GetPitchAtRow searches for backwards from the line's end
+// for every note: a long line would cost its length for each of its notes.
+// Where the line's objects are in column order (as the reader makes them),
+// the accidentals are kept row by row while walking along with the columns
+// instead.
+class NotePitchesAlong {
+ public:
+  explicit NotePitchesAlong(const KStaffLine& line)
+      : m_line(line), m_objects(*line.GetObjList()), m_ahead(m_objects.GetHeadPosition()) {
+    for (POSITION node = m_objects.GetHeadPosition(), previous = nullptr; node != nullptr && m_ordered;) {
+      m_ordered = previous == nullptr || PosOf(previous) <= PosOf(node);
+      previous = node;
+      m_objects.GetNext(node);
+    }
+  }
+  // The columns are asked for in the order of the line's columns.
+  int At(int row, int column) {
+    if (!m_ordered) return m_line.GetPitchAtRow(row, column);
+    while (m_ahead != nullptr && PosOf(m_ahead) <= column) Take(AsChord(m_objects.GetNext(m_ahead)));
+    const auto written = m_bar.find(row);
+    return m_line.PitchAtRowWithBar(row, column, column >= 0 && written != m_bar.end() ? written->second : 0);
+  }
+
+ private:
+  int PosOf(POSITION node) const { return static_cast<const KPosObj*>(m_objects.GetAt(node))->GetPos(); }
+  // A bar column ends the bar's accidentals; a column's own accidentals
+  // stand for the rest of the bar, the first on each row.
+  void Take(const KChord* column) {
+    if (column == nullptr) return;
+    if (column->IsBarColumn()) {
+      m_bar.clear();
+      return;
+    }
+    std::map<int, int> own;
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const NotePair entry = column->GetNote(i);
+      if (const int accidental = KStaffLine::BarAccidentalOfCode(entry.code); accidental != 0)
+        own.emplace(entry.position, accidental);
+    }
+    for (const auto& [row, accidental] : own) m_bar[row] = accidental;
+  }
+
+  const KStaffLine& m_line;
+  const CObList& m_objects;
+  bool m_ordered = true;
+  POSITION m_ahead = nullptr;
+  std::map<int, int> m_bar;  // row: the accidental written on it in the bar so far
+};
+
 // What a line plays, in the line's own time: at each time a note, a grace
 // note or a bar starts, "start:" and what starts there, each note as
 // "pitch/ticks" ("g" before a grace note), a bar as "|"; then when the line
@@ -106,6 +158,7 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     return cut[static_cast<std::size_t>(&column - time.Columns().data())];
   };
   std::map<int, std::vector<std::string>> starting;
+  NotePitchesAlong startingPitches(line);
   for (const KColumnTime& column : time.Columns()) {
     using Kind = KColumnTime::Kind;
     if (column.kind == Kind::kBar) starting[column.start].push_back("|");
@@ -114,7 +167,7 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       const NotePair note = column.chord->GetNote(i);
       if (sounds(note.code))
-        pitches.emplace_back(line.GetPitchAtRow(note.position, column.pos), column.chord->GetNoteLength(i));
+        pitches.emplace_back(startingPitches.At(note.position, column.pos), column.chord->GetNoteLength(i));
     }
     const bool unequal = eachNoteLength && !isCut(column) &&
                          std::any_of(pitches.begin(), pitches.end(),
@@ -160,6 +213,7 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     std::vector<std::pair<int, int>> notes;  // pitch, when it ends
   };
   std::vector<Struck> notes;
+  NotePitchesAlong struckPitches(line);
   for (const KColumnTime& column : time.Columns()) {
     if (column.kind != KColumnTime::Kind::kNotes) continue;
     Struck struck{column.pos, column.start, {}};
@@ -169,7 +223,7 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
         const long long ticks = isCut(column) ? column.Step()
                                               : 1LL * column.chord->GetNoteLength(i) * column.tupletNum /
                                                     column.tupletDen;
-        struck.notes.emplace_back(line.GetPitchAtRow(note.position, column.pos),
+        struck.notes.emplace_back(struckPitches.At(note.position, column.pos),
                                   static_cast<int>(std::min<long long>(column.start + ticks, INT_MAX)));
       }
     }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "PrintFixture.h"
 #include "RecordingPrintTarget.h"
@@ -156,6 +158,58 @@ const SheetCase kSheetCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Sheets, ::testing::ValuesIn(kSheetCases),
+                         [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+// ---- Rows wider than a sheet ------------------------------------------------------------
+
+// The layout counts the sheets of a wide row without walking its middle
+// parts one by one; a print of every sheet walks them all, and a print of one
+// sheet walks to it. All three must agree: the count is the sheets printed,
+// and sheet n printed alone is the n-th of the whole print.
+struct WideRowCase {
+  const char* name;
+  int sheetsWide;  // the first staff's reach on the sheet: this many sheets ...
+  int pixelsMore;  // ... plus this many pixels
+  int rowSheets;   // the sheets its row prints on
+};
+
+void PrintTo(const WideRowCase& c, std::ostream* os) { *os << c.name; }
+
+class WideRow : public PrintLoop, public ::testing::WithParamInterface<WideRowCase> {};
+
+TEST_P(WideRow, CountsTheSheetsItPrintsAndFindsEachAlone) {
+  const WideRowCase& c = GetParam();
+  AddStaffs(13);  // the thirteenth staff starts a second row
+  Layout();
+  MakeWide(0, c.sheetsWide * kSheetWidth + c.pixelsMore - view->m_contentLeft);
+  Layout();
+  NumberPages();
+  view->m_options.alertLargerThanPage = 0;
+  ASSERT_EQ(view->m_pageRows.size(), 2u);
+  EXPECT_EQ(view->m_pageRows[0].sheets, c.rowSheets);
+  EXPECT_EQ(view->m_pageCount, c.rowSheets + 1);
+
+  ASSERT_EQ(Print(), c.rowSheets + 1);
+  const std::vector<std::string> all = printer.PageNumbers("Page");
+  EXPECT_EQ(all.front(), "Page 1 - 1");
+  EXPECT_EQ(all[static_cast<size_t>(c.rowSheets) - 1], "Page 1 - " + std::to_string(c.rowSheets));
+  EXPECT_EQ(all.back(), "Page 2");
+  for (int sheet = 1; sheet <= c.rowSheets + 1; ++sheet) {
+    printer.pages.clear();
+    ASSERT_EQ(Print(static_cast<UINT>(sheet), static_cast<UINT>(sheet)), 1) << "sheet " << sheet;
+    EXPECT_EQ(printer.PageNumbers("Page"), (std::vector<std::string>{all[static_cast<size_t>(sheet) - 1]}))
+        << "sheet " << sheet;
+  }
+}
+
+const WideRowCase kWideRowCases[] = {
+    {"a row exactly two sheets wide", 2, 0, 2},
+    {"a row a pixel wider than two sheets", 2, 1, 3},
+    {"a row a pixel narrower than two sheets", 2, -1, 2},
+    {"a row five sheets wide", 5, -100, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WideRow, ::testing::ValuesIn(kWideRowCases),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 // Staff lines that run on past the sheet with no music there make no sheet

@@ -7,6 +7,7 @@
 // the print size gives how many printer pixels one layout pixel takes.
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "model/KListLine.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
+#include "view/core/ViewPaginationWalk.h"
 
 namespace {
 
@@ -163,12 +165,33 @@ void CStavlinView::ComputePageMargins() {
   m_printableHeight[1] = m_printableHeight[0] * ScreenDpiY() / ScaledResolution(*this, dpiY) - kHeaderBands;
 }
 
+int view_pagination::SheetStep(const CStavlinView& view) {
+  // A sheet is at least one pixel wide, so that a wide row always ends.
+  return std::max(1, view.m_printableWidth[0] * ScreenDpiX() / ScaledResolution(view, PrinterDpiX()) -
+                         view.m_pageOffsetX);
+}
+
+int view_pagination::SkipRowParts(CStavlinView& view, int most) {
+  if (view.m_horizontalPart <= 0 || most <= 0) return 0;
+  const long long step = SheetStep(view);
+  // The walk's next part is the row's last once its right edge reaches the
+  // widest line: the parts before that one are skipped.
+  const long long toLast =
+      (view.m_pageWidest - static_cast<long long>(view.m_pageBottomRight.x) + step - 1) / step;
+  const int parts = static_cast<int>(std::clamp<long long>(toLast - 1, 0, most));
+  if (parts == 0) return 0;
+  view.m_pageTopLeft.x += static_cast<LONG>(parts * step);
+  view.m_pageBottomRight.x += static_cast<LONG>(parts * step);
+  view.m_horizontalPart += parts;
+  view.m_sheetsComputed += parts;
+  view.m_pageDrawn = 0;
+  return parts;
+}
+
 void CStavlinView::ComputePageBreaks(CDC* dc, POINT& topLeft, POINT& bottomRight) {
   const int pageHeight =
       m_printableHeight[0] * ScreenDpiY() / ScaledResolution(*this, PrinterDpiY()) - kHeaderBands;
-  // A sheet is at least one pixel wide, so that a wide row always ends.
-  const int pageWidth = std::max(
-      1, m_printableWidth[0] * ScreenDpiX() / ScaledResolution(*this, PrinterDpiX()) - m_pageOffsetX);
+  const int pageWidth = view_pagination::SheetStep(*this);
   m_pageDrawn = 0;
   ++m_sheetsComputed;
 
@@ -306,6 +329,12 @@ void CStavlinView::CountPages() {
       ++page;
     }
     m_pagesDone = 0;  // parts of the last row remain
+    // The sheets between the first and the last of a wide row hold its
+    // lines further along and no line ends on them: counted at once, not
+    // walked one by one (a tiny sheet makes thousands).
+    const int skipped = view_pagination::SkipRowParts(*this, std::numeric_limits<int>::max());
+    m_pageCount += skipped;
+    m_pageRows.back().sheets += skipped;
   }
   m_pagesDone = 1;
   m_pageDrawn = 1;
@@ -345,6 +374,7 @@ bool CStavlinView::RecountPageRows(int first, int last) {
     do {
       ComputePageBreaks(dc, sheetTopLeft, sheetBottomRight);
       ++sheets;
+      sheets += view_pagination::SkipRowParts(*this, std::numeric_limits<int>::max());
     } while (m_horizontalPart > 0);
     // A row that ends elsewhere (the heights changed after all) needs the
     // whole count.

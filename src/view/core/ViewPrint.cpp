@@ -22,6 +22,7 @@
 #include "platform/StringTable.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
+#include "view/core/ViewPaginationWalk.h"
 
 namespace {
 
@@ -188,7 +189,8 @@ void CStavlinView::OnBeginPrinting(CPrintInfo& info) {
     }
   }
 
-  // Walk to the first sheet asked for.
+  // Walk to the first sheet asked for (the middle sheets of a wide row are
+  // moved over at once).
   ComputePageMargins();
   m_firstSheet = static_cast<int>(std::max(1u, info.GetFromPage()));
   const UINT to = info.GetToPage();
@@ -208,6 +210,7 @@ void CStavlinView::OnBeginPrinting(CPrintInfo& info) {
   do {
     if (m_horizontalPart < 0) m_horizontalPart = 0;
     ComputePageBreaks(measure, topLeft, bottomRight);
+    view_pagination::SkipRowParts(*this, m_firstSheet - m_sheetsComputed);
   } while (m_sheetsComputed < m_firstSheet);
   info.m_bContinuePrinting = TRUE;
   info.m_nCurPage = static_cast<UINT>(m_firstSheet);
@@ -247,6 +250,7 @@ void CStavlinView::OnPrint(CDC& dc, CPrintInfo& info) {
     do {
       if (m_horizontalPart < 0) m_horizontalPart = 0;
       ComputePageBreaks(measure, topLeft, bottomRight);
+      view_pagination::SkipRowParts(*this, static_cast<int>(info.m_nCurPage) - m_sheetsComputed);
     } while (m_sheetsComputed < static_cast<int>(info.m_nCurPage));
   }
   const bool numbered = m_options.pageNumberText != 0;
