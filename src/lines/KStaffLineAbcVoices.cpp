@@ -336,7 +336,11 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
     // voices), read back as the voice's that is behind: the upper one's
     // only while a longer note of the lower one still sounds. (Where the
     // bar's last notes are such, nothing after them waits for them.)
-    const bool wholes = timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && column != lastNotes;
+    // Whole notes of different lengths in one column split as other notes
+    // do: read back, the two voices' wholes meet in one column again.
+    const EntryMask lower = LengthPart(*column, kLower);
+    const bool wholes =
+        timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && column != lastNotes && lower.empty();
     if ((timed.kind == KColumnTime::Kind::kRest || wholes) && lowerClock <= timed.start) return false;
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
     // A whole note beside shorter notes goes with the longer notes, to the
@@ -346,7 +350,6 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       if (KLineTime::InBothVoices(*column, i) && (upper.empty() || upper[static_cast<std::size_t>(i)]))
         return false;
     }
-    const EntryMask lower = LengthPart(*column, kLower);
     if (lower.empty()) continue;
     // Kept to what reads back the same: a split column whose dots stand on
     // rows of its notes, as the reader places them (a dot on a row of its
