@@ -306,6 +306,24 @@ std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime&
   return onsets;
 }
 
+// Split by its notes' lengths, the bar reads back as a bar of one voice
+// again: every column split holds whole notes and breves only (they count in
+// both voices, so their lengths make no second voice), and the lower voice's
+// notes follow one another from the bar's start with no rest between them (a
+// rest beside the other voice's notes would make the bar one of two voices).
+bool SplitReadsBackInOneVoice(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  int lowerClock = time.At(bar.front()->GetPos())->start;
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    const EntryMask lower = LengthPart(*column, kLower);
+    if (lower.empty()) continue;
+    if (!timed.wholesOnly || timed.start != lowerClock) return false;
+    lowerClock = timed.start + PartStep(*column, lower, timed, -1);
+  }
+  return true;
+}
+
 // A bar of one voice splits into two voices by its notes' lengths, and
 // reads back so: no part of a column still holds notes of different
 // lengths, each longer note starts after the longer note before it has
@@ -329,19 +347,21 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   // make the bar longer.
   int barEnd = 0;
   for (const KChord* column : bar) barEnd = std::max(barEnd, time.At(column->GetPos())->end);
+  const bool oneVoice = SplitReadsBackInOneVoice(bar, time);
   int lowerClock = time.At(bar.front()->GetPos())->start;
   for (const KChord* column : bar) {
     const KColumnTime& timed = *time.At(column->GetPos());
     // A rest alone, and whole notes or breves alone (they count in both
-    // voices), read back as the voice's that is behind: the upper one's
-    // only while a longer note of the lower one still sounds. (Where the
-    // bar's last notes are such, nothing after them waits for them.)
+    // voices), read back in a bar of two voices as the voice's that is
+    // behind: the upper one's only while a longer note of the lower one
+    // still sounds. (Where the bar's last notes are such, nothing after them
+    // waits for them.) In a bar of one voice they follow the column before.
     // Whole notes of different lengths in one column split as other notes
     // do: read back, the two voices' wholes meet in one column again.
     const EntryMask lower = LengthPart(*column, kLower);
     const bool wholes =
         timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && column != lastNotes && lower.empty();
-    if ((timed.kind == KColumnTime::Kind::kRest || wholes) && lowerClock <= timed.start) return false;
+    if ((timed.kind == KColumnTime::Kind::kRest || wholes) && lowerClock <= timed.start && !oneVoice) return false;
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
     // A whole note beside shorter notes goes with the longer notes, to the
     // lower voice, where it reads back beside the upper voice's stems.

@@ -219,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"an empty first voice", "&D2&D|c8|]"},
                       VoicesCase{"a whole note alone while the first voice still sounds", "c3 d8 & b C c3 d8 z"},
                       VoicesCase{"whole notes of two lengths in one column", "A,12f8e2 & A14|c8|]"},
+                      VoicesCase{"breves alone after whole notes of two lengths", "D14g16g16 & g16|c8|]"},
                       VoicesCase{"a chord in each voice", "[ce]4 [df]4 & [CE]2 [DF]6|c8|]"},
                       VoicesCase{"a third voice of a longer note", "c4 d4 & e & c8|c8|]"},
                       VoicesCase{"a third voice coming in after a rest", "c2 d2 e2 f2 & C2 D2 E4 & z2 G,6|c8|]"},
