@@ -727,8 +727,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
                    nextTime->kind != KColumnTime::Kind::kRest && nextTime->kind != KColumnTime::Kind::kGrace);
         barLineAfter = barLineAfter || (nextTime != nullptr && nextTime->kind == KColumnTime::Kind::kBar);
       }
-      if ((!byLength || unequal) && whole &&
-          (!byLength || SplitsInTwo(bar, time, lastBar, barLineAfter))) {
+      if ((!byLength || unequal) && whole && (!byLength || SplitsInTwo(bar, time, lastBar, barLineAfter))) {
         node = ahead;
         closeGrace();
         if (!out.empty() && !EndsLine(out) && out.back() != '|' && out.back() != ' ') out += ' ';

@@ -112,7 +112,8 @@ bool HasUnisonOfVoices(const KChord& column);
 // A bar of one voice splits into two voices by its notes' lengths and reads
 // back so (lastBar: nothing sounds after it; barLineAfter: a bar line
 // follows it).
-bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar, bool barLineAfter);
+bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar,
+                 bool barLineAfter);
 // A bar written in two voices, as ABC's voice overlay.
 std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
                         const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,

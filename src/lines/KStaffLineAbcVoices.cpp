@@ -185,16 +185,17 @@ EntryMask LengthPart(const KChord& column, int voice, const EntryMask* within = 
 }
 
 // The key change, meter or tempo field of a signature column within a bar,
-// inline ("[K:D]", "[M:3/4][L:1/8]", "[Q:1/4=96]"); empty for other columns,
-// and for a meter that changes the unit length (the voice after the "&" is
-// read in the unit length the first voice ends with).
+// inline ("[K:D]", "[M:3/4][L:1/8]", "[Q:1/4=96]"); empty for other columns.
+// A meter keeps the unit length the bar is written in, whatever unit length
+// goes with it elsewhere: the voice after the "&" is read in the unit length
+// the first voice ends with.
 std::string InlineField(const KChord& column, const CObList& attachments) {
   if (column.GetNoteCount() == 0) return {};
   if (column.GetNote(0).code == KChord::kTimeSignature) {
     int unit = 240;
     const std::string meter = MeterText(column, unit);
-    if (meter.empty() || unit != g_abcUnitLength) return {};
-    return "[M:" + meter + "][L:" + UnitLengthText(unit) + "]";
+    if (meter.empty() || (g_abcUnitLength != 120 && g_abcUnitLength != 240)) return {};
+    return "[M:" + meter + "][L:" + UnitLengthText(g_abcUnitLength) + "]";
   }
   if (column.GetNote(0).code == KChord::kKeySignature) {
     std::string field;
@@ -402,8 +403,8 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
     // rests, and both voices take it; whole notes alone would go to the
     // lower voice, but for the bar's last notes, which nothing after them
     // waits for: the lower voice catches up to them too.
-    const bool wholes = timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly &&
-                        LengthPart(*column, kLower).empty();
+    const bool wholes =
+        timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && LengthPart(*column, kLower).empty();
     if (!oneVoice && lowerClock <= timed.start && wholes) {
       if (column != lastNotes) return false;
       bool ok = true;

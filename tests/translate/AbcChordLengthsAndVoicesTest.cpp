@@ -185,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VoicesCase{"the first voice overruns the bar", "c2 d2 e4 f2 g2 & C4 D2||c8|]"},
                       VoicesCase{"the second voice overruns the bar", "c2 d2 & C4 E4 G2|c8|]"},
                       VoicesCase{"a key change inside the bar", "F2 A2 c4 [K:D] c2 & G,4 D2|c8|]"},
+                      VoicesCase{"a meter of a shorter unit length inside the bar", "c2 [M:2/4] d2 & C4|c4|]"},
                       VoicesCase{"a key change where only the second voice moves on",
                                  "c4 [K:G] f4 & C2 F2 F4|f8|]"},
                       VoicesCase{"a key change before a lower note that starts with an upper one",
