@@ -154,6 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChordCase{"a triplet of the second voice over the bar line into a bar of one voice",
                                 "B6 & G,4(3CD|E F4 G2|",
                                 "G3@0:960 B4@0:1440 C4@960:240 D4@1120:240 E4@1440:240 F4@1600:960 G4@2560:480"},
+                      ChordCase{"a triplet of the first voice crossing a duplet of the second", "(3FGAg & c(2eee|",
+                                "F4@0:240 C5@0:240 G4@160:240 E5@240:240 A4@320:240 G5@480:240 E5@600:240 "
+                                "E5@960:240"},
                       ChordCase{"duplets of both voices from one column", "d(2e4C & c(2eeC|",
                                 "C5@0:240 D5@0:240 E5@240:240 E5@240:960 E5@600:240 C4@960:240 C4@1680:240"},
                       ChordCase{"a triplet of the second voice beside equal notes of the first", "(3CDE FG A2 & c2 (3def|",
@@ -210,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a triplet of the second voice over the bar line into a bar of one voice",
                                  "B6 & G,4(3CD|E F4 G2|c8|]"},
                       VoicesCase{"duplets of both voices from one column", "d(2e4C & c(2eeC|c8|]"},
+                      VoicesCase{"a triplet of the first voice crossing a duplet of the second",
+                                 "(3FGAg & c(2eee|c8|]"},
                       VoicesCase{"a triplet of the second voice beside equal notes of the first",
                                  "(3CDE FG A2 & c2 (3def|c8|]"},
                       VoicesCase{"a triplet in each voice", "(3efg (3gfe & C2 E2|c4 & (3C2E2G2|c8|]"},
