@@ -715,16 +715,19 @@ std::optional<CString> KStaffLine::WriteAbc() {
       }
       // (A unison of two voices is written in two voices too.)
       const bool byLength = !timed->twoVoices && !unison;
-      // Nothing sounds after the bar: its notes may end as they will.
+      // Nothing sounds after the bar: its notes may end as they will. (A bar
+      // line after it stands where the bar ends.)
       bool lastBar = true;
+      bool barLineAfter = false;
       for (POSITION later = ahead; later != nullptr && lastBar;) {
         const auto* next = dynamic_cast<const KChord*>(m_objects.GetNext(later));
         const KColumnTime* nextTime = next != nullptr ? time.At(next->GetPos()) : nullptr;
         lastBar = nextTime == nullptr ||
                   (nextTime->kind != KColumnTime::Kind::kNotes &&
                    nextTime->kind != KColumnTime::Kind::kRest && nextTime->kind != KColumnTime::Kind::kGrace);
+        barLineAfter = barLineAfter || (nextTime != nullptr && nextTime->kind == KColumnTime::Kind::kBar);
       }
-      if ((!byLength || unequal) && whole && (!byLength || SplitsInTwo(bar, time, lastBar))) {
+      if ((!byLength || unequal) && whole && (!byLength || SplitsInTwo(bar, time, lastBar, barLineAfter))) {
         node = ahead;
         closeGrace();
         if (!out.empty() && !EndsLine(out) && out.back() != '|' && out.back() != ' ') out += ' ';

@@ -110,8 +110,10 @@ bool HasUnequalNotes(const KChord& column, const EntryMask* mask = nullptr);
 // Two notes of the column on one row, one in each voice.
 bool HasUnisonOfVoices(const KChord& column);
 // A bar of one voice splits into two voices by its notes' lengths and reads
-// back so.
-bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar);
+// back so (lastBar: nothing sounds after it; barLineAfter: a bar line
+// follows it).
+bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar,
+                 bool barLineAfter);
 // A bar written in two voices, as ABC's voice overlay.
 std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
                         const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,

@@ -185,16 +185,17 @@ EntryMask LengthPart(const KChord& column, int voice, const EntryMask* within = 
 }
 
 // The key change, meter or tempo field of a signature column within a bar,
-// inline ("[K:D]", "[M:3/4][L:1/8]", "[Q:1/4=96]"); empty for other columns,
-// and for a meter that changes the unit length (the voice after the "&" is
-// read in the unit length the first voice ends with).
+// inline ("[K:D]", "[M:3/4][L:1/8]", "[Q:1/4=96]"); empty for other columns.
+// A meter keeps the unit length the bar is written in, whatever unit length
+// goes with it elsewhere: the voice after the "&" is read in the unit length
+// the first voice ends with.
 std::string InlineField(const KChord& column, const CObList& attachments) {
   if (column.GetNoteCount() == 0) return {};
   if (column.GetNote(0).code == KChord::kTimeSignature) {
     int unit = 240;
     const std::string meter = MeterText(column, unit);
-    if (meter.empty() || unit != g_abcUnitLength) return {};
-    return "[M:" + meter + "][L:" + UnitLengthText(unit) + "]";
+    if (meter.empty() || (g_abcUnitLength != 120 && g_abcUnitLength != 240)) return {};
+    return "[M:" + meter + "][L:" + UnitLengthText(g_abcUnitLength) + "]";
   }
   if (column.GetNote(0).code == KChord::kKeySignature) {
     std::string field;
@@ -306,39 +307,120 @@ std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime&
   return onsets;
 }
 
+// Split by its notes' lengths, the bar reads back as a bar of one voice
+// again: every column split holds whole notes and breves only (they count in
+// both voices, so their lengths make no second voice), and the lower voice's
+// notes follow one another from the bar's start with no rest between them (a
+// rest beside the other voice's notes would make the bar one of two voices).
+bool SplitReadsBackInOneVoice(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  int lowerClock = time.At(bar.front()->GetPos())->start;
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    const EntryMask lower = LengthPart(*column, kLower);
+    if (lower.empty()) continue;
+    if (!timed.wholesOnly || timed.start != lowerClock) return false;
+    lowerClock = timed.start + PartStep(*column, lower, timed, -1);
+  }
+  return true;
+}
+
+// The bar's last column of notes: where it holds whole notes or breves
+// alone (one pitch at two lengths, "d16 & d8"), nothing after them in the
+// bar waits for them, and they split as other notes do.
+const KChord* LastNotesOf(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  const KChord* lastNotes = nullptr;
+  for (const KChord* column : bar) {
+    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kNotes) lastNotes = column;
+  }
+  return lastNotes;
+}
+
+constexpr int kShortestRest = 30;
+
+// The rests that bring the lower voice of a split bar from `from` up to a
+// column both voices take at `to`: rests that start with the bar's columns
+// of notes (they join those columns), else rests in columns of their own,
+// which read back as the lower voice's where no column of the bar starts
+// with them (the upper voice still sounds there). Their lengths; not ok
+// where one would join a rest alone of the bar's, or is shorter than the
+// shortest rest the reader makes (a 32nd).
+std::vector<int> CatchUpRests(int from, int to, const std::set<int>& onsets, const std::set<int>& restStarts,
+                              bool& ok) {
+  ok = true;
+  if (from >= to) return {};
+  std::vector<int> rests = GapRests(from, to, onsets);
+  const bool joined = !rests.empty();
+  if (!joined) rests = RestPieces(to - from);
+  for (int at = from; const int rest : rests) {
+    ok = ok && rest >= kShortestRest && (joined || !restStarts.contains(at));
+    at += rest;
+  }
+  return rests;
+}
+
+// When the bar's rests alone start.
+std::set<int> RestStarts(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  std::set<int> starts;
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind == KColumnTime::Kind::kRest) starts.insert(timed.start);
+  }
+  return starts;
+}
+
 // A bar of one voice splits into two voices by its notes' lengths, and
 // reads back so: no part of a column still holds notes of different
 // lengths, each longer note starts after the longer note before it has
 // ended and ends by the bar's end, and the rests before a longer note start
 // with columns of notes of the bar (else they would read back as columns of
-// their own, or join a column of rests), and a rest alone or whole notes
-// alone stand only where a longer note still sounds (read back, they are
-// the voice's that is behind). A longer note may outlast the bar's other
-// notes only where nothing sounds after the bar (lastBar).
-bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar) {
+// their own, or join a column of rests), and so do those that bring the
+// lower voice up to a rest alone after its longer notes have ended. A
+// longer note may outlast the bar's other notes only where nothing sounds
+// after the bar (lastBar), and where a bar line follows, only in a bar that
+// reads back in one voice (read back in two, the bar would end when its
+// longer note does).
+bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar,
+                 bool barLineAfter) {
   const std::set<int> onsets = NoteOnsets(bar, time);
   if (onsets.empty()) return false;
-  // The bar's last column of notes: where it holds whole notes or breves
-  // alone (one pitch at two lengths, "d16 & d8"), nothing after them in the
-  // bar waits for them, and they split as other notes do.
-  const KChord* lastNotes = nullptr;
-  for (const KChord* column : bar) {
-    if (time.At(column->GetPos())->kind == KColumnTime::Kind::kNotes) lastNotes = column;
-  }
+  const KChord* lastNotes = LastNotesOf(bar, time);
   // A longer note may sound on past the bar's end: in two voices it would
   // make the bar longer.
   int barEnd = 0;
   for (const KChord* column : bar) barEnd = std::max(barEnd, time.At(column->GetPos())->end);
+  // (In a bar that reads back in one voice, every column follows the one
+  // before.)
+  const bool oneVoice = SplitReadsBackInOneVoice(bar, time);
+  const std::set<int> restStarts = RestStarts(bar, time);
   int lowerClock = time.At(bar.front()->GetPos())->start;
   for (const KChord* column : bar) {
     const KColumnTime& timed = *time.At(column->GetPos());
     // A rest alone, and whole notes or breves alone (they count in both
-    // voices), read back as the voice's that is behind: the upper one's
-    // only while a longer note of the lower one still sounds. (Where the
-    // bar's last notes are such, nothing after them waits for them.)
-    const bool wholes = timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && column != lastNotes;
-    if ((timed.kind == KColumnTime::Kind::kRest || wholes) && lowerClock <= timed.start) return false;
+    // voices), read back in a bar of two voices as the voice's that is
+    // behind: the upper one's while a longer note of the lower one still
+    // sounds. After that, the lower voice catches up to a rest alone in
+    // rests, and both voices take it; whole notes alone would go to the
+    // lower voice, but for the bar's last notes, which nothing after them
+    // waits for: the lower voice catches up to them too.
+    const bool wholes =
+        timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && LengthPart(*column, kLower).empty();
+    if (!oneVoice && lowerClock <= timed.start && wholes) {
+      if (column != lastNotes) return false;
+      bool ok = true;
+      CatchUpRests(lowerClock, timed.start, onsets, restStarts, ok);
+      if (!ok) return false;
+    }
+    if (!oneVoice && lowerClock <= timed.start && timed.kind == KColumnTime::Kind::kRest) {
+      bool ok = true;
+      CatchUpRests(lowerClock, timed.start, onsets, restStarts, ok);
+      if (!ok) return false;
+      lowerClock = timed.start + timed.Step();
+    }
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    // (Whole notes of different lengths in one column split as other notes
+    // do: read back, the two voices' wholes meet in one column again.)
+    const EntryMask lower = LengthPart(*column, kLower);
     // A whole note beside shorter notes goes with the longer notes, to the
     // lower voice, where it reads back beside the upper voice's stems.
     const EntryMask upper = LengthPart(*column, kUpper);
@@ -346,7 +428,6 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       if (KLineTime::InBothVoices(*column, i) && (upper.empty() || upper[static_cast<std::size_t>(i)]))
         return false;
     }
-    const EntryMask lower = LengthPart(*column, kLower);
     if (lower.empty()) continue;
     // Kept to what reads back the same: a split column whose dots stand on
     // rows of its notes, as the reader places them (a dot on a row of its
@@ -380,7 +461,7 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
     if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
     lowerClock = timed.start + PartStep(*column, lower, timed, -1);
   }
-  return lowerClock <= barEnd || lastBar;
+  return lowerClock <= barEnd || (lastBar && (oneVoice || !barLineAfter));
 }
 
 // A later column of the line struck at `when` sounds one of the pitches of
@@ -639,6 +720,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       for (std::string& sign : moved) pieces.before.emplace(at->second, std::move(sign));
     }
   }
+  // A bar split by its notes' lengths that reads back in two voices: the
+  // lower voice catches up in rests to a column both voices take.
+  const bool catchUp = byLength && !SplitReadsBackInOneVoice(columns, time);
+  const KChord* lastNotes = LastNotesOf(columns, time);
+  const std::set<int> restStarts = RestStarts(columns, time);
   std::map<int, std::string> voiceTuplets[2];
   std::map<int, std::pair<int, int>> gapTuplets[2];
   if (!byLength)
@@ -985,6 +1071,22 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           tieVoice = voice;
           break;
         }
+      }
+    }
+    // A rest alone after the lower voice's longer notes have ended: that
+    // voice catches up to it in rests and writes it too, as a bar of two
+    // voices writes a rest both voices take. So it catches up to the bar's
+    // last notes where they are whole notes or breves alone.
+    const bool lastWholes = column == lastNotes && timed.wholesOnly && parts[kLower].empty();
+    if (catchUp && clock[kLower] <= timed.start && (timed.kind == KColumnTime::Kind::kRest || lastWholes)) {
+      bool ok = true;
+      for (const int rest : CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok))
+        voices[kLower] += "z" + LengthText(rest, unit);
+      clock[kLower] = timed.start;
+      if (timed.kind == KColumnTime::Kind::kRest) {
+        parts[kLower].assign(static_cast<std::size_t>(column->GetNoteCount()), false);
+        for (int i = 0; i < column->GetNoteCount(); ++i)
+          parts[kLower][static_cast<std::size_t>(i)] = RestTicks(column->GetNote(i).code) > 0;
       }
     }
     for (const int voice : {kUpper, kLower}) {

@@ -258,7 +258,14 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     // Under a tuplet of the same voice already, or of both voices: that
     // one's time holds (as a player keeps the outer of two tuplets). Under
     // the other voice's: this one scales its own voice's notes only (a rest
-    // alone was scaled once).
+    // alone was scaled once). Where the other voice's, of another ratio,
+    // scales nothing here (no note or rest of that voice), the column is
+    // this one's.
+    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen &&
+        c.length[1 - voice] == 0 && c.rest == 0) {
+      c.tupletNum = c.tupletDen = 1;
+      c.tupletVoice = -1;
+    }
     if (voice >= 0 && (c.tupletVoice == voice || c.tupletVoice < 0) && c.tupletNum != c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
@@ -295,6 +302,25 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     for (std::size_t k = segment; k < stop; ++k) inTwoVoices[k] = two;
     segment = stop + 1;
   }
+  // The columns each bracket that says its voice spans, and that voice's
+  // sign.
+  struct SignedBracket {
+    const KExtendedObj* bracket;
+    int first;
+    int last;
+    char sign;
+  };
+  std::vector<SignedBracket> signedBrackets;
+  for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
+    const auto* attachment = static_cast<const KExtendedObj*>(attachments->GetNext(node));
+    const std::string_view text = attachment->GetText().View();
+    if (attachment->GetKind() != KExtendedObj::kNumberedBracket || text.empty() ||
+        (text[0] != '-' && text[0] != '+'))
+      continue;
+    const int base = attachment->GetPos() * kColumnPixels + attachment->GetOffset().x;
+    signedBrackets.push_back(
+        {attachment, base / kColumnPixels, (base + attachment->GetSize().cx) / kColumnPixels, text[0]});
+  }
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
     const int kind = attachment->GetKind();
@@ -319,8 +345,10 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       if (n <= 1) continue;
       // A bracket whose text says a voice is of one voice where it holds
       // notes of both voices in time of their own, or where, in a bar of two
-      // voices, a column under it holds notes of one voice only. A number
-      // alone is a tuplet of both (two voices' tuplets read as one).
+      // voices, a column under it holds notes of one voice only, or where a
+      // bracket of the other voice's sign overlaps it in the bar (each voice
+      // keeps its own tuplet, as "(3FGA & c(2ee" plays). A number alone is a
+      // tuplet of both (two voices' tuplets read as one).
       const bool voiceSign = !text.empty() && (text[0] == '-' || text[0] == '+');
       // Over a bar line, each bar's part of the bracket is decided by that
       // bar's columns (a tuplet of the lower voice may go on into a bar of
@@ -337,6 +365,13 @@ void KLineTime::ApplyTuplets(KListLine& line) {
                m_columns[stop].kind != KColumnTime::Kind::kBar)
           ++stop;
         bool twoVoices = false;
+        if (voiceSign && stop > k) {
+          for (const SignedBracket& other : signedBrackets) {
+            if (other.bracket != attachment && other.sign != text[0] &&
+                other.first <= m_columns[stop - 1].pos && other.last >= m_columns[k].pos)
+              twoVoices = true;
+          }
+        }
         bool everywhere[2] = {true, true};
         bool timed = false;
         for (std::size_t j = k; j < stop; ++j) {

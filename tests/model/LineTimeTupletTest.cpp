@@ -128,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "0=8@24+11@17 1=8@23 2=0@21+1@16 3=1@15 4=0@20 5=1@14 6=8@19", "2-5 +3",
                          "0:960/480 480:960/960 960:1120/1200 1120:1280/1200 1200:1280/1440 1280:1440/1440 "
                          "1440:1440/1920"},
+        // An upper triplet and a lower duplet that cross: though the voices'
+        // notes under them are equal, each voice keeps its own tuplet, and a
+        // column of the lower voice alone under both takes the duplet.
+        VoiceTupletsCase{"TupletsOfTwoRatiosOfTheTwoVoicesThatCross",
+                         "0=0@21+1@17 1=0@20 2=1@15 3=0@19 4=0@13 5=1@15 6=1@15", "0-3 -3 2-5 +2",
+                         "0:240/160 160:240/320 240:600/320 320:600/480 480:600/720 600:960/720 960:1200/720"},
         // The lower voice's triplet goes on over the bar line into a bar of
         // one voice (a bar column's voices stand at 0).
         VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",

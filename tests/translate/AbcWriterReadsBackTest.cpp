@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nA & D8 & Fc6E4|]"},
         Tune{"RestAloneWhileALongerNoteOfAJoinedVoiceSounds",
              "X:1\nM:4/4\nL:1/8\nK:C\nC & E8 z4 & B c3|]"},
+        Tune{"LongerNoteOfAJoinedVoicePastItsBarsEndBeforeTheLastBarLine",
+             "X:1\nM:4/4\nL:1/8\nK:C\nceg & CEG & z2D2|]"},
         Tune{"WholeNoteAloneWhileALongerNoteOfAJoinedVoiceSounds",
              "X:1\nM:4/4\nL:1/8\nK:C\nG & B F8 & c6 D|]"},
         Tune{"DottedLongerNoteAStepFromAShorterNoteOfAJoinedVoice",
