@@ -15,6 +15,7 @@
 
 #include "AbcReaderTestSupport.h"
 #include "model/KLineTime.h"
+#include "model/NoteValues.h"
 #include "support/AbcStaffReadBack.h"
 #include "support/CaseName.h"
 
@@ -229,12 +230,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<VoicesCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // ABC ties a note only to the next note of its own voice: a tie into a note
-// of the other voice that is struck while the tied note still sounds (a note
-// longer than a breve beside a shorter one makes such ties) is left out, and
-// the rest reads back as it plays, writing the same text again.
+// of the other voice that is struck while the tied note still sounds is left
+// out, and the rest reads back as it plays, writing the same text again.
+// The staff: the lower voice's breve e tied on into a dotted breve e that
+// stands alone after the upper voice's eighth d, which the staff sounds in
+// the upper voice as soon as the d ends (the reader's "d & e43" without the
+// rests that keep the dotted breve in the lower voice).
 TEST_F(AbcChordLengthsTest, LeavesOutATieIntoANoteTheOtherVoiceStrikesWhileTheTiedNoteSounds) {
   std::vector<std::unique_ptr<KStaffLine>> staves = Staves("d & e43|");
   ASSERT_EQ(staves.size(), 1u);
+  CObList* columns = staves[0]->GetObjList();
+  for (POSITION node = columns->GetHeadPosition(); node != nullptr;) {
+    const POSITION here = node;
+    auto* column = AsChord(static_cast<KPosObj*>(columns->GetNext(node)));
+    if (column == nullptr || column->GetNoteCount() == 0 || !IsRestCode(column->GetNote(0).code)) continue;
+    columns->RemoveAt(here);
+    delete column;
+  }
+  staves[0]->UpdateTimeSigCache();
   int overlapping = 0;
   const std::string played = PlayedOnStaff(*staves[0], true, &overlapping);
   ASSERT_EQ(overlapping, 1);

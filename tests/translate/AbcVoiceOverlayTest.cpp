@@ -113,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
         // first note.
         OverlayCase{"tuplet opened after the overlay's last note", "L:1/8\nK:C\nz e & C (2 | G G |",
                     "C4@0:240v E5@240:240 G4@480:240 G4@840:240"},
+        // A rest or a whole note alone in its column keeps the time of the
+        // voice it was read in, where the other voice has ended before it.
+        OverlayCase{"rest alone of the second voice after the first has ended", "L:1/8\nK:C\ne & z16 e2 |",
+                    "E5@0:240 E5@3840:480v"},
+        OverlayCase{"rests alone between notes of the second voice after the first has ended",
+                    "L:1/8\nK:C\ne & zdzzd |", "E5@0:240 D5@240:240v D5@960:240v"},
+        OverlayCase{"whole note of the second voice after the first has ended", "L:1/8\nK:C\ne & z2 E8 |",
+                    "E5@0:240 E4@480:1920"},
+        OverlayCase{"rest alone of the first voice after the second has ended", "L:1/8\nK:C\nz2 z2 c2 & C |",
+                    "C4@0:240v C5@960:480"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
