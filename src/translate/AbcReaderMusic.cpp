@@ -1336,11 +1336,11 @@ void VoiceSteps(const KChord& chord, int steps[2]) {
 // where they start with notes of the lower voice longer than they are (they
 // would shorten its step and bring its next notes early), or while the
 // lower voice still sounds (they would wait for it), and the upper voice's
-// notes there are just as long; or where they stand alone while the lower
-// voice still sounds and the upper voice has just ended. (Notes of stems
-// only, of no tuplet.) shared: the column of the voices before that they
-// start with, or null; clocks: when the lower and the upper voice have
-// ended so far.
+// notes there are just as long, or the upper voice has no note there and
+// has ended by then; or where they stand alone while the lower voice still
+// sounds and the upper voice has just ended. (Notes of stems only, of no
+// tuplet.) shared: the column of the voices before that they start with, or
+// null; clocks: when the lower and the upper voice have ended so far.
 bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int step, const int clocks[2]) {
   if (step <= 0 || step != KLineTime::StepOf(joining)) return false;
   bool notes = false;
@@ -1354,6 +1354,7 @@ bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int
   if (shared == nullptr) return clocks[0] > onset && clocks[1] == onset;
   int steps[2];
   VoiceSteps(*shared, steps);
+  if (steps[0] > step && steps[1] == 0 && clocks[1] <= onset) return true;
   return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
 }
 

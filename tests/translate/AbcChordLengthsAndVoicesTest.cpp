@@ -224,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a third voice coming in after a rest", "c2 d2 e2 f2 & C2 D2 E4 & z2 G,6|c8|]"},
                       VoicesCase{"a whole note of a third voice on the row of a shorter note of the second",
                                  "c & e8 & e|c8|]"},
+                      VoicesCase{"a third voice beside a longer note of the second where the first has ended",
+                                 "C & A e2 & A A A z|c8|]"},
                       VoicesCase{"a third and a fourth voice", "c2 d2 e2 f2 & C2 D2 E4 & G,4 A,4 & z2 C,6|c8|]"},
                       VoicesCase{"the fuzz tune of a key change, a tie and an overrun",
                                  "F2 A2 c4-2 B2 [K:D] c2 & G,4 D2||c2 (A2 F4)|(3FGA- A2 z4|]"}),
