@@ -246,7 +246,9 @@ class MusicLineReader {
   // Its notes are read into a line of their own, then set into the bar's
   // columns by when they sound (MergeOverlay).
   void StartOverlay();
-  void MergeOverlay();
+  // barEnds: no further voice of the bar follows (a third one is merged
+  // with the two as they stand, its columns meeting theirs when they sound).
+  void MergeOverlay(bool barEnds = true);
   // Rests for a voice of the merged bar that ended before a rest or whole
   // note alone in its column, which the other voice sounds (see the body).
   void PadVoicesBehind();
@@ -1168,7 +1170,7 @@ void MusicLineReader::StartOverlay() {
     if (objects->IsEmpty() || static_cast<const KPosObj*>(objects->GetTail())->GetPos() < m_barStartCol) return;
   }
   // A third voice joins the second: the program's staff holds two.
-  if (m_overlayMain != nullptr) MergeOverlay();
+  if (m_overlayMain != nullptr) MergeOverlay(false);
   m_overlayMainEnd = m_col;
   m_overlayMain = std::move(m_line);
   m_line = std::make_unique<KStaffLine>(m_overlayMain->GetType(), m_state.key, 0);
@@ -1448,7 +1450,7 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
 
 }  // namespace
 
-void MusicLineReader::MergeOverlay() {
+void MusicLineReader::MergeOverlay(bool barEnds) {
   if (m_overlayMain == nullptr) return;
   CompleteColumn();
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
@@ -1623,7 +1625,7 @@ void MusicLineReader::MergeOverlay() {
   m_barOverlaid = true;
   if (m_lastNoteColumn >= m_barStartCol) m_lastNoteColumn = std::max(m_barStartCol, pos - 1);
   m_col = pos;
-  PadVoicesBehind();
+  if (barEnds) PadVoicesBehind();
   m_groupStart = true;
   m_groupDirection = 0;
   m_previousJoinable = false;
@@ -1661,10 +1663,12 @@ bool StillSounds(const KLineTime& time, int column, int voice, int when) {
     const auto ofVoice = [voice](int code) {
       return code >= 0 && code < KChord::kWholeNote && code % 2 == (voice == 0 ? 1 : 0);
     };
+    // (Nor is one alone where the line's time gave it to the other voice.)
     bool stems = false;
     for (int i = 0; i < c.chord->GetNoteCount(); ++i) stems = stems || ofVoice(c.chord->GetNote(i).code);
+    const bool wholes = !stems && c.voiceEnd[voice] == c.start + c.length[voice];
     for (int i = 0; i < c.chord->GetNoteCount(); ++i) {
-      if (!ofVoice(c.chord->GetNote(i).code) && (stems || !KLineTime::InBothVoices(*c.chord, i))) continue;
+      if (!ofVoice(c.chord->GetNote(i).code) && (!wholes || !KLineTime::InBothVoices(*c.chord, i))) continue;
       long long length = c.chord->GetNoteLength(i);
       if (c.tupletNum != c.tupletDen && (c.tupletVoice < 0 || c.tupletVoice == voice))
         length = length * c.tupletNum / c.tupletDen;

@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "E5@0:240 E4@480:1920"},
         OverlayCase{"rest alone of the first voice after the second has ended", "L:1/8\nK:C\nz2 z2 c2 & C |",
                     "C4@0:240v C5@960:480"},
+        // A third voice meets the two before it as they were read: the rests
+        // that keep a voice in time come after it.
+        OverlayCase{"third voice where the second voice rests alone after the first has ended",
+                    "L:1/8\nK:C\ncdef & C2D/EF z & C4 E A |",
+                    "C4@0:480v C4@0:960v C5@0:240 D5@240:240 D4@480:120v E5@480:240 E4@600:240v F5@720:240 "
+                    "F4@840:240v E4@960:240 A4@1200:240"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
