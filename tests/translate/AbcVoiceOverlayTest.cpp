@@ -38,7 +38,7 @@ std::string TimedNotes(const std::vector<std::unique_ptr<KLineObj>>& lines) {
       const KChord& chord = *column.chord;
       for (int i = 0; i < chord.GetNoteCount(); ++i) {
         const NotePair note = chord.GetNote(i);
-        if (note.code < 0 || note.code > KChord::kWholeNote) continue;
+        if ((note.code < 0 || note.code > KChord::kWholeNote) && note.code != KChord::kBreve) continue;
         const int midi = staff->GetPitchAtRow(note.position, chord.GetPos()) + 20;
         notes.emplace_back(offset + column.start, midi, chord.GetNoteLength(i), note.code % 2 == 1,
                            column.twoVoices);
@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "L:1/8\nK:C\ncdef & C2D/EF z & C4 E A |",
                     "C4@0:480v C4@0:960v C5@0:240 D5@240:240 D4@480:120v E5@480:240 E4@600:240v F5@720:240 "
                     "F4@840:240v E4@960:240 A4@1200:240"},
+        // Tied breves alone that keep the second voice's time, the first
+        // voice resting through the first of them.
+        OverlayCase{"tied breves of the second voice after the first and third have ended",
+                    "L:1/8\nK:C\ndgB & G62 & B2 |",
+                    "G4@0:3840 B4@0:480v D5@0:240 G5@240:240 B4@480:240 G4@3840:3840 G4@7680:7200"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
