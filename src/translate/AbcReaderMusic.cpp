@@ -1338,8 +1338,8 @@ void VoiceSteps(const KChord& chord, int steps[2]) {
 // where they start with notes of the lower voice longer than they are (they
 // would shorten its step and bring its next notes early), or while the
 // lower voice still sounds (they would wait for it), and the upper voice's
-// notes there are just as long, or the upper voice has no note there and
-// has ended by then; or where they stand alone while the lower voice still
+// notes there are just as long, or the upper voice has no note (nor rest)
+// there and has ended by then; or where they stand alone while the lower voice still
 // sounds and the upper voice has just ended. (Notes of stems only, of no
 // tuplet.) shared: the column of the voices before that they start with, or
 // null; clocks: when the lower and the upper voice have ended so far.
@@ -1356,7 +1356,7 @@ bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int
   if (shared == nullptr) return clocks[0] > onset && clocks[1] == onset;
   int steps[2];
   VoiceSteps(*shared, steps);
-  if (steps[0] > step && steps[1] == 0 && clocks[1] <= onset) return true;
+  if (steps[0] > step && steps[1] == 0 && !HoldsRest(*shared) && clocks[1] <= onset) return true;
   return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
 }
 
@@ -1634,6 +1634,12 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
 
 namespace {
 
+// Whether the dot lengthens the rest by whole ticks (a 32nd rest with three
+// dots would last 112.5, cut to 112, and a voice resting so would drift).
+bool ExactlyDotted(int code, int dot) {
+  return dot == 0 || NoteCodeTicks(code) * DotEighths(dot) % kPlainEighths == 0;
+}
+
 // The rests, longest first, that last a length (rounded up to a 64th);
 // with plainWholes the whole rests among them take no dot.
 std::vector<std::pair<int, int>> RestPiecesOf(int length, bool plainWholes) {
@@ -1643,7 +1649,8 @@ std::vector<std::pair<int, int>> RestPiecesOf(int length, bool plainWholes) {
     const int code = std::max(kWholeRestCode, AbcRestCodeForLength(std::max(length, shortest)));
     int dot = 0;
     for (int d = 3; d >= 1 && dot == 0 && !(plainWholes && code == kWholeRestCode); --d) {
-      if (length >= DottedTicks(NoteCodeTicks(code), kDotCodes[d])) dot = kDotCodes[d];
+      if (ExactlyDotted(code, kDotCodes[d]) && length >= DottedTicks(NoteCodeTicks(code), kDotCodes[d]))
+        dot = kDotCodes[d];
     }
     pieces.emplace_back(code, dot);
     length -= static_cast<int>(DottedTicks(NoteCodeTicks(code), dot));
@@ -1689,14 +1696,17 @@ bool NoStemsButRestsOrWholes(const KChord& chord) {
   return any;
 }
 
-// The shortest rest (code, dot code) longer than `ticks` by at most `more`.
+// The shortest rest (code, dot code) longer than `ticks` by at most `more`,
+// of an eighth or longer (so that the voice's rests after it keep to the
+// values its other notes and rests have).
 std::optional<std::pair<int, int>> RestValueAbove(int ticks, int more) {
   std::optional<std::pair<int, int>> best;
   long long bestTicks = 0;
-  for (int code = kWholeRestCode; code <= 20; ++code) {
+  for (int code = kWholeRestCode; code <= kWholeRestCode + 3; ++code) {
     for (const int dot : kDotCodes) {
       const long long value = DottedTicks(NoteCodeTicks(code), dot);
-      if (value > ticks && value - ticks <= more && (!best || value < bestTicks)) {
+      if (ExactlyDotted(code, dot) && value > ticks && value - ticks <= more &&
+          (!best || value < bestTicks)) {
         best = std::pair<int, int>(code, dot);
         bestTicks = value;
       }

@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"tied breves of the second voice after the first and third have ended",
                     "L:1/8\nK:C\ndgB & G62 & B2 |",
                     "G4@0:3840 B4@0:480v D5@0:240 G5@240:240 B4@480:240 G4@3840:3840 G4@7680:7200"},
+        // A third voice beside a longer note of the second joins the lower
+        // voice where the first voice rests there: its notes after the rest
+        // keep their time.
+        OverlayCase{"third voice beside a longer note of the second where the first rests",
+                    "L:1/8\nK:C\nzA & d4 & C2 e b e |",
+                    "C4@0:480v D5@0:960v A4@240:240 E5@480:240v B5@720:240v E5@960:240v"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
