@@ -170,9 +170,19 @@ void KLineTime::Measure(const KListLine& line) {
   std::vector<const KChord*> chords;
   chords.reserve(static_cast<std::size_t>(objects->GetCount()) + 1);
   const KChord* replace = m_options.replace;
-  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+  POSITION start = objects->GetHeadPosition();
+  if (m_options.from > 0) {
+    // Found from the end: the columns timed are the last few of a long line.
+    start = nullptr;
+    for (POSITION back = objects->GetTailPosition(); back != nullptr;) {
+      const POSITION here = back;
+      if (static_cast<const KPosObj*>(objects->GetPrev(back))->GetPos() < m_options.from) break;
+      start = here;
+    }
+  }
+  for (POSITION node = start; node != nullptr;) {
     const KChord* chord = AsChord(objects->GetNext(node));
-    if (chord == nullptr) continue;
+    if (chord == nullptr || chord->GetPos() < m_options.from) continue;
     if (replace != nullptr && chord->GetPos() >= replace->GetPos()) {
       chords.push_back(replace);
       if (chord->GetPos() == replace->GetPos()) chord = nullptr;
@@ -324,8 +334,13 @@ void KLineTime::ApplyTuplets(KListLine& line) {
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
     const int kind = attachment->GetKind();
-    const std::string text(attachment->GetText().View());
+    if (kind != KExtendedObj::kNumberedBracket && kind != KExtendedObj::kTextBox) continue;
     const int base = attachment->GetPos() * kColumnPixels + attachment->GetOffset().x;
+    // (A mark that ends before the columns timed scales none of them.)
+    if (m_options.from > 0 &&
+        (1LL * base + std::max(0, attachment->GetSize().cx)) / kColumnPixels + 1 < m_options.from)
+      continue;
+    const std::string text(attachment->GetText().View());
     if (kind == KExtendedObj::kNumberedBracket) {
       const int first = base / kColumnPixels;
       const int last = (base + attachment->GetSize().cx) / kColumnPixels;

@@ -107,6 +107,9 @@ struct KLineTimeOptions {
   // A column to count in place of the one at its position (or added there):
   // what the line would be with a note entered.
   const KChord* replace = nullptr;
+  // Columns before this position are left out: the line's time starts at
+  // the first column from here (the start of a bar, to time that bar alone).
+  int from = 0;
 };
 
 class KLineTime {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -245,7 +246,15 @@ class MusicLineReader {
   // Its notes are read into a line of their own, then set into the bar's
   // columns by when they sound (MergeOverlay).
   void StartOverlay();
-  void MergeOverlay();
+  // barEnds: no further voice of the bar follows (a third one is merged
+  // with the two as they stand, its columns meeting theirs when they sound).
+  void MergeOverlay(bool barEnds = true);
+  // Rests for a voice of the merged bar that ended before a rest or whole
+  // note alone in its column, which the other voice sounds (see the body).
+  void PadVoicesBehind();
+  // Moves the columns and marks of the line from the column on, and what
+  // the reader knows of them, by so many columns to the right.
+  void ShiftColumns(int from, int by);
   void ClearBarAccidentals() {
     m_barAccidentals.clear();
     m_carriedAccidentals.clear();
@@ -1161,7 +1170,7 @@ void MusicLineReader::StartOverlay() {
     if (objects->IsEmpty() || static_cast<const KPosObj*>(objects->GetTail())->GetPos() < m_barStartCol) return;
   }
   // A third voice joins the second: the program's staff holds two.
-  if (m_overlayMain != nullptr) MergeOverlay();
+  if (m_overlayMain != nullptr) MergeOverlay(false);
   m_overlayMainEnd = m_col;
   m_overlayMain = std::move(m_line);
   m_line = std::make_unique<KStaffLine>(m_overlayMain->GetType(), m_state.key, 0);
@@ -1329,11 +1338,11 @@ void VoiceSteps(const KChord& chord, int steps[2]) {
 // where they start with notes of the lower voice longer than they are (they
 // would shorten its step and bring its next notes early), or while the
 // lower voice still sounds (they would wait for it), and the upper voice's
-// notes there are just as long; or where they stand alone while the lower
-// voice still sounds and the upper voice has just ended. (Notes of stems
-// only, of no tuplet.) shared: the column of the voices before that they
-// start with, or null; clocks: when the lower and the upper voice have
-// ended so far.
+// notes there are just as long, or the upper voice has no note (nor rest)
+// there and has ended by then; or where they stand alone while the lower voice still
+// sounds and the upper voice has just ended. (Notes of stems only, of no
+// tuplet.) shared: the column of the voices before that they start with, or
+// null; clocks: when the lower and the upper voice have ended so far.
 bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int step, const int clocks[2]) {
   if (step <= 0 || step != KLineTime::StepOf(joining)) return false;
   bool notes = false;
@@ -1347,6 +1356,7 @@ bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int
   if (shared == nullptr) return clocks[0] > onset && clocks[1] == onset;
   int steps[2];
   VoiceSteps(*shared, steps);
+  if (steps[0] > step && steps[1] == 0 && !HoldsRest(*shared) && clocks[1] <= onset) return true;
   return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
 }
 
@@ -1440,7 +1450,7 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
 
 }  // namespace
 
-void MusicLineReader::MergeOverlay() {
+void MusicLineReader::MergeOverlay(bool barEnds) {
   if (m_overlayMain == nullptr) return;
   CompleteColumn();
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
@@ -1615,10 +1625,230 @@ void MusicLineReader::MergeOverlay() {
   m_barOverlaid = true;
   if (m_lastNoteColumn >= m_barStartCol) m_lastNoteColumn = std::max(m_barStartCol, pos - 1);
   m_col = pos;
+  if (barEnds) PadVoicesBehind();
   m_groupStart = true;
   m_groupDirection = 0;
   m_previousJoinable = false;
   OpenColumn();
+}
+
+namespace {
+
+// Whether the dot lengthens the rest by whole ticks (a 32nd rest with three
+// dots would last 112.5, cut to 112, and a voice resting so would drift).
+bool ExactlyDotted(int code, int dot) {
+  return dot == 0 || NoteCodeTicks(code) * DotEighths(dot) % kPlainEighths == 0;
+}
+
+// The rests, longest first, that last a length (rounded up to a 64th);
+// with plainWholes the whole rests among them take no dot.
+std::vector<std::pair<int, int>> RestPiecesOf(int length, bool plainWholes) {
+  std::vector<std::pair<int, int>> pieces;  // rest code, dot code (0: none)
+  const int shortest = NoteCodeTicks(20);
+  while (length > 0 && pieces.size() < kMaxPieces) {
+    const int code = std::max(kWholeRestCode, AbcRestCodeForLength(std::max(length, shortest)));
+    int dot = 0;
+    for (int d = 3; d >= 1 && dot == 0 && !(plainWholes && code == kWholeRestCode); --d) {
+      if (ExactlyDotted(code, kDotCodes[d]) && length >= DottedTicks(NoteCodeTicks(code), kDotCodes[d]))
+        dot = kDotCodes[d];
+    }
+    pieces.emplace_back(code, dot);
+    length -= static_cast<int>(DottedTicks(NoteCodeTicks(code), dot));
+  }
+  return pieces;
+}
+
+// Whether a note of the voice (0 the lower, 1 the upper; a whole note or
+// a breve is of both) in a column before `column` still sounds at `when`:
+// then the voice has not ended, though the line's time says so, as it
+// times a column of notes of different lengths by its shortest.
+bool StillSounds(const KLineTime& time, int column, int voice, int when) {
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos >= column) break;
+    if (c.kind != KColumnTime::Kind::kNotes || c.chord == nullptr) continue;
+    // (A whole note beside notes of the voice is the other voice's.)
+    const auto ofVoice = [voice](int code) {
+      return code >= 0 && code < KChord::kWholeNote && code % 2 == (voice == 0 ? 1 : 0);
+    };
+    // (Nor is one alone where the line's time gave it to the other voice.)
+    bool stems = false;
+    for (int i = 0; i < c.chord->GetNoteCount(); ++i) stems = stems || ofVoice(c.chord->GetNote(i).code);
+    const bool wholes = !stems && c.voiceEnd[voice] == c.start + c.length[voice];
+    for (int i = 0; i < c.chord->GetNoteCount(); ++i) {
+      if (!ofVoice(c.chord->GetNote(i).code) && (!wholes || !KLineTime::InBothVoices(*c.chord, i))) continue;
+      long long length = c.chord->GetNoteLength(i);
+      if (c.tupletNum != c.tupletDen && (c.tupletVoice < 0 || c.tupletVoice == voice))
+        length = length * c.tupletNum / c.tupletDen;
+      if (c.start + length > when) return true;
+    }
+  }
+  return false;
+}
+
+// A column of rests, or of whole notes and breves, with no note of a stem.
+bool NoStemsButRestsOrWholes(const KChord& chord) {
+  bool any = false;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code >= 0 && code < KChord::kWholeNote) return false;
+    any = any || IsRestCode(code) || code == KChord::kWholeNote || code == KChord::kBreve;
+  }
+  return any;
+}
+
+// The shortest rest (code, dot code) longer than `ticks` by at most `more`,
+// of an eighth or longer (so that the voice's rests after it keep to the
+// values its other notes and rests have).
+std::optional<std::pair<int, int>> RestValueAbove(int ticks, int more) {
+  std::optional<std::pair<int, int>> best;
+  long long bestTicks = 0;
+  for (int code = kWholeRestCode; code <= kWholeRestCode + 3; ++code) {
+    for (const int dot : kDotCodes) {
+      const long long value = DottedTicks(NoteCodeTicks(code), dot);
+      if (ExactlyDotted(code, dot) && value > ticks && value - ticks <= more &&
+          (!best || value < bestTicks)) {
+        best = std::pair<int, int>(code, dot);
+        bestTicks = value;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// On the staff a rest alone in its column, or a whole note or breve alone,
+// is the voice's that is behind there (both voices' where they are level).
+// When the voice that has fallen behind is not the one the column was read
+// in, that voice has ended before it ("e & z16 e2": the first voice's e
+// ends long before the second voice's second bar of rest): it rests from
+// its end up to the column, so that the column keeps the time of its own
+// voice, and the notes after it theirs.
+void MusicLineReader::PadVoicesBehind() {
+  constexpr int kMaxPads = 16;  // columns of rests given to one bar's voices
+  // (Only a bar that holds such a column is timed.)
+  bool alone = false;
+  const CObList* objects = m_line->GetObjList();
+  for (POSITION node = objects->GetTailPosition(); node != nullptr && !alone;) {
+    const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
+    if (object->GetPos() < m_barStartCol) break;
+    const KChord* chord = AsChord(object);
+    alone = chord != nullptr && !chord->IsBarColumn() && NoStemsButRestsOrWholes(*chord);
+  }
+  for (int padded = 0; padded < kMaxPads && alone;) {
+    KLineTimeOptions options;
+    options.from = m_barStartCol;
+    const KLineTime time(*m_line, options);
+    const KColumnTime* first = nullptr;   // the bar's first timed column
+    const KColumnTime* before = nullptr;  // the last column placed before the one looked at
+    const KColumnTime* late = nullptr;    // the first timed column that sounds too early
+    int due = 0;
+    for (const KColumnTime& c : time.Columns()) {
+      if (c.kind == KColumnTime::Kind::kBar) break;
+      if (c.kind == KColumnTime::Kind::kGrace) continue;
+      if (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) {
+        const auto onset = m_mergedOnsets.find(c.pos);
+        if (onset == m_mergedOnsets.end()) return;
+        if (first == nullptr) {
+          first = &c;
+        } else {
+          due = first->start + (onset->second - m_mergedOnsets[first->pos]);
+          if (c.start != due) {
+            late = &c;
+            break;
+          }
+        }
+      }
+      before = &c;
+    }
+    if (late == nullptr || before == nullptr || !late->twoVoices || late->start > due) return;
+    if (late->kind != KColumnTime::Kind::kRest &&
+        (late->kind != KColumnTime::Kind::kNotes || !late->wholesOnly || late->rest != 0))
+      return;
+    // The voice behind (the lower one, 0, when they are level) rests from
+    // where it ended, or from the last column's start, which is where a
+    // column after that one can sound first.
+    const int voice = before->voiceEnd[0] <= before->voiceEnd[1] ? 0 : 1;
+    const int start = std::max(before->start, before->voiceEnd[voice]);
+    if (start >= due || StillSounds(time, late->pos, voice, start)) return;
+    // Whole notes alone where both voices are level are both voices', and
+    // written back in the upper voice: where they are the lower voice's,
+    // the upper voice's last rest lasts on into them (the next longer value,
+    // as long as they last), so that they stay the lower voice's, with the
+    // tie that may hold into them. (Its whole rests take no dot, so that a
+    // longer value is left for the last.)
+    const bool through = late->kind == KColumnTime::Kind::kNotes && voice == 1;
+    std::vector<std::pair<int, int>> pieces = RestPiecesOf(due - start, through);
+    if (through && !pieces.empty()) {
+      const auto [code, dot] = pieces.back();
+      if (const auto longer =
+              RestValueAbove(static_cast<int>(DottedTicks(NoteCodeTicks(code), dot)), late->Step()))
+        pieces.back() = *longer;
+    }
+    const int at = late->pos;
+    const int firstOnset = m_mergedOnsets[first->pos] - first->start;
+    ShiftColumns(at, static_cast<int>(pieces.size()));
+    CObList* columns = m_line->GetObjList();
+    // (The first column from `at` on, found from the end.)
+    POSITION next = nullptr;
+    for (POSITION back = columns->GetTailPosition(); back != nullptr;) {
+      const POSITION here = back;
+      if (static_cast<const KPosObj*>(columns->GetPrev(back))->GetPos() < at) break;
+      next = here;
+    }
+    // (Its rests stand where the voice's own rests would: the lower voice's low.)
+    const int row = voice == 0 ? kMiddleRow + 4 : kMiddleRow;
+    int onset = start;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      auto* rest = new KChord(at + static_cast<int>(k));
+      rest->AddNote(row, pieces[k].first);
+      if (pieces[k].second != 0) rest->AddNote(row, pieces[k].second);
+      if (next != nullptr) {
+        columns->InsertBefore(next, rest);
+      } else {
+        columns->AddTail(rest);
+      }
+      m_mergedOnsets[rest->GetPos()] = firstOnset + onset;
+      onset += static_cast<int>(DottedTicks(NoteCodeTicks(pieces[k].first), pieces[k].second));
+    }
+    m_line->UpdateTimeSigCache();
+    padded += static_cast<int>(pieces.size());
+  }
+}
+
+void MusicLineReader::ShiftColumns(int from, int by) {
+  const auto moved = [from, by](int column) { return column >= from ? column + by : column; };
+  CObList* objects = m_line->GetObjList();
+  for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
+    auto* object = static_cast<KPosObj*>(objects->GetPrev(node));
+    if (object->GetPos() < from) break;
+    object->SetPos(object->GetPos() + by);
+  }
+  const std::vector<std::pair<int, int>> map = {{from, from + by}};
+  CObList* marks = m_line->GetAttachments();
+  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+    auto* mark = static_cast<KExtendedObj*>(marks->GetNext(node));
+    if (mark->GetPos() >= from) {
+      mark->SetPos(mark->GetPos() + by);
+    } else {
+      StretchToMergedColumns(*mark, map);
+    }
+  }
+  std::map<int, int> onsets;
+  for (const auto& [column, onset] : m_mergedOnsets) onsets[moved(column)] = onset;
+  m_mergedOnsets = std::move(onsets);
+  for (OpenArc& arc : m_arcs) {
+    arc.start = moved(arc.start);
+    arc.end = moved(arc.end);
+  }
+  m_col = moved(m_col);
+  m_tupletFirst = moved(m_tupletFirst);
+  m_endingFirst = moved(m_endingFirst);
+  m_endingLast = moved(m_endingLast);
+  m_endingBar = moved(m_endingBar);
+  m_lastNoteColumn = moved(m_lastNoteColumn);
+  m_annotationFloor = moved(m_annotationFloor);
+  m_lastAnnotationColumn = moved(m_lastAnnotationColumn);
 }
 
 void MusicLineReader::ReadSymbols() {

@@ -141,4 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
                          "0:480/960 480:640/960 640:800/960 960:0/0 960:1120/1120 1120:2080/2080"}),
     [](const ::testing::TestParamInfo<VoiceTupletsCase>& info) { return std::string(info.param.name); });
 
+// Timed from a column on (a bar alone), the line leaves out the columns
+// before it and the tuplets over them; a tuplet from there on still scales
+// its columns, and the time starts at that column.
+TEST(LineTimeFrom, TimesTheColumnsFromThereOnAlone) {
+  std::unique_ptr<EditLine> line =
+      MakeNoteLine(kTreble, "0=0@18 1=0@17 2=0@16 3=26@1 4=0@18 5=0@17 6=0@16 7=8@15");
+  line->SetTimeSignature(4, 480, 0);
+  for (const int first : {0, 4}) {
+    auto* bracket =
+        new KExtendedObj(first, 10, KExtendedObj::kNumberedBracket, 0, 0, 3 * kColumnPixels - 4, 0);
+    bracket->SetText(CString("-3"));
+    line->AddAttachment(bracket);
+  }
+  KLineTimeOptions options;
+  options.from = 4;
+  const KLineTime time(*line, options);
+  std::string columns;
+  for (const KColumnTime& column : time.Columns())
+    columns += (columns.empty() ? "" : " ") + std::to_string(column.pos) + "@" + std::to_string(column.start);
+  EXPECT_EQ(columns, "4@0 5@160 6@320 7@480");
+  EXPECT_EQ(time.End(), 960);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "AbcReaderTestSupport.h"
 #include "model/KLineTime.h"
+#include "model/NoteValues.h"
 #include "support/AbcStaffReadBack.h"
 #include "support/CaseName.h"
 
@@ -238,18 +239,32 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a third voice coming in after a rest", "c2 d2 e2 f2 & C2 D2 E4 & z2 G,6|c8|]"},
                       VoicesCase{"a whole note of a third voice on the row of a shorter note of the second",
                                  "c & e8 & e|c8|]"},
+                      VoicesCase{"a third voice beside a longer note of the second where the first has ended",
+                                 "C & A e2 & A A A z|c8|]"},
                       VoicesCase{"a third and a fourth voice", "c2 d2 e2 f2 & C2 D2 E4 & G,4 A,4 & z2 C,6|c8|]"},
                       VoicesCase{"the fuzz tune of a key change, a tie and an overrun",
                                  "F2 A2 c4-2 B2 [K:D] c2 & G,4 D2||c2 (A2 F4)|(3FGA- A2 z4|]"}),
     [](const ::testing::TestParamInfo<VoicesCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // ABC ties a note only to the next note of its own voice: a tie into a note
-// of the other voice that is struck while the tied note still sounds (a note
-// longer than a breve beside a shorter one makes such ties) is left out, and
-// the rest reads back as it plays, writing the same text again.
+// of the other voice that is struck while the tied note still sounds is left
+// out, and the rest reads back as it plays, writing the same text again.
+// The staff: the lower voice's breve e tied on into a dotted breve e that
+// stands alone after the upper voice's eighth d, which the staff sounds in
+// the upper voice as soon as the d ends (the reader's "d & e43" without the
+// rests that keep the dotted breve in the lower voice).
 TEST_F(AbcChordLengthsTest, LeavesOutATieIntoANoteTheOtherVoiceStrikesWhileTheTiedNoteSounds) {
   std::vector<std::unique_ptr<KStaffLine>> staves = Staves("d & e43|");
   ASSERT_EQ(staves.size(), 1u);
+  CObList* columns = staves[0]->GetObjList();
+  for (POSITION node = columns->GetHeadPosition(); node != nullptr;) {
+    const POSITION here = node;
+    auto* column = AsChord(static_cast<KPosObj*>(columns->GetNext(node)));
+    if (column == nullptr || column->GetNoteCount() == 0 || !IsRestCode(column->GetNote(0).code)) continue;
+    columns->RemoveAt(here);
+    delete column;
+  }
+  staves[0]->UpdateTimeSigCache();
   int overlapping = 0;
   const std::string played = PlayedOnStaff(*staves[0], true, &overlapping);
   ASSERT_EQ(overlapping, 1);

@@ -38,7 +38,7 @@ std::string TimedNotes(const std::vector<std::unique_ptr<KLineObj>>& lines) {
       const KChord& chord = *column.chord;
       for (int i = 0; i < chord.GetNoteCount(); ++i) {
         const NotePair note = chord.GetNote(i);
-        if (note.code < 0 || note.code > KChord::kWholeNote) continue;
+        if ((note.code < 0 || note.code > KChord::kWholeNote) && note.code != KChord::kBreve) continue;
         const int midi = staff->GetPitchAtRow(note.position, chord.GetPos()) + 20;
         notes.emplace_back(offset + column.start, midi, chord.GetNoteLength(i), note.code % 2 == 1,
                            column.twoVoices);
@@ -113,6 +113,33 @@ INSTANTIATE_TEST_SUITE_P(
         // first note.
         OverlayCase{"tuplet opened after the overlay's last note", "L:1/8\nK:C\nz e & C (2 | G G |",
                     "C4@0:240v E5@240:240 G4@480:240 G4@840:240"},
+        // A rest or a whole note alone in its column keeps the time of the
+        // voice it was read in, where the other voice has ended before it.
+        OverlayCase{"rest alone of the second voice after the first has ended", "L:1/8\nK:C\ne & z16 e2 |",
+                    "E5@0:240 E5@3840:480v"},
+        OverlayCase{"rests alone between notes of the second voice after the first has ended",
+                    "L:1/8\nK:C\ne & zdzzd |", "E5@0:240 D5@240:240v D5@960:240v"},
+        OverlayCase{"whole note of the second voice after the first has ended", "L:1/8\nK:C\ne & z2 E8 |",
+                    "E5@0:240 E4@480:1920"},
+        OverlayCase{"rest alone of the first voice after the second has ended", "L:1/8\nK:C\nz2 z2 c2 & C |",
+                    "C4@0:240v C5@960:480"},
+        // A third voice meets the two before it as they were read: the rests
+        // that keep a voice in time come after it.
+        OverlayCase{"third voice where the second voice rests alone after the first has ended",
+                    "L:1/8\nK:C\ncdef & C2D/EF z & C4 E A |",
+                    "C4@0:480v C4@0:960v C5@0:240 D5@240:240 D4@480:120v E5@480:240 E4@600:240v F5@720:240 "
+                    "F4@840:240v E4@960:240 A4@1200:240"},
+        // Tied breves alone that keep the second voice's time, the first
+        // voice resting through the first of them.
+        OverlayCase{"tied breves of the second voice after the first and third have ended",
+                    "L:1/8\nK:C\ndgB & G62 & B2 |",
+                    "G4@0:3840 B4@0:480v D5@0:240 G5@240:240 B4@480:240 G4@3840:3840 G4@7680:7200"},
+        // A third voice beside a longer note of the second joins the lower
+        // voice where the first voice rests there: its notes after the rest
+        // keep their time.
+        OverlayCase{"third voice beside a longer note of the second where the first rests",
+                    "L:1/8\nK:C\nzA & d4 & C2 e b e |",
+                    "C4@0:480v D5@0:960v A4@240:240 E5@480:240v B5@720:240v E5@960:240v"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
