@@ -135,7 +135,7 @@ class KRhythmLine : public KListLine {
   std::unique_ptr<KLineObj> SplitAt(int column, int arg2, int barFlag) override;
   int GetWordStep(int view1, int view2, int column, int direction) override;
   // Left (37) and right (39) move attachments; 0 when moved, -1 otherwise.
-  int MoveByArrowKey(int column, int row, int key, int sizeIndex);
+  int MoveByArrowKey(int column, int row, int key, int sizeIndex) override;
 
   // ---- Writers, tempo and swing (KRhythmLineText.cpp) ------------------------------
   std::optional<CString> WriteText(int from, int to, int mode) override;

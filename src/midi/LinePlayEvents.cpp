@@ -28,7 +28,6 @@ constexpr int kColumnPixels = 18;
 constexpr int kNoKey = 10000;
 constexpr int kWholeLine = 32000;
 constexpr int kMaxLength = 100000;
-constexpr int kControlBase = 20000000;
 constexpr int kChordRepeat = 94;
 constexpr int kMaxClefChanges = 10;
 constexpr UINT kNoChordToRepeat = 8152;
