@@ -63,10 +63,15 @@ void PrepareScoreClasses() {
 
 void MakeLargeScore(CStavlinDoc& doc, const KLargeScoreShape& shape) {
   doc.AddTailLine(new KStrLine("A large generated score", 1));
-  for (int i = 0; i < shape.lines; i += 2) {
+  for (int i = 0; i < shape.lines; i += shape.alone ? 1 : 2) {
     auto* staff = new KStaffLine(0, 2, 0);
     FillLine(*staff, shape, false);
     const POSITION staffPos = doc.AddTailLine(staff);
+    if (shape.alone) {
+      if (shape.textLineEvery > 0 && (i + 1) % shape.textLineEvery == 0)
+        doc.AddTailLine(new KStrLine("Words sung under the music above, as a lyric line holds them", 0));
+      continue;
+    }
     if (i + 1 >= shape.lines) break;
     auto* tab = new KTabLine(2, kGuitarTuning, 0);
     FillLine(*tab, shape, true);

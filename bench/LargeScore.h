@@ -1,7 +1,7 @@
 #pragma once
 // Large generated scores for the benchmarks: staff and tablature lines full
-// of note columns, bars and attachments, in bracketed line groups of two,
-// with a title line.
+// of note columns, bars and attachments, in bracketed line groups of two
+// (or staves alone, in no group), with a title line.
 
 class CStavlinDoc;
 
@@ -11,6 +11,7 @@ struct KLargeScoreShape {
   int columnsPerBar = 8;     // a bar column after this many note columns
   int attachmentEvery = 16;  // one attachment per this many note columns
   int textLineEvery = 0;     // a text line of words after this many line groups; 0: none
+  bool alone = false;        // staves only, each in no group (a text line after as many staves)
 };
 
 // Registers the classes a score file holds and installs the program's line

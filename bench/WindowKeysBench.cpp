@@ -8,26 +8,30 @@
 //
 // Scores: generated staff and tablature pairs in bracketed groups with a
 // lyric line after every fifth group, of 10 and 100 pages by the view's own
-// pagination; autosave off. The caret stands on a line of the kind in the
-// middle of the score, in view. One iteration is one key, measured from its
+// pagination; autosave off. The kinds marked "alone" below run again on a
+// score of staves in no group (a lyric line after every fifth staff), named
+// <kind>_alone. The caret stands on a line of the kind in the middle of the
+// score, in view. One iteration is one key, measured from its
 // press on the display until the program has handled it, repainted what it
 // changed, and the display has taken every request (a reply to a last probe):
 //   text      letters typed into a lyric line;
 //   staff     notes typed into a staff (a pitch letter, then a quarter "q":
 //             two keys a note), with mutual translation into its tablature
-//             partner;
+//             partner (alone too);
 //   tab       frets typed into a tablature line;
 //   marks     a sharp, a dot and a tie typed on a staff, each with its note
-//             (the pitch and value keys around them are typed untimed);
+//             (the pitch and value keys around them are typed untimed;
+//             alone too);
 //   arrows    Right, Right, Left, Left, Down, Up on a staff;
 //   home_end  End, Home on a staff (the line is wider than the window);
 //   pages     Page Down, Page Down, Page Up, Page Up on a staff;
 //   ends      Ctrl+End, Ctrl+Home (the end and the top of the score);
 //   delete    Delete, Backspace on a staff, each taking away a quarter
-//             note typed (untimed) before it;
+//             note typed (untimed) before it (alone too);
 //   select    Shift+Right three times, Shift+Left three times on a staff;
-//   undo      Ctrl+Z after 20 notes typed (untimed) into a staff;
-//   redo      Ctrl+Shift+Z after those 20 notes were typed and undone;
+//   undo      Ctrl+Z after 20 notes typed (untimed) into a staff (alone too);
+//   redo      Ctrl+Shift+Z after those 20 notes were typed and undone (alone
+//             too);
 //   shift     Shift pressed alone: the road every key takes (the display's
 //             events, the window's key handling, the frame's refresh after a
 //             key) with nothing to change.
@@ -76,6 +80,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -219,7 +224,7 @@ class KProgram {
 
   // The main window showing a score of that many pages, active, with the
   // keyboard focus in its view; null (and Error()) when it could not be had.
-  CStavlinView* ShowScoreOfPages(int pages);
+  CStavlinView* ShowScoreOfPages(int pages, bool alone);
 
   // Presses the key on the display and waits until the program handled it
   // and painted what it changed.
@@ -239,7 +244,7 @@ class KProgram {
 
  private:
   KProgram();
-  CChildFrame* Open(int lines);
+  CChildFrame* Open(int lines, bool alone);
   // Runs the event loop until the window has seen `releases` more key
   // releases (or the time is up), then until nothing more is pending.
   bool Settle(int releases);
@@ -255,7 +260,7 @@ class KProgram {
   std::unique_ptr<KXDisplayKeys> m_keys;
   KReleaseCounter m_counter;
   KPaintCounter m_paints;
-  std::map<int, CChildFrame*> m_windows;  // by pages
+  std::map<std::pair<int, bool>, CChildFrame*> m_windows;  // by pages and staves alone
   int m_files = 0;
   std::string m_error;
 };
@@ -331,9 +336,10 @@ bool KProgram::Settle(int releases) {
   return m_counter.releases >= releases;
 }
 
-CChildFrame* KProgram::Open(int lines) {
+CChildFrame* KProgram::Open(int lines, bool alone) {
   KLargeScoreShape shape;
   shape.lines = lines;
+  shape.alone = alone;
   shape.textLineEvery = kGroupsPerLyricLine;
   CStavlinDoc doc;
   doc.settings.makeBackups = 0;
@@ -346,14 +352,14 @@ CChildFrame* KProgram::Open(int lines) {
   return child;
 }
 
-CStavlinView* KProgram::ShowScoreOfPages(int pages) {
+CStavlinView* KProgram::ShowScoreOfPages(int pages, bool alone) {
   if (!m_error.empty()) return nullptr;
   CMainFrame& frame = *m_app->MainFrame();
-  CChildFrame*& kept = m_windows[pages];
+  CChildFrame*& kept = m_windows[{pages, alone}];
   if (kept == nullptr) {
     // Pages grow with the lines: a guess from a small score, then steps.
     constexpr int kGuessLines = 40;
-    CChildFrame* child = Open(kGuessLines);
+    CChildFrame* child = Open(kGuessLines, alone);
     if (child == nullptr || child->ActivePane() == nullptr) {
       m_error = "a score did not open";
       return nullptr;
@@ -363,7 +369,7 @@ CStavlinView* KProgram::ShowScoreOfPages(int pages) {
     Drain();
     int lines = std::max(2, 2 * (kGuessLines * pages / perGuess / 2));
     for (int attempt = 0; attempt < 20 && kept == nullptr; ++attempt) {
-      child = Open(lines);
+      child = Open(lines, alone);
       if (child == nullptr || child->ActivePane() == nullptr) break;
       const int got = child->ActivePane()->View().GetPageCount();
       if (got == pages) {
@@ -568,9 +574,14 @@ const char* KindName(What what) {
   return kNames[what];
 }
 
-void BM_WindowKey(benchmark::State& state, What what, int pages) {
+// The kinds that run on the score of staves alone as well: the edits.
+bool RunsAlone(What what) {
+  return what == kStaff || what == kMarks || what == kDelete || what == kUndo || what == kRedo;
+}
+
+void BM_WindowKey(benchmark::State& state, What what, int pages, bool alone) {
   KProgram& program = KProgram::Get();
-  CStavlinView* view = program.ShowScoreOfPages(pages);
+  CStavlinView* view = program.ShowScoreOfPages(pages, alone);
   if (view == nullptr) {
     state.SkipWithError(program.Error().c_str());
     return;
@@ -690,7 +701,16 @@ void Register() {
       for (const auto& kind : kinds) {
         const std::string name =
             std::string("BM_WindowKey/") + KindName(kind.what) + "/pages:" + std::to_string(pages);
-        benchmark::RegisterBenchmark(name.c_str(), BM_WindowKey, kind.what, pages)
+        benchmark::RegisterBenchmark(name.c_str(), BM_WindowKey, kind.what, pages, false)
+            ->Iterations(kind.keys)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+      }
+      for (const auto& kind : kinds) {
+        if (!RunsAlone(kind.what)) continue;
+        const std::string name =
+            std::string("BM_WindowKey/") + KindName(kind.what) + "_alone/pages:" + std::to_string(pages);
+        benchmark::RegisterBenchmark(name.c_str(), BM_WindowKey, kind.what, pages, true)
             ->Iterations(kind.keys)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

@@ -2,12 +2,16 @@
 // to repaint: the group's lines (and what their notes reach above and below
 // them) from the column before the edit on, not the music before it nor the
 // line below the group; and the ledger lines at the caret, their column's
-// cell, not the staff's width.
+// cell, not the staff's width. An edit of a staff in no group repaints that
+// staff alone the same way, and what follows it only when the edit moves
+// it (a bar taken away renumbers the bars below, a new line pushes them
+// down).
 
 #include <algorithm>
 
 #include "EntryFixture.h"
 #include "common/Globals.h"
+#include "lines/KStrLine.h"
 #include "model/KChord.h"
 #include "model/KListLine.h"
 
@@ -17,20 +21,20 @@ constexpr int kStaffLine = 1;  // display lines: a title, the staff, the tablatu
 constexpr int kTabLine = 2;
 constexpr int kDelete = -1;  // a case's key: the Delete key, not a character
 
-class EditRepaintArea : public EntryFixture {
+// Beamed eighths, a quarter, a bar, two eighths and quarters, all on the
+// staff's lines and spaces (no ledger lines at the caret).
+constexpr const char* kMusic = "gtAtCtDtq|atftqq";
+
+// The window's repaint after a key, against the columns of the staff.
+class RepaintProbe : public EntryFixture {
  protected:
-  void SetUp() override {
-    EntryFixture::SetUp();
-    AddText("Title");
-    const POSITION staff = AddStaff();
-    const POSITION tab = AddTab();
-    Group(7, staff, tab, 1);
-    AddText("words");
-    view->m_mutualTranslation = 1;
-    CaretAt(kStaffLine, 0, 18);
-    // Beamed eighths, a quarter, a bar, two eighths and quarters, all on
-    // the staff's lines and spaces (no ledger lines at the caret).
-    Type("gtAtCtDtq|atftqq");
+  // One key: a character typed, or the Delete key.
+  void Press(int key) {
+    if (key == kDelete) {
+      view->OnKeyDown(VK_DELETE, 1, 0);
+    } else {
+      view->OnChar(static_cast<UINT>(key), 1, 0);
+    }
   }
 
   // The row of the first note of the staff's column (the caret's row for
@@ -72,6 +76,21 @@ class EditRepaintArea : public EntryFixture {
   }
 };
 
+class EditRepaintArea : public RepaintProbe {
+ protected:
+  void SetUp() override {
+    RepaintProbe::SetUp();
+    AddText("Title");
+    const POSITION staff = AddStaff();
+    const POSITION tab = AddTab();
+    Group(7, staff, tab, 1);
+    AddText("words");
+    view->m_mutualTranslation = 1;
+    CaretAt(kStaffLine, 0, 18);
+    Type(kMusic);
+  }
+};
+
 struct GroupEdit {
   const char* name;
   int column;  // the caret's
@@ -87,11 +106,7 @@ TEST_P(EditInAGroup, RepaintsTheGroupsLinesFromTheColumnBeforeItOn) {
   CaretAt(kStaffLine, c.column, NoteRow(taken));
   const std::string before = Dump(view->GetDisplayEntry(kStaffLine).line).text;
   host.invalidated.clear();
-  if (c.key == kDelete) {
-    view->OnKeyDown(VK_DELETE, 1, 0);
-  } else {
-    view->OnChar(static_cast<UINT>(c.key), 1, 0);
-  }
+  Press(c.key);
   ASSERT_NE(Dump(view->GetDisplayEntry(kStaffLine).line).text, before) << "the key changed the staff";
   ASSERT_FALSE(host.invalidated.empty());
 
@@ -149,5 +164,113 @@ TEST_F(EditRepaintArea, LedgerLinesAtTheCaretRepaintTheirColumnsCellAlone) {
     EXPECT_LE(all.top, staff.top);
   }
 }
+
+// A score of lines in no group: a title, the staff edited, words under it, a
+// second staff of two bars and a last text line.
+constexpr int kWordsLine = 2;
+constexpr int kNextStaffLine = 3;
+
+class LineAloneRepaintArea : public RepaintProbe {
+ protected:
+  void SetUp() override {
+    RepaintProbe::SetUp();
+    view->m_barNumbersShown = 1;
+    AddText("Title");
+    AddStaff();
+    AddText("words");
+    AddStaff();
+    AddText("end");
+    CaretAt(kNextStaffLine, 0, 18);
+    Type("qq|qq");
+    CaretAt(kStaffLine, 0, 18);
+    Type(kMusic);
+  }
+  // The display line's content as text, whatever its kind.
+  std::string Content(int displayLine) const {
+    const POSITION position = view->GetDisplayEntry(displayLine).line;
+    if (const auto* text = dynamic_cast<const KStrLine*>(LineAt(position))) return text->GetText().Str();
+    return Dump(position).text;
+  }
+  // Whether a repainted rectangle covers the display line from its start on.
+  bool CoversFromItsStart(const std::vector<RECT>& rects, int displayLine) const {
+    const DisplayLine& band = view->GetDisplayEntry(displayLine);
+    return std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
+      return r.top <= band.top && r.bottom >= band.bottom && r.left <= ColumnX(0);
+    });
+  }
+};
+
+// What the lines after the edited one do.
+enum class Below {
+  kStay,        // nothing below moves
+  kRenumbered,  // a bar taken away: the bars below are counted again
+  kPushedDown,  // a new line: every line below moves down
+};
+
+struct LineAloneEdit {
+  const char* name;
+  int line;    // the display line edited
+  int column;  // the caret's
+  int key;     // a character typed, or kDelete
+  Below below;
+};
+void PrintTo(const LineAloneEdit& c, std::ostream* os) { *os << c.name; }
+
+class EditOfALineAlone : public LineAloneRepaintArea, public ::testing::WithParamInterface<LineAloneEdit> {};
+
+TEST_P(EditOfALineAlone, RepaintsThatLineFromTheColumnBeforeItAndTheLinesBelowOnlyWhenTheyMove) {
+  const LineAloneEdit& c = GetParam();
+  const bool staff = c.line == kStaffLine;
+  const int taken = c.key == '\b' ? c.column - 1 : c.column;
+  CaretAt(c.line, c.column, staff ? NoteRow(taken) : 0);
+  const std::string before = Content(c.line);
+  host.invalidated.clear();
+  Press(c.key);
+  ASSERT_NE(Content(c.line), before) << "the key changed the line";
+  ASSERT_FALSE(host.invalidated.empty());
+
+  const std::vector<RECT> repainted = Repainted();
+  const RECT all = Bounds(repainted);
+  const DisplayLine& edited = view->GetDisplayEntry(c.line);
+  const POINT scroll = view->GetVirtualScrollPosition();
+  // The edited line from the column before the change to the window's edge.
+  EXPECT_LE(all.top, edited.top);
+  EXPECT_GE(all.bottom, edited.bottom);
+  EXPECT_GE(all.right, scroll.x + host.client.right);
+  if (staff) {
+    EXPECT_LE(all.left, ColumnX(std::max(taken - 1, 0)));
+  }
+  const int last = view->GetDisplayLineCount() - 1;
+  switch (c.below) {
+    case Below::kStay:
+      if (staff) {
+        EXPECT_GT(all.left, ColumnX(0)) << "the staff from its first column";
+      }
+      EXPECT_LT(all.bottom, view->GetDisplayEntry(kNextStaffLine).bottom) << "the staff below";
+      break;
+    case Below::kRenumbered:
+      EXPECT_TRUE(CoversFromItsStart(repainted, kNextStaffLine)) << "the staff below, its bar numbers";
+      break;
+    case Below::kPushedDown:
+      EXPECT_TRUE(CoversFromItsStart(repainted, last)) << "the score's last line, moved down";
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditOfALineAlone,
+    ::testing::Values(LineAloneEdit{"Delete inside a beamed group", kStaffLine, 2, kDelete, Below::kStay},
+                      LineAloneEdit{"Delete of the last note", kStaffLine, 9, kDelete, Below::kStay},
+                      LineAloneEdit{"Backspace after a beamed group", kStaffLine, 4, '\b', Below::kStay},
+                      LineAloneEdit{"Backspace after the last note", kStaffLine, 10, '\b', Below::kStay},
+                      LineAloneEdit{"a note typed inside a beamed group", kStaffLine, 2, 'q', Below::kStay},
+                      LineAloneEdit{"a dot typed before a note", kStaffLine, 3, '.', Below::kStay},
+                      LineAloneEdit{"a sharp typed before a note", kStaffLine, 6, '#', Below::kStay},
+                      LineAloneEdit{"Backspace in the words", kWordsLine, 3, '\b', Below::kStay},
+                      LineAloneEdit{"Backspace after a bar line", kStaffLine, 6, '\b', Below::kRenumbered},
+                      LineAloneEdit{"Delete on a bar line", kStaffLine, 5, kDelete, Below::kRenumbered},
+                      LineAloneEdit{"a bar typed", kStaffLine, 2, '|', Below::kRenumbered},
+                      LineAloneEdit{"Enter inside the staff", kStaffLine, 3, '\r', Below::kPushedDown}),
+    [](const ::testing::TestParamInfo<LineAloneEdit>& info) { return CaseName(info.param.name); });
 
 }  // namespace

@@ -236,8 +236,11 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
   const int entered = key.pair.second >= 0 ? key.pair.second : view.m_caretColumn;
   const int from = std::clamp(noteLine ? entered - 1 : entered, 0, 9998);
   const bool backspaceOnNotes = key.code == kBackspaceCode && family != KLineObj::kFamilyText;
+  // A bar typed or taken away numbers the bars of the lines below again: the
+  // refresh lays out the line and what its bar count carries into.
+  const bool barsMayMove = backspaceOnNotes || (noteLine && IsBarCode(key.code));
   if (key.hint == 0) {
-    if (backspaceOnNotes) {
+    if (barsMayMove) {
       key.hint = CStavlinView::kHintLineAndBelow + 10000 * std::max(line - 1, 0);
     } else {
       key.hint = CStavlinView::kHintLineFrom + 10000 * line + from + 1;
@@ -253,11 +256,10 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
   const bool lineEdit = entryHint == 0 || entryHint / 100000000 == 4;
   g_relayoutEditedLine = lineEdit ? key.position : nullptr;
   g_relayoutEditedRange = lineEdit ? entryHint : 0;
-  // A Backspace on notes of a line alone lays out the lines below it (a
-  // bar it took away renumbers them) and repaints them; one that changed
-  // its group's lines with it repaints those lines from its column.
-  const bool groupEdit = entryHint / CStavlinView::kHintLineFrom == 4;
-  if (lineEdit && (!backspaceOnNotes || groupEdit))
+  // The lines the entry changed are repainted from its column; the lines
+  // below only when their layout moved (the relayout's carried changes), or
+  // from the line down when the heights or pages moved.
+  if (lineEdit)
     g_refreshDamage = view_damage::EditedLines(view, key.position, line, entryHint, from, key.before);
   view.UpdateAfterEdit(key.hint, 1);
   g_relayoutEditedLine = nullptr;

@@ -117,11 +117,14 @@ void JoinNextLine(CStavlinView& view, KeyPress& press, KLineObj& current) {
 
 // The refresh of a delete inside the line: the lines it changed, from the
 // column before the caret on (the columns after the deleted one move left,
-// and the one before it may end differently), not the window's width.
+// and the one before it may end differently), not the window's width. A
+// relayout the hint asks for lays out the line and what it carries into.
 void RefreshDeleted(CStavlinView& view, KeyPress& press, POSITION position, int from,
                     const std::vector<KLineDamage>& before) {
   g_refreshDamage = view_damage::EditedLines(view, position, view.m_currentLine, press.hint, from, before);
+  g_relayoutEditedLine = position;
   Refresh(view, press);
+  g_relayoutEditedLine = nullptr;
   g_refreshDamage.clear();
 }
 
@@ -161,6 +164,10 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
   const KLinePair result =
       line.HandleKey(kBackspaceCode, view.m_noteStyle, view.m_sizeIndex, view.m_caretColumn, row, 0, 0, 0);
   press.hint = CStavlinView::kHintLineFrom + 10000 * currentLine + RedrawColumn(view, &line, result.second);
+  // On notes of a line alone a bar may have gone, which numbers the bars of
+  // the lines below again: the line is laid out with what it carries into.
+  if (noteLine && group == KLineObj::kNoGroup)
+    press.hint = CStavlinView::kHintLineAndBelow + 10000 * currentLine;
   doc->SetModifiedFlag(TRUE);
   RefreshDeleted(view, press, position, from, before);
 }

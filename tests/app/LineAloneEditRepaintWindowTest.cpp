@@ -1,0 +1,120 @@
+// Edits of a staff in no line group repaint that staff from the edited
+// column on, and the lines below it only when the edit moves them: a bar
+// typed or taken away numbers the bars of the staff below again, a line
+// split in two pushes every line below it down. Each key here, and the Undo
+// and Redo of what it changed, must leave the window as a full repaint
+// shows it.
+
+#include <QApplication>
+#include <QImage>
+#include <QRect>
+#include <string>
+
+#include "ScoreWindow.h"
+#include "ViewOnScreen.h"
+#include "model/KListLine.h"
+#include "support/MusicNames.h"
+#include "view/CStavlinView.h"
+
+namespace {
+
+class LineAloneEditRepaint : public ScoreWindowTest {
+ protected:
+  // Pixels of the view that a full repaint changes, and where they stand.
+  int Stale(QRect& where) {
+    const QImage shown = viewscreen::OnScreen(pane_);
+    pane_->viewport()->repaint();
+    const QImage full = viewscreen::OnScreen(pane_);
+    if (shown.isNull() || shown.size() != full.size()) return -1;
+    return viewscreen::DifferingPixels(shown, full, &where);
+  }
+  // The music of every staff of the score, line after line, and how many
+  // attachments (ties) each holds.
+  std::string Music() const {
+    std::string all;
+    for (int d = 0; d < View().GetDisplayLineCount(); ++d) {
+      auto* list = dynamic_cast<KListLine*>(View().GetDisplayLineObj(d));
+      if (list == nullptr) continue;
+      const CObList* attachments = list->GetAttachments();
+      all += musicnames::DumpColumns(list, true).text + " +" +
+             std::to_string(attachments != nullptr ? attachments->GetCount() : 0) + " / ";
+    }
+    return all;
+  }
+  // One key of a case: a character typed, or Delete, Backspace or Enter.
+  void Press(char key) {
+    if (key == '\x7f') {
+      Key(Qt::Key_Delete);
+    } else if (key == '\b') {
+      Key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    } else if (key == '\r') {
+      Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    } else {
+      const char keys[2] = {key, '\0'};
+      Type(keys);
+    }
+  }
+};
+
+struct LineAloneEdit {
+  const char* name;
+  int column;        // where the caret stands first
+  const char* keys;  // letters set the caret's pitch; '\x7f' is Delete, '\b' Backspace, '\r' Enter
+};
+
+TEST_F(LineAloneEditRepaint, EachKeyAndItsUndoAndRedoLeaveThePictureAFullRepaintShows) {
+  ASSERT_NO_FATAL_FAILURE(OpenScore("alone.svd", ScoreLines::kStaff));
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
+  // Quarters, a beamed pair of eighths, a bar, another pair and quarters;
+  // then a second staff of three bars, split off the first, below it.
+  Type("gqAqCtDtq|atftqq");
+  Key(Qt::Key_End);
+  Press('\r');
+  Type("cq|dq|eq|");
+  ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
+  ASSERT_EQ(View().m_barNumbersShown, 0);
+  View().OnViewShowBarNumbering();
+  const std::string typed = Music();
+
+  // One after the other, each on the music the ones before it left.
+  const LineAloneEdit edits[] = {
+      {"Delete on the second note of a beamed pair", 3, "D\x7f"},
+      {"Backspace after a beamed pair", 7, "f\b"},
+      {"Delete on a bar line", 4, "\x7f"},
+      {"a bar typed", 4, "|"},
+      {"Backspace after a bar line", 5, "\b"},
+      {"a sharp typed with its note", 2, "C#t"},
+      {"a dot typed with its note", 4, "E.q"},
+      {"a tie typed after a note", 3, "u"},
+      {"a note typed on a ledger row", 5, "CCq"},
+      {"Enter inside the staff", 6, "\r"},
+  };
+  for (const LineAloneEdit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
+    Key(Qt::Key_Home);
+    for (int i = 0; i < edit.column; ++i) Key(Qt::Key_Right);
+    pane_->viewport()->repaint();
+    QRect where;
+    const std::string before = Music();
+    for (const char* key = edit.keys; *key != '\0'; ++key) {
+      Press(*key);
+      EXPECT_EQ(Stale(where), 0) << "after key " << (key - edit.keys) << ": " << where.x() << "," << where.y()
+                                 << " " << where.width() << "x" << where.height();
+    }
+    const std::string after = Music();
+    ASSERT_NE(after, before);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(Music(), after) << "Undo took the last step back";
+    EXPECT_EQ(Stale(where), 0) << "after Undo: " << where.x() << "," << where.y() << " " << where.width()
+                               << "x" << where.height();
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Music(), after) << "Redo put it back";
+    EXPECT_EQ(Stale(where), 0) << "after Redo: " << where.x() << "," << where.y() << " " << where.width()
+                               << "x" << where.height();
+  }
+  EXPECT_NE(Music(), typed) << "the edits changed the music";
+}
+
+}  // namespace
