@@ -121,7 +121,8 @@ class KSpeedLine : public KListLine {
   // lines, stems and beams as drawn.
   std::pair<int, int> InkRows(int symbolReach) const;
   // Draws the entries whose columns lie in [firstColumn, lastColumn] and whose
-  // x lies left of the right edge of dc's clip. x: the line's x origin (the
+  // drawing reaches left of the right edge of dc's clip (an accidental drawn
+  // left of its column's x included). x: the line's x origin (the
   // lead-in of the size, the indent and the columns are added); y: the line's
   // top (the space above the staff at the size is added). A staff line also
   // draws its frame (staff lines, clef, key signature and opening bar,

@@ -82,6 +82,41 @@ void Stroke(CDC* dc, int x1, int y1, int x2, int y2) {
   ScaledLineTo(dc, x2, y2);
 }
 
+// The most pixels any item of an entry lies left of its column's x: an item
+// x is a signed byte, and a fret's box reaches its margin further.
+constexpr int kMostItemReach = 128;
+// Scaled pictures and strokes may spill a pixel past their corner.
+constexpr int kInkSpill = 1;
+
+// How far left of its column's x an entry draws: accidentals and other
+// pictures placed left of the note they mark, heads nudged left with their
+// ledger lines, and the box behind a fret number. A repaint whose clip ends
+// in the column before must still draw these.
+int LeftReach(const KBigChord& entry, int fretBox) {
+  int left = 0;
+  for (int i = 0; i < entry.itemCount; ++i) {
+    const int symbol = entry.itemSymbol[i];
+    const int kind = entry.itemX[i];
+    if (symbol == kFlaggedMarker || kind == kTimeSignatureKind || kind == kKeySignatureKind ||
+        kind >= kFirstFlagX)
+      continue;  // the marker is not drawn; signatures and flags stand right of the column's x
+    if (symbol >= kFretId && symbol < kFretId + KSpeedLine::kFretLabelCount) {
+      const bool marked =
+          kind == kHollowMarkKind || (kind >= kStemlessMarkKind && kind < kStemlessMarkKind + 4);
+      left = std::min(left, (marked ? 0 : kind) - fretBox);
+    } else {
+      left = std::min(left, kind);
+    }
+  }
+  if (entry.ledgerCount > 0) {
+    for (int side = 0; side < 4; side += 2) {
+      if (entry.extent[side] <= entry.extent[side + 1]) left = std::min(left, 2 + entry.extent[side]);
+    }
+  }
+  for (int i = 0; i < entry.beamCount; ++i) left = std::min(left, static_cast<int>(entry.beamX2[i]));
+  return -left + kInkSpill;
+}
+
 }  // namespace
 
 std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
@@ -234,6 +269,8 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
 
   CRect clip;
   dc->GetClipBox(&clip);
+  const int fretBox = g_fretBoxMargin > 0 && g_fretBoxMargin < kNoFretBox ? g_fretBoxMargin : 0;
+  const int mostReach = kMostItemReach + fretBox + kInkSpill;
   const int staffSpacing = g_StaffLineSpacing[s];
   const int tabTop = originY + RowY(FirstStringRow(), -1);
   const int tabHeight = RowY(LastStringRow(), -1) - RowY(FirstStringRow(), -1);
@@ -246,7 +283,13 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
     if (column < firstColumn) continue;
     if (column > lastColumn) break;
     const int columnX = originX + ColumnX(column);
-    if ((device ? MapToDeviceX(columnX) : columnX) > clip.right) break;
+    // Entries right of the clip are passed over, but only once nothing they
+    // draw left of their column can reach back into it.
+    const auto pastClip = [&](int reach) {
+      return (device ? MapToDeviceX(columnX - reach) : columnX - reach) > clip.right;
+    };
+    if (pastClip(mostReach)) break;
+    if (pastClip(0) && pastClip(LeftReach(*entry, fretBox))) continue;
 
     SelectSymbolSize(entry->columnStyle, s);
     selected = true;
