@@ -82,28 +82,24 @@ void Stroke(CDC* dc, int x1, int y1, int x2, int y2) {
   ScaledLineTo(dc, x2, y2);
 }
 
-// The most pixels any item of an entry lies left of its column's x: an item
-// x is a signed byte, and a fret's box reaches its margin further.
-constexpr int kMostItemReach = 128;
-// Scaled pictures and strokes may spill a pixel past their corner.
-constexpr int kInkSpill = 1;
+}  // namespace
 
-// How far left of its column's x an entry draws: accidentals and other
-// pictures placed left of the note they mark, heads nudged left with their
-// ledger lines, and the box behind a fret number. A repaint whose clip ends
-// in the column before must still draw these.
-int LeftReach(const KBigChord& entry, int fretBox) {
+KSpeedLine::LeftReach KSpeedLine::EntryLeftReach(const KBigChord& entry) const {
   int left = 0;
+  int text = kNoFretText;
   for (int i = 0; i < entry.itemCount; ++i) {
     const int symbol = entry.itemSymbol[i];
     const int kind = entry.itemX[i];
     if (symbol == kFlaggedMarker || kind == kTimeSignatureKind || kind == kKeySignatureKind ||
         kind >= kFirstFlagX)
       continue;  // the marker is not drawn; signatures and flags stand right of the column's x
-    if (symbol >= kFretId && symbol < kFretId + KSpeedLine::kFretLabelCount) {
+    if (symbol >= kFretId && symbol < kFretId + kFretLabelCount) {
+      // Where Render puts the fret's text.
       const bool marked =
           kind == kHollowMarkKind || (kind >= kStemlessMarkKind && kind < kStemlessMarkKind + 4);
-      left = std::min(left, (marked ? 0 : kind) - fretBox);
+      const int single =
+          GetFretLabel(symbol - kFretId).GetLength() == 1 ? g_NoteColumnWidth[m_sizeIndex] / 3 : 0;
+      text = std::max(text, -((marked ? 0 : kind) + single));
     } else {
       left = std::min(left, kind);
     }
@@ -114,10 +110,8 @@ int LeftReach(const KBigChord& entry, int fretBox) {
     }
   }
   for (int i = 0; i < entry.beamCount; ++i) left = std::min(left, static_cast<int>(entry.beamX2[i]));
-  return -left + kInkSpill;
+  return LeftReach{-left, text};
 }
-
-}  // namespace
 
 std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
   return RowsReached(firstColumn, kSymbolReach);
@@ -269,8 +263,10 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
 
   CRect clip;
   dc->GetClipBox(&clip);
+  // What the entries draw left of their columns' x: the box behind a fret
+  // number reaches its margin further.
   const int fretBox = g_fretBoxMargin > 0 && g_fretBoxMargin < kNoFretBox ? g_fretBoxMargin : 0;
-  const int mostReach = kMostItemReach + fretBox + kInkSpill;
+  const int mostReach = m_leftReach.Pixels(fretBox);
   const int staffSpacing = g_StaffLineSpacing[s];
   const int tabTop = originY + RowY(FirstStringRow(), -1);
   const int tabHeight = RowY(LastStringRow(), -1) - RowY(FirstStringRow(), -1);
@@ -289,7 +285,7 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
       return (device ? MapToDeviceX(columnX - reach) : columnX - reach) > clip.right;
     };
     if (pastClip(mostReach)) break;
-    if (pastClip(0) && pastClip(LeftReach(*entry, fretBox))) continue;
+    if (pastClip(0) && pastClip(EntryLeftReach(*entry).Pixels(fretBox))) continue;
 
     SelectSymbolSize(entry->columnStyle, s);
     selected = true;
