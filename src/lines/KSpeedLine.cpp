@@ -1,5 +1,6 @@
 #include "lines/KSpeedLine.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/StaffGeometry.h"
@@ -94,6 +95,7 @@ void KSpeedLine::SetTuning(const CString& tuning) {
 
 void KSpeedLine::DeleteObjsFrom(int column) {
   m_builtFrom.clear();
+  if (column <= 0) m_leftReach = LeftReach{};
   POSITION node = m_objects.GetTailPosition();
   while (node != nullptr) {
     const POSITION here = node;
@@ -165,6 +167,7 @@ void KSpeedLine::Rebuild(const CObList* ownerList, int fromColumn, int spacing) 
     }
     if (entry != nullptr) {
       if (!IsTab()) AddOwnStems(*entry, *column);
+      m_leftReach |= EntryLeftReach(*entry);
       m_objects.AddTail(entry);
     }
   }

@@ -27,6 +27,7 @@
 // KSpeedLinePlacement.cpp (the symbol placement table) and
 // KSpeedLineRender.cpp (drawing the entries).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -121,7 +122,8 @@ class KSpeedLine : public KListLine {
   // lines, stems and beams as drawn.
   std::pair<int, int> InkRows(int symbolReach) const;
   // Draws the entries whose columns lie in [firstColumn, lastColumn] and whose
-  // x lies left of the right edge of dc's clip. x: the line's x origin (the
+  // drawing reaches left of the right edge of dc's clip (an accidental drawn
+  // left of its column's x included). x: the line's x origin (the
   // lead-in of the size, the indent and the columns are added); y: the line's
   // top (the space above the staff at the size is added). A staff line also
   // draws its frame (staff lines, clef, key signature and opening bar,
@@ -147,6 +149,25 @@ class KSpeedLine : public KListLine {
   static Placement GetFlaggedPlacement(int symbolId);
 
  private:
+  // How far left of its column's x an entry draws (KSpeedLineRender.cpp):
+  // accidentals and other pictures placed left of the note they mark, heads
+  // nudged left with their ledger lines; and apart, how far its fret texts
+  // start left of it, the box behind them reaching the box margin further
+  // (kNoFretText: no fret). A repaint whose clip ends in the column before
+  // must still draw these.
+  static constexpr int kNoFretText = -1000;
+  struct LeftReach {
+    int pictures = 0;
+    int fretText = kNoFretText;
+    int Pixels(int fretBox) const { return std::max(pictures, fretText + fretBox); }
+    LeftReach& operator|=(const LeftReach& other) {
+      pictures = std::max(pictures, other.pictures);
+      fretText = std::max(fretText, other.fretText);
+      return *this;
+    }
+  };
+  LeftReach EntryLeftReach(const KBigChord& entry) const;
+
   // The rows of DrawnRows: from the column on, symbols reaching symbolReach
   // pixels either side of their item's row.
   std::pair<int, int> RowsReached(int firstColumn, int symbolReach) const;
@@ -224,6 +245,10 @@ class KSpeedLine : public KListLine {
   // (entries built from a column on, deleted, or retuned since).
   std::vector<int> m_builtFrom;
   std::vector<int> m_sourceScratch;  // Refresh's description of the owner now
+  // The most any entry built since the entries were last all deleted draws
+  // left of its column's x (EntryLeftReach): Render looks that far past
+  // its clip for entries that reach back into it.
+  LeftReach m_leftReach;
 };
 
 // The drawing cache of a staff or tablature line (a staff makes its cache on

@@ -84,6 +84,35 @@ void Stroke(CDC* dc, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+KSpeedLine::LeftReach KSpeedLine::EntryLeftReach(const KBigChord& entry) const {
+  int left = 0;
+  int text = kNoFretText;
+  for (int i = 0; i < entry.itemCount; ++i) {
+    const int symbol = entry.itemSymbol[i];
+    const int kind = entry.itemX[i];
+    if (symbol == kFlaggedMarker || kind == kTimeSignatureKind || kind == kKeySignatureKind ||
+        kind >= kFirstFlagX)
+      continue;  // the marker is not drawn; signatures and flags stand right of the column's x
+    if (symbol >= kFretId && symbol < kFretId + kFretLabelCount) {
+      // Where Render puts the fret's text.
+      const bool marked =
+          kind == kHollowMarkKind || (kind >= kStemlessMarkKind && kind < kStemlessMarkKind + 4);
+      const int single =
+          GetFretLabel(symbol - kFretId).GetLength() == 1 ? g_NoteColumnWidth[m_sizeIndex] / 3 : 0;
+      text = std::max(text, -((marked ? 0 : kind) + single));
+    } else {
+      left = std::min(left, kind);
+    }
+  }
+  if (entry.ledgerCount > 0) {
+    for (int side = 0; side < 4; side += 2) {
+      if (entry.extent[side] <= entry.extent[side + 1]) left = std::min(left, 2 + entry.extent[side]);
+    }
+  }
+  for (int i = 0; i < entry.beamCount; ++i) left = std::min(left, static_cast<int>(entry.beamX2[i]));
+  return LeftReach{-left, text};
+}
+
 std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
   return RowsReached(firstColumn, kSymbolReach);
 }
@@ -234,6 +263,10 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
 
   CRect clip;
   dc->GetClipBox(&clip);
+  // What the entries draw left of their columns' x: the box behind a fret
+  // number reaches its margin further.
+  const int fretBox = g_fretBoxMargin > 0 && g_fretBoxMargin < kNoFretBox ? g_fretBoxMargin : 0;
+  const int mostReach = m_leftReach.Pixels(fretBox);
   const int staffSpacing = g_StaffLineSpacing[s];
   const int tabTop = originY + RowY(FirstStringRow(), -1);
   const int tabHeight = RowY(LastStringRow(), -1) - RowY(FirstStringRow(), -1);
@@ -246,7 +279,13 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
     if (column < firstColumn) continue;
     if (column > lastColumn) break;
     const int columnX = originX + ColumnX(column);
-    if ((device ? MapToDeviceX(columnX) : columnX) > clip.right) break;
+    // Entries right of the clip are passed over, but only once nothing they
+    // draw left of their column can reach back into it.
+    const auto pastClip = [&](int reach) {
+      return (device ? MapToDeviceX(columnX - reach) : columnX - reach) > clip.right;
+    };
+    if (pastClip(mostReach)) break;
+    if (pastClip(0) && pastClip(EntryLeftReach(*entry).Pixels(fretBox))) continue;
 
     SelectSymbolSize(entry->columnStyle, s);
     selected = true;

@@ -83,9 +83,11 @@ TEST_F(GroupEditRepaint, EachKeyAndItsUndoAndRedoLeaveThePictureAFullRepaintShow
     SCOPED_TRACE(edit.name);
     Key(Qt::Key_Home);
     for (int i = 0; i < edit.column; ++i) Key(Qt::Key_Right);
-    // What the edit's keys repaint is compared with a window painted whole.
-    pane_->viewport()->repaint();
+    // The caret's moves repaint only its cells; what the edit's keys repaint
+    // is then compared with the window painted whole.
     QRect where;
+    EXPECT_EQ(Stale(where), 0) << "after placing the caret: " << where.x() << "," << where.y() << " "
+                               << where.width() << "x" << where.height();
     const std::string before = Music();
     for (const char* key = edit.keys; *key != '\0'; ++key) {
       Press(*key);

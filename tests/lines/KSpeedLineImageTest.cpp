@@ -147,6 +147,54 @@ TEST_F(SpeedLineImage, AShortTrebleStaffReadsAsMusic) {
   EXPECT_TRUE(Black(large, largeX0 + 4 * 22 + 8, largeTop + 16));  // the bar
 }
 
+// A window repaints a band of a line when the caret or an edit changes it
+// there; the band must come out as the whole line drew it. Symbols drawn
+// left of their column (an accidental before its note, the box behind a
+// fret number of two digits) reach into the column before: a band that
+// ends where their column starts still shows them.
+TEST_F(SpeedLineImage, ABandEndingWhereAColumnStartsShowsWhatThatColumnDrawsIntoIt) {
+  struct Case {
+    const char* what;
+    int kind;
+    KChord* reaching;  // column 1, drawn partly over column 0's cell
+  };
+  const Case cases[] = {
+      {"a sharp before its note", kStaffKind, StaffColumn(1, {{19, 28}, {19, 8}})},
+      {"a double flat before its note", kStaffKind, StaffColumn(1, {{19, 31}, {19, 8}})},
+      {"the box of a fret of two digits", kTabKind, TabColumn(1, {Fret(3, 12, 8)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool tab = c.kind == kTabKind;
+    KListLine line(0, c.kind, 0, -1, 0);
+    FillLine(line, {tab ? TabColumn(0, {Fret(3, 0, 8)}) : StaffColumn(0, {{18, 8}}), c.reaching});
+    KSpeedLine cache(c.kind, 0, line.GetObjList(), 0, 0, 0, 0, tab ? kGuitar : "");
+    const int x0 = 10 + 34;  // column 0
+    const auto draw = [&](QImage& image, const RECT* band) {
+      KQtImageDC dc(image);
+      if (band != nullptr) dc.IntersectClipRect(band);
+      CFont* previous = dc.SelectObject(&font);
+      if (tab) line.DrawNotes(&dc, kTabKind, 0, 10, 10 + cache.GetSpaceAbove(0), 0, 34 + 3 * 18, 21, 0, 6);
+      cache.Render(&dc, 10, 0, 10000, 10);
+      dc.SelectObject(previous);
+    };
+    QImage whole = WhiteImage(160, 110);
+    draw(whole, nullptr);
+    // Column 0's cell painted again over white, short of its last pixel as
+    // the caret's mark across it is.
+    const RECT band{x0, 0, x0 + 17, 110};
+    QImage repainted = whole;
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x) repainted.setPixel(x, y, kWhite);
+    draw(repainted, &band);
+    Save(repainted, std::string("band-") + (tab ? "tab" : "staff"));
+    int differing = 0;
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x) differing += repainted.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 // Rests where engraving puts them: a whole rest hangs from the fourth line
 // (row 16), a half rest sits on the middle line (row 18); the quarter and
 // eighth rests stand across the middle of the staff. The two blocks are the
