@@ -70,10 +70,13 @@ class KeptPicturesWindow : public ShellTest {
     QApplication::processEvents();
   }
   // Pixels that differ between the window as shown and the view drawn
-  // afresh (no event in between: the caret, drawn in both, cannot blink).
+  // afresh (no event in between: the caret, drawn in both, cannot blink),
+  // where no other window covers the view.
   int DifferingFromFresh() const {
-    const QImage shown = viewscreen::OnScreen(pane_).convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = pane_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        viewscreen::UncoveredPart(pane_, viewscreen::OnScreen(pane_).convertToFormat(QImage::Format_RGB32));
+    const QImage fresh =
+        viewscreen::UncoveredPart(pane_, pane_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
     if (shown.size() != fresh.size() || shown.isNull()) return -1;
     return viewscreen::DifferingPixels(shown, fresh);
   }

@@ -2,7 +2,9 @@
 // The score view as the screen shows it: the pictures the window tests
 // compare, before and after a repaint or against the view's own rendering.
 
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -18,6 +20,21 @@ inline QImage OnScreen(const KViewWidget* pane) {
   const QPoint at = pane->viewport()->mapTo(top, QPoint(0, 0));
   const QSize size = pane->viewport()->size();
   return top->screen()->grabWindow(top->winId(), at.x(), at.y(), size.width(), size.height()).toImage();
+}
+
+// The picture with what other top-level windows (a floating toolbox) cover of
+// the view painted black: on a real display the screen shows them over the
+// view, while the view's own rendering never holds them.
+inline QImage UncoveredPart(const KViewWidget* pane, QImage picture) {
+  const QWidget* top = pane->window();
+  QPainter painter(&picture);
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == top || !other->isVisible()) continue;
+    const QRect frame = other->frameGeometry();
+    const QPoint at = pane->viewport()->mapFromGlobal(frame.topLeft());
+    painter.fillRect(QRect(at, frame.size()), Qt::black);
+  }
+  return picture;
 }
 
 // How many pixels differ between two pictures over the area they share, and
