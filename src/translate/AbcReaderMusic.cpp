@@ -129,18 +129,33 @@ void DotEveryNote(KChord& column, int dotCode, int row) {
   for (const int at : rows) column.AddNote(at, dotCode);
 }
 
-// The lengths a note or rest longer than the longest value it can be
-// written as (the breve, for a rest the whole rest, each with three dots)
-// is written in: the longest value as often as it takes, then the rest of
-// the length, so that the pieces add up to the length. A length that fits
-// one value is one piece.
+// The lengths of the tied notes (for a rest, the rests in a row) that a
+// note or rest is written in, adding up to its length: a length that one
+// value (plain or dotted) lasts is one piece; a longer one takes the longest
+// value (the breve, for a rest the whole rest) as often as it goes beyond
+// that value with three dots, then the longest value within what is left,
+// and again, as ABC players hold it for its whole length. Time too short
+// for a 64th stays with the last piece, which cannot show it.
 std::vector<int> WrittenPieces(int length, bool rest) {
   const int longest = NoteCodeTicks(rest ? kWholeRestCode : KChord::kBreve);
-  const int longestDotted = longest * 15 / 8;
+  const int longestDotted = static_cast<int>(DottedTicks(longest, kDotCodes[3]));
   std::vector<int> pieces;
   while (length > longestDotted && pieces.size() < kMaxPieces) {
     pieces.push_back(longest);
     length -= longest;
+  }
+  while (pieces.size() < kMaxPieces) {
+    const int value = LongestWrittenValueWithin(length, rest);
+    if (value == length) break;
+    if (value <= 0) {
+      if (!pieces.empty()) {
+        pieces.back() += length;
+        return pieces;
+      }
+      break;
+    }
+    pieces.push_back(value);
+    length -= value;
   }
   pieces.push_back(length);
   return pieces;
@@ -230,6 +245,9 @@ class MusicLineReader {
   KChord* OpeningMeterColumn() const;
   void AddTempoSymbol();
   void ReadBrokenRhythm(char sign);
+  // The column of the line's last note or rest when it is a note or rest
+  // column (null when the line has none yet).
+  KChord* LastNoteColumn() const;
   // A tuplet "(p:q:r" (p notes in the time of q, over the next r notes; q
   // and r may be left out); m_pos is on the "(".
   void ReadTuplet();
@@ -241,6 +259,9 @@ class MusicLineReader {
   void FlushAnnotation(int noteColumn = -1, bool atEnd = false);
   // Adds the arcs and ending brackets whose last column is known.
   void FlushSpans();
+  // When the line holds a tie from the column already, it takes the tie of
+  // so many pixels too (the shorter of the two) and the call says so.
+  bool JoinTie(int start, int width);
   void OpenColumn() { m_column = std::make_unique<KChord>(m_col); }
   // Voice overlay: "&" within a bar starts a second voice at the bar's start.
   // Its notes are read into a line of their own, then set into the bar's
@@ -821,16 +842,42 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
     }
   }
   const long chordLength = m_chordNotes.empty() ? 0 : m_chordNotes.front().length;
+  std::vector<ReadNoteValue> notes;
+  bool rests = false;
   for (std::size_t i = 0; i < m_chordNotes.size(); ++i) {
-    ReadNoteValue note = m_chordNotes[i];
+    const ReadNoteValue& note = m_chordNotes[i];
     const bool repeated = std::any_of(
         m_chordNotes.begin(), m_chordNotes.begin() + static_cast<std::ptrdiff_t>(i),
         [&](const ReadNoteValue& earlier) { return !earlier.rest && !note.rest && earlier.row == note.row; });
     if (repeated) continue;
-    note.length = static_cast<int>(chordLength * numerator / denominator);
-    AddNote(note);
+    notes.push_back(note);
+    rests = rests || note.rest;
   }
   m_chordNotes.clear();
+  const int length = static_cast<int>(chordLength * numerator / denominator);
+  // A chord longer than one value is written as chords tied one to the next
+  // (a column's tie holds each of its notes), as a note is.
+  const bool grace = m_singleGrace || m_graceGroup;
+  const std::vector<int> pieces =
+      grace || m_tupletSize > 0 || notes.empty() ? std::vector<int>{length} : WrittenPieces(length, rests);
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (k > 0) {
+      bool sounding = false;
+      for (ReadNoteValue& note : notes) {
+        sounding = sounding || !note.rest;
+        // The accidentals written before the notes hold to the bar line.
+        note.accidental = 0;
+      }
+      if (sounding && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+        m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
+      CompleteColumn();
+      m_groupStart = true;
+    }
+    for (ReadNoteValue note : notes) {
+      note.length = pieces[k];
+      AddNote(note);
+    }
+  }
 }
 
 void MusicLineReader::ReadInlineField() {
@@ -905,21 +952,43 @@ void MusicLineReader::ReadBrokenRhythm(char sign) {
     ++m_pos;
   }
   // The column holding the note before the sign changes now; the next note
-  // takes the opposite change when its column completes.
-  const int count = m_column->GetNoteCount();
+  // takes the opposite change when its column completes. A column already
+  // completed (a bar line or a slur's end came between: "C|>D", "(CD)>E")
+  // is the note's column still. A sign with no note before it on the line
+  // (">C" starting it) pairs no notes: it changes nothing, as ABC players
+  // read it.
+  KChord* column = m_column.get();
+  const bool open = column->GetNoteCount() > 0;
+  if (!open) column = LastNoteColumn();
+  if (column == nullptr) return;
+  const int count = column->GetNoteCount();
   if (sign == '<') {
     for (int i = 0; i < count; ++i) {
-      int code = m_column->GetNote(i).code;
+      int code = column->GetNote(i).code;
       if (code < 0 || code > kLastRestCode) continue;
       for (int step = 0; step < k; ++step) code = HalveCode(code);
-      m_column->SetNoteCode(i, code);
+      column->SetNoteCode(i, code);
     }
     m_brokenNext = k;
   } else {
-    if (count > 0) DotEveryNote(*m_column, kDotCodes[k], m_columnRow);
-    m_columnExtra = true;  // room for the dot, as a written dot gets
+    DotEveryNote(*column, kDotCodes[k], open ? m_columnRow : column->GetNote(0).position);
+    if (open) m_columnExtra = true;  // room for the dot, as a written dot gets
     m_brokenNext = -k;
   }
+}
+
+KChord* MusicLineReader::LastNoteColumn() const {
+  if (!m_noteRead) return nullptr;
+  CObList* objects = m_line->GetObjList();
+  for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
+    KChord* column = AsChord(static_cast<KPosObj*>(objects->GetPrev(node)));
+    if (column == nullptr || column->GetPos() > m_lastNoteColumn) continue;
+    if (column->GetPos() < m_lastNoteColumn) return nullptr;
+    // A column of grace notes, or of signs alone, has no length to change.
+    if (KLineTime::IsGraceColumn(*column) || KLineTime::StepOf(*column) <= 0) return nullptr;
+    return column;
+  }
+  return nullptr;
 }
 
 void MusicLineReader::ReadTuplet() {
@@ -1042,6 +1111,20 @@ void MusicLineReader::FlushAnnotation(int noteColumn, bool atEnd) {
   m_annotation.Empty();
 }
 
+bool MusicLineReader::JoinTie(int start, int width) {
+  // The marks are kept in column order: those from the start on are the
+  // last few.
+  CObList* marks = m_line->GetAttachments();
+  for (POSITION node = marks->GetTailPosition(); node != nullptr;) {
+    auto* mark = static_cast<KExtendedObj*>(marks->GetPrev(node));
+    if (mark->GetPos() < start) break;
+    if (mark->GetPos() != start || mark->GetKind() != KExtendedObj::kTie || mark->IsSlurOnly()) continue;
+    if (mark->GetOffset().x + mark->GetSize().cx > width) mark->StretchTo(width - mark->GetOffset().x);
+    return true;
+  }
+  return false;
+}
+
 void MusicLineReader::FlushSpans() {
   for (auto it = m_arcs.begin(); it != m_arcs.end();) {
     // While a bar's second voice is read, its columns and the first voice's
@@ -1058,6 +1141,14 @@ void MusicLineReader::FlushSpans() {
       continue;
     }
     const int width = std::max(1, (it->end - it->start) * kColumnWidth);
+    // Ties of both voices of a bar from one column are one tie: a column's
+    // tie holds each of its notes into the next note of its pitch that
+    // starts when it ends, as far as its arc reaches, so the shortest holds
+    // the notes of both voices.
+    if (it->tie && JoinTie(it->start, width)) {
+      it = m_arcs.erase(it);
+      continue;
+    }
     const int anchorY = m_groupDirection > 0 ? 12 : -12;  // below for stems up
     auto* arc = new KExtendedObj(it->start, m_columnRow, it->tie ? KExtendedObj::kTie : KExtendedObj::kSlur,
                                  width / 2, anchorY, width, 0);
