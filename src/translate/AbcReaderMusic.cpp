@@ -273,6 +273,10 @@ class MusicLineReader {
   // Rests for a voice of the merged bar that ended before a rest or whole
   // note alone in its column, which the other voice sounds (see the body).
   void PadVoicesBehind();
+  // The marks that can reach the bar's columns, in the line's order: those
+  // of the bar (the line's last ones, kept in column order) and those from
+  // before it that were added while it was read.
+  std::vector<const KExtendedObj*> BarMarks() const;
   // Moves the columns and marks of the line from the column on, and what
   // the reader knows of them, by so many columns to the right.
   void ShiftColumns(int from, int by);
@@ -362,6 +366,9 @@ class MusicLineReader {
   bool m_textBefore = false;                  // or a text over the staff
   int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
+  // The arcs and tuplet brackets the staff line took while the bar was read
+  // (not an overlay's own): one from before the bar may end in it.
+  std::vector<KExtendedObj*> m_barSpans;
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
   // When each column of the voices merged so far sounds after the bar's
   // start: their columns hold two voices, each in its own time, so a voice
@@ -1155,6 +1162,7 @@ void MusicLineReader::FlushSpans() {
     // A slur joins no notes, even two of one pitch side by side.
     arc->SetSlurOnly(!it->tie);
     m_line->AddAttachment(arc);
+    m_barSpans.push_back(arc);
     it = m_arcs.erase(it);
   }
   if (m_ending > 0 && m_endingLast >= 0) {
@@ -1201,6 +1209,7 @@ void MusicLineReader::CompleteColumn() {
   m_col = columnPos + 1 + (m_columnExtra ? 1 : 0);
   if (bar) {
     m_barStartCol = m_col;
+    m_barSpans.clear();
     m_barOverlaid = false;
     m_mergedOnsets.clear();
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
@@ -1233,9 +1242,11 @@ void MusicLineReader::CompleteColumn() {
         mark.Format("%c%d:%d", sign, m_tupletNumber, m_tupletTime);
       }
       const int anchorY = m_groupDirection > 0 ? -12 : 12;
-      m_line->AddAttachment(new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0,
-                                             anchorY, std::max(width, 1), 0, 0, 0, mark,
-                                             g_defaultNumberFontText, CString()));
+      auto* bracket = new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0, anchorY,
+                                       std::max(width, 1), 0, 0, 0, mark, g_defaultNumberFontText, CString());
+      m_line->AddAttachment(bracket);
+      // (An overlay's marks are its own line's until the voices are merged.)
+      if (m_overlayMain == nullptr) m_barSpans.push_back(bracket);
       if (m_tupletTime > 0)
         m_barTuplets[ReadingVoice()].push_back({m_tupletFirst, columnPos, m_tupletTime, m_tupletNumber});
       m_tupletSize = 0;
@@ -1296,7 +1307,16 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
   CObList* objects = line.GetObjList();
   int onset = 0;
   std::size_t tuplet = 0;
-  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+  // The line is built in column order: the voice's columns are its last
+  // ones, found from the end (from the start, each bar of a long line would
+  // walk every bar before it).
+  POSITION from = nullptr;
+  for (POSITION back = objects->GetTailPosition(); back != nullptr;) {
+    const POSITION here = back;
+    if (static_cast<const KPosObj*>(objects->GetPrev(back))->GetPos() < first) break;
+    from = here;
+  }
+  for (POSITION node = from; node != nullptr;) {
     const POSITION here = node;
     auto* object = static_cast<KPosObj*>(objects->GetNext(node));
     if (object->GetPos() < first) continue;
@@ -1661,19 +1681,23 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   m_line->UpdateTimeSigCache();
   // The marks of both voices move with their notes.
   std::vector<std::pair<KExtendedObj*, int>> marks;
+  // One from an earlier bar may end in this one: it was added while this
+  // bar was read.
+  for (KExtendedObj* span : m_barSpans) {
+    if (span->GetPos() < m_barStartCol) StretchToMergedColumns(*span, firstMap);
+  }
+  // The bar's own marks are the line's last ones (they are kept in column
+  // order).
   CObList* own = m_line->GetAttachments();
-  for (POSITION node = own->GetHeadPosition(); node != nullptr;) {
+  for (POSITION node = own->GetTailPosition(); node != nullptr;) {
     const POSITION here = node;
-    auto* mark = static_cast<KExtendedObj*>(own->GetNext(node));
-    if (mark->GetPos() < m_barStartCol) {
-      // One from an earlier bar may end in this one.
-      StretchToMergedColumns(*mark, firstMap);
-      continue;
-    }
+    auto* mark = static_cast<KExtendedObj*>(own->GetPrev(node));
+    if (mark->GetPos() < m_barStartCol) break;
     own->RemoveAt(here);
     marks.emplace_back(mark, MapColumn(firstMap, mark->GetPos()));
     StretchToMergedColumns(*mark, firstMap);
   }
+  std::reverse(marks.begin(), marks.end());
   const std::size_t firstVoiceMarks = marks.size();
   CObList* overlayMarks = overlay->GetAttachments();
   while (!overlayMarks->IsEmpty()) {
@@ -1684,6 +1708,11 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   for (auto& [mark, pos] : marks) mark->SetPos(pos);
   const std::vector<std::pair<int, int>>* maps[2] = {&firstMap, &secondMap};
   JoinVoiceTuplets(marks, firstVoiceMarks, maps);
+  // (A tuplet an overlay left open past a bar line starts before the bar.)
+  for (const auto& [mark, pos] : marks) {
+    if (mark->GetPos() < m_barStartCol && std::find(m_barSpans.begin(), m_barSpans.end(), mark) == m_barSpans.end())
+      m_barSpans.push_back(mark);
+  }
   // A tuplet of the overlay alone is of the voice of stems down: its sign
   // says so where the line's time could not tell it from the columns under
   // it (a tuplet of the first voice beside it, say).
@@ -1829,6 +1858,8 @@ void MusicLineReader::PadVoicesBehind() {
   for (int padded = 0; padded < kMaxPads && alone;) {
     KLineTimeOptions options;
     options.from = m_barStartCol;
+    const std::vector<const KExtendedObj*> marks = BarMarks();
+    options.marks = &marks;
     const KLineTime time(*m_line, options);
     const KColumnTime* first = nullptr;   // the bar's first timed column
     const KColumnTime* before = nullptr;  // the last column placed before the one looked at
@@ -1907,6 +1938,26 @@ void MusicLineReader::PadVoicesBehind() {
   }
 }
 
+std::vector<const KExtendedObj*> MusicLineReader::BarMarks() const {
+  std::vector<const KExtendedObj*> marks;
+  // Each mark goes before those already at its column: the last added first.
+  for (auto span = m_barSpans.rbegin(); span != m_barSpans.rend(); ++span) {
+    if ((*span)->GetPos() < m_barStartCol && std::find(marks.begin(), marks.end(), *span) == marks.end())
+      marks.push_back(*span);
+  }
+  std::stable_sort(marks.begin(), marks.end(),
+                   [](const KExtendedObj* a, const KExtendedObj* b) { return a->GetPos() < b->GetPos(); });
+  const std::size_t before = marks.size();
+  CObList* own = m_line->GetAttachments();
+  for (POSITION node = own->GetTailPosition(); node != nullptr;) {
+    const auto* mark = static_cast<const KExtendedObj*>(own->GetPrev(node));
+    if (mark->GetPos() < m_barStartCol) break;
+    marks.push_back(mark);
+  }
+  std::reverse(marks.begin() + static_cast<std::ptrdiff_t>(before), marks.end());
+  return marks;
+}
+
 void MusicLineReader::ShiftColumns(int from, int by) {
   const auto moved = [from, by](int column) { return column >= from ? column + by : column; };
   CObList* objects = m_line->GetObjList();
@@ -1916,9 +1967,17 @@ void MusicLineReader::ShiftColumns(int from, int by) {
     object->SetPos(object->GetPos() + by);
   }
   const std::vector<std::pair<int, int>> map = {{from, from + by}};
+  // The marks that can reach the columns moved: those of the bar (the
+  // line's last ones, kept in column order) and those from before it that
+  // were added while it was read.
+  const int barMarks = std::min(from, m_barStartCol);
+  for (KExtendedObj* span : m_barSpans) {
+    if (span->GetPos() < barMarks) StretchToMergedColumns(*span, map);
+  }
   CObList* marks = m_line->GetAttachments();
-  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
-    auto* mark = static_cast<KExtendedObj*>(marks->GetNext(node));
+  for (POSITION node = marks->GetTailPosition(); node != nullptr;) {
+    auto* mark = static_cast<KExtendedObj*>(marks->GetPrev(node));
+    if (mark->GetPos() < barMarks) break;
     if (mark->GetPos() >= from) {
       mark->SetPos(mark->GetPos() + by);
     } else {
