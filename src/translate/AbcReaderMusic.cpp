@@ -333,6 +333,9 @@ class MusicLineReader {
   int m_tupletNumber = 0;  // its notes sound in the time of m_tupletTime
   int m_tupletTime = 0;
   int m_tupletCount = 0;
+  // The column completing is a piece of a longer note that goes on in the
+  // next: a tuplet counts the note once, at its last piece.
+  bool m_tiedOn = false;
   int m_tupletFirst = 0;
   // The voice of a bar written in two that opened the tuplet (1 the
   // overlay): one it leaves open past the bar's end is still that voice's.
@@ -788,7 +791,7 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
 void MusicLineReader::AddLongNote(const ReadNoteValue& note) {
   const bool grace = m_singleGrace || m_graceGroup;
   const std::vector<int> pieces = WrittenPieces(note.length, note.rest);
-  if (grace || m_tupletSize > 0 || pieces.size() == 1) {
+  if (grace || pieces.size() == 1) {
     AddNote(note);
     return;
   }
@@ -800,7 +803,9 @@ void MusicLineReader::AddLongNote(const ReadNoteValue& note) {
     piece.accidental = 0;
     if (!note.rest && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
       m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
+    m_tiedOn = true;
     CompleteColumn();
+    m_tiedOn = false;
     m_groupStart = true;
   }
   piece.length = pieces.back();
@@ -866,7 +871,7 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
   // (a column's tie holds each of its notes), as a note is.
   const bool grace = m_singleGrace || m_graceGroup;
   const std::vector<int> pieces =
-      grace || m_tupletSize > 0 || notes.empty() ? std::vector<int>{length} : WrittenPieces(length, rests);
+      grace || notes.empty() ? std::vector<int>{length} : WrittenPieces(length, rests);
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     if (k > 0) {
       bool sounding = false;
@@ -877,7 +882,9 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
       }
       if (sounding && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
         m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
+      m_tiedOn = true;
       CompleteColumn();
+      m_tiedOn = false;
       m_groupStart = true;
     }
     for (ReadNoteValue note : notes) {
@@ -1227,7 +1234,7 @@ void MusicLineReader::CompleteColumn() {
   // A tuplet opened after a voice's last note before the bar line ("C(2|GG")
   // starts at the first note after the bar, which it scales.
   if (m_tupletSize > 0 && m_tupletCount == 0 && bar) m_tupletFirst = columnPos + 1;
-  if (m_tupletSize > 0 && !bar && !graceColumn) {
+  if (m_tupletSize > 0 && !bar && !graceColumn && !m_tiedOn) {
     if (++m_tupletCount >= m_tupletSize) {
       // The bracket reaches into the last note's column, as the program's
       // own tuplet brackets do, so that the note is counted in the span.

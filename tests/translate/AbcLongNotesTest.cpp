@@ -25,7 +25,7 @@ using stavlin_test::NotePitchesAlong;
 using stavlin_test::ReadAbcStaves;
 
 // Every note the staff sounds as "name@start:ticks", by start and pitch
-// (lowest first). A note tied to one of its pitch that starts when it ends
+// (lowest first), its length scaled by its tuplet. A note tied to one of its pitch that starts when it ends
 // sounds on as one note, for both their lengths; rests sound nothing.
 std::string SoundedNotes(const KStaffLine& staff) {
   static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
@@ -51,8 +51,9 @@ std::string SoundedNotes(const KStaffLine& staff) {
     for (int i = 0; i < chord.GetNoteCount(); ++i) {
       const NotePair note = chord.GetNote(i);
       if ((note.code < 0 || note.code > KChord::kWholeNote) && note.code != KChord::kBreve) continue;
+      // (Under a tuplet a note sounds its written length scaled.)
       notes.push_back({column.start, pitches.At(note.position, chord.GetPos()) + KStaffLine::kPitchToMidi,
-                       chord.GetNoteLength(i), chord.GetPos(), false});
+                       chord.GetNoteLength(i) * column.tupletNum / column.tupletDen, chord.GetPos(), false});
     }
   }
   std::sort(notes.begin(), notes.end(), [](const Sounded& a, const Sounded& b) {
@@ -124,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"a rest of thirty-five sixteenths", "1/16", "z35 c|", "C5@4200:120"},
         TimeCase{"bars of long notes", "1/8", "c5 e3|g9 e7|c12 e4|",
                  "C5@0:1200 E5@1200:720 G5@1920:2160 E5@4080:1680 C5@5760:2880 E5@8640:960"},
+        TimeCase{"a long note in a triplet", "1/8", "(3e9cc|", "E5@0:1440 C5@1440:160 C5@1600:160"},
+        TimeCase{"a long chord in a triplet", "1/8", "(3[ce]9dd|", "C5@0:1440 E5@0:1440 D5@1440:160 D5@1600:160"},
+        TimeCase{"a long rest in a triplet", "1/8", "(3z9cc|", "C5@1440:160 C5@1600:160"},
+        TimeCase{"a long note ending a triplet", "1/8", "(3cce9 d|", "C5@0:160 C5@160:160 E5@320:1440 D5@1760:240"},
         TimeCase{"a dotted rhythm sign starting the line", "1/8", ">C D|", "C4@0:240 D4@240:240"},
         TimeCase{"a double dotted rhythm sign starting the line", "1/8", ">>C D|", "C4@0:240 D4@240:240"},
         TimeCase{"a short-long rhythm sign starting the line", "1/8", "<C D|", "C4@0:240 D4@240:240"},
