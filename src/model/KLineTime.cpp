@@ -264,6 +264,13 @@ void KLineTime::Measure(const KListLine& line) {
 void KLineTime::ApplyTuplets(KListLine& line) {
   CObList* attachments = line.GetAttachments();
   if (attachments == nullptr || m_columns.empty()) return;
+  // The marks looked at: those the caller names, else every mark of the line.
+  std::vector<const KExtendedObj*> lineMarks;
+  if (m_options.marks == nullptr) {
+    for (POSITION node = attachments->GetHeadPosition(); node != nullptr;)
+      lineMarks.push_back(static_cast<const KExtendedObj*>(attachments->GetNext(node)));
+  }
+  const std::vector<const KExtendedObj*>& marks = m_options.marks != nullptr ? *m_options.marks : lineMarks;
   auto scale = [](KColumnTime& c, int num, int den, int voice) {
     // Under a tuplet of the same voice already, or of both voices: that
     // one's time holds (as a player keeps the outer of two tuplets). Under
@@ -321,8 +328,7 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     char sign;
   };
   std::vector<SignedBracket> signedBrackets;
-  for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
-    const auto* attachment = static_cast<const KExtendedObj*>(attachments->GetNext(node));
+  for (const KExtendedObj* attachment : marks) {
     const std::string_view text = attachment->GetText().View();
     if (attachment->GetKind() != KExtendedObj::kNumberedBracket || text.empty() ||
         (text[0] != '-' && text[0] != '+'))
@@ -331,8 +337,7 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     signedBrackets.push_back(
         {attachment, base / kColumnPixels, (base + attachment->GetSize().cx) / kColumnPixels, text[0]});
   }
-  for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
-    auto* attachment = static_cast<KExtendedObj*>(attachments->GetNext(node));
+  for (const KExtendedObj* attachment : marks) {
     const int kind = attachment->GetKind();
     if (kind != KExtendedObj::kNumberedBracket && kind != KExtendedObj::kTextBox) continue;
     const int base = attachment->GetPos() * kColumnPixels + attachment->GetOffset().x;

@@ -36,6 +36,7 @@
 #include <vector>
 
 class KChord;
+class KExtendedObj;
 class KListLine;
 
 struct KColumnTime {
@@ -110,6 +111,11 @@ struct KLineTimeOptions {
   // Columns before this position are left out: the line's time starts at
   // the first column from here (the start of a bar, to time that bar alone).
   int from = 0;
+  // The marks (tuplet brackets, triplet texts) that may scale the columns
+  // timed, when the caller knows them: with `from`, those of a long line
+  // that reach its columns from there on, so that timing one bar does not
+  // look at the marks of every bar before it. Null: every mark of the line.
+  const std::vector<const KExtendedObj*>* marks = nullptr;
 };
 
 class KLineTime {

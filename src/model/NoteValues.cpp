@@ -40,3 +40,24 @@ int WrittenNoteTicks(int code) {
 int SoundingTicks(int code) { return code == kGraceHead ? kGraceHeadTicks : NoteCodeTicks(code); }
 
 int GraceNoteTicks(int code) { return code >= 0 && code <= 7 ? NoteCodeTicks(code) : kGraceHeadTicks; }
+
+int LongestWrittenValueWithin(long long ticks, bool rest) {
+  static constexpr int kNoteValues[] = {kBreve, kWholeNote, 10, 8, 0, 2, 4, 6};
+  static constexpr int kRestValues[] = {14, 15, 16, 17, 18, 19, 20};
+  static constexpr int kDots[] = {0, 36, 37, 10036};
+  long long best = 0;
+  const auto consider = [&](int code) {
+    const long long plain = NoteCodeTicks(code);
+    for (const int dot : kDots) {
+      const long long value = DottedTicks(plain, dot);
+      const bool whole = dot == 0 || plain * DotEighths(dot) % kPlainEighths == 0;
+      if (whole && value <= ticks && value > best) best = value;
+    }
+  };
+  if (rest) {
+    for (const int code : kRestValues) consider(code);
+  } else {
+    for (const int code : kNoteValues) consider(code);
+  }
+  return static_cast<int>(best);
+}

@@ -99,6 +99,13 @@ constexpr long long DottedTicks(long long ticks, int dotCode) {
   return eighths == 0 ? ticks : ticks * eighths / kPlainEighths;
 }
 
+// The longest value a single note (breve to 64th) or, with `rest`, a single
+// rest (whole to 64th) can be written as, plain or dotted, that lasts no
+// longer than `ticks`: its ticks; 0 when even a 64th is longer. Only dots
+// that lengthen their value by whole ticks count (a 32nd with three dots
+// would last 112.5), so that notes written in such values add up exactly.
+int LongestWrittenValueWithin(long long ticks, bool rest);
+
 // ---- Bars and beats ----
 
 // The time signature a line has when none is known: 4/4.

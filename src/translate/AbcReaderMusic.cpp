@@ -129,18 +129,33 @@ void DotEveryNote(KChord& column, int dotCode, int row) {
   for (const int at : rows) column.AddNote(at, dotCode);
 }
 
-// The lengths a note or rest longer than the longest value it can be
-// written as (the breve, for a rest the whole rest, each with three dots)
-// is written in: the longest value as often as it takes, then the rest of
-// the length, so that the pieces add up to the length. A length that fits
-// one value is one piece.
+// The lengths of the tied notes (for a rest, the rests in a row) that a
+// note or rest is written in, adding up to its length: a length that one
+// value (plain or dotted) lasts is one piece; a longer one takes the longest
+// value (the breve, for a rest the whole rest) as often as it goes beyond
+// that value with three dots, then the longest value within what is left,
+// and again, as ABC players hold it for its whole length. Time too short
+// for a 64th stays with the last piece, which cannot show it.
 std::vector<int> WrittenPieces(int length, bool rest) {
   const int longest = NoteCodeTicks(rest ? kWholeRestCode : KChord::kBreve);
-  const int longestDotted = longest * 15 / 8;
+  const int longestDotted = static_cast<int>(DottedTicks(longest, kDotCodes[3]));
   std::vector<int> pieces;
   while (length > longestDotted && pieces.size() < kMaxPieces) {
     pieces.push_back(longest);
     length -= longest;
+  }
+  while (pieces.size() < kMaxPieces) {
+    const int value = LongestWrittenValueWithin(length, rest);
+    if (value == length) break;
+    if (value <= 0) {
+      if (!pieces.empty()) {
+        pieces.back() += length;
+        return pieces;
+      }
+      break;
+    }
+    pieces.push_back(value);
+    length -= value;
   }
   pieces.push_back(length);
   return pieces;
@@ -230,6 +245,9 @@ class MusicLineReader {
   KChord* OpeningMeterColumn() const;
   void AddTempoSymbol();
   void ReadBrokenRhythm(char sign);
+  // The column of the line's last note or rest when it is a note or rest
+  // column (null when the line has none yet).
+  KChord* LastNoteColumn() const;
   // A tuplet "(p:q:r" (p notes in the time of q, over the next r notes; q
   // and r may be left out); m_pos is on the "(".
   void ReadTuplet();
@@ -241,6 +259,9 @@ class MusicLineReader {
   void FlushAnnotation(int noteColumn = -1, bool atEnd = false);
   // Adds the arcs and ending brackets whose last column is known.
   void FlushSpans();
+  // When the line holds a tie from the column already, it takes the tie of
+  // so many pixels too (the shorter of the two) and the call says so.
+  bool JoinTie(int start, int width);
   void OpenColumn() { m_column = std::make_unique<KChord>(m_col); }
   // Voice overlay: "&" within a bar starts a second voice at the bar's start.
   // Its notes are read into a line of their own, then set into the bar's
@@ -252,6 +273,10 @@ class MusicLineReader {
   // Rests for a voice of the merged bar that ended before a rest or whole
   // note alone in its column, which the other voice sounds (see the body).
   void PadVoicesBehind();
+  // The marks that can reach the bar's columns, in the line's order: those
+  // of the bar (the line's last ones, kept in column order) and those from
+  // before it that were added while it was read.
+  std::vector<const KExtendedObj*> BarMarks() const;
   // Moves the columns and marks of the line from the column on, and what
   // the reader knows of them, by so many columns to the right.
   void ShiftColumns(int from, int by);
@@ -308,6 +333,9 @@ class MusicLineReader {
   int m_tupletNumber = 0;  // its notes sound in the time of m_tupletTime
   int m_tupletTime = 0;
   int m_tupletCount = 0;
+  // The column completing is a piece of a longer note that goes on in the
+  // next: a tuplet counts the note once, at its last piece.
+  bool m_tiedOn = false;
   int m_tupletFirst = 0;
   // The voice of a bar written in two that opened the tuplet (1 the
   // overlay): one it leaves open past the bar's end is still that voice's.
@@ -341,6 +369,9 @@ class MusicLineReader {
   bool m_textBefore = false;                  // or a text over the staff
   int m_firstCol = 0;                         // the first column this text line fills
   int m_barStartCol = 0;                      // the first column of the bar being read
+  // The arcs and tuplet brackets the staff line took while the bar was read
+  // (not an overlay's own): one from before the bar may end in it.
+  std::vector<KExtendedObj*> m_barSpans;
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
   // When each column of the voices merged so far sounds after the bar's
   // start: their columns hold two voices, each in its own time, so a voice
@@ -760,7 +791,7 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
 void MusicLineReader::AddLongNote(const ReadNoteValue& note) {
   const bool grace = m_singleGrace || m_graceGroup;
   const std::vector<int> pieces = WrittenPieces(note.length, note.rest);
-  if (grace || m_tupletSize > 0 || pieces.size() == 1) {
+  if (grace || pieces.size() == 1) {
     AddNote(note);
     return;
   }
@@ -772,7 +803,9 @@ void MusicLineReader::AddLongNote(const ReadNoteValue& note) {
     piece.accidental = 0;
     if (!note.rest && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
       m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
+    m_tiedOn = true;
     CompleteColumn();
+    m_tiedOn = false;
     m_groupStart = true;
   }
   piece.length = pieces.back();
@@ -821,16 +854,44 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
     }
   }
   const long chordLength = m_chordNotes.empty() ? 0 : m_chordNotes.front().length;
+  std::vector<ReadNoteValue> notes;
+  bool rests = false;
   for (std::size_t i = 0; i < m_chordNotes.size(); ++i) {
-    ReadNoteValue note = m_chordNotes[i];
+    const ReadNoteValue& note = m_chordNotes[i];
     const bool repeated = std::any_of(
         m_chordNotes.begin(), m_chordNotes.begin() + static_cast<std::ptrdiff_t>(i),
         [&](const ReadNoteValue& earlier) { return !earlier.rest && !note.rest && earlier.row == note.row; });
     if (repeated) continue;
-    note.length = static_cast<int>(chordLength * numerator / denominator);
-    AddNote(note);
+    notes.push_back(note);
+    rests = rests || note.rest;
   }
   m_chordNotes.clear();
+  const int length = static_cast<int>(chordLength * numerator / denominator);
+  // A chord longer than one value is written as chords tied one to the next
+  // (a column's tie holds each of its notes), as a note is.
+  const bool grace = m_singleGrace || m_graceGroup;
+  const std::vector<int> pieces =
+      grace || notes.empty() ? std::vector<int>{length} : WrittenPieces(length, rests);
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (k > 0) {
+      bool sounding = false;
+      for (ReadNoteValue& note : notes) {
+        sounding = sounding || !note.rest;
+        // The accidentals written before the notes hold to the bar line.
+        note.accidental = 0;
+      }
+      if (sounding && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+        m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
+      m_tiedOn = true;
+      CompleteColumn();
+      m_tiedOn = false;
+      m_groupStart = true;
+    }
+    for (ReadNoteValue note : notes) {
+      note.length = pieces[k];
+      AddNote(note);
+    }
+  }
 }
 
 void MusicLineReader::ReadInlineField() {
@@ -905,21 +966,43 @@ void MusicLineReader::ReadBrokenRhythm(char sign) {
     ++m_pos;
   }
   // The column holding the note before the sign changes now; the next note
-  // takes the opposite change when its column completes.
-  const int count = m_column->GetNoteCount();
+  // takes the opposite change when its column completes. A column already
+  // completed (a bar line or a slur's end came between: "C|>D", "(CD)>E")
+  // is the note's column still. A sign with no note before it on the line
+  // (">C" starting it) pairs no notes: it changes nothing, as ABC players
+  // read it.
+  KChord* column = m_column.get();
+  const bool open = column->GetNoteCount() > 0;
+  if (!open) column = LastNoteColumn();
+  if (column == nullptr) return;
+  const int count = column->GetNoteCount();
   if (sign == '<') {
     for (int i = 0; i < count; ++i) {
-      int code = m_column->GetNote(i).code;
+      int code = column->GetNote(i).code;
       if (code < 0 || code > kLastRestCode) continue;
       for (int step = 0; step < k; ++step) code = HalveCode(code);
-      m_column->SetNoteCode(i, code);
+      column->SetNoteCode(i, code);
     }
     m_brokenNext = k;
   } else {
-    if (count > 0) DotEveryNote(*m_column, kDotCodes[k], m_columnRow);
-    m_columnExtra = true;  // room for the dot, as a written dot gets
+    DotEveryNote(*column, kDotCodes[k], open ? m_columnRow : column->GetNote(0).position);
+    if (open) m_columnExtra = true;  // room for the dot, as a written dot gets
     m_brokenNext = -k;
   }
+}
+
+KChord* MusicLineReader::LastNoteColumn() const {
+  if (!m_noteRead) return nullptr;
+  CObList* objects = m_line->GetObjList();
+  for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
+    KChord* column = AsChord(static_cast<KPosObj*>(objects->GetPrev(node)));
+    if (column == nullptr || column->GetPos() > m_lastNoteColumn) continue;
+    if (column->GetPos() < m_lastNoteColumn) return nullptr;
+    // A column of grace notes, or of signs alone, has no length to change.
+    if (KLineTime::IsGraceColumn(*column) || KLineTime::StepOf(*column) <= 0) return nullptr;
+    return column;
+  }
+  return nullptr;
 }
 
 void MusicLineReader::ReadTuplet() {
@@ -1042,6 +1125,20 @@ void MusicLineReader::FlushAnnotation(int noteColumn, bool atEnd) {
   m_annotation.Empty();
 }
 
+bool MusicLineReader::JoinTie(int start, int width) {
+  // The marks are kept in column order: those from the start on are the
+  // last few.
+  CObList* marks = m_line->GetAttachments();
+  for (POSITION node = marks->GetTailPosition(); node != nullptr;) {
+    auto* mark = static_cast<KExtendedObj*>(marks->GetPrev(node));
+    if (mark->GetPos() < start) break;
+    if (mark->GetPos() != start || mark->GetKind() != KExtendedObj::kTie || mark->IsSlurOnly()) continue;
+    if (mark->GetOffset().x + mark->GetSize().cx > width) mark->StretchTo(width - mark->GetOffset().x);
+    return true;
+  }
+  return false;
+}
+
 void MusicLineReader::FlushSpans() {
   for (auto it = m_arcs.begin(); it != m_arcs.end();) {
     // While a bar's second voice is read, its columns and the first voice's
@@ -1058,12 +1155,21 @@ void MusicLineReader::FlushSpans() {
       continue;
     }
     const int width = std::max(1, (it->end - it->start) * kColumnWidth);
+    // Ties of both voices of a bar from one column are one tie: a column's
+    // tie holds each of its notes into the next note of its pitch that
+    // starts when it ends, as far as its arc reaches, so the shortest holds
+    // the notes of both voices.
+    if (it->tie && JoinTie(it->start, width)) {
+      it = m_arcs.erase(it);
+      continue;
+    }
     const int anchorY = m_groupDirection > 0 ? 12 : -12;  // below for stems up
     auto* arc = new KExtendedObj(it->start, m_columnRow, it->tie ? KExtendedObj::kTie : KExtendedObj::kSlur,
                                  width / 2, anchorY, width, 0);
     // A slur joins no notes, even two of one pitch side by side.
     arc->SetSlurOnly(!it->tie);
     m_line->AddAttachment(arc);
+    m_barSpans.push_back(arc);
     it = m_arcs.erase(it);
   }
   if (m_ending > 0 && m_endingLast >= 0) {
@@ -1110,6 +1216,7 @@ void MusicLineReader::CompleteColumn() {
   m_col = columnPos + 1 + (m_columnExtra ? 1 : 0);
   if (bar) {
     m_barStartCol = m_col;
+    m_barSpans.clear();
     m_barOverlaid = false;
     m_mergedOnsets.clear();
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
@@ -1127,7 +1234,7 @@ void MusicLineReader::CompleteColumn() {
   // A tuplet opened after a voice's last note before the bar line ("C(2|GG")
   // starts at the first note after the bar, which it scales.
   if (m_tupletSize > 0 && m_tupletCount == 0 && bar) m_tupletFirst = columnPos + 1;
-  if (m_tupletSize > 0 && !bar && !graceColumn) {
+  if (m_tupletSize > 0 && !bar && !graceColumn && !m_tiedOn) {
     if (++m_tupletCount >= m_tupletSize) {
       // The bracket reaches into the last note's column, as the program's
       // own tuplet brackets do, so that the note is counted in the span.
@@ -1142,9 +1249,11 @@ void MusicLineReader::CompleteColumn() {
         mark.Format("%c%d:%d", sign, m_tupletNumber, m_tupletTime);
       }
       const int anchorY = m_groupDirection > 0 ? -12 : 12;
-      m_line->AddAttachment(new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0,
-                                             anchorY, std::max(width, 1), 0, 0, 0, mark,
-                                             g_defaultNumberFontText, CString()));
+      auto* bracket = new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0, anchorY,
+                                       std::max(width, 1), 0, 0, 0, mark, g_defaultNumberFontText, CString());
+      m_line->AddAttachment(bracket);
+      // (An overlay's marks are its own line's until the voices are merged.)
+      if (m_overlayMain == nullptr) m_barSpans.push_back(bracket);
       if (m_tupletTime > 0)
         m_barTuplets[ReadingVoice()].push_back({m_tupletFirst, columnPos, m_tupletTime, m_tupletNumber});
       m_tupletSize = 0;
@@ -1205,7 +1314,16 @@ std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
   CObList* objects = line.GetObjList();
   int onset = 0;
   std::size_t tuplet = 0;
-  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+  // The line is built in column order: the voice's columns are its last
+  // ones, found from the end (from the start, each bar of a long line would
+  // walk every bar before it).
+  POSITION from = nullptr;
+  for (POSITION back = objects->GetTailPosition(); back != nullptr;) {
+    const POSITION here = back;
+    if (static_cast<const KPosObj*>(objects->GetPrev(back))->GetPos() < first) break;
+    from = here;
+  }
+  for (POSITION node = from; node != nullptr;) {
     const POSITION here = node;
     auto* object = static_cast<KPosObj*>(objects->GetNext(node));
     if (object->GetPos() < first) continue;
@@ -1570,19 +1688,23 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   m_line->UpdateTimeSigCache();
   // The marks of both voices move with their notes.
   std::vector<std::pair<KExtendedObj*, int>> marks;
+  // One from an earlier bar may end in this one: it was added while this
+  // bar was read.
+  for (KExtendedObj* span : m_barSpans) {
+    if (span->GetPos() < m_barStartCol) StretchToMergedColumns(*span, firstMap);
+  }
+  // The bar's own marks are the line's last ones (they are kept in column
+  // order).
   CObList* own = m_line->GetAttachments();
-  for (POSITION node = own->GetHeadPosition(); node != nullptr;) {
+  for (POSITION node = own->GetTailPosition(); node != nullptr;) {
     const POSITION here = node;
-    auto* mark = static_cast<KExtendedObj*>(own->GetNext(node));
-    if (mark->GetPos() < m_barStartCol) {
-      // One from an earlier bar may end in this one.
-      StretchToMergedColumns(*mark, firstMap);
-      continue;
-    }
+    auto* mark = static_cast<KExtendedObj*>(own->GetPrev(node));
+    if (mark->GetPos() < m_barStartCol) break;
     own->RemoveAt(here);
     marks.emplace_back(mark, MapColumn(firstMap, mark->GetPos()));
     StretchToMergedColumns(*mark, firstMap);
   }
+  std::reverse(marks.begin(), marks.end());
   const std::size_t firstVoiceMarks = marks.size();
   CObList* overlayMarks = overlay->GetAttachments();
   while (!overlayMarks->IsEmpty()) {
@@ -1593,6 +1715,11 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   for (auto& [mark, pos] : marks) mark->SetPos(pos);
   const std::vector<std::pair<int, int>>* maps[2] = {&firstMap, &secondMap};
   JoinVoiceTuplets(marks, firstVoiceMarks, maps);
+  // (A tuplet an overlay left open past a bar line starts before the bar.)
+  for (const auto& [mark, pos] : marks) {
+    if (mark->GetPos() < m_barStartCol && std::find(m_barSpans.begin(), m_barSpans.end(), mark) == m_barSpans.end())
+      m_barSpans.push_back(mark);
+  }
   // A tuplet of the overlay alone is of the voice of stems down: its sign
   // says so where the line's time could not tell it from the columns under
   // it (a tuplet of the first voice beside it, say).
@@ -1738,6 +1865,8 @@ void MusicLineReader::PadVoicesBehind() {
   for (int padded = 0; padded < kMaxPads && alone;) {
     KLineTimeOptions options;
     options.from = m_barStartCol;
+    const std::vector<const KExtendedObj*> marks = BarMarks();
+    options.marks = &marks;
     const KLineTime time(*m_line, options);
     const KColumnTime* first = nullptr;   // the bar's first timed column
     const KColumnTime* before = nullptr;  // the last column placed before the one looked at
@@ -1816,6 +1945,26 @@ void MusicLineReader::PadVoicesBehind() {
   }
 }
 
+std::vector<const KExtendedObj*> MusicLineReader::BarMarks() const {
+  std::vector<const KExtendedObj*> marks;
+  // Each mark goes before those already at its column: the last added first.
+  for (auto span = m_barSpans.rbegin(); span != m_barSpans.rend(); ++span) {
+    if ((*span)->GetPos() < m_barStartCol && std::find(marks.begin(), marks.end(), *span) == marks.end())
+      marks.push_back(*span);
+  }
+  std::stable_sort(marks.begin(), marks.end(),
+                   [](const KExtendedObj* a, const KExtendedObj* b) { return a->GetPos() < b->GetPos(); });
+  const std::size_t before = marks.size();
+  CObList* own = m_line->GetAttachments();
+  for (POSITION node = own->GetTailPosition(); node != nullptr;) {
+    const auto* mark = static_cast<const KExtendedObj*>(own->GetPrev(node));
+    if (mark->GetPos() < m_barStartCol) break;
+    marks.push_back(mark);
+  }
+  std::reverse(marks.begin() + static_cast<std::ptrdiff_t>(before), marks.end());
+  return marks;
+}
+
 void MusicLineReader::ShiftColumns(int from, int by) {
   const auto moved = [from, by](int column) { return column >= from ? column + by : column; };
   CObList* objects = m_line->GetObjList();
@@ -1825,9 +1974,17 @@ void MusicLineReader::ShiftColumns(int from, int by) {
     object->SetPos(object->GetPos() + by);
   }
   const std::vector<std::pair<int, int>> map = {{from, from + by}};
+  // The marks that can reach the columns moved: those of the bar (the
+  // line's last ones, kept in column order) and those from before it that
+  // were added while it was read.
+  const int barMarks = std::min(from, m_barStartCol);
+  for (KExtendedObj* span : m_barSpans) {
+    if (span->GetPos() < barMarks) StretchToMergedColumns(*span, map);
+  }
   CObList* marks = m_line->GetAttachments();
-  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
-    auto* mark = static_cast<KExtendedObj*>(marks->GetNext(node));
+  for (POSITION node = marks->GetTailPosition(); node != nullptr;) {
+    auto* mark = static_cast<KExtendedObj*>(marks->GetPrev(node));
+    if (mark->GetPos() < barMarks) break;
     if (mark->GetPos() >= from) {
       mark->SetPos(mark->GetPos() + by);
     } else {

@@ -235,6 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"whole notes alone that end the bar after a longer note of a joined voice",
                                  "C2D2E8 & A,2B,2 & c3|c8|]"},
                       VoicesCase{"a chord in each voice", "[ce]4 [df]4 & [CE]2 [DF]6|c8|]"},
+                      VoicesCase{"ties of both voices from one column", "B16-B2 & G16-G|c8|]"},
+                      VoicesCase{"ties of both voices from one column to notes at different times",
+                                 "B8-B4A4 & G4-G12|c8|]"},
+                      VoicesCase{"notes of both voices longer than any one value", "B21A & G22|c8|]"},
                       VoicesCase{"a third voice of a longer note", "c4 d4 & e & c8|c8|]"},
                       VoicesCase{"a third voice coming in after a rest", "c2 d2 e2 f2 & C2 D2 E4 & z2 G,6|c8|]"},
                       VoicesCase{"a whole note of a third voice on the row of a shorter note of the second",
@@ -251,10 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
 // out, and the rest reads back as it plays, writing the same text again.
 // The staff: the lower voice's breve e tied on into a dotted breve e that
 // stands alone after the upper voice's eighth d, which the staff sounds in
-// the upper voice as soon as the d ends (the reader's "d & e43" without the
+// the upper voice as soon as the d ends (the reader's "d & e40" without the
 // rests that keep the dotted breve in the lower voice).
 TEST_F(AbcChordLengthsTest, LeavesOutATieIntoANoteTheOtherVoiceStrikesWhileTheTiedNoteSounds) {
-  std::vector<std::unique_ptr<KStaffLine>> staves = Staves("d & e43|");
+  std::vector<std::unique_ptr<KStaffLine>> staves = Staves("d & e40|");
   ASSERT_EQ(staves.size(), 1u);
   CObList* columns = staves[0]->GetObjList();
   for (POSITION node = columns->GetHeadPosition(); node != nullptr;) {

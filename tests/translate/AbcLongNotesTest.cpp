@@ -1,0 +1,142 @@
+// Notes and rests longer than any one value the staff can write, and broken
+// rhythm signs with no note before them: the staff keeps the time ABC
+// players give them. A note longer than a value becomes notes tied one to
+// the next (a rest, rests in a row) whose lengths add up to its own; a
+// chord becomes tied chords. Each case's expectation is what abc2midi
+// plays for the same text, ties sounding as one note.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "AbcReaderTestSupport.h"
+#include "model/KLineTime.h"
+#include "support/AbcStaffReadBack.h"
+#include "support/CaseName.h"
+
+namespace {
+
+using stavlin_test::NotePitchesAlong;
+using stavlin_test::ReadAbcStaves;
+
+// Every note the staff sounds as "name@start:ticks", by start and pitch
+// (lowest first), its length scaled by its tuplet. A note tied to one of its pitch that starts when it ends
+// sounds on as one note, for both their lengths; rests sound nothing.
+std::string SoundedNotes(const KStaffLine& staff) {
+  static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+  std::set<int> tieStarts;
+  CObList* marks = const_cast<KStaffLine&>(staff).GetAttachments();
+  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+    const auto* mark = static_cast<const KExtendedObj*>(marks->GetNext(node));
+    if (mark->GetKind() == KExtendedObj::kTie) tieStarts.insert(mark->GetPos());
+  }
+  struct Sounded {
+    int start;
+    int midi;
+    int length;
+    int column;
+    bool joined;
+  };
+  std::vector<Sounded> notes;
+  NotePitchesAlong pitches(staff);
+  const KLineTime time(staff);
+  for (const KColumnTime& column : time.Columns()) {
+    if (column.chord == nullptr || column.kind != KColumnTime::Kind::kNotes) continue;
+    const KChord& chord = *column.chord;
+    for (int i = 0; i < chord.GetNoteCount(); ++i) {
+      const NotePair note = chord.GetNote(i);
+      if ((note.code < 0 || note.code > KChord::kWholeNote) && note.code != KChord::kBreve) continue;
+      // (Under a tuplet a note sounds its written length scaled.)
+      notes.push_back({column.start, pitches.At(note.position, chord.GetPos()) + KStaffLine::kPitchToMidi,
+                       chord.GetNoteLength(i) * column.tupletNum / column.tupletDen, chord.GetPos(), false});
+    }
+  }
+  std::sort(notes.begin(), notes.end(), [](const Sounded& a, const Sounded& b) {
+    return std::tie(a.start, a.midi) < std::tie(b.start, b.midi);
+  });
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i].joined) continue;
+    // Follow the ties from this note on.
+    for (std::size_t held = i; tieStarts.count(notes[held].column) > 0;) {
+      const int ends = notes[i].start + notes[i].length;
+      const auto next = std::find_if(notes.begin() + static_cast<std::ptrdiff_t>(held) + 1, notes.end(),
+                                     [&](const Sounded& later) {
+                                       return !later.joined && later.start == ends && later.midi == notes[i].midi;
+                                     });
+      if (next == notes.end()) break;
+      notes[i].length += next->length;
+      next->joined = true;
+      held = static_cast<std::size_t>(next - notes.begin());
+    }
+  }
+  std::string out;
+  for (const Sounded& note : notes) {
+    if (note.joined) continue;
+    if (!out.empty()) out += ' ';
+    out += std::string(kNames[note.midi % 12]) + std::to_string(note.midi / 12 - 1) + '@' +
+           std::to_string(note.start) + ':' + std::to_string(note.length);
+  }
+  return out;
+}
+
+struct TimeCase {
+  const char* name;
+  const char* unit;  // the "L:" field's value
+  const char* music;
+  const char* played;  // what abc2midi plays
+};
+
+std::ostream& operator<<(std::ostream& out, const TimeCase& c) { return out << c.music; }
+
+class AbcLongNotesTest : public AbcReaderTest, public ::testing::WithParamInterface<TimeCase> {};
+
+TEST_P(AbcLongNotesTest, SoundsForAsLongAsAbcPlayersHoldIt) {
+  const TimeCase& c = GetParam();
+  const std::vector<std::unique_ptr<KStaffLine>> staves =
+      ReadAbcStaves(std::string("X:1\nM:4/4\nL:") + c.unit + "\nK:C\n" + c.music);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(SoundedNotes(*staves[0]), c.played) << DumpColumns(*staves[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, AbcLongNotesTest,
+    ::testing::Values(
+        TimeCase{"forty-three eighths", "1/8", "e43 c|", "E5@0:10320 C5@10320:240"},
+        TimeCase{"nine eighths", "1/8", "e9 c|", "E5@0:2160 C5@2160:240"},
+        TimeCase{"five eighths", "1/8", "e5 c3|", "E5@0:1200 C5@1200:720"},
+        TimeCase{"eleven eighths", "1/8", "e11 c|", "E5@0:2640 C5@2640:240"},
+        TimeCase{"a dotted whole and more", "1/8", "e13 c|", "E5@0:3120 C5@3120:240"},
+        TimeCase{"a double dotted breve and more", "1/8", "e29 c|", "E5@0:6960 C5@6960:240"},
+        TimeCase{"a rest of forty-three eighths", "1/8", "z43 c|", "C5@10320:240"},
+        TimeCase{"a rest of nine eighths", "1/8", "z9 c|", "C5@2160:240"},
+        TimeCase{"a rest of five eighths", "1/8", "z5 c|", "C5@1200:240"},
+        TimeCase{"a chord of nine eighths", "1/8", "[ce]9 d|", "C5@0:2160 E5@0:2160 D5@2160:240"},
+        TimeCase{"a chord of five eighths", "1/8", "[ce]5 d|", "C5@0:1200 E5@0:1200 D5@1200:240"},
+        TimeCase{"a chord of forty-three eighths", "1/8", "[ce]43 d|", "C5@0:10320 E5@0:10320 D5@10320:240"},
+        TimeCase{"five quarters", "1/4", "e5 c|", "E5@0:2400 C5@2400:480"},
+        TimeCase{"a rest of nine quarters", "1/4", "z9 c|", "C5@4320:480"},
+        TimeCase{"seventeen sixteenths", "1/16", "e17 c|", "E5@0:2040 C5@2040:120"},
+        TimeCase{"thirty-five sixteenths", "1/16", "e35 c|", "E5@0:4200 C5@4200:120"},
+        TimeCase{"a rest of thirty-five sixteenths", "1/16", "z35 c|", "C5@4200:120"},
+        TimeCase{"bars of long notes", "1/8", "c5 e3|g9 e7|c12 e4|",
+                 "C5@0:1200 E5@1200:720 G5@1920:2160 E5@4080:1680 C5@5760:2880 E5@8640:960"},
+        TimeCase{"a long note in a triplet", "1/8", "(3e9cc|", "E5@0:1440 C5@1440:160 C5@1600:160"},
+        TimeCase{"a long chord in a triplet", "1/8", "(3[ce]9dd|", "C5@0:1440 E5@0:1440 D5@1440:160 D5@1600:160"},
+        TimeCase{"a long rest in a triplet", "1/8", "(3z9cc|", "C5@1440:160 C5@1600:160"},
+        TimeCase{"a long note ending a triplet", "1/8", "(3cce9 d|", "C5@0:160 C5@160:160 E5@320:1440 D5@1760:240"},
+        TimeCase{"a dotted rhythm sign starting the line", "1/8", ">C D|", "C4@0:240 D4@240:240"},
+        TimeCase{"a double dotted rhythm sign starting the line", "1/8", ">>C D|", "C4@0:240 D4@240:240"},
+        TimeCase{"a short-long rhythm sign starting the line", "1/8", "<C D|", "C4@0:240 D4@240:240"},
+        TimeCase{"a dotted rhythm sign after a bar line", "1/8", "C|>D E|", "C4@0:360 D4@360:120 E4@480:240"},
+        TimeCase{"a short-long rhythm sign after a bar line", "1/8", "C D|<E F|",
+                 "C4@0:240 D4@240:120 E4@360:360 F4@720:240"},
+        TimeCase{"a dotted rhythm sign after a slur", "1/8", "(C D)>E F|",
+                 "C4@0:240 D4@240:360 E4@600:120 F4@720:240"}),
+    [](const ::testing::TestParamInfo<TimeCase>& info) { return viewtest::CaseName(info.param.name); });
+
+}  // namespace
