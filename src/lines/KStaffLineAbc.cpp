@@ -396,9 +396,14 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
       // scale the notes after it, and is left out.)
       const int span = TupletSpan(*a, time);
       if (span == 0) continue;
+      // A bracket that starts at a bar line scales the notes after it: its
+      // sign goes after the bar line, where the reader starts it again.
+      const KColumnTime* at = time.At(pos);
+      const int before = at != nullptr && at->kind == KColumnTime::Kind::kBar ? pos + 1 : pos;
       if (const std::string sign = TupletSign(text, span); !sign.empty()) {
-        tuplets.emplace(pos, sign);
-        if (const int voice = time.TupletVoiceOf(a); voice >= 0) pieces.tupletVoices.emplace(pos, std::pair(sign, voice));
+        tuplets.emplace(before, sign);
+        if (const int voice = time.TupletVoiceOf(a); voice >= 0)
+          pieces.tupletVoices.emplace(before, std::pair(sign, voice));
       }
     } else if (IsBracketLine(a->GetKind()) ||
                (a->GetKind() == KExtendedObj::kTextBox && text.GetLength() == 2 && text[1] == '.')) {
@@ -815,6 +820,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   Flush(pieces.before, std::numeric_limits<int>::max(), out);
   Flush(pieces.after, std::numeric_limits<int>::max(), out);
   if (out.empty() || !EndsLine(out)) out += "\r\n";
+  WidenTupletsOverOverlays(out);
   KeepMusicFromFields(out);
   return CString(std::string_view(out));
 }
