@@ -248,10 +248,53 @@ std::vector<int> RestPieces(int ticks) {
   return pieces;
 }
 
-std::string RestsText(int ticks, int unit) {
+// The shortest rest the reader makes: a shorter one reads back as long.
+constexpr int kShortestRest = 30;
+
+bool FilledByRests(int ticks) {
+  const std::vector<int> pieces = RestPieces(ticks);
+  return std::all_of(pieces.begin(), pieces.end(), [](int piece) { return piece >= kShortestRest; });
+}
+
+// The rests that fill a voice's silence where nothing else is known of it:
+// rests of the program's values where they fill it, else such rests and a
+// last one of a tuplet ("(3:2:1z/2", two thirds of a sixteenth): the time
+// a tuplet of the other voice leaves (80 ticks beside a triplet's quarter)
+// is no sum of those values. starts: when each rest starts, from `from`.
+std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts) {
+  std::vector<int> pieces = RestPieces(ticks);
+  std::string tail;
+  int tailTicks = 0;
+  if (!FilledByRests(ticks)) {
+    // The fewest rests: a tuplet rest alone where one fills it, else as
+    // short a tuplet rest as leaves rests of the program's values.
+    std::size_t fewest = 0;
+    for (int notes = 2; notes <= 9; ++notes) {
+      for (int time = 1; time <= 9; ++time) {
+        if (time == notes) continue;
+        for (const int written : OneRestLengths()) {
+          if (written < kShortestRest || 1LL * written * time % notes != 0) continue;
+          const int sounding = static_cast<int>(1LL * written * time / notes);
+          if (sounding > ticks || (sounding < ticks && !FilledByRests(ticks - sounding))) continue;
+          const std::vector<int> before =
+              sounding < ticks ? RestPieces(ticks - sounding) : std::vector<int>();
+          if (!tail.empty() && before.size() + 1 >= fewest) continue;
+          fewest = before.size() + 1;
+          pieces = before;
+          tailTicks = sounding;
+          tail = "(" + std::to_string(notes) + ":" + std::to_string(time) + ":1z" + LengthText(written, unit);
+        }
+      }
+    }
+  }
   std::string out;
-  for (const int piece : RestPieces(ticks)) out += "z" + LengthText(piece, unit);
-  return out;
+  for (const int piece : pieces) {
+    starts.push_back(from);
+    from += piece;
+    out += "z" + LengthText(piece, unit);
+  }
+  if (tailTicks > 0) starts.push_back(from);
+  return out + tail;
 }
 
 // The rests that fill a voice's silence from `from` to `to` with each rest
@@ -335,8 +378,6 @@ const KChord* LastNotesOf(const std::vector<const KChord*>& bar, const KLineTime
   }
   return lastNotes;
 }
-
-constexpr int kShortestRest = 30;
 
 // The rests that bring the lower voice of a split bar from `from` up to a
 // column both voices take at `to`: rests that start with the bar's columns
@@ -748,6 +789,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
+  // When the columns of notes or rests written so far start.
+  std::set<int> writtenStarts;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
@@ -906,7 +949,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // staff: read back, both stand in one column, after the field, which
     // goes with the upper voice there.
     const bool upperLater = upperNoteStarts.contains(timed.start) && upperNoteStarts[timed.start] > pos;
-    const int fieldsVoice = signsVoice == kLower && upperLater ? -1 : signsVoice;
+    // So does one waiting for a column that starts with a column written
+    // before the field: read back, the two are one column, before it.
+    const bool joinsEarlier = writtenStarts.contains(timed.start);
+    writtenStarts.insert(timed.start);
+    const int fieldsVoice = (signsVoice == kLower && upperLater) || joinsEarlier ? -1 : signsVoice;
     // A slur ends on a note: its sign goes with the voice that has notes
     // here, the upper one's before the lower's.
     int slurEndVoice = signsVoice;
@@ -1089,6 +1136,17 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           parts[kLower][static_cast<std::size_t>(i)] = RestTicks(column->GetNote(i).code) > 0;
       }
     }
+    // Two ties from the column, with notes in both voices: one holds a note
+    // of each voice (a tie sign holds the notes of its own voice only).
+    int shareTie = -1;
+    std::string sharedTie;
+    if (const int other = tieVoice == kUpper ? kLower : kUpper;
+        pieces.ties.count(pos) >= 2 && voiceNotes[other]) {
+      shareTie = other;
+      const auto sign = pieces.ties.find(pos);
+      sharedTie = sign->second;
+      pieces.ties.erase(sign);
+    }
     for (const int voice : {kUpper, kLower}) {
       if (parts[voice].empty()) continue;
       std::string& text = voices[voice];
@@ -1099,12 +1157,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets, num, den);
         for (const int rest : rests) text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
         if (rests.empty()) {
-          text += RestsText(timed.start - clock[voice], unit);
           // Read back, each of these rests starts a column of its own.
-          for (int at = clock[voice]; const int piece : RestPieces(timed.start - clock[voice])) {
-            readOnsets.insert(at);
-            at += piece;
-          }
+          std::vector<int> starts;
+          text += RestsText(clock[voice], timed.start - clock[voice], unit, starts);
+          readOnsets.insert(starts.begin(), starts.end());
         }
       }
       if (voice == fieldsVoice) {
@@ -1135,6 +1191,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
+      if (voice == shareTie) text += sharedTie;
       if (voice == slurEndVoice) {
         const std::size_t from = text.size();
         Flush(pieces.after, pos, text);
@@ -1166,8 +1223,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes after the bar's last note stand at the end of the voice
   // that sounds longest, where the line has them.
   if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
-  std::string written = voices[kUpper] + fields + " & " + voices[kLower];
+  // A lower voice with nothing in it (the bar's rests and notes all went
+  // to the upper one) is no overlay: an empty one reads back as none.
+  // A field after the bar's last column goes after the voice read last,
+  // which the reader reads after every column of the bar.
+  std::string written = voices[kUpper];
+  if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];
   for (const std::string& extra : extraVoices) written += " & " + extra;
+  written += fields;
   return written;
 }
 }  // namespace abc_writer
