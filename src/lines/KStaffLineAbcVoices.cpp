@@ -1223,6 +1223,23 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes after the bar's last note stand at the end of the voice
   // that sounds longest, where the line has them.
   if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
+  // An ending that starts at the bar line after the bar stands there when
+  // its sign ends the first voice: after the overlay it would start at the
+  // overlay's last note.
+  for (const KColumnTime& after : time.Columns()) {
+    if (after.pos <= columns.back()->GetPos()) continue;
+    if (after.kind != KColumnTime::Kind::kBar) break;
+    for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= after.pos;) {
+      const std::string& sign = it->second;
+      if (sign.size() == 2 && sign[0] == '[' && sign[1] >= '1' && sign[1] <= '9') {
+        voices[kUpper] += sign;
+        it = pieces.before.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    break;
+  }
   // A lower voice with nothing in it (the bar's rests and notes all went
   // to the upper one) is no overlay: an empty one reads back as none.
   // A field after the bar's last column goes after the voice read last,
