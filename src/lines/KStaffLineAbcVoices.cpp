@@ -411,9 +411,10 @@ std::set<int> RestStarts(const std::vector<const KChord*>& bar, const KLineTime&
 }
 
 // A bar of one voice splits into two voices by its notes' lengths, and
-// reads back so: no part of a column still holds notes of different
-// lengths, each longer note starts after the longer note before it has
-// ended and ends by the bar's end, and the rests before a longer note start
+// reads back so: each longer note starts after the longer note before it
+// has ended and ends by the bar's end (longer notes of different lengths in
+// one column go out as further overlays, the shortest of them in the lower
+// voice), and the rests before a longer note start
 // with columns of notes of the bar (else they would read back as columns of
 // their own, or join a column of rests), and so do those that bring the
 // lower voice up to a rest alone after its longer notes have ended. A
@@ -435,6 +436,8 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   const bool oneVoice = SplitReadsBackInOneVoice(bar, time);
   const std::set<int> restStarts = RestStarts(bar, time);
   int lowerClock = time.At(bar.front()->GetPos())->start;
+  // When the longest of the longer notes ends (in a further overlay).
+  long long longerEnd = lowerClock;
   for (const KChord* column : bar) {
     const KColumnTime& timed = *time.At(column->GetPos());
     // A rest alone, and whole notes or breves alone (they count in both
@@ -498,11 +501,16 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
           return false;
       }
     }
-    if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
+    if (timed.start < lowerClock) return false;
     if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
     lowerClock = timed.start + PartStep(*column, lower, timed, -1);
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (lower[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
+        longerEnd = std::max(
+            longerEnd, timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / timed.tupletDen);
+    }
   }
-  return lowerClock <= barEnd || (lastBar && (oneVoice || !barLineAfter));
+  return std::max<long long>(lowerClock, longerEnd) <= barEnd || (lastBar && (oneVoice || !barLineAfter));
 }
 
 // A later column of the line struck at `when` sounds one of the pitches of
@@ -834,8 +842,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
     // of its own, which the reader joins to the lower voice again.
+    // (So does a bar of one voice split by its notes' lengths.)
     std::vector<EntryMask> longer;
-    if (!byLength) {
+    {
       EntryMask remaining = parts[kLower];
       bool parted = false;
       while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
