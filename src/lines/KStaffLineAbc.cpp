@@ -613,6 +613,18 @@ int ReaderStem(const KChord& column, bool chord, int direction, bool runStarts) 
   return RowStem(column);
 }
 
+// Ties from the column (more than one) whose notes have stems both up and
+// down: a tie for each voice.
+bool TiesOfBothStems(const KChord& column, const Pieces& pieces) {
+  if (pieces.ties.count(column.GetPos()) < 2) return false;
+  bool stems[2] = {false, false};
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    if (code >= 0 && code < KChord::kWholeNote) stems[code % 2] = true;
+  }
+  return stems[0] && stems[1];
+}
+
 bool WrittenApart(const KChord& previous, const KChord& column, bool chord, int direction) {
   // Only notes with flags beam: a longer note written next to an eighth
   // stays one run with it (its stem goes the run's way) and beams with
@@ -703,7 +715,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
       POSITION ahead = node;
       bool whole = true;
       bool unequal = HasUnequalNotes(*column);
-      bool unison = HasUnisonOfVoices(*column);
+      bool unison = HasUnisonOfVoices(*column) || TiesOfBothStems(*column, pieces);
       for (; ahead != nullptr; m_objects.GetNext(ahead)) {
         const auto* next = dynamic_cast<const KChord*>(m_objects.GetAt(ahead));
         if (next == nullptr || next->GetNoteCount() == 0) continue;
@@ -715,10 +727,12 @@ std::optional<CString> KStaffLine::WriteAbc() {
         whole = whole && (kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
                           kind == KColumnTime::Kind::kGrace || !InlineField(*next, m_attachments).empty());
         unequal = unequal || HasUnequalNotes(*next);
-        unison = unison || HasUnisonOfVoices(*next);
+        unison = unison || HasUnisonOfVoices(*next) || TiesOfBothStems(*next, pieces);
         bar.push_back(next);
       }
-      // (A unison of two voices is written in two voices too.)
+      // (A unison of two voices is written in two voices too, and so are
+      // ties from notes of both stems, which a chord's one tie sign cannot
+      // hold apart.)
       const bool byLength = !timed->twoVoices && !unison;
       // Nothing sounds after the bar: its notes may end as they will. (A bar
       // line after it stands where the bar ends.)

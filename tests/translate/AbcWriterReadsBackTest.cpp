@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TiesOfAUnisonOfTwoVoicesOneInEachVoice", "X:1\nM:4/4\nL:1/8\nK:C\ndB-B&GB-"},
         Tune{"EndingOpenedAfterTheFirstVoicesLastNoteBeforeTheOverlay", "X:1\nM:4/4\nL:1/8\nK:C\nAB[4&C8|"},
         Tune{"NotesOfThreeLengthsInOneColumnOfABarOfOneVoice", "X:1\nM:4/4\nL:1/8\nK:C\nA&c&E4&B2"},
+        Tune{"TiesFromNotesOfBothStemsInABarOfOneVoice", "X:1\nM:4/4\nL:1/8\nK:C\nd2B-B&D2E-"},
         Tune{"TupletOpenedAfterTheLastNoteOfAVoice", "X:1\nM:4/4\nL:1/8\nK:C\ng6(2&DE|FG|]"},
         Tune{"TieBeforeTheFirstNoteOfALine", "X:1\nM:4/4\nL:1/8\nK:C\ne\n-e34|"},
         Tune{"TupletOfTheOverlayLeftOpenPastTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\ne2&(2G|A|]"},
