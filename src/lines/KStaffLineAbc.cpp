@@ -396,9 +396,14 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
       // scale the notes after it, and is left out.)
       const int span = TupletSpan(*a, time);
       if (span == 0) continue;
+      // A bracket that starts at a bar line scales the notes after it: its
+      // sign goes after the bar line, where the reader starts it again.
+      const KColumnTime* at = time.At(pos);
+      const int before = at != nullptr && at->kind == KColumnTime::Kind::kBar ? pos + 1 : pos;
       if (const std::string sign = TupletSign(text, span); !sign.empty()) {
-        tuplets.emplace(pos, sign);
-        if (const int voice = time.TupletVoiceOf(a); voice >= 0) pieces.tupletVoices.emplace(pos, std::pair(sign, voice));
+        tuplets.emplace(before, sign);
+        if (const int voice = time.TupletVoiceOf(a); voice >= 0)
+          pieces.tupletVoices.emplace(before, std::pair(sign, voice));
       }
     } else if (IsBracketLine(a->GetKind()) ||
                (a->GetKind() == KExtendedObj::kTextBox && text.GetLength() == 2 && text[1] == '.')) {
@@ -608,6 +613,18 @@ int ReaderStem(const KChord& column, bool chord, int direction, bool runStarts) 
   return RowStem(column);
 }
 
+// Ties from the column (more than one) whose notes have stems both up and
+// down: a tie for each voice.
+bool TiesOfBothStems(const KChord& column, const Pieces& pieces) {
+  if (pieces.ties.count(column.GetPos()) < 2) return false;
+  bool stems[2] = {false, false};
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    if (code >= 0 && code < KChord::kWholeNote) stems[code % 2] = true;
+  }
+  return stems[0] && stems[1];
+}
+
 bool WrittenApart(const KChord& previous, const KChord& column, bool chord, int direction) {
   // Only notes with flags beam: a longer note written next to an eighth
   // stays one run with it (its stem goes the run's way) and beams with
@@ -698,7 +715,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
       POSITION ahead = node;
       bool whole = true;
       bool unequal = HasUnequalNotes(*column);
-      bool unison = HasUnisonOfVoices(*column);
+      bool unison = HasUnisonOfVoices(*column) || TiesOfBothStems(*column, pieces);
       for (; ahead != nullptr; m_objects.GetNext(ahead)) {
         const auto* next = dynamic_cast<const KChord*>(m_objects.GetAt(ahead));
         if (next == nullptr || next->GetNoteCount() == 0) continue;
@@ -710,10 +727,12 @@ std::optional<CString> KStaffLine::WriteAbc() {
         whole = whole && (kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
                           kind == KColumnTime::Kind::kGrace || !InlineField(*next, m_attachments).empty());
         unequal = unequal || HasUnequalNotes(*next);
-        unison = unison || HasUnisonOfVoices(*next);
+        unison = unison || HasUnisonOfVoices(*next) || TiesOfBothStems(*next, pieces);
         bar.push_back(next);
       }
-      // (A unison of two voices is written in two voices too.)
+      // (A unison of two voices is written in two voices too, and so are
+      // ties from notes of both stems, which a chord's one tie sign cannot
+      // hold apart.)
       const bool byLength = !timed->twoVoices && !unison;
       // Nothing sounds after the bar: its notes may end as they will. (A bar
       // line after it stands where the bar ends.)
@@ -815,6 +834,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   Flush(pieces.before, std::numeric_limits<int>::max(), out);
   Flush(pieces.after, std::numeric_limits<int>::max(), out);
   if (out.empty() || !EndsLine(out)) out += "\r\n";
+  WidenTupletsOverOverlays(out);
   KeepMusicFromFields(out);
   return CString(std::string_view(out));
 }

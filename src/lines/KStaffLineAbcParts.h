@@ -118,6 +118,10 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
 std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
                         const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
                         bool byLength);
+// Widens the span of each tuplet sign of a first voice left open at a voice
+// overlay ("&") by the overlay's notes and rests, which a reader counts in
+// it too (KStaffLineAbcTuplets.cpp).
+void WidenTupletsOverOverlays(std::string& out);
 // The key change or tempo field of a signature column within a bar, inline.
 std::string InlineField(const KChord& column, const CObList& attachments);
 

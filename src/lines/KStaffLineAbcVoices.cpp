@@ -248,10 +248,53 @@ std::vector<int> RestPieces(int ticks) {
   return pieces;
 }
 
-std::string RestsText(int ticks, int unit) {
+// The shortest rest the reader makes: a shorter one reads back as long.
+constexpr int kShortestRest = 30;
+
+bool FilledByRests(int ticks) {
+  const std::vector<int> pieces = RestPieces(ticks);
+  return std::all_of(pieces.begin(), pieces.end(), [](int piece) { return piece >= kShortestRest; });
+}
+
+// The rests that fill a voice's silence where nothing else is known of it:
+// rests of the program's values where they fill it, else such rests and a
+// last one of a tuplet ("(3:2:1z/2", two thirds of a sixteenth): the time
+// a tuplet of the other voice leaves (80 ticks beside a triplet's quarter)
+// is no sum of those values. starts: when each rest starts, from `from`.
+std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts) {
+  std::vector<int> pieces = RestPieces(ticks);
+  std::string tail;
+  int tailTicks = 0;
+  if (!FilledByRests(ticks)) {
+    // The fewest rests: a tuplet rest alone where one fills it, else as
+    // short a tuplet rest as leaves rests of the program's values.
+    std::size_t fewest = 0;
+    for (int notes = 2; notes <= 9; ++notes) {
+      for (int time = 1; time <= 9; ++time) {
+        if (time == notes) continue;
+        for (const int written : OneRestLengths()) {
+          if (written < kShortestRest || 1LL * written * time % notes != 0) continue;
+          const int sounding = static_cast<int>(1LL * written * time / notes);
+          if (sounding > ticks || (sounding < ticks && !FilledByRests(ticks - sounding))) continue;
+          const std::vector<int> before =
+              sounding < ticks ? RestPieces(ticks - sounding) : std::vector<int>();
+          if (!tail.empty() && before.size() + 1 >= fewest) continue;
+          fewest = before.size() + 1;
+          pieces = before;
+          tailTicks = sounding;
+          tail = "(" + std::to_string(notes) + ":" + std::to_string(time) + ":1z" + LengthText(written, unit);
+        }
+      }
+    }
+  }
   std::string out;
-  for (const int piece : RestPieces(ticks)) out += "z" + LengthText(piece, unit);
-  return out;
+  for (const int piece : pieces) {
+    starts.push_back(from);
+    from += piece;
+    out += "z" + LengthText(piece, unit);
+  }
+  if (tailTicks > 0) starts.push_back(from);
+  return out + tail;
 }
 
 // The rests that fill a voice's silence from `from` to `to` with each rest
@@ -336,8 +379,6 @@ const KChord* LastNotesOf(const std::vector<const KChord*>& bar, const KLineTime
   return lastNotes;
 }
 
-constexpr int kShortestRest = 30;
-
 // The rests that bring the lower voice of a split bar from `from` up to a
 // column both voices take at `to`: rests that start with the bar's columns
 // of notes (they join those columns), else rests in columns of their own,
@@ -370,9 +411,10 @@ std::set<int> RestStarts(const std::vector<const KChord*>& bar, const KLineTime&
 }
 
 // A bar of one voice splits into two voices by its notes' lengths, and
-// reads back so: no part of a column still holds notes of different
-// lengths, each longer note starts after the longer note before it has
-// ended and ends by the bar's end, and the rests before a longer note start
+// reads back so: each longer note starts after the longer note before it
+// has ended and ends by the bar's end (longer notes of different lengths in
+// one column go out as further overlays, the shortest of them in the lower
+// voice), and the rests before a longer note start
 // with columns of notes of the bar (else they would read back as columns of
 // their own, or join a column of rests), and so do those that bring the
 // lower voice up to a rest alone after its longer notes have ended. A
@@ -394,6 +436,8 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   const bool oneVoice = SplitReadsBackInOneVoice(bar, time);
   const std::set<int> restStarts = RestStarts(bar, time);
   int lowerClock = time.At(bar.front()->GetPos())->start;
+  // When the longest of the longer notes ends (in a further overlay).
+  long long longerEnd = lowerClock;
   for (const KChord* column : bar) {
     const KColumnTime& timed = *time.At(column->GetPos());
     // A rest alone, and whole notes or breves alone (they count in both
@@ -457,11 +501,16 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
           return false;
       }
     }
-    if (HasUnequalNotes(*column, &lower) || timed.start < lowerClock) return false;
+    if (timed.start < lowerClock) return false;
     if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
     lowerClock = timed.start + PartStep(*column, lower, timed, -1);
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (lower[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
+        longerEnd = std::max(
+            longerEnd, timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / timed.tupletDen);
+    }
   }
-  return lowerClock <= barEnd || (lastBar && (oneVoice || !barLineAfter));
+  return std::max<long long>(lowerClock, longerEnd) <= barEnd || (lastBar && (oneVoice || !barLineAfter));
 }
 
 // A later column of the line struck at `when` sounds one of the pitches of
@@ -748,6 +797,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
+  // When the columns of notes or rests written so far start.
+  std::set<int> writtenStarts;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
@@ -791,8 +842,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
     // of its own, which the reader joins to the lower voice again.
+    // (So does a bar of one voice split by its notes' lengths.)
     std::vector<EntryMask> longer;
-    if (!byLength) {
+    {
       EntryMask remaining = parts[kLower];
       bool parted = false;
       while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
@@ -906,7 +958,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // staff: read back, both stand in one column, after the field, which
     // goes with the upper voice there.
     const bool upperLater = upperNoteStarts.contains(timed.start) && upperNoteStarts[timed.start] > pos;
-    const int fieldsVoice = signsVoice == kLower && upperLater ? -1 : signsVoice;
+    // So does one waiting for a column that starts with a column written
+    // before the field: read back, the two are one column, before it.
+    const bool joinsEarlier = writtenStarts.contains(timed.start);
+    writtenStarts.insert(timed.start);
+    const int fieldsVoice = (signsVoice == kLower && upperLater) || joinsEarlier ? -1 : signsVoice;
     // A slur ends on a note: its sign goes with the voice that has notes
     // here, the upper one's before the lower's.
     int slurEndVoice = signsVoice;
@@ -1089,6 +1145,17 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           parts[kLower][static_cast<std::size_t>(i)] = RestTicks(column->GetNote(i).code) > 0;
       }
     }
+    // Two ties from the column, with notes in both voices: one holds a note
+    // of each voice (a tie sign holds the notes of its own voice only).
+    int shareTie = -1;
+    std::string sharedTie;
+    if (const int other = tieVoice == kUpper ? kLower : kUpper;
+        pieces.ties.count(pos) >= 2 && voiceNotes[other]) {
+      shareTie = other;
+      const auto sign = pieces.ties.find(pos);
+      sharedTie = sign->second;
+      pieces.ties.erase(sign);
+    }
     for (const int voice : {kUpper, kLower}) {
       if (parts[voice].empty()) continue;
       std::string& text = voices[voice];
@@ -1099,12 +1166,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets, num, den);
         for (const int rest : rests) text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
         if (rests.empty()) {
-          text += RestsText(timed.start - clock[voice], unit);
           // Read back, each of these rests starts a column of its own.
-          for (int at = clock[voice]; const int piece : RestPieces(timed.start - clock[voice])) {
-            readOnsets.insert(at);
-            at += piece;
-          }
+          std::vector<int> starts;
+          text += RestsText(clock[voice], timed.start - clock[voice], unit, starts);
+          readOnsets.insert(starts.begin(), starts.end());
         }
       }
       if (voice == fieldsVoice) {
@@ -1135,6 +1200,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
+      if (voice == shareTie) text += sharedTie;
       if (voice == slurEndVoice) {
         const std::size_t from = text.size();
         Flush(pieces.after, pos, text);
@@ -1166,8 +1232,31 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes after the bar's last note stand at the end of the voice
   // that sounds longest, where the line has them.
   if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
-  std::string written = voices[kUpper] + fields + " & " + voices[kLower];
+  // An ending that starts at the bar line after the bar stands there when
+  // its sign ends the first voice: after the overlay it would start at the
+  // overlay's last note.
+  for (const KColumnTime& after : time.Columns()) {
+    if (after.pos <= columns.back()->GetPos()) continue;
+    if (after.kind != KColumnTime::Kind::kBar) break;
+    for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= after.pos;) {
+      const std::string& sign = it->second;
+      if (sign.size() == 2 && sign[0] == '[' && sign[1] >= '1' && sign[1] <= '9') {
+        voices[kUpper] += sign;
+        it = pieces.before.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    break;
+  }
+  // A lower voice with nothing in it (the bar's rests and notes all went
+  // to the upper one) is no overlay: an empty one reads back as none.
+  // A field after the bar's last column goes after the voice read last,
+  // which the reader reads after every column of the bar.
+  std::string written = voices[kUpper];
+  if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];
   for (const std::string& extra : extraVoices) written += " & " + extra;
+  written += fields;
   return written;
 }
 }  // namespace abc_writer
