@@ -161,7 +161,11 @@ void CStavlinView::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT nFlags) {
   // (a Backspace enters the one before the caret): their rows from there.
   key.before =
       view_damage::RowsBefore(*this, m_currentLine, *key.line, m_caretColumn - (nChar == kBackspace ? 2 : 1));
-  if (KLineObj::IsNoteFamily(m_currentFamily)) key.carried = view_carry::Carried(*this, m_currentLine);
+  if (KLineObj::IsNoteFamily(m_currentFamily)) {
+    key.carried = view_carry::Carried(*this, m_currentLine);
+    key.afterTimeSignature =
+        nChar == kBackspace && view_carry::HoldsTimeSignature(*key.line, m_caretColumn - 1);
+  }
   const int entryLine = m_currentLine;
   const int entryColumn = m_caretColumn;
   if (m_currentFamily == KLineObj::kFamilyText) {
@@ -242,8 +246,9 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
   // lines below again, or starts them in another time: the refresh lays out
   // the line (with the lines of its group the entry changed) and what its
   // bar count and time carry into. So does a note that opened a new bar.
-  const bool carriesOn = noteLine && (IsBarCode(key.code) || key.code == kTimeSignatureCode ||
-                                      view_carry::Carried(view, line) != key.carried);
+  const bool carriesOn =
+      noteLine && (IsBarCode(key.code) || key.code == kTimeSignatureCode || key.afterTimeSignature ||
+                   view_carry::Carried(view, line) != key.carried);
   const bool barsMayMove = backspaceOnNotes || carriesOn;
   if (key.hint == 0) {
     if (barsMayMove) {

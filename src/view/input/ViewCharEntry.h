@@ -45,8 +45,10 @@ struct Keystroke {
   // and those rows (CStavlinView::DrawnRows).
   std::vector<KLineDamage> before;
   // What the note lines of the group (or the line alone) carried on to the
-  // lines below before the entry.
+  // lines below before the entry, and whether a Backspace stands after a
+  // time signature (which it may take away).
   view_carry::KCarried carried;
+  bool afterTimeSignature = false;
 };
 
 // Backspace at column 0: removes an empty line or joins the line to the one

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "model/KChord.h"
 #include "model/KLineObj.h"
 #include "model/KListLine.h"
 #include "view/CStavlinView.h"
@@ -20,7 +21,7 @@ constexpr int kWholeLine = 10000;
 KCarried Carried(CStavlinView& view, int displayLine) {
   KCarried carried;
   const int count = view.GetDisplayLineCount();
-  if (count <= 0) return carried;
+  if (view.m_barNumbersShown == 0 || count <= 0) return carried;
   const int current = std::clamp(displayLine, 0, count - 1);
   const KLineObj* edited = view.GetDisplayLineObj(current);
   if (edited == nullptr) return carried;
@@ -39,10 +40,16 @@ KCarried Carried(CStavlinView& view, int displayLine) {
     KLineObj* line = view.GetDisplayLineObj(d);
     KListLine* list = line != nullptr ? line->AsListLine() : nullptr;
     if (list == nullptr || !KLineObj::IsNoteFamily(line->GetFamily())) continue;
-    const int bars = view.m_barNumbersShown != 0 ? list->CountBars(kBarCountMode, kWholeLine).first : 0;
-    carried.lines.emplace_back(bars, static_cast<int>(list->GetTimeSignatureNodes().size()));
+    carried.bars.push_back(list->CountBars(kBarCountMode, kWholeLine).first);
   }
   return carried;
+}
+
+bool HoldsTimeSignature(const KLineObj& line, int column) {
+  const KListLine* list = line.AsListLine();
+  if (list == nullptr || column < 0) return false;
+  const KChord* chord = AsChord(list->GetObjAt(column, 0));
+  return chord != nullptr && chord->GetRawNote(0).code == KChord::kTimeSignature;
 }
 
 }  // namespace view_carry

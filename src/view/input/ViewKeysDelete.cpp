@@ -146,9 +146,14 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
   const bool noteLine = KLineObj::IsNoteFamily(line.GetFamily());
   const int from = std::max(noteLine ? view.m_caretColumn - 1 : view.m_caretColumn, 0);
   const std::vector<KLineDamage> before = view_damage::RowsBefore(view, currentLine, line, from);
+  // Whether the delete changes what the lines carry on to the lines below:
+  // a time signature taken away, or the bars they count.
+  const bool onTimeSignature = noteLine && view_carry::HoldsTimeSignature(line, view.m_caretColumn);
   const view_carry::KCarried carried =
       noteLine ? view_carry::Carried(view, currentLine) : view_carry::KCarried{};
-  const auto carriesOn = [&] { return noteLine && view_carry::Carried(view, currentLine) != carried; };
+  const auto carriesOn = [&] {
+    return onTimeSignature || (noteLine && view_carry::Carried(view, currentLine) != carried);
+  };
   if (group != KLineObj::kNoGroup) {
     // The symbol goes from this group's lines only (with its linked partners,
     // which are lines of the group): the step keeps the group, as a note
