@@ -176,12 +176,16 @@ TEST_F(EditRepaintArea, LedgerLinesAtTheCaretRepaintTheirColumnsCellAlone) {
 // second staff of two bars and a last text line.
 constexpr int kWordsLine = 2;
 constexpr int kNextStaffLine = 3;
+// The character of the time-signature command, and the time it enters here.
+constexpr int kTimeSignature = 225;
+constexpr int kTypedBeats = 3;
 
 class LineAloneRepaintArea : public RepaintProbe {
  protected:
   void SetUp() override {
     RepaintProbe::SetUp();
     view->m_barNumbersShown = 1;
+    view->m_timeSigNumerator = 99 + kTypedBeats;  // the signature's codes: 99 + its number
     AddText("Title");
     AddStaff();
     AddText("words");
@@ -204,6 +208,7 @@ class LineAloneRepaintArea : public RepaintProbe {
 enum class Below {
   kStay,        // nothing below moves
   kRenumbered,  // a bar taken away: the bars below are counted again
+  kRetimed,     // a time signature typed: the lines below start in its time
   kPushedDown,  // a new line: every line below moves down
 };
 
@@ -251,6 +256,10 @@ TEST_P(EditOfALineAlone, RepaintsThatLineFromTheColumnBeforeItAndTheLinesBelowOn
     case Below::kRenumbered:
       EXPECT_TRUE(CoversFromItsStart(repainted, kNextStaffLine)) << "the staff below, its bar numbers";
       break;
+    case Below::kRetimed:
+      EXPECT_EQ(ListAt(view->GetDisplayEntry(kNextStaffLine).line)->GetStartBeats(), kTypedBeats);
+      EXPECT_TRUE(CoversFromItsStart(repainted, kNextStaffLine)) << "the staff below, in its new time";
+      break;
     case Below::kPushedDown:
       EXPECT_TRUE(CoversFromItsStart(repainted, last)) << "the score's last line, moved down";
       break;
@@ -270,6 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineAloneEdit{"Backspace after a bar line", kStaffLine, 6, '\b', Below::kRenumbered},
                       LineAloneEdit{"Delete on a bar line", kStaffLine, 5, kDelete, Below::kRenumbered},
                       LineAloneEdit{"a bar typed", kStaffLine, 2, '|', Below::kRenumbered},
+                      LineAloneEdit{"a time signature typed", kStaffLine, 0, kTimeSignature, Below::kRetimed},
                       LineAloneEdit{"Enter inside the staff", kStaffLine, 3, '\r', Below::kPushedDown}),
     [](const ::testing::TestParamInfo<LineAloneEdit>& info) { return CaseName(info.param.name); });
 
