@@ -5,7 +5,7 @@
 // cell, not the staff's width. An edit of a staff in no group repaints that
 // staff alone the same way, and what follows it only when the edit moves
 // it (a bar taken away renumbers the bars below, a new line pushes them
-// down).
+// down); so does an edit in a group over another group.
 
 #include <algorithm>
 
@@ -63,6 +63,13 @@ class RepaintProbe : public EntryFixture {
       page.push_back(r);
     }
     return page;
+  }
+  // Whether a repainted rectangle covers the display line from its start on.
+  bool CoversFromItsStart(const std::vector<RECT>& rects, int displayLine) const {
+    const DisplayLine& band = view->GetDisplayEntry(displayLine);
+    return std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
+      return r.top <= band.top && r.bottom >= band.bottom && r.left <= ColumnX(0);
+    });
   }
   static RECT Bounds(const std::vector<RECT>& rects) {
     RECT all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -169,12 +176,16 @@ TEST_F(EditRepaintArea, LedgerLinesAtTheCaretRepaintTheirColumnsCellAlone) {
 // second staff of two bars and a last text line.
 constexpr int kWordsLine = 2;
 constexpr int kNextStaffLine = 3;
+// The character of the time-signature command, and the time it enters here.
+constexpr int kTimeSignature = 225;
+constexpr int kTypedBeats = 3;
 
 class LineAloneRepaintArea : public RepaintProbe {
  protected:
   void SetUp() override {
     RepaintProbe::SetUp();
     view->m_barNumbersShown = 1;
+    view->m_timeSigNumerator = 99 + kTypedBeats;  // the signature's codes: 99 + its number
     AddText("Title");
     AddStaff();
     AddText("words");
@@ -191,19 +202,13 @@ class LineAloneRepaintArea : public RepaintProbe {
     if (const auto* text = dynamic_cast<const KStrLine*>(LineAt(position))) return text->GetText().Str();
     return Dump(position).text;
   }
-  // Whether a repainted rectangle covers the display line from its start on.
-  bool CoversFromItsStart(const std::vector<RECT>& rects, int displayLine) const {
-    const DisplayLine& band = view->GetDisplayEntry(displayLine);
-    return std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
-      return r.top <= band.top && r.bottom >= band.bottom && r.left <= ColumnX(0);
-    });
-  }
 };
 
 // What the lines after the edited one do.
 enum class Below {
   kStay,        // nothing below moves
   kRenumbered,  // a bar taken away: the bars below are counted again
+  kRetimed,     // a time signature typed: the lines below start in its time
   kPushedDown,  // a new line: every line below moves down
 };
 
@@ -251,6 +256,10 @@ TEST_P(EditOfALineAlone, RepaintsThatLineFromTheColumnBeforeItAndTheLinesBelowOn
     case Below::kRenumbered:
       EXPECT_TRUE(CoversFromItsStart(repainted, kNextStaffLine)) << "the staff below, its bar numbers";
       break;
+    case Below::kRetimed:
+      EXPECT_EQ(ListAt(view->GetDisplayEntry(kNextStaffLine).line)->GetStartBeats(), kTypedBeats);
+      EXPECT_TRUE(CoversFromItsStart(repainted, kNextStaffLine)) << "the staff below, in its new time";
+      break;
     case Below::kPushedDown:
       EXPECT_TRUE(CoversFromItsStart(repainted, last)) << "the score's last line, moved down";
       break;
@@ -270,7 +279,79 @@ INSTANTIATE_TEST_SUITE_P(
                       LineAloneEdit{"Backspace after a bar line", kStaffLine, 6, '\b', Below::kRenumbered},
                       LineAloneEdit{"Delete on a bar line", kStaffLine, 5, kDelete, Below::kRenumbered},
                       LineAloneEdit{"a bar typed", kStaffLine, 2, '|', Below::kRenumbered},
+                      LineAloneEdit{"a time signature typed", kStaffLine, 0, kTimeSignature, Below::kRetimed},
                       LineAloneEdit{"Enter inside the staff", kStaffLine, 3, '\r', Below::kPushedDown}),
     [](const ::testing::TestParamInfo<LineAloneEdit>& info) { return CaseName(info.param.name); });
+
+// A score of two bracketed staff and tablature groups under a title, with
+// the bar numbers shown: two bars in the first group, one in the second.
+constexpr int kSecondGroupStaff = 3;
+constexpr int kTabRow = 4;  // the caret's string on the tablature line
+
+class GroupsRepaintArea : public RepaintProbe {
+ protected:
+  void SetUp() override {
+    RepaintProbe::SetUp();
+    view->m_barNumbersShown = 1;
+    AddText("Title");
+    const POSITION staff = AddStaff();
+    const POSITION tab = AddTab();
+    Group(7, staff, tab, 1);
+    const POSITION nextStaff = AddStaff();
+    const POSITION nextTab = AddTab();
+    Group(8, nextStaff, nextTab, 1);
+    view->m_mutualTranslation = 1;
+    CaretAt(kSecondGroupStaff, 0, 18);
+    Type("qq");
+    CaretAt(kStaffLine, 0, 18);
+    Type("qq|qq|");
+    view->RebuildDisplayLines(0);
+  }
+  int SecondGroupsFirstBar() const {
+    return view->GetDisplayEntry(kSecondGroupStaff).extra[CStavlinView::kFirstBar];
+  }
+};
+
+struct GroupBarEdit {
+  const char* name;
+  int line;           // the display line edited
+  int column;         // the caret's
+  int key;            // a character typed, or kDelete
+  int firstBarBelow;  // the first bar number of the group below after the key
+};
+void PrintTo(const GroupBarEdit& c, std::ostream* os) { *os << c.name; }
+
+class EditOfAGroupOverAnother : public GroupsRepaintArea,
+                                public ::testing::WithParamInterface<GroupBarEdit> {};
+
+TEST_P(EditOfAGroupOverAnother, NumbersTheBarsBelowAgainAndRepaintsThemOnlyWhenTheyMove) {
+  const GroupBarEdit& c = GetParam();
+  ASSERT_EQ(SecondGroupsFirstBar(), 3) << "two bars above it";
+  const int taken = c.key == '\b' ? c.column - 1 : c.column;
+  CaretAt(c.line, c.column, c.line == kStaffLine ? NoteRow(taken) : kTabRow);
+  const std::string before = Dump(view->GetDisplayEntry(kStaffLine).line).text;
+  host.invalidated.clear();
+  Press(c.key);
+  ASSERT_NE(Dump(view->GetDisplayEntry(kStaffLine).line).text, before) << "the key changed the staff";
+  EXPECT_EQ(SecondGroupsFirstBar(), c.firstBarBelow);
+  const std::vector<RECT> repainted = Repainted();
+  if (c.firstBarBelow != 3) {
+    EXPECT_TRUE(CoversFromItsStart(repainted, kSecondGroupStaff)) << "the staff below, its bar number";
+  } else {
+    EXPECT_FALSE(CoversFromItsStart(repainted, kSecondGroupStaff)) << "the staff below stays";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditOfAGroupOverAnother,
+    ::testing::Values(GroupBarEdit{"a bar typed into the staff", kStaffLine, 1, '|', 4},
+                      GroupBarEdit{"a bar typed into the tablature", kTabLine, 1, '|', 4},
+                      GroupBarEdit{"Delete on a bar line", kStaffLine, 2, kDelete, 2},
+                      GroupBarEdit{"Backspace after a bar line", kStaffLine, 3, '\b', 2},
+                      GroupBarEdit{"a note typed after the last bar", kStaffLine, 6, 'q', 4},
+                      GroupBarEdit{"a note typed inside a bar", kStaffLine, 1, 'q', 3},
+                      GroupBarEdit{"Delete on a note", kStaffLine, 0, kDelete, 3},
+                      GroupBarEdit{"Backspace after a note", kStaffLine, 1, '\b', 3}),
+    [](const ::testing::TestParamInfo<GroupBarEdit>& info) { return CaseName(info.param.name); });
 
 }  // namespace

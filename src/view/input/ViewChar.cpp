@@ -39,6 +39,7 @@ constexpr int kTabOnlyDuration = 13;   // "$": only on tablature lines
 constexpr DWORD kLinkedFlag = 0x4;
 constexpr int kAutosaveByCharacters = 1;
 constexpr int kAutosaveAskFirst = 10;
+constexpr int kTimeSignatureCode = 225;
 
 // The index of the character in the duration letters, -1 when it is none.
 int DurationIndex(int ch) {
@@ -160,6 +161,11 @@ void CStavlinView::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT nFlags) {
   // (a Backspace enters the one before the caret): their rows from there.
   key.before =
       view_damage::RowsBefore(*this, m_currentLine, *key.line, m_caretColumn - (nChar == kBackspace ? 2 : 1));
+  if (KLineObj::IsNoteFamily(m_currentFamily)) {
+    key.carried = view_carry::Carried(*this, m_currentLine);
+    key.afterTimeSignature =
+        nChar == kBackspace && view_carry::HoldsTimeSignature(*key.line, m_caretColumn - 1);
+  }
   const int entryLine = m_currentLine;
   const int entryColumn = m_caretColumn;
   if (m_currentFamily == KLineObj::kFamilyText) {
@@ -236,15 +242,24 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
   const int entered = key.pair.second >= 0 ? key.pair.second : view.m_caretColumn;
   const int from = std::clamp(noteLine ? entered - 1 : entered, 0, 9998);
   const bool backspaceOnNotes = key.code == kBackspaceCode && family != KLineObj::kFamilyText;
-  // A bar typed or taken away numbers the bars of the lines below again: the
-  // refresh lays out the line and what its bar count carries into.
-  const bool barsMayMove = backspaceOnNotes || (noteLine && IsBarCode(key.code));
+  // A bar or time signature typed or taken away numbers the bars of the
+  // lines below again, or starts them in another time: the refresh lays out
+  // the line (with the lines of its group the entry changed) and what its
+  // bar count and time carry into. So does a note that opened a new bar.
+  const bool carriesOn =
+      noteLine && (IsBarCode(key.code) || key.code == kTimeSignatureCode || key.afterTimeSignature ||
+                   view_carry::Carried(view, line) != key.carried);
+  const bool barsMayMove = backspaceOnNotes || carriesOn;
   if (key.hint == 0) {
     if (barsMayMove) {
       key.hint = CStavlinView::kHintLineAndBelow + 10000 * std::max(line - 1, 0);
     } else {
       key.hint = CStavlinView::kHintLineFrom + 10000 * line + from + 1;
     }
+  } else if (carriesOn && key.hint == entryHint && entryHint / CStavlinView::kHintLineFrom == 4) {
+    // The group's lines are laid out again with what follows from them; a
+    // layout that cannot keep to them repaints the whole window.
+    key.hint = CStavlinView::kHintAll;
   }
 
   // 5. Store the caret and refresh.

@@ -10,6 +10,7 @@
 #include "platform/Position.h"
 #include "platform/WinTypes.h"
 #include "view/core/ViewLayoutCache.h"
+#include "view/input/ViewEditCarry.h"
 
 class CStavlinView;
 
@@ -43,6 +44,11 @@ struct Keystroke {
   // before the entry: each with the first column its rows were taken from
   // and those rows (CStavlinView::DrawnRows).
   std::vector<KLineDamage> before;
+  // What the note lines of the group (or the line alone) carried on to the
+  // lines below before the entry, and whether a Backspace stands after a
+  // time signature (which it may take away).
+  view_carry::KCarried carried;
+  bool afterTimeSignature = false;
 };
 
 // Backspace at column 0: removes an empty line or joins the line to the one

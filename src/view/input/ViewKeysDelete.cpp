@@ -13,6 +13,7 @@
 #include "platform/UiPort.h"
 #include "view/core/ViewLayoutCache.h"
 #include "view/extobj/ViewExtObjPartners.h"
+#include "view/input/ViewEditCarry.h"
 #include "view/input/ViewEditDamage.h"
 #include "view/input/ViewKeysInternal.h"
 
@@ -119,12 +120,20 @@ void JoinNextLine(CStavlinView& view, KeyPress& press, KLineObj& current) {
 // column before the caret on (the columns after the deleted one move left,
 // and the one before it may end differently), not the window's width. A
 // relayout the hint asks for lays out the line and what it carries into.
+// A delete that changed what its lines carry on to the lines below (a bar or
+// time signature taken away) has them laid out again with the lines of the
+// group it changed; a layout that cannot keep to them repaints the window.
 void RefreshDeleted(CStavlinView& view, KeyPress& press, POSITION position, int from,
-                    const std::vector<KLineDamage>& before) {
-  g_refreshDamage = view_damage::EditedLines(view, position, view.m_currentLine, press.hint, from, before);
+                    const std::vector<KLineDamage>& before, bool carriesOn) {
+  const int edited = press.hint;
+  g_refreshDamage = view_damage::EditedLines(view, position, view.m_currentLine, edited, from, before);
+  const bool relaid = edited >= CStavlinView::kHintLineAndBelow && edited < CStavlinView::kHintRange;
+  if (carriesOn && !relaid) press.hint = CStavlinView::kHintAll;
   g_relayoutEditedLine = position;
+  g_relayoutEditedRange = edited / CStavlinView::kHintLineFrom == 4 ? edited : 0;
   Refresh(view, press);
   g_relayoutEditedLine = nullptr;
+  g_relayoutEditedRange = 0;
   g_refreshDamage.clear();
 }
 
@@ -137,6 +146,14 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
   const bool noteLine = KLineObj::IsNoteFamily(line.GetFamily());
   const int from = std::max(noteLine ? view.m_caretColumn - 1 : view.m_caretColumn, 0);
   const std::vector<KLineDamage> before = view_damage::RowsBefore(view, currentLine, line, from);
+  // Whether the delete changes what the lines carry on to the lines below:
+  // a time signature taken away, or the bars they count.
+  const bool onTimeSignature = noteLine && view_carry::HoldsTimeSignature(line, view.m_caretColumn);
+  const view_carry::KCarried carried =
+      noteLine ? view_carry::Carried(view, currentLine) : view_carry::KCarried{};
+  const auto carriesOn = [&] {
+    return onTimeSignature || (noteLine && view_carry::Carried(view, currentLine) != carried);
+  };
   if (group != KLineObj::kNoGroup) {
     // The symbol goes from this group's lines only (with its linked partners,
     // which are lines of the group): the step keeps the group, as a note
@@ -154,7 +171,7 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
       press.hint = lineGroup != nullptr ? lineGroup->EncodeLineRange(currentLine, redraw, Table(view))
                                         : CStavlinView::kHintLineFrom + 10000 * currentLine + redraw;
       doc->SetModifiedFlag(TRUE);
-      RefreshDeleted(view, press, position, from, before);
+      RefreshDeleted(view, press, position, from, before, carriesOn());
       return;
     }
   } else {
@@ -169,7 +186,7 @@ void DeleteAtCaret(CStavlinView& view, KeyPress& press, KLineObj& line) {
   if (noteLine && group == KLineObj::kNoGroup)
     press.hint = CStavlinView::kHintLineAndBelow + 10000 * currentLine;
   doc->SetModifiedFlag(TRUE);
-  RefreshDeleted(view, press, position, from, before);
+  RefreshDeleted(view, press, position, from, before, carriesOn());
 }
 
 }  // namespace
