@@ -80,6 +80,10 @@ const BarCase kBarCases[] = {
      {10, 10, 12}},
     {"own number minus one shows bar zero", {{"S", 2, 1, -1}, {"S", 1, 2}}, 1, {0, 2}},
     {"ungrouped lines each continue the count", {{"S", 2}, {"S", 3}, {"T", 1}}, 1, {1, 3, 6}},
+    {"a group of any id passes its count on",
+     {{"S", 2, 10000}, {"T", 5, 10000}, {"S", 3, 2}, {"T", 3, 2}},
+     1,
+     {1, 1, 3, 3}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BarNumbers, ::testing::ValuesIn(kBarCases),

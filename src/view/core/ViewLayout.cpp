@@ -48,7 +48,6 @@ constexpr int kTextHeightTrim = 3;
 constexpr std::int64_t kMaxTextLineHeight = kLargestTextFontSize;
 constexpr int kDefaultTitleThreshold = 99;
 constexpr int kUnsetTitleThreshold = -999;
-constexpr int kNoGroupSeen = 10000;
 constexpr int kBarsWholeLine = 10000;
 constexpr int kBarCountMode = 2000;
 
@@ -174,7 +173,7 @@ int FirstBar(KListLine& line, LayoutWalk& walk) {
       walk.nextStart = 0;
       walk.base = 0;
       walk.restartPending = false;
-      walk.lastGroup = kNoGroupSeen;
+      walk.lastGroup.reset();
     }
     if (group != walk.lastGroup) walk.base = walk.nextStart;
     field = walk.base + 1;

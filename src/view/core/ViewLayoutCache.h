@@ -7,6 +7,7 @@
 
 #include <array>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "platform/Position.h"
@@ -20,7 +21,10 @@ struct KLayoutWalk {
   bool restartPending = true;
   int base = 0;
   int nextStart = 0;
-  int lastGroup = 10000;
+  // The group of the last grouped line walked over; none before the first,
+  // or after a title starts the count again (any int is a group id a file
+  // can hold).
+  std::optional<int> lastGroup;
   int widestRight = 400;
   bool fixedLengthSeen = false;
 
