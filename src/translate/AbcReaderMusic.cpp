@@ -1,6 +1,7 @@
 #include "translate/AbcReaderMusic.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -2038,6 +2039,15 @@ void MusicLineReader::ShiftColumns(int from, int by) {
 void MusicLineReader::ReadSymbols() {
   OpenColumn();
   m_barStartCol = m_col;
+  // A continued staff line goes on with the bar it ended inside: a voice
+  // overlay read now starts at that bar's start.
+  if (m_continuing && m_state.continuedBarStart <= m_col) {
+    m_barStartCol = m_state.continuedBarStart;
+    m_barOverlaid = m_state.continuedBarOverlaid;
+    m_mergedOnsets = m_state.continuedBarOnsets;
+    for (const std::array<int, 4>& t : m_state.continuedBarTuplets)
+      m_barTuplets[0].push_back({t[0], t[1], t[2], t[3]});
+  }
   const int size = static_cast<int>(m_text.size());
   for (m_pos = 0; m_pos < size; ++m_pos) {
     const char c = m_text[m_pos];
@@ -2351,6 +2361,12 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
     m_state.continuedText = m_textBefore || m_annotationAdded;
     m_state.continued = std::move(m_line);
     m_state.continuedColumn = m_col;
+    m_state.continuedBarStart = m_barStartCol;
+    m_state.continuedBarOverlaid = m_barOverlaid;
+    m_state.continuedBarOnsets = m_mergedOnsets;
+    m_state.continuedBarTuplets.clear();
+    for (const BarTuplet& t : m_barTuplets[0])
+      m_state.continuedBarTuplets.push_back({t.first, t.last, t.time, t.notes});
     return nullptr;
   }
   return std::move(m_line);
