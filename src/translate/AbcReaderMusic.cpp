@@ -1,6 +1,7 @@
 #include "translate/AbcReaderMusic.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -251,6 +252,9 @@ class MusicLineReader {
   // A tuplet "(p:q:r" (p notes in the time of q, over the next r notes; q
   // and r may be left out); m_pos is on the "(".
   void ReadTuplet();
+  // The bracket of the open tuplet's notes read so far in this voice, from
+  // m_tupletFirst to m_tupletLast.
+  void AddTupletBracket();
   void CompleteColumn();
   void InsertColumn(std::unique_ptr<KChord> column, int column_pos, bool beamJoin);
   void AddPendingSymbols(KChord& column);
@@ -337,6 +341,7 @@ class MusicLineReader {
   // next: a tuplet counts the note once, at its last piece.
   bool m_tiedOn = false;
   int m_tupletFirst = 0;
+  int m_tupletLast = 0;  // the column of the tuplet's last note so far
   // The voice of a bar written in two that opened the tuplet (1 the
   // overlay): one it leaves open past the bar's end is still that voice's.
   int m_tupletVoice = 0;
@@ -1235,27 +1240,9 @@ void MusicLineReader::CompleteColumn() {
   // starts at the first note after the bar, which it scales.
   if (m_tupletSize > 0 && m_tupletCount == 0 && bar) m_tupletFirst = columnPos + 1;
   if (m_tupletSize > 0 && !bar && !graceColumn && !m_tiedOn) {
+    m_tupletLast = columnPos;
     if (++m_tupletCount >= m_tupletSize) {
-      // The bracket reaches into the last note's column, as the program's
-      // own tuplet brackets do, so that the note is counted in the span.
-      const int width = (columnPos - m_tupletFirst + 1) * kColumnWidth - 4;
-      CString mark;
-      // (One the overlay opened and left open past the bar is of the voice
-      // of stems down, as the bar's own overlay tuplets become.)
-      const char sign = m_tupletVoice == 1 && ReadingVoice() == 0 ? '+' : '-';
-      if (m_tupletTime == DefaultTupletTime(m_tupletNumber)) {
-        mark.Format("%c%d", sign, m_tupletNumber);
-      } else {
-        mark.Format("%c%d:%d", sign, m_tupletNumber, m_tupletTime);
-      }
-      const int anchorY = m_groupDirection > 0 ? -12 : 12;
-      auto* bracket = new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0, anchorY,
-                                       std::max(width, 1), 0, 0, 0, mark, g_defaultNumberFontText, CString());
-      m_line->AddAttachment(bracket);
-      // (An overlay's marks are its own line's until the voices are merged.)
-      if (m_overlayMain == nullptr) m_barSpans.push_back(bracket);
-      if (m_tupletTime > 0)
-        m_barTuplets[ReadingVoice()].push_back({m_tupletFirst, columnPos, m_tupletTime, m_tupletNumber});
+      AddTupletBracket();
       m_tupletSize = 0;
     }
   }
@@ -1269,6 +1256,30 @@ void MusicLineReader::CompleteColumn() {
   OpenColumn();
 }
 
+void MusicLineReader::AddTupletBracket() {
+  const int columnPos = m_tupletLast;
+  // The bracket reaches into the last note's column, as the program's
+  // own tuplet brackets do, so that the note is counted in the span.
+  const int width = (columnPos - m_tupletFirst + 1) * kColumnWidth - 4;
+  CString mark;
+  // (One the overlay opened and left open past the bar is of the voice
+  // of stems down, as the bar's own overlay tuplets become.)
+  const char sign = m_tupletVoice == 1 && ReadingVoice() == 0 ? '+' : '-';
+  if (m_tupletTime == DefaultTupletTime(m_tupletNumber)) {
+    mark.Format("%c%d", sign, m_tupletNumber);
+  } else {
+    mark.Format("%c%d:%d", sign, m_tupletNumber, m_tupletTime);
+  }
+  const int anchorY = m_groupDirection > 0 ? -12 : 12;
+  auto* bracket = new KExtendedObj(m_tupletFirst, kTextRow, KExtendedObj::kNumberedBracket, 0, anchorY,
+                                   std::max(width, 1), 0, 0, 0, mark, g_defaultNumberFontText, CString());
+  m_line->AddAttachment(bracket);
+  // (An overlay's marks are its own line's until the voices are merged.)
+  if (m_overlayMain == nullptr) m_barSpans.push_back(bracket);
+  if (m_tupletTime > 0)
+    m_barTuplets[ReadingVoice()].push_back({m_tupletFirst, columnPos, m_tupletTime, m_tupletNumber});
+}
+
 void MusicLineReader::StartOverlay() {
   CompleteColumn();
   // An overlay of a bar whose first voice holds nothing yet ("&D2&D|") is
@@ -1278,6 +1289,16 @@ void MusicLineReader::StartOverlay() {
     const CObList* objects = m_line->GetObjList();
     if (objects->IsEmpty() || static_cast<const KPosObj*>(objects->GetTail())->GetPos() < m_barStartCol) return;
   }
+  // A tuplet still counting its notes goes on in the next voice, as ABC
+  // players count them ("(3bb&A2" is b, b and A2): the notes this voice
+  // read are its part, under a bracket of their own, and the next voice's
+  // first notes are the rest.
+  const bool tupletGoesOn = m_tupletSize > 0 && m_tupletCount > 0;
+  if (tupletGoesOn) {
+    AddTupletBracket();
+    m_tupletSize -= m_tupletCount;
+    m_tupletCount = 0;
+  }
   // A third voice joins the second: the program's staff holds two.
   if (m_overlayMain != nullptr) MergeOverlay(false);
   m_overlayMainEnd = m_col;
@@ -1285,6 +1306,10 @@ void MusicLineReader::StartOverlay() {
   m_line = std::make_unique<KStaffLine>(m_overlayMain->GetType(), m_state.key, 0);
   // The overlay starts where the bar started, in the same columns.
   m_col = m_barStartCol;
+  if (tupletGoesOn) {
+    m_tupletFirst = m_col;
+    m_tupletVoice = ReadingVoice();
+  }
   m_groupStart = true;
   m_groupDirection = 0;
   m_previousJoinable = false;
@@ -1738,6 +1763,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // So does a tuplet still open in either voice.
   if (m_tupletSize > 0 && m_tupletFirst >= m_barStartCol)
     m_tupletFirst = MapColumn(m_tupletVoice == 0 ? firstMap : secondMap, m_tupletFirst);
+  if (m_tupletSize > 0 && m_tupletCount > 0 && m_tupletLast >= m_barStartCol)
+    m_tupletLast = MapColumn(m_tupletVoice == 0 ? firstMap : secondMap, m_tupletLast);
   // So does an ending opened in either voice.
   if (m_ending > 0 && m_endingFirst >= m_barStartCol)
     m_endingFirst = MapColumn(m_endingVoice == 0 ? firstMap : secondMap, m_endingFirst);
@@ -2000,6 +2027,7 @@ void MusicLineReader::ShiftColumns(int from, int by) {
   }
   m_col = moved(m_col);
   m_tupletFirst = moved(m_tupletFirst);
+  m_tupletLast = moved(m_tupletLast);
   m_endingFirst = moved(m_endingFirst);
   m_endingLast = moved(m_endingLast);
   m_endingBar = moved(m_endingBar);
@@ -2011,6 +2039,15 @@ void MusicLineReader::ShiftColumns(int from, int by) {
 void MusicLineReader::ReadSymbols() {
   OpenColumn();
   m_barStartCol = m_col;
+  // A continued staff line goes on with the bar it ended inside: a voice
+  // overlay read now starts at that bar's start.
+  if (m_continuing && m_state.continuedBarStart <= m_col) {
+    m_barStartCol = m_state.continuedBarStart;
+    m_barOverlaid = m_state.continuedBarOverlaid;
+    m_mergedOnsets = m_state.continuedBarOnsets;
+    for (const std::array<int, 4>& t : m_state.continuedBarTuplets)
+      m_barTuplets[0].push_back({t[0], t[1], t[2], t[3]});
+  }
   const int size = static_cast<int>(m_text.size());
   for (m_pos = 0; m_pos < size; ++m_pos) {
     const char c = m_text[m_pos];
@@ -2324,6 +2361,12 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
     m_state.continuedText = m_textBefore || m_annotationAdded;
     m_state.continued = std::move(m_line);
     m_state.continuedColumn = m_col;
+    m_state.continuedBarStart = m_barStartCol;
+    m_state.continuedBarOverlaid = m_barOverlaid;
+    m_state.continuedBarOnsets = m_mergedOnsets;
+    m_state.continuedBarTuplets.clear();
+    for (const BarTuplet& t : m_barTuplets[0])
+      m_state.continuedBarTuplets.push_back({t.first, t.last, t.time, t.notes});
     return nullptr;
   }
   return std::move(m_line);

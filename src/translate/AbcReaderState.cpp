@@ -282,6 +282,10 @@ void ResetAbcReaderState() {
   AbcReaderState& s = State();
   s.continued.reset();
   s.continuedColumn = 0;
+  s.continuedBarStart = 0;
+  s.continuedBarOverlaid = false;
+  s.continuedBarOnsets.clear();
+  s.continuedBarTuplets.clear();
   s.continueFlag = false;
   s.continuedNotes = false;
   s.continuedText = false;
@@ -293,6 +297,10 @@ std::unique_ptr<KStaffLine> TakeContinuedAbcLine() {
   AbcReaderState& s = State();
   s.continueFlag = false;
   s.continuedColumn = 0;
+  s.continuedBarStart = 0;
+  s.continuedBarOverlaid = false;
+  s.continuedBarOnsets.clear();
+  s.continuedBarTuplets.clear();
   s.openArcs.clear();
   const bool music = s.continuedNotes || s.continuedText;
   s.continuedNotes = s.continuedText = false;

@@ -5,6 +5,7 @@
 // that reads ABC starts it afresh.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -45,6 +46,14 @@ struct AbcReaderState {
   // The staff line a line ending in "\" left open, and its next free column.
   std::unique_ptr<KStaffLine> continued;
   int continuedColumn = 0;
+  // The bar that staff line ended inside, which the next line goes on with:
+  // its first column, whether a second voice joined its columns already
+  // (and then when each of them sounds after the bar's start), and the
+  // tuplets of its first voice (first and last column, time, notes).
+  int continuedBarStart = 0;
+  bool continuedBarOverlaid = false;
+  std::map<int, int> continuedBarOnsets;
+  std::vector<std::array<int, 4>> continuedBarTuplets;
   bool continueFlag = false;
   // The lines that staff line took read a note or rest: without one it holds
   // no music, and its bar lines are dropped as those of a line alone are.

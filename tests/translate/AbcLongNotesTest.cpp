@@ -136,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"a short-long rhythm sign after a bar line", "1/8", "C D|<E F|",
                  "C4@0:240 D4@240:120 E4@360:360 F4@720:240"},
         TimeCase{"a dotted rhythm sign after a slur", "1/8", "(C D)>E F|",
-                 "C4@0:240 D4@240:360 E4@600:120 F4@720:240"}),
+                 "C4@0:240 D4@240:360 E4@600:120 F4@720:240"},
+        // A tuplet counts its notes on into the next voice of the bar.
+        TimeCase{"a triplet ended by the next voice", "1/8", "(3bb&A2|c",
+                 "A4@0:320 B5@0:160 B5@160:160 C5@320:240"},
+        // A voice overlay on a continued line starts at its bar's start.
+        TimeCase{"an overlay on a continued line", "1/8", "C\\\nz&E8", "C4@0:240 E4@0:1920"}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
