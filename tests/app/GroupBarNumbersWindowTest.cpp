@@ -186,10 +186,11 @@ TEST_F(GroupBarNumbers, BarsTypedOrTakenAwayNumberTheGroupsBelowAgainAndRepaintT
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Music(), music) << "Undo took the keys back";
     ASSERT_NO_FATAL_FAILURE(ExpectAsLaidOutWhole("after Undo"));
-    EXPECT_EQ(Layout().bars, before.bars) << "the bars numbered as before the keys: " << Describe(Layout());
+    EXPECT_EQ(Describe(Layout()), Describe(before)) << "the lines numbered and timed as before the keys";
     Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Music(), after) << "Redo put them back";
     ASSERT_NO_FATAL_FAILURE(ExpectAsLaidOutWhole("after Redo"));
+    EXPECT_EQ(Describe(Layout()), Describe(laidAfter)) << "the lines numbered and timed as after the keys";
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include "model/KLineGroup.h"
 #include "model/KListLine.h"
+#include "model/NoteValues.h"
 #include "view/CStavlinView.h"
 #include "view/edit/ViewPasteBuild.h"
 #include "view/edit/ViewUndoInternal.h"
@@ -129,6 +130,23 @@ bool Fits(const CStavlinDoc& doc, const KLineObj& line, POSITION position, const
 }
 
 bool IsNoteLine(const KLineObj& line) { return KLineObj::IsNoteFamily(line.GetFamily()); }
+
+// The time signature in force at the end of the last note line above the
+// line at `position`: the score's first time when there is none.
+std::pair<int, int> CarriedInto(CStavlinDoc& doc, POSITION position) {
+  int beats = kDefaultBeats;
+  int beatTicks = kDefaultBeatTicks;
+  POSITION before = position;
+  doc.GetPrevLine(before);
+  while (before != nullptr) {
+    KLineObj* line = doc.GetPrevLine(before);
+    KListLine* list = line != nullptr && IsNoteLine(*line) ? line->AsListLine() : nullptr;
+    if (list == nullptr) continue;
+    list->GetTimeSignatureAt(KListLine::kDeriveColumn, beats, beatTicks, 0);
+    break;
+  }
+  return {beats, beatTicks};
+}
 
 // Carries the time signature from note line to note line as the document
 // does for the whole score, from the line at `from` (which the signature
@@ -243,16 +261,17 @@ std::optional<std::vector<KLineDamage>> SwapLinesInPlace(CStavlinView& view, int
     return std::nullopt;
   }
 
-  // The time signature carried into the first restored note line, as the
-  // score stood before the restore.
+  // The time signature carried into the first restored note line: the one
+  // in force at the end of the note line above the restored ones (which the
+  // restore leaves alone), the score's first time when there is none. Not
+  // the present start of that line: a signature the edit put at its head
+  // set that start, and the restored line would keep it.
   std::optional<std::pair<int, int>> carried;
-  for (const POSITION position : positions) {
-    if (const KListLine* list = doc->GetLineAt(position)->AsListLine();
-        list != nullptr && IsNoteLine(*list)) {
-      carried = std::pair{list->GetStartBeats(), list->GetStartBeatTicks()};
-      break;
-    }
-  }
+  if (std::any_of(positions.begin(), positions.end(), [&](POSITION position) {
+        const KLineObj* line = doc->GetLineAt(position);
+        return line->AsListLine() != nullptr && IsNoteLine(*line);
+      }))
+    carried = CarriedInto(*doc, positions.front());
 
   std::vector<KLineDamage> damage;
   std::vector<std::unique_ptr<KLineObj>> replaced;
