@@ -8,8 +8,9 @@
 # when it is missing). The corpus grows in build/fuzz/corpus/<target>, seeded
 # from fuzz/<target>/seeds; an input that crashes, leaks or times out is
 # written to fuzz/<target>/repro/, where the normal test build replays it.
-# libFuzzer's progress shows as the campaign runs; with several jobs each
-# job's log is written to build/fuzz/logs/<target>/ and followed on screen.
+# libFuzzer's progress shows as the campaign runs; with several jobs they run
+# in libFuzzer's fork mode, which goes on past a finding, and the log is kept
+# in build/fuzz/logs/<target>/fork.log as well.
 # Environment: FUZZ_JOBS (parallel fuzzing processes per target, default 1),
 # FUZZ_MAX_LEN (largest input, default 65536; a few targets have their own,
 # below).
@@ -73,17 +74,11 @@ for t in "${run[@]}"; do
     # One process: libFuzzer reports on the terminal as it goes.
     (cd "$logs" && "$root/$build/fuzz/fuzz_$t" "${args[@]}")
   else
-    # libFuzzer writes one fuzz-<n>.log per job into the folder it runs in:
-    # that is the logs folder, and the logs are followed on screen.
-    rm -f "$logs"/fuzz-*.log
-    (cd "$logs" && "$root/$build/fuzz/fuzz_$t" "${args[@]}" -jobs="$jobs" -workers="$jobs") &
-    campaign=$!
-    sleep 1
-    tail -n +1 -F "$logs"/fuzz-*.log 2>/dev/null &
-    follower=$!
-    status=0
-    wait "$campaign" || status=$?
-    kill "$follower" 2>/dev/null || true
-    [ "$status" -eq 0 ] || exit "$status"
+    # Fork mode: one libFuzzer runs the jobs as child processes and goes on
+    # past a failing input (each is written to repro/ all the same), so a
+    # long campaign is not ended by its first finding, as separate jobs are.
+    # Its progress is shown and kept in the logs folder.
+    (cd "$logs" && "$root/$build/fuzz/fuzz_$t" "${args[@]}" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 \
+      -ignore_ooms=1) 2>&1 | tee "$logs/fork.log"
   fi
 done

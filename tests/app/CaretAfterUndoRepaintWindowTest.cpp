@@ -17,13 +17,7 @@ namespace {
 class CaretAfterUndoRepaint : public ScoreWindowTest {
  protected:
   // Pixels of the view that a full repaint changes, and where they stand.
-  int Stale(QRect& where) {
-    const QImage shown = viewscreen::OnScreen(pane_);
-    pane_->viewport()->repaint();
-    const QImage full = viewscreen::OnScreen(pane_);
-    if (shown.isNull() || shown.size() != full.size()) return -1;
-    return viewscreen::DifferingPixels(shown, full, &where);
-  }
+  int Stale(QRect& where) { return viewscreen::StaleAfterFullRepaint(pane_, &where); }
   static std::string Where(const QRect& where) {
     return std::to_string(where.x()) + "," + std::to_string(where.y()) + " " + std::to_string(where.width()) +
            "x" + std::to_string(where.height());

@@ -25,13 +25,7 @@ using scorewindow::kGuitar;
 class GroupDeleteUndoWindow : public ShellTest {
  protected:
   // Pixels of the window's view that a full repaint changes.
-  static int Stale(KViewWidget* pane) {
-    const QImage shown = viewscreen::OnScreen(pane);
-    pane->viewport()->repaint();
-    const QImage full = viewscreen::OnScreen(pane);
-    if (shown.isNull() || shown.size() != full.size()) return -1;
-    return viewscreen::DifferingPixels(shown, full);
-  }
+  static int Stale(KViewWidget* pane) { return viewscreen::StaleAfterFullRepaint(pane); }
   static std::string Text(CStavlinView& view, int line) {
     return musicnames::DumpColumns(static_cast<KListLine*>(view.GetDisplayLineObj(line)), true).text;
   }

@@ -20,13 +20,7 @@ namespace {
 class GroupEditRepaint : public ScoreWindowTest {
  protected:
   // Pixels of the view that a full repaint changes, and where they stand.
-  int Stale(QRect& where) {
-    const QImage shown = viewscreen::OnScreen(pane_);
-    pane_->viewport()->repaint();
-    const QImage full = viewscreen::OnScreen(pane_);
-    if (shown.isNull() || shown.size() != full.size()) return -1;
-    return viewscreen::DifferingPixels(shown, full, &where);
-  }
+  int Stale(QRect& where) { return viewscreen::StaleAfterFullRepaint(pane_, &where); }
   // Both lines' music and how many attachments (ties) each holds; Undo and
   // Redo put new lines in the old ones' places.
   std::string Music() const {

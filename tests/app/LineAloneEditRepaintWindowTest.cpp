@@ -21,13 +21,7 @@ namespace {
 class LineAloneEditRepaint : public ScoreWindowTest {
  protected:
   // Pixels of the view that a full repaint changes, and where they stand.
-  int Stale(QRect& where) {
-    const QImage shown = viewscreen::OnScreen(pane_);
-    pane_->viewport()->repaint();
-    const QImage full = viewscreen::OnScreen(pane_);
-    if (shown.isNull() || shown.size() != full.size()) return -1;
-    return viewscreen::DifferingPixels(shown, full, &where);
-  }
+  int Stale(QRect& where) { return viewscreen::StaleAfterFullRepaint(pane_, &where); }
   // The music of every staff of the score, line after line, and how many
   // attachments (ties) each holds.
   std::string Music() const {

@@ -51,4 +51,14 @@ inline int DifferingPixels(const QImage& first, const QImage& second, QRect* whe
   return count;
 }
 
+// Pixels of the view that a full repaint changes (-1 when the screen gives
+// no picture), and where they stand: what a narrow repaint left stale.
+inline int StaleAfterFullRepaint(KViewWidget* pane, QRect* where = nullptr) {
+  const QImage shown = OnScreen(pane);
+  pane->viewport()->repaint();
+  const QImage full = OnScreen(pane);
+  if (shown.isNull() || shown.size() != full.size()) return -1;
+  return DifferingPixels(shown, full, where);
+}
+
 }  // namespace viewscreen

@@ -9,6 +9,7 @@
 #include "model/KLineObj.h"
 #include "model/KListLine.h"
 #include "view/CStavlinView.h"
+#include "view/input/ViewEditDamage.h"
 
 namespace view_carry {
 
@@ -25,17 +26,7 @@ KCarried Carried(CStavlinView& view, int displayLine) {
   const int current = std::clamp(displayLine, 0, count - 1);
   const KLineObj* edited = view.GetDisplayLineObj(current);
   if (edited == nullptr) return carried;
-  int first = current;
-  int last = current;
-  const int group = edited->GetGroupId();
-  if (group != KLineObj::kNoGroup) {
-    const auto inGroup = [&view, group](int d) {
-      const KLineObj* other = view.GetDisplayLineObj(d);
-      return other != nullptr && other->GetGroupId() == group;
-    };
-    while (first > 0 && inGroup(first - 1)) --first;
-    while (last + 1 < count && inGroup(last + 1)) ++last;
-  }
+  const auto [first, last] = view_damage::GroupDisplayLines(view, current, edited->GetGroupId());
   for (int d = first; d <= last; ++d) {
     KLineObj* line = view.GetDisplayLineObj(d);
     KListLine* list = line != nullptr ? line->AsListLine() : nullptr;

@@ -11,23 +11,27 @@
 
 namespace view_damage {
 
+std::pair<int, int> GroupDisplayLines(const CStavlinView& view, int displayLine, int group) {
+  int first = displayLine;
+  int last = displayLine;
+  if (group == KLineObj::kNoGroup) return {first, last};
+  const int count = view.GetDisplayLineCount();
+  const auto inGroup = [&view, group](int d) {
+    const KLineObj* other = view.GetDisplayLineObj(d);
+    return other != nullptr && other->GetGroupId() == group;
+  };
+  while (first > 0 && inGroup(first - 1)) --first;
+  while (last + 1 < count && inGroup(last + 1)) ++last;
+  return {first, last};
+}
+
 std::vector<KLineDamage> RowsBefore(CStavlinView& view, int displayLine, const KLineObj& line, int column) {
   std::vector<KLineDamage> rows;
   if (!KLineObj::IsNoteFamily(line.GetFamily())) return rows;
   const int count = view.GetDisplayLineCount();
   if (count <= 0) return rows;
   const int current = std::clamp(displayLine, 0, count - 1);
-  int first = current;
-  int last = current;
-  const int group = line.GetGroupId();
-  if (group != KLineObj::kNoGroup) {
-    const auto inGroup = [&view, group](int d) {
-      const KLineObj* other = view.GetDisplayLineObj(d);
-      return other != nullptr && other->GetGroupId() == group;
-    };
-    while (first > 0 && inGroup(first - 1)) --first;
-    while (last + 1 < count && inGroup(last + 1)) ++last;
-  }
+  const auto [first, last] = GroupDisplayLines(view, current, line.GetGroupId());
   column = std::max(column, 0);
   for (int d = first; d <= last; ++d) {
     // DrawnRows takes the rows from the column's redraw start on.

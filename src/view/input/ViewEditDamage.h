@@ -4,6 +4,7 @@
 // and the lines the edit changed, each from its first changed column. The
 // refresh hands them to the views as the damage list (g_refreshDamage).
 
+#include <utility>
 #include <vector>
 
 #include "platform/Position.h"
@@ -13,6 +14,10 @@ class CStavlinView;
 class KLineObj;
 
 namespace view_damage {
+
+// The first and last display lines of `group` around `displayLine` (a line
+// of the table): the line alone when `group` is no group.
+std::pair<int, int> GroupDisplayLines(const CStavlinView& view, int displayLine, int group);
 
 // Where the staff and tablature lines of the group of the line at the
 // display line (or that line alone) are drawn before an edit, from the
