@@ -8,21 +8,12 @@
 #include <QRect>
 #include <string>
 
-#include "ScoreWindow.h"
-#include "ViewOnScreen.h"
+#include "StaleRepaintTest.h"
 #include "view/CStavlinView.h"
 
 namespace {
 
-class CaretAfterUndoRepaint : public ScoreWindowTest {
- protected:
-  // Pixels of the view that a full repaint changes, and where they stand.
-  int Stale(QRect& where) { return viewscreen::StaleAfterFullRepaint(pane_, &where); }
-  static std::string Where(const QRect& where) {
-    return std::to_string(where.x()) + "," + std::to_string(where.y()) + " " + std::to_string(where.width()) +
-           "x" + std::to_string(where.height());
-  }
-};
+using CaretAfterUndoRepaint = StaleRepaintTest;
 
 struct Step {
   const char* name;

@@ -9,18 +9,15 @@
 #include <QRect>
 #include <string>
 
-#include "ScoreWindow.h"
-#include "ViewOnScreen.h"
+#include "StaleRepaintTest.h"
 #include "model/KListLine.h"
 #include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 
 namespace {
 
-class GroupEditRepaint : public ScoreWindowTest {
+class GroupEditRepaint : public StaleRepaintTest {
  protected:
-  // Pixels of the view that a full repaint changes, and where they stand.
-  int Stale(QRect& where) { return viewscreen::StaleAfterFullRepaint(pane_, &where); }
   // Both lines' music and how many attachments (ties) each holds; Undo and
   // Redo put new lines in the old ones' places.
   std::string Music() const {
@@ -31,17 +28,6 @@ class GroupEditRepaint : public ScoreWindowTest {
              std::to_string(attachments != nullptr ? attachments->GetCount() : 0);
     };
     return line(kStaffLine) + " / " + line(kTabLine);
-  }
-  // One key of a case: a character typed, or Delete or Backspace.
-  void Press(char key) {
-    if (key == '\x7f') {
-      Key(Qt::Key_Delete);
-    } else if (key == '\b') {
-      Key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-    } else {
-      const char keys[2] = {key, '\0'};
-      Type(keys);
-    }
   }
 };
 
@@ -80,26 +66,14 @@ TEST_F(GroupEditRepaint, EachKeyAndItsUndoAndRedoLeaveThePictureAFullRepaintShow
     // The caret's moves repaint only its cells; what the edit's keys repaint
     // is then compared with the window painted whole.
     QRect where;
-    EXPECT_EQ(Stale(where), 0) << "after placing the caret: " << where.x() << "," << where.y() << " "
-                               << where.width() << "x" << where.height();
+    EXPECT_EQ(Stale(where), 0) << "after placing the caret: " << Where(where);
     const std::string before = Music();
-    for (const char* key = edit.keys; *key != '\0'; ++key) {
-      Press(*key);
-      EXPECT_EQ(Stale(where), 0) << "after key " << (key - edit.keys) << ": " << where.x() << "," << where.y()
-                                 << " " << where.width() << "x" << where.height();
-    }
+    PressLeavingNothingStale(edit.keys);
     const std::string after = Music();
     ASSERT_EQ(after != before, edit.changes) << after;
     if (!edit.changes) continue;
 
-    Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_NE(Music(), after) << "Undo took the last step back";
-    EXPECT_EQ(Stale(where), 0) << "after Undo: " << where.x() << "," << where.y() << " " << where.width()
-                               << "x" << where.height();
-    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Music(), after) << "Redo put it back";
-    EXPECT_EQ(Stale(where), 0) << "after Redo: " << where.x() << "," << where.y() << " " << where.width()
-                               << "x" << where.height();
+    UndoRedoLeavingNothingStale(after, [this] { return Music(); });
   }
   EXPECT_NE(Music(), typed) << "the edits changed the music";
 }

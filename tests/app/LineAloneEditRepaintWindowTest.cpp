@@ -10,18 +10,15 @@
 #include <QRect>
 #include <string>
 
-#include "ScoreWindow.h"
-#include "ViewOnScreen.h"
+#include "StaleRepaintTest.h"
 #include "model/KListLine.h"
 #include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 
 namespace {
 
-class LineAloneEditRepaint : public ScoreWindowTest {
+class LineAloneEditRepaint : public StaleRepaintTest {
  protected:
-  // Pixels of the view that a full repaint changes, and where they stand.
-  int Stale(QRect& where) { return viewscreen::StaleAfterFullRepaint(pane_, &where); }
   // The music of every staff of the score, line after line, and how many
   // attachments (ties) each holds.
   std::string Music() const {
@@ -34,19 +31,6 @@ class LineAloneEditRepaint : public ScoreWindowTest {
              std::to_string(attachments != nullptr ? attachments->GetCount() : 0) + " / ";
     }
     return all;
-  }
-  // One key of a case: a character typed, or Delete, Backspace or Enter.
-  void Press(char key) {
-    if (key == '\x7f') {
-      Key(Qt::Key_Delete);
-    } else if (key == '\b') {
-      Key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-    } else if (key == '\r') {
-      Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    } else {
-      const char keys[2] = {key, '\0'};
-      Type(keys);
-    }
   }
 };
 
@@ -89,24 +73,12 @@ TEST_F(LineAloneEditRepaint, EachKeyAndItsUndoAndRedoLeaveThePictureAFullRepaint
     Key(Qt::Key_Home);
     for (int i = 0; i < edit.column; ++i) Key(Qt::Key_Right);
     pane_->viewport()->repaint();
-    QRect where;
     const std::string before = Music();
-    for (const char* key = edit.keys; *key != '\0'; ++key) {
-      Press(*key);
-      EXPECT_EQ(Stale(where), 0) << "after key " << (key - edit.keys) << ": " << where.x() << "," << where.y()
-                                 << " " << where.width() << "x" << where.height();
-    }
+    PressLeavingNothingStale(edit.keys);
     const std::string after = Music();
     ASSERT_NE(after, before);
 
-    Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_NE(Music(), after) << "Undo took the last step back";
-    EXPECT_EQ(Stale(where), 0) << "after Undo: " << where.x() << "," << where.y() << " " << where.width()
-                               << "x" << where.height();
-    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Music(), after) << "Redo put it back";
-    EXPECT_EQ(Stale(where), 0) << "after Redo: " << where.x() << "," << where.y() << " " << where.width()
-                               << "x" << where.height();
+    UndoRedoLeavingNothingStale(after, [this] { return Music(); });
   }
   EXPECT_NE(Music(), typed) << "the edits changed the music";
 }
