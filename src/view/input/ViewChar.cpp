@@ -13,6 +13,7 @@
 #include "doc/pref_values/Preferences.h"
 #include "lines/KStrLine.h"
 #include "lines/KTabLine.h"
+#include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
 #include "platform/Keys.h"
@@ -39,7 +40,6 @@ constexpr int kTabOnlyDuration = 13;   // "$": only on tablature lines
 constexpr DWORD kLinkedFlag = 0x4;
 constexpr int kAutosaveByCharacters = 1;
 constexpr int kAutosaveAskFirst = 10;
-constexpr int kTimeSignatureCode = 225;
 
 // The index of the character in the duration letters, -1 when it is none.
 int DurationIndex(int ch) {
@@ -247,7 +247,7 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
   // the line (with the lines of its group the entry changed) and what its
   // bar count and time carry into. So does a note that opened a new bar.
   const bool carriesOn =
-      noteLine && (IsBarCode(key.code) || key.code == kTimeSignatureCode || key.afterTimeSignature ||
+      noteLine && (IsBarCode(key.code) || key.code == KChord::kTimeSignature || key.afterTimeSignature ||
                    view_carry::Carried(view, line) != key.carried);
   const bool barsMayMove = backspaceOnNotes || carriesOn;
   if (key.hint == 0) {
@@ -256,7 +256,7 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
     } else {
       key.hint = CStavlinView::kHintLineFrom + 10000 * line + from + 1;
     }
-  } else if (carriesOn && key.hint == entryHint && entryHint / CStavlinView::kHintLineFrom == 4) {
+  } else if (carriesOn && key.hint == entryHint && view_damage::IsRangeHint(entryHint)) {
     // The group's lines are laid out again with what follows from them; a
     // layout that cannot keep to them repaints the whole window.
     key.hint = CStavlinView::kHintAll;
@@ -268,7 +268,7 @@ void view_char::FinishEntry(CStavlinView& view, Keystroke& key) {
   // A relayout this refresh asks for lays out the edited line (and the lines
   // the entry changed with it), not the whole score; what is repainted is
   // those lines from the entry's column on.
-  const bool lineEdit = entryHint == 0 || entryHint / 100000000 == 4;
+  const bool lineEdit = entryHint == 0 || view_damage::IsRangeHint(entryHint);
   g_relayoutEditedLine = lineEdit ? key.position : nullptr;
   g_relayoutEditedRange = lineEdit ? entryHint : 0;
   // The lines the entry changed are repainted from its column; the lines

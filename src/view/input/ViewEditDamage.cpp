@@ -11,6 +11,9 @@
 
 namespace view_damage {
 
+static_assert(IsRangeHint(CStavlinView::kHintRange) && !IsRangeHint(CStavlinView::kHintAll) &&
+              !IsRangeHint(CStavlinView::kHintLineFrom));
+
 std::pair<int, int> GroupDisplayLines(const CStavlinView& view, int displayLine, int group) {
   int first = displayLine;
   int last = displayLine;
@@ -47,7 +50,7 @@ std::vector<KLineDamage> RowsBefore(CStavlinView& view, int displayLine, const K
 std::vector<KLineDamage> EditedLines(const CStavlinView& view, POSITION position, int displayLine,
                                      int rangeHint, int from, const std::vector<KLineDamage>& before) {
   std::vector<POSITION> positions{position};
-  if (rangeHint / CStavlinView::kHintLineFrom == 4) {
+  if (IsRangeHint(rangeHint)) {
     const int rest = rangeHint % CStavlinView::kHintLineFrom;
     const int first = rest / 100000;
     const int last = first + (rest % 100000) / 1000;

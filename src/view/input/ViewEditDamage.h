@@ -15,6 +15,10 @@ class KLineObj;
 
 namespace view_damage {
 
+// Whether a refresh hint names a range of display lines (400000000 + 100000 x
+// first + 1000 x extra lines).
+constexpr bool IsRangeHint(int hint) { return hint / 100000000 == 4; }
+
 // The first and last display lines of `group` around `displayLine` (a line
 // of the table): the line alone when `group` is no group.
 std::pair<int, int> GroupDisplayLines(const CStavlinView& view, int displayLine, int group);

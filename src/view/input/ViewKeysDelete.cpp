@@ -130,7 +130,7 @@ void RefreshDeleted(CStavlinView& view, KeyPress& press, POSITION position, int 
   const bool relaid = edited >= CStavlinView::kHintLineAndBelow && edited < CStavlinView::kHintRange;
   if (carriesOn && !relaid) press.hint = CStavlinView::kHintAll;
   g_relayoutEditedLine = position;
-  g_relayoutEditedRange = edited / CStavlinView::kHintLineFrom == 4 ? edited : 0;
+  g_relayoutEditedRange = view_damage::IsRangeHint(edited) ? edited : 0;
   Refresh(view, press);
   g_relayoutEditedLine = nullptr;
   g_relayoutEditedRange = 0;
