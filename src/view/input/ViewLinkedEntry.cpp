@@ -83,9 +83,12 @@ KLinePair CStavlinView::EnterSymbolInLinkedLines(int groupId, POSITION linePosit
 
   int column = m_caretColumn;
   KListLine* list = line->AsListLine();
+  int deletedSign = 0;  // the signature code of a signature column the delete takes away
   if (code == kDeleteCode) {
     column = std::max(m_caretColumn - 1, 0);
     const KChord* chord = list != nullptr ? AsChord(list->GetObjAt(column, 0)) : nullptr;
+    if (chord != nullptr && IsNotationFamily(family) && chord->IsSignatureColumn())
+      deletedSign = chord->GetNote(0).code;
     if (chord != nullptr && IsNotationFamily(family) && chord->IsBarColumn()) {
       flags = kBarEntryFlags;
     } else if (chord != nullptr && family == KLineObj::kFamilyTab && row < 10 &&
@@ -132,6 +135,18 @@ KLinePair CStavlinView::EnterSymbolInLinkedLines(int groupId, POSITION linePosit
           continue;
         }
         if (bracket == 0 || group->GetSlotBracket(slot, 0) != bracket || otherFamily == family) continue;
+        if (deletedSign != 0) {
+          // A signature goes from the partner's same column as well, so the
+          // two lines keep one meter and stay aligned; a partner without that
+          // signature there keeps what it holds.
+          const KListLine* otherList = other->AsListLine();
+          const KChord* there = otherList != nullptr ? AsChord(otherList->GetObjAt(column, 0)) : nullptr;
+          if (there != nullptr && there->IsSignatureColumn() && there->GetNote(0).code == deletedSign) {
+            const int otherRhythm = otherFamily == KLineObj::kFamilyTab ? tabRhythm : rhythmCode;
+            other->HandleKey(code, otherRhythm, size, column, 1, m_clusterState, m_entryMode, 0);
+          }
+          continue;
+        }
         int packed = flags;
         if (otherFamily == KLineObj::kFamilyTab) packed = m_handPosition * kHandScale + flags % kHandScale;
         const int sourceRhythm = family == KLineObj::kFamilyTab ? tabRhythm : rhythmCode;
