@@ -794,6 +794,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // start then.
   std::map<int, std::size_t> upperNotesAt;
   std::map<int, std::string> heldDecorations;
+  // Where the upper voice's columns of notes end in its text (after their
+  // ties and slur ends), by when they sound; and slur ends waiting for the
+  // upper voice's notes that start then.
+  std::map<int, std::size_t> upperNotesEndAt;
+  std::map<int, std::string> heldSlurEnds;
+  // Slur starts waiting for the upper voice's notes that start then.
+  std::map<int, std::string> heldSlurStarts;
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
@@ -911,6 +918,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (auto& [start, place] : notesAt) {
           if (place.first == kUpper && place.second > offset) place.second += moved.size();
         }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at > offset) at += moved.size();
+        }
       } else if (!moved.empty()) {
         heldDecorations[timed.start] += moved;
       }
@@ -934,6 +944,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           for (auto& [start, place] : upperNotesAt) {
             if (place > offset) place += braced.size();
           }
+          for (auto& [start, place] : upperNotesEndAt) {
+            if (place > offset) place += braced.size();
+          }
         }
         graces.clear();
       }
@@ -950,6 +963,37 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
                             (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
     }
     const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
+    // A slur that starts on the lower voice's notes alone, where a column of
+    // the upper voice's notes starts with them: read back, the two are one
+    // column, whose slur starts go with the upper voice's notes. They go
+    // there now (before those notes, written or still to come).
+    if (!byLength && !voiceNotes[kUpper] && voiceNotes[kLower] && upperNoteStarts.contains(timed.start) &&
+        upperNoteStarts[timed.start] != pos) {
+      std::string starts;
+      for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= pos;) {
+        if (it->second == "(") {
+          starts += it->second;
+          it = pieces.before.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (const auto written = upperNotesAt.find(timed.start); !starts.empty() && written != upperNotesAt.end()) {
+        const std::size_t offset = written->second;
+        voices[kUpper].insert(offset, starts);
+        for (auto& [start, at] : upperNotesAt) {
+          if (at > offset) at += starts.size();
+        }
+        for (auto& [start, place] : notesAt) {
+          if (place.first == kUpper && place.second > offset) place.second += starts.size();
+        }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at > offset) at += starts.size();
+        }
+      } else {
+        heldSlurStarts[timed.start] += starts;
+      }
+    }
     // Grace notes lead to a note: they go with a voice that has one here
     // (the upper one first), not before the other voice's rest.
     const int graceVoice = beforeVoice;
@@ -983,6 +1027,32 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // first, before the slur is open), and is left out.
     const bool closeBelow = slursOpenBelow > 0 && parts[kLower].empty() && pieces.after.count(pos) != 0;
     if (closeBelow) slurEndVoice = -1;
+    // A slur that ends on the lower voice's notes alone, where a column of
+    // the upper voice's notes starts with them: read back, the two are one
+    // column, whose slur ends go with the upper voice's notes. They go there
+    // now (after those notes, written or still to come). (A slur the lower
+    // voice opened closes in the lower voice.)
+    if (!byLength && slurEndVoice == kLower && slursOpenBelow == 0 && !voiceNotes[kUpper] &&
+        pieces.after.count(pos) != 0 && upperNoteStarts.contains(timed.start) &&
+        upperNoteStarts[timed.start] != pos) {
+      std::string ends;
+      Flush(pieces.after, pos, ends);
+      if (const auto written = upperNotesEndAt.find(timed.start); written != upperNotesEndAt.end()) {
+        const std::size_t offset = written->second;
+        voices[kUpper].insert(offset, ends);
+        for (auto& [start, at] : upperNotesAt) {
+          if (at >= offset) at += ends.size();
+        }
+        for (auto& [start, place] : notesAt) {
+          if (place.first == kUpper && place.second >= offset) place.second += ends.size();
+        }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at >= offset) at += ends.size();
+        }
+      } else {
+        heldSlurEnds[timed.start] += ends;
+      }
+    }
     // A tuplet's sign goes with the voice the tuplet is of.
     // (The bracket of a tuplet of one voice says which; another goes by the
     // column's.)
@@ -1192,6 +1262,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           (!notesAt.contains(timed.start) || (voice == kUpper && notesAt[timed.start].first == kLower)))
         notesAt[timed.start] = {voice, text.size()};
       if (voice == kUpper && voiceNotes[kUpper]) {
+        if (const auto held = heldSlurStarts.find(timed.start); held != heldSlurStarts.end()) {
+          text += held->second;
+          heldSlurStarts.erase(held);
+        }
         upperNotesAt[timed.start] = text.size();
         if (const auto held = heldDecorations.find(timed.start); held != heldDecorations.end()) {
           text += held->second;
@@ -1205,6 +1279,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const std::size_t from = text.size();
         Flush(pieces.after, pos, text);
         if (voice == kLower) slursOpenBelow = std::max(0, slursOpenBelow - SlurSigns(text.substr(from), ')'));
+      }
+      if (voice == kUpper && voiceNotes[kUpper]) {
+        if (const auto held = heldSlurEnds.find(timed.start); held != heldSlurEnds.end()) {
+          text += held->second;
+          heldSlurEnds.erase(held);
+        }
+        upperNotesEndAt[timed.start] = text.size();
       }
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
@@ -1232,6 +1313,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes after the bar's last note stand at the end of the voice
   // that sounds longest, where the line has them.
   if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
+  // (Slur ends whose upper notes went to the lower voice after all close
+  // the upper voice.)
+  for (const auto& [start, ends] : heldSlurEnds) voices[kUpper] += ends;
+  for (const auto& [start, starts] : heldSlurStarts) voices[kUpper] += starts;
   // An ending that starts at the bar line after the bar stands there when
   // its sign ends the first voice: after the overlay it would start at the
   // overlay's last note.
