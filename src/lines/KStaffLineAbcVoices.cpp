@@ -258,7 +258,7 @@ bool FilledByRests(int ticks) {
 
 // The rests that fill a voice's silence where nothing else is known of it:
 // rests of the program's values where they fill it, else such rests and a
-// last one of a tuplet ("(3:2:1z/2", two thirds of a sixteenth): the time
+// last one of a tuplet ("(3::1z/2", two thirds of a sixteenth): the time
 // a tuplet of the other voice leaves (80 ticks beside a triplet's quarter)
 // is no sum of those values. starts: when each rest starts, from `from`.
 std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts) {
@@ -282,7 +282,10 @@ std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts) {
           fewest = before.size() + 1;
           pieces = before;
           tailTicks = sounding;
-          tail = "(" + std::to_string(notes) + ":" + std::to_string(time) + ":1z" + LengthText(written, unit);
+          // (The time as the tuplet's sign writes it: none where ABC
+          // gives that time itself, so it writes the same sign again.)
+          tail = "(" + std::to_string(notes) + ":" + (time == AbcTupletTime(notes) ? "" : std::to_string(time)) +
+                 ":1z" + LengthText(written, unit);
         }
       }
     }

@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"SlurFromTheUpperVoiceToALowerNoteThatStartsWithAnUpperNote",
              "X:1\nM:4/4\nL:1/8\nK:C\nd>c & G6-B & D|]", true},
         Tune{"SlurFromALowerNoteThatStartsWithAnUpperNote", "X:1\nM:4/4\nL:1/8\nK:C\nB2A & G6(B & B|]"},
+        Tune{"TupletRestThatFillsAVoiceGivesNoTimeThatABCGivesItself",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(6abcga|Dc42Az&G4"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
