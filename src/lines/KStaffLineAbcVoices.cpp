@@ -1035,9 +1035,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // column, whose slur ends go with the upper voice's notes. They go there
     // now (after those notes, written or still to come). (A slur the lower
     // voice opened closes in the lower voice.)
-    if (!byLength && slurEndVoice == kLower && slursOpenBelow == 0 && !voiceNotes[kUpper] &&
-        pieces.after.count(pos) != 0 && upperNoteStarts.contains(timed.start) &&
-        upperNoteStarts[timed.start] != pos) {
+    const bool joinsUpper = !byLength && !voiceNotes[kUpper] && upperNoteStarts.contains(timed.start) &&
+                            upperNoteStarts[timed.start] != pos;
+    if (joinsUpper && slurEndVoice == kLower && slursOpenBelow == 0 && pieces.after.count(pos) != 0) {
       std::string ends;
       Flush(pieces.after, pos, ends);
       if (const auto written = upperNotesEndAt.find(timed.start); written != upperNotesEndAt.end()) {
@@ -1183,6 +1183,30 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         holds[kLower] = !holds[kUpper];
       }
       if (holds[kUpper] != holds[kLower]) tieVoice = holds[kUpper] ? kUpper : kLower;
+      // A tie whose voice goes on at the next column after rests, the
+      // column's notes all having ended (none held into a note struck when
+      // it ends): a tie sign there would tie the note into a rest, which
+      // reads back as the slur over the note alone that playback makes of
+      // it. It is written as that slur.
+      if (next != nullptr && !joinsUpper && pieces.ties.count(pos) == 1 && pieces.tiedPitches.count(pos) == 0 &&
+          !parts[tieVoice].empty() && !nextParts[tieVoice].empty()) {
+        const int nextStart = time.At(next->GetPos())->start;
+        bool ended = true;
+        for (const int voice : {kUpper, kLower}) {
+          if (parts[voice].empty()) continue;
+          const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+          ended = ended && end < nextStart && !StruckAgainAt(line, *column, parts[voice], time, end);
+        }
+        bool nextNotes = false;
+        for (int j = 0; j < next->GetNoteCount(); ++j)
+          nextNotes = nextNotes ||
+                      (nextParts[tieVoice][static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        if (nextNotes && ended) {
+          pieces.ties.erase(pos);
+          pieces.before.emplace(pos, "(");
+          pieces.after.emplace(pos, ")");
+        }
+      }
     }
     // A tie to a later note of its pitch, past the other voice's notes,
     // goes with the voice of the note it holds.

@@ -188,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"SlurFromALowerNoteThatStartsWithAnUpperNote", "X:1\nM:4/4\nL:1/8\nK:C\nB2A & G6(B & B|]"},
         Tune{"TupletRestThatFillsAVoiceGivesNoTimeThatABCGivesItself",
              "X:1\nM:4/4\nL:1/8\nK:C\n(6abcga|Dc42Az&G4"},
+        Tune{"TieOfTheLowerVoiceOverItsRestToTheUpperVoicesNoteIsASlurOverItsNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2c6B&B&[G]4D2B2-G", true},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
