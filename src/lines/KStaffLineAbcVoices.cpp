@@ -848,6 +848,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
       }
     }
+    // The rests that bring a voice up to this column, where no rests that
+    // start with the bar's columns do, each start a column of their own when
+    // read back: the further overlays' rests up to this column may start
+    // with them.
+    for (const int voice : {kUpper, kLower}) {
+      if (parts[voice].empty() || timed.start <= clock[voice]) continue;
+      const auto tuplet = gapTuplets[voice].find(pos);
+      const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
+      if (!GapRests(clock[voice], timed.start, onsets, num, den).empty()) continue;
+      std::vector<int> starts;
+      RestsText(clock[voice], timed.start - clock[voice], unit, starts);
+      readOnsets.insert(starts.begin(), starts.end());
+    }
     // Notes of different lengths in the lower voice (a third voice that
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
