@@ -866,6 +866,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // voice keeps the shortest and each longer length goes out as an overlay
     // of its own, which the reader joins to the lower voice again.
     // (So does a bar of one voice split by its notes' lengths.)
+    // (So do the longer of whole notes and breves of different lengths that
+    // the upper voice takes beside the lower voice's notes.)
     std::vector<EntryMask> longer;
     {
       EntryMask remaining = parts[kLower];
@@ -877,6 +879,16 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         parted = true;
       }
       if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
+      if (!byLength && !parts[kLower].empty() && !parts[kUpper].empty() &&
+          HasUnequalNotes(*column, &parts[kUpper])) {
+        remaining = LengthPart(*column, kLower, &parts[kUpper]);
+        parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
+        while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
+          longer.push_back(LengthPart(*column, kUpper, &remaining));
+          remaining = LengthPart(*column, kLower, &remaining);
+        }
+        if (!remaining.empty()) longer.push_back(std::move(remaining));
+      }
     }
     for (const EntryMask& part : longer) {
       // The first further overlay that is silent by now and whose rests up

@@ -192,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nc2c6B&B&[G]4D2B2-G", true},
         Tune{"LongerNoteOfAJoinedVoiceAfterTheRestThatBringsTheUpperVoiceUpToIt",
              "X:1\nM:4/4\nL:1/8\nK:C\nEGe&EB2&z2A2&E2G4"},
+        Tune{"WholeNoteAndBreveOfTheUpperVoiceBesideAShorterNoteOfTheLower",
+             "X:1\nM:4/4\nL:1/2\nK:C\nB2&B&G4", true},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
