@@ -319,6 +319,12 @@ char FirstDigit(const CString& text) {
 // bracket's; five, seven and nine take theirs from the meter in ABC, so they
 // always say it. A bracket over other than p notes says how many
 // ("(3::2"). Empty for a text of no tuplet.
+int AbcTupletTime(int notes) {
+  if (notes == 3 || notes == 6) return 2;
+  if (notes == 2 || notes == 4 || notes == 8) return 3;
+  return 0;
+}
+
 std::string TupletSign(const CString& text, int span) {
   const std::string_view view = text.View();
   const std::size_t digit = view.find_first_of("123456789");
@@ -332,9 +338,7 @@ std::string TupletSign(const CString& text, int span) {
     const int given = std::atoi(std::string(view.substr(after + 1)).c_str());
     if (given > 0) time = given;
   }
-  int abcTime = 0;
-  if (n == 3 || n == 6) abcTime = 2;
-  if (n == 2 || n == 4 || n == 8) abcTime = 3;
+  const int abcTime = AbcTupletTime(n);
   std::string sign = "(" + std::to_string(n);
   if (time != abcTime || (span > 0 && span != n)) sign += ":" + (time != abcTime ? std::to_string(time) : "");
   if (span > 0 && span != n) sign += ":" + std::to_string(span);

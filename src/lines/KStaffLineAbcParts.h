@@ -51,6 +51,9 @@ const char* AccidentalText(int code);
 int StemDirection(const KChord& column);
 // A length in ticks as ABC writes it in units of `unit` ticks ("3/2").
 std::string LengthText(int ticks, int unit);
+// The time a tuplet of so many notes takes in ABC where its sign gives
+// none ("(3" plays three in the time of 2); 0 where that hangs on the meter.
+int AbcTupletTime(int notes);
 // The ABC sign of a tuplet bracket's text ("-3") over `span` notes ("(3",
 // "(3::2"); empty for a text of no tuplet.
 std::string TupletSign(const CString& text, int span);

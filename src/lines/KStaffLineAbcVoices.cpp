@@ -258,7 +258,7 @@ bool FilledByRests(int ticks) {
 
 // The rests that fill a voice's silence where nothing else is known of it:
 // rests of the program's values where they fill it, else such rests and a
-// last one of a tuplet ("(3:2:1z/2", two thirds of a sixteenth): the time
+// last one of a tuplet ("(3::1z/2", two thirds of a sixteenth): the time
 // a tuplet of the other voice leaves (80 ticks beside a triplet's quarter)
 // is no sum of those values. starts: when each rest starts, from `from`.
 std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts) {
@@ -282,7 +282,10 @@ std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts) {
           fewest = before.size() + 1;
           pieces = before;
           tailTicks = sounding;
-          tail = "(" + std::to_string(notes) + ":" + std::to_string(time) + ":1z" + LengthText(written, unit);
+          // (The time as the tuplet's sign writes it: none where ABC
+          // gives that time itself, so it writes the same sign again.)
+          tail = "(" + std::to_string(notes) + ":" + (time == AbcTupletTime(notes) ? "" : std::to_string(time)) +
+                 ":1z" + LengthText(written, unit);
         }
       }
     }
@@ -794,6 +797,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // start then.
   std::map<int, std::size_t> upperNotesAt;
   std::map<int, std::string> heldDecorations;
+  // Where the upper voice's columns of notes end in its text (after their
+  // ties and slur ends), by when they sound; and slur ends waiting for the
+  // upper voice's notes that start then.
+  std::map<int, std::size_t> upperNotesEndAt;
+  std::map<int, std::string> heldSlurEnds;
+  // Slur starts waiting for the upper voice's notes that start then.
+  std::map<int, std::string> heldSlurStarts;
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
@@ -838,11 +848,26 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
       }
     }
+    // The rests that bring a voice up to this column, where no rests that
+    // start with the bar's columns do, each start a column of their own when
+    // read back: the further overlays' rests up to this column may start
+    // with them.
+    for (const int voice : {kUpper, kLower}) {
+      if (parts[voice].empty() || timed.start <= clock[voice]) continue;
+      const auto tuplet = gapTuplets[voice].find(pos);
+      const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
+      if (!GapRests(clock[voice], timed.start, onsets, num, den).empty()) continue;
+      std::vector<int> starts;
+      RestsText(clock[voice], timed.start - clock[voice], unit, starts);
+      readOnsets.insert(starts.begin(), starts.end());
+    }
     // Notes of different lengths in the lower voice (a third voice that
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
     // of its own, which the reader joins to the lower voice again.
     // (So does a bar of one voice split by its notes' lengths.)
+    // (So do the longer of whole notes and breves of different lengths that
+    // the upper voice takes beside the lower voice's notes.)
     std::vector<EntryMask> longer;
     {
       EntryMask remaining = parts[kLower];
@@ -854,6 +879,16 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         parted = true;
       }
       if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
+      if (!byLength && !parts[kLower].empty() && !parts[kUpper].empty() &&
+          HasUnequalNotes(*column, &parts[kUpper])) {
+        remaining = LengthPart(*column, kLower, &parts[kUpper]);
+        parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
+        while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
+          longer.push_back(LengthPart(*column, kUpper, &remaining));
+          remaining = LengthPart(*column, kLower, &remaining);
+        }
+        if (!remaining.empty()) longer.push_back(std::move(remaining));
+      }
     }
     for (const EntryMask& part : longer) {
       // The first further overlay that is silent by now and whose rests up
@@ -911,6 +946,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (auto& [start, place] : notesAt) {
           if (place.first == kUpper && place.second > offset) place.second += moved.size();
         }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at > offset) at += moved.size();
+        }
       } else if (!moved.empty()) {
         heldDecorations[timed.start] += moved;
       }
@@ -934,6 +972,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           for (auto& [start, place] : upperNotesAt) {
             if (place > offset) place += braced.size();
           }
+          for (auto& [start, place] : upperNotesEndAt) {
+            if (place > offset) place += braced.size();
+          }
         }
         graces.clear();
       }
@@ -950,6 +991,37 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
                             (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
     }
     const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
+    // A slur that starts on the lower voice's notes alone, where a column of
+    // the upper voice's notes starts with them: read back, the two are one
+    // column, whose slur starts go with the upper voice's notes. They go
+    // there now (before those notes, written or still to come).
+    if (!byLength && !voiceNotes[kUpper] && voiceNotes[kLower] && upperNoteStarts.contains(timed.start) &&
+        upperNoteStarts[timed.start] != pos) {
+      std::string starts;
+      for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= pos;) {
+        if (it->second == "(") {
+          starts += it->second;
+          it = pieces.before.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (const auto written = upperNotesAt.find(timed.start); !starts.empty() && written != upperNotesAt.end()) {
+        const std::size_t offset = written->second;
+        voices[kUpper].insert(offset, starts);
+        for (auto& [start, at] : upperNotesAt) {
+          if (at > offset) at += starts.size();
+        }
+        for (auto& [start, place] : notesAt) {
+          if (place.first == kUpper && place.second > offset) place.second += starts.size();
+        }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at > offset) at += starts.size();
+        }
+      } else {
+        heldSlurStarts[timed.start] += starts;
+      }
+    }
     // Grace notes lead to a note: they go with a voice that has one here
     // (the upper one first), not before the other voice's rest.
     const int graceVoice = beforeVoice;
@@ -983,6 +1055,32 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // first, before the slur is open), and is left out.
     const bool closeBelow = slursOpenBelow > 0 && parts[kLower].empty() && pieces.after.count(pos) != 0;
     if (closeBelow) slurEndVoice = -1;
+    // A slur that ends on the lower voice's notes alone, where a column of
+    // the upper voice's notes starts with them: read back, the two are one
+    // column, whose slur ends go with the upper voice's notes. They go there
+    // now (after those notes, written or still to come). (A slur the lower
+    // voice opened closes in the lower voice.)
+    const bool joinsUpper = !byLength && !voiceNotes[kUpper] && upperNoteStarts.contains(timed.start) &&
+                            upperNoteStarts[timed.start] != pos;
+    if (joinsUpper && slurEndVoice == kLower && slursOpenBelow == 0 && pieces.after.count(pos) != 0) {
+      std::string ends;
+      Flush(pieces.after, pos, ends);
+      if (const auto written = upperNotesEndAt.find(timed.start); written != upperNotesEndAt.end()) {
+        const std::size_t offset = written->second;
+        voices[kUpper].insert(offset, ends);
+        for (auto& [start, at] : upperNotesAt) {
+          if (at >= offset) at += ends.size();
+        }
+        for (auto& [start, place] : notesAt) {
+          if (place.first == kUpper && place.second >= offset) place.second += ends.size();
+        }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at >= offset) at += ends.size();
+        }
+      } else {
+        heldSlurEnds[timed.start] += ends;
+      }
+    }
     // A tuplet's sign goes with the voice the tuplet is of.
     // (The bracket of a tuplet of one voice says which; another goes by the
     // column's.)
@@ -1110,6 +1208,30 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         holds[kLower] = !holds[kUpper];
       }
       if (holds[kUpper] != holds[kLower]) tieVoice = holds[kUpper] ? kUpper : kLower;
+      // A tie whose voice goes on at the next column after rests, the
+      // column's notes all having ended (none held into a note struck when
+      // it ends): a tie sign there would tie the note into a rest, which
+      // reads back as the slur over the note alone that playback makes of
+      // it. It is written as that slur.
+      if (next != nullptr && !joinsUpper && pieces.ties.count(pos) == 1 && pieces.tiedPitches.count(pos) == 0 &&
+          !parts[tieVoice].empty() && !nextParts[tieVoice].empty()) {
+        const int nextStart = time.At(next->GetPos())->start;
+        bool ended = true;
+        for (const int voice : {kUpper, kLower}) {
+          if (parts[voice].empty()) continue;
+          const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+          ended = ended && end < nextStart && !StruckAgainAt(line, *column, parts[voice], time, end);
+        }
+        bool nextNotes = false;
+        for (int j = 0; j < next->GetNoteCount(); ++j)
+          nextNotes = nextNotes ||
+                      (nextParts[tieVoice][static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        if (nextNotes && ended) {
+          pieces.ties.erase(pos);
+          pieces.before.emplace(pos, "(");
+          pieces.after.emplace(pos, ")");
+        }
+      }
     }
     // A tie to a later note of its pitch, past the other voice's notes,
     // goes with the voice of the note it holds.
@@ -1192,6 +1314,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           (!notesAt.contains(timed.start) || (voice == kUpper && notesAt[timed.start].first == kLower)))
         notesAt[timed.start] = {voice, text.size()};
       if (voice == kUpper && voiceNotes[kUpper]) {
+        if (const auto held = heldSlurStarts.find(timed.start); held != heldSlurStarts.end()) {
+          text += held->second;
+          heldSlurStarts.erase(held);
+        }
         upperNotesAt[timed.start] = text.size();
         if (const auto held = heldDecorations.find(timed.start); held != heldDecorations.end()) {
           text += held->second;
@@ -1205,6 +1331,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const std::size_t from = text.size();
         Flush(pieces.after, pos, text);
         if (voice == kLower) slursOpenBelow = std::max(0, slursOpenBelow - SlurSigns(text.substr(from), ')'));
+      }
+      if (voice == kUpper && voiceNotes[kUpper]) {
+        if (const auto held = heldSlurEnds.find(timed.start); held != heldSlurEnds.end()) {
+          text += held->second;
+          heldSlurEnds.erase(held);
+        }
+        upperNotesEndAt[timed.start] = text.size();
       }
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
@@ -1232,6 +1365,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // Grace notes after the bar's last note stand at the end of the voice
   // that sounds longest, where the line has them.
   if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
+  // (Slur ends whose upper notes went to the lower voice after all close
+  // the upper voice.)
+  for (const auto& [start, ends] : heldSlurEnds) voices[kUpper] += ends;
+  for (const auto& [start, starts] : heldSlurStarts) voices[kUpper] += starts;
   // An ending that starts at the bar line after the bar stands there when
   // its sign ends the first voice: after the overlay it would start at the
   // overlay's last note.

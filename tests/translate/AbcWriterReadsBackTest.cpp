@@ -183,6 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
         Tune{"TupletOpenedAfterTheOverlaysLastNoteBeforeTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\nze&C(2|GG|]"},
+        Tune{"SlurFromTheUpperVoiceToALowerNoteThatStartsWithAnUpperNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd>c & G6-B & D|]", true},
+        Tune{"SlurFromALowerNoteThatStartsWithAnUpperNote", "X:1\nM:4/4\nL:1/8\nK:C\nB2A & G6(B & B|]"},
+        Tune{"TupletRestThatFillsAVoiceGivesNoTimeThatABCGivesItself",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(6abcga|Dc42Az&G4"},
+        Tune{"TieOfTheLowerVoiceOverItsRestToTheUpperVoicesNoteIsASlurOverItsNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2c6B&B&[G]4D2B2-G", true},
+        Tune{"LongerNoteOfAJoinedVoiceAfterTheRestThatBringsTheUpperVoiceUpToIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\nEGe&EB2&z2A2&E2G4"},
+        Tune{"WholeNoteAndBreveOfTheUpperVoiceBesideAShorterNoteOfTheLower",
+             "X:1\nM:4/4\nL:1/2\nK:C\nB2&B&G4", true},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
