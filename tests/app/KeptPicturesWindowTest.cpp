@@ -2,12 +2,17 @@
 // them again when a page or line-end key comes back to them: what it shows after
 // every such key must be what the view draws afresh, the kept rows must
 // really be shown, and a change made while they are kept must show at once
-// when the place comes back. The fresh picture is the view rendered into a
+// when the place comes back. A page key that moves the window by less than
+// its height repaints only the rows it brings into view, the rest moved with
+// the score; what was drawn over the rows left in place (the caret's ledger
+// lines) must not stay behind. The fresh picture is the view rendered into a
 // picture of its own (a grab), which never goes through the kept rows.
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -84,6 +89,87 @@ class KeptPicturesWindow : public ShellTest {
 
   KViewWidget* pane_ = nullptr;
 };
+
+// Adds up the pixels of the paints a widget takes while it is watched.
+class KPaintedPixels : public QObject {
+ public:
+  explicit KPaintedPixels(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+  ~KPaintedPixels() override { m_widget->removeEventFilter(this); }
+  KPaintedPixels(const KPaintedPixels&) = delete;
+  KPaintedPixels& operator=(const KPaintedPixels&) = delete;
+  long long Pixels() const { return m_pixels; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_widget && event->type() == QEvent::Paint) {
+      for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+        m_pixels += static_cast<long long>(rect.width()) * rect.height();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* m_widget;
+  long long m_pixels = 0;
+};
+
+TEST_F(KeptPicturesWindow, APageKeyRepaintsOnlyTheRowsItBringsIntoView) {
+  const QSize window = pane_->viewport()->size();
+  const long long windowPixels = static_cast<long long>(window.width()) * window.height();
+  // From the top: Page Down twice, then back up once (the window holds more
+  // than one line, so that a page moves it by less than its height).
+  const Step steps[] = {
+      {"Page Down", Qt::Key_PageDown, Qt::NoModifier},
+      {"Page Down again", Qt::Key_PageDown, Qt::NoModifier},
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+  };
+  for (const Step& step : steps) {
+    const int before = pane_->GetScrollPosition().y;
+    long long painted = 0;
+    {
+      const KPaintedPixels watch(pane_->viewport());
+      Press(step);
+      painted = watch.Pixels();
+    }
+    const int moved = std::abs(pane_->GetScrollPosition().y - before);
+    ASSERT_GT(moved, 0) << step.name << " scrolls";
+    ASSERT_LT(moved, window.height()) << step.name << " moves by less than the window";
+    EXPECT_LT(painted, windowPixels) << step.name << " repaints less than the whole window";
+    EXPECT_EQ(DifferingFromFresh(), 0) << "after " << step.name;
+  }
+}
+
+TEST_F(KeptPicturesWindow, TheCaretsLedgerLinesGoWithTheCaretFromRowsLeftInPlace) {
+  // The caret on the last line the window shows whole, well below its
+  // staff, after a low C typed there: the ledger lines between the staff and
+  // the note show at its column, most of them outside the caret.
+  CStavlinView& view = pane_->View();
+  // Up and Down move between lines or within a staff by the score's
+  // setting; Ctrl swaps them.
+  const bool withinStaff = view.m_options.arrowKeysWithinStaff != 0;
+  const Qt::KeyboardModifiers lineKey = withinStaff ? Qt::ControlModifier : Qt::NoModifier;
+  const Qt::KeyboardModifiers rowKey = withinStaff ? Qt::NoModifier : Qt::ControlModifier;
+  for (int i = 0; i < kStaves && view.m_currentLine < view.m_lastVisible; ++i)
+    Press({"Down a line", Qt::Key_Down, lineKey});
+  ASSERT_EQ(view.m_currentLine, view.m_lastVisible);
+  constexpr int kLowRow = 30;  // D3; the C typed there is the one below it
+  for (int i = 0; i < 40 && view.m_caretRow < kLowRow; ++i)
+    Press({"Down within the staff", Qt::Key_Down, rowKey});
+  ASSERT_GE(view.m_caretRow, kLowRow);
+  QTest::keyClicks(pane_, QStringLiteral("c"));
+  QApplication::processEvents();
+  ASSERT_NE(view.m_ledger.shown, 0) << "the caret shows ledger lines";
+  ASSERT_GE(view.m_ledger.toRow - view.m_ledger.fromRow, 4) << "three ledger lines or more";
+  ASSERT_EQ(view.m_currentLine, view.m_lastVisible);
+  // The whole window painted as the view draws it; Page Down brings that
+  // line to the top, its rows left in place, and moves the caret on.
+  pane_->viewport()->repaint();
+  const int line = view.m_currentLine;
+  Press({"Page Down", Qt::Key_PageDown, Qt::NoModifier});
+  ASSERT_EQ(view.m_firstVisible, line) << "the caret's line is the first the window shows";
+  ASSERT_NE(view.m_currentLine, line) << "the caret left it";
+  EXPECT_EQ(DifferingFromFresh(), 0) << "no ledger line left where the caret was";
+}
 
 TEST_F(KeptPicturesWindow, EveryPageAndLineEndKeyShowsWhatTheViewDrawsAfresh) {
   const Step steps[] = {

@@ -27,18 +27,34 @@
 
 namespace {
 
-// FNV-1a over the bytes of the values it is given.
+// A hash in the manner of FNV-1a over the bytes of the values it is given,
+// taken eight at a time (the fonts alone are some thousands of bytes, and
+// the key is asked for several times a key press), each step folding the
+// high half of the product back into the low.
 class KPictureHash {
  public:
   template <typename T>
   void Add(const T& value) {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
-    for (const unsigned char b : bytes) m_hash = (m_hash ^ b) * 0x100000001B3ull;
+    constexpr size_t kBytes = sizeof(T);
+    constexpr size_t kWords = kBytes / 8;
+    if constexpr (kWords > 0) {
+      for (size_t w = 0; w < kWords; ++w) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + w * sizeof(word), sizeof(word));
+        Mix(word);
+      }
+    }
+    for (size_t i = kWords * 8; i < kBytes; ++i) Mix(bytes[i]);
   }
   std::uint64_t Value() const { return m_hash; }
 
  private:
+  void Mix(std::uint64_t value) {
+    m_hash = (m_hash ^ value) * 0x100000001B3ull;
+    m_hash ^= m_hash >> 32;
+  }
   std::uint64_t m_hash = 0xCBF29CE484222325ull;
 };
 

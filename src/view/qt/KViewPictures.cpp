@@ -1,8 +1,35 @@
 #include "view/qt/KViewPictures.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// The store's memory, backed by huge pages where the system gives them: a
+// strip is kept in memory not touched before, and memory first touched 4 KiB
+// at a time takes a page fault for each, which costs more than the writing
+// (the store is some megabytes a window).
+QImage NewStore(QSize size) {
+#ifdef MADV_HUGEPAGE
+  constexpr size_t kHugePage = size_t{2} << 20;
+  const size_t stride = static_cast<size_t>(size.width()) * 4;
+  const size_t bytes = (stride * static_cast<size_t>(size.height()) + kHugePage - 1) / kHugePage * kHugePage;
+  if (void* memory = std::aligned_alloc(kHugePage, bytes)) {
+    ::madvise(memory, bytes, MADV_HUGEPAGE);
+    QImage image(static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(stride),
+                 QImage::Format_RGB32, [](void* block) { std::free(block); }, memory);
+    if (!image.isNull()) return image;
+    std::free(memory);
+  }
+#endif
+  return QImage(size, QImage::Format_RGB32);
+}
+
+}  // namespace
 
 void KViewPictures::Fit(QSize window) {
   if (window == m_window) return;
@@ -44,7 +71,7 @@ int KViewPictures::Reserve(int x, Rows rows, std::uint64_t key) {
   const int count = rows.bottom - rows.top;
   if (count <= 0 || count > StoreRows() || m_window.width() <= 0) return -1;
   // Made when the first strip is kept, and kept while the window's size stays.
-  if (m_store.isNull()) m_store = QImage(m_window.width(), StoreRows(), QImage::Format_RGB32);
+  if (m_store.isNull()) m_store = NewStore(QSize(m_window.width(), StoreRows()));
   if (m_store.isNull()) return -1;
   if (m_next + count > m_store.height()) m_next = 0;
   const int row = m_next;

@@ -393,6 +393,7 @@ bool KViewWidget::viewportEvent(QEvent* event) {
 void KViewWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   m_pictures.DropAll();
+  m_shown.reset();
   UpdateScrollBars();
   const QSize size = viewport()->size();
   if (m_backing.size() != size) m_backing = QImage(size, QImage::Format_RGB32);
@@ -404,12 +405,16 @@ void KViewWidget::resizeEvent(QResizeEvent* event) {
 void KViewWidget::InvalidateRect(const RECT* rect, BOOL /*erase*/) {
   // What the view asks to repaint may have changed (a page or line-end key
   // only moves over the score as it is).
-  if (!m_view || !m_view->RepaintsUnchangedScore()) m_pictures.DropAll();
-  if (rect == nullptr) {
-    m_pendingPaint = viewport()->rect();
-    viewport()->update();
-  } else if (rect->right > rect->left && rect->bottom > rect->top) {
-    const QRect area = ToQRect(*rect) & viewport()->rect();
+  const bool unchanged = m_view && m_view->RepaintsUnchangedScore();
+  if (!unchanged) {
+    m_pictures.DropAll();
+    m_shown.reset();
+  }
+  if (rect != nullptr && (rect->right <= rect->left || rect->bottom <= rect->top)) return;
+  const QRect area = rect == nullptr ? viewport()->rect() : ToQRect(*rect) & viewport()->rect();
+  if (unchanged) {
+    UpdateUnchanged(area);
+  } else {
     m_pendingPaint += area;
     viewport()->update(area);
   }
@@ -442,7 +447,7 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
     dc.IntersectClipRect(area.left() + scroll.x, area.top() + scroll.y, area.right() + 1 + scroll.x,
                          area.bottom() + 1 + scroll.y);
     m_view->OnDraw(&dc);
-    PaintLedgerHint(dc);
+    m_ledgerPainted |= PaintLedgerHint(dc);
   };
 
   QPainter painter(viewport());
@@ -459,16 +464,23 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
   QBackingStore* store = backingStore();
   const bool onScreen = store != nullptr && painter.paintEngine() != nullptr &&
                         painter.paintEngine()->paintDevice() == store->paintDevice();
+  // A repaint that leaves out the rows the window still shows paints the
+  // strips a page key brings into view from the rows kept too.
+  const bool restOnly = onScreen && std::exchange(m_restOnly, false);
   if (!direct.isNull() && onScreen && region.rectCount() == 1 && region.boundingRect() == window &&
-      PaintThroughPictures(direct)) {
+      PaintThroughPictures(direct, window)) {
     // The whole window, from the rows kept of it and the rows drawn now.
   } else if (!direct.isNull()) {
-    for (const QRect& area : region) paintPicture(direct, area);
+    for (const QRect& area : region) {
+      const bool strip = restOnly && area.left() == 0 && area.width() == size.width();
+      if (!strip || !PaintThroughPictures(direct, area)) paintPicture(direct, area);
+    }
   } else {
     if (m_backing.size() != size) m_backing = QImage(size, QImage::Format_RGB32);
     paintPicture(m_backing, dirty);
     painter.drawImage(dirty, m_backing, dirty);
   }
+  if (onScreen) NoteShown(region, restOnly);
   if (m_view && m_tracker) {
     const POINT scroll = GetScrollPosition();
     m_tracker->Paint(painter, QPoint(scroll.x, scroll.y));
@@ -490,20 +502,74 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
   }
 }
 
-void KViewWidget::DropKeptPictures() { m_pictures.DropAll(); }
+void KViewWidget::DropKeptPictures() {
+  m_pictures.DropAll();
+  m_shown.reset();
+}
 
-bool KViewWidget::PaintThroughPictures(QImage& target) {
+QRect KViewWidget::StillShown() const {
+  // The tracker's frame moves with the score but is drawn over it.
+  if (!m_shown || !m_view || !m_tracker || m_tracker->Dragging() || m_view->m_selectedExtObj != nullptr)
+    return QRect();
+  const QSize size = viewport()->size();
+  const POINT scroll = GetScrollPosition();
+  const KViewPictures::Rows rows = m_shown->rows;
+  if (m_shown->x != scroll.x) return QRect();
+  const std::optional<std::uint64_t> key =
+      m_view->ScreenPictureKey(RECT{scroll.x, rows.top, scroll.x + size.width(), rows.bottom});
+  if (!key || *key != m_shown->key) return QRect();
+  return QRect(0, rows.top - scroll.y, size.width(), rows.bottom - rows.top) & QRect(QPoint(0, 0), size);
+}
+
+void KViewWidget::UpdateUnchanged(const QRect& area) {
+  const QRect still = StillShown();
+  QRegion rest = QRegion(area) - still;
+  if (!still.isEmpty()) {
+    // The ledger hint drawn over the rows still shown may have gone with
+    // the caret.
+    const POINT scroll = GetScrollPosition();
+    rest += m_ledgerPainted.translated(-scroll.x, -scroll.y) & viewport()->rect();
+    m_ledgerPainted = QRect();
+    m_restOnly = true;
+  }
+  m_pendingPaint += rest;
+  if (!rest.isEmpty()) viewport()->update(rest);
+}
+
+void KViewWidget::NoteShown(const QRegion& painted, bool restOnly) {
+  const QRect window(QPoint(0, 0), viewport()->size());
+  const QRegion missing = QRegion(window) - painted - StillShown();
+  if (missing.isEmpty()) {
+    const POINT scroll = GetScrollPosition();
+    const KViewPictures::Rows rows{scroll.y, scroll.y + window.height()};
+    const std::optional<std::uint64_t> key =
+        m_view ? m_view->ScreenPictureKey(RECT{scroll.x, rows.top, scroll.x + window.width(), rows.bottom})
+               : std::nullopt;
+    if (key) {
+      m_shown = ShownRows{scroll.x, rows, *key};
+    } else {
+      m_shown.reset();
+    }
+  } else if (restOnly) {
+    // What the repaint left out changed since it was asked for.
+    m_shown.reset();
+    m_pendingPaint += missing;
+    viewport()->update(missing);
+  }
+}
+
+bool KViewWidget::PaintThroughPictures(QImage& target, const QRect& area) {
   if (!m_view) return false;
   const QSize size = target.size();
   const POINT scroll = GetScrollPosition();
   const auto keyOf = [this, &scroll, &size](KViewPictures::Rows rows) {
     return m_view->ScreenPictureKey(RECT{scroll.x, rows.top, scroll.x + size.width(), rows.bottom});
   };
-  const KViewPictures::Rows window{scroll.y, scroll.y + size.height()};
-  if (!keyOf(window)) return false;
+  const KViewPictures::Rows band{scroll.y + area.top(), scroll.y + area.bottom() + 1};
+  if (!keyOf(band)) return false;
   m_pictures.Fit(size);
   const std::vector<KViewPictures::Rows> missing =
-      m_pictures.Show(scroll.x, window, keyOf, target, QPoint(0, 0));
+      m_pictures.Show(scroll.x, band, keyOf, target, QPoint(0, area.top()));
   const QRgb background = QColor::fromRgb(kWindowColour).rgb();
   for (const KViewPictures::Piece& piece : m_pictures.Plan(scroll.x, missing, keyOf)) {
     const KViewPictures::Rows& rows = piece.rows;
@@ -524,12 +590,12 @@ bool KViewWidget::PaintThroughPictures(QImage& target) {
     }
     if (kept) m_pictures.CopyOut(storeRow, height, target, QPoint(0, rows.top - scroll.y));
   }
-  // Over the whole picture, as when it is drawn in one go.
+  // Over the rows painted, as when they are drawn in one go.
   KQtImageDC dc(target);
   dc.MarkOpaque();
   dc.SetWindowOrg(scroll.x, scroll.y);
-  dc.IntersectClipRect(scroll.x, scroll.y, scroll.x + size.width(), scroll.y + size.height());
-  PaintLedgerHint(dc);
+  dc.IntersectClipRect(scroll.x, band.top, scroll.x + size.width(), band.bottom);
+  m_ledgerPainted |= PaintLedgerHint(dc);
   return true;
 }
 
@@ -582,6 +648,7 @@ void KViewWidget::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   // A dialog or another window may change what the drawing reads.
   m_pictures.DropAll();
+  m_shown.reset();
   if (m_view) m_view->OnKillFocus();
   CaretChanged();
 }

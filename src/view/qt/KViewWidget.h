@@ -12,8 +12,10 @@
 #include <QImage>
 #include <QRegion>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/qt/KQtTimerHost.h"
 #include "view/ViewHost.h"
@@ -110,13 +112,39 @@ class KViewWidget : public QAbstractScrollArea, public KViewHost {
   void ScrollBarAction(Qt::Orientation orientation, int action);
   // The view's mouse handlers are done: the frame follows the view's state.
   void AfterMouseInput();
-  // The caret's ledger-line hint, over the score on the device context.
-  void PaintLedgerHint(CDC& dc) const;
-  // Paints the whole window's picture into the target (the viewport's part
-  // of the window's image) from the rows of the score kept of it, drawing and
-  // keeping the rows it has none of; false (nothing painted) when the view's
-  // drawing cannot be kept now.
-  bool PaintThroughPictures(QImage& target);
+  // The caret's ledger-line hint, over the score on the device context;
+  // returns where it drew it (page coordinates; empty: nowhere).
+  QRect PaintLedgerHint(CDC& dc) const;
+  // Paints the picture of a rectangle of the window as wide as the window
+  // into the target (the viewport's part of the window's image) from the
+  // rows of the score kept of it, drawing and keeping the rows it has none
+  // of; false (nothing painted) when the view's drawing cannot be kept now.
+  bool PaintThroughPictures(QImage& target, const QRect& area);
+
+  // What the window shows of the score as the view draws it: the rows of the
+  // page it showed whole at a horizontal scroll position, under the view's
+  // key of their drawing (what is painted over the score, the caret, its slot
+  // mark, the ledger hint and the tracker's frame, is repainted on its own).
+  // A scroll moves the rows' pixels with the score; a repaint asked for by a
+  // page or line-end key (of the whole window, of the lines the caret left
+  // and entered) repaints only the part of the window they do not fill,
+  // which a scroll by less than the window leaves small.
+  struct ShownRows {
+    int x = 0;
+    KViewPictures::Rows rows;
+    std::uint64_t key = 0;
+  };
+  // The part of the window (window coordinates) that shows rows of the
+  // score as the view would draw them now; empty when there is none.
+  QRect StillShown() const;
+  // The area of the window (window coordinates) is to show the score
+  // unchanged: repaints the part of it that does not show it as it is drawn
+  // now.
+  void UpdateUnchanged(const QRect& area);
+  // A paint of the region on the screen is done: notes what the window shows.
+  // When the paint left out rows taken as shown (restOnly) that no longer
+  // are, the rest is repainted too.
+  void NoteShown(const QRegion& painted, bool restOnly);
 
   KFrameServices* m_frame;
   KCaret m_caret;
@@ -132,6 +160,9 @@ class KViewWidget : public QAbstractScrollArea, public KViewHost {
   QRect m_caretPainted;      // where the caret (and its slot mark) was last drawn (empty: nowhere)
   QRegion m_pendingPaint;    // asked to be repainted and not painted yet
   KViewPictures m_pictures;  // rows of the score shown (KViewPictures.h)
+  std::optional<ShownRows> m_shown;  // what the window shows as drawn now (ShownRows)
+  bool m_restOnly = false;           // the repaint pending leaves out StillShown()
+  QRect m_ledgerPainted;             // where a ledger hint was drawn (page coordinates)
   QTimer m_blink;
   bool m_blinkOn = true;
   int m_cursorId = 0;

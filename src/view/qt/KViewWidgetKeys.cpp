@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <algorithm>
 
 #include "common/Globals.h"
 #include "common/ScaledDraw.h"
@@ -67,19 +68,19 @@ void KViewWidget::keyPressEvent(QKeyEvent* event) {
   if (alive && m_frame != nullptr) m_frame->AfterViewInput();
 }
 
-void KViewWidget::PaintLedgerHint(CDC& dc) const {
+QRect KViewWidget::PaintLedgerHint(CDC& dc) const {
   const CStavlinView& view = *m_view;
   const CStavlinView::LedgerHint& hint = view.m_ledger;
   // Only while the caret still stands where the hint was made for.
   if (hint.shown == 0 || hint.displayLine != view.GetCurrentLine() || hint.column != view.m_caretColumn ||
       hint.row != view.m_caretRow)
-    return;
-  if (hint.displayLine < 0 || hint.displayLine >= view.GetDisplayLineCount()) return;
+    return QRect();
+  if (hint.displayLine < 0 || hint.displayLine >= view.GetDisplayLineCount()) return QRect();
   const DisplayLine& entry = view.GetDisplayEntry(hint.displayLine);
-  if (KLineObj::FamilyOf(entry.type) != KLineObj::kFamilyStaff) return;
+  if (KLineObj::FamilyOf(entry.type) != KLineObj::kFamilyStaff) return QRect();
   const KLineObj* line = view.GetDisplayLineObj(hint.displayLine);
   const KListLine* list = line != nullptr ? line->AsListLine() : nullptr;
-  if (list == nullptr) return;
+  if (list == nullptr) return QRect();
   const int size = view.GetSizeIndex() != 0 ? 1 : 0;
   const int rowHeight = g_StaffStep[size];
   int width = 0;
@@ -93,4 +94,10 @@ void KViewWidget::PaintLedgerHint(CDC& dc) const {
     ScaledMoveTo(&dc, left, top + row * rowHeight);
     ScaledLineTo(&dc, right, top + row * rowHeight);
   }
+  if (hint.fromRow > hint.toRow) return QRect();
+  // The lines' ends and thickness, with a pixel to spare each way.
+  constexpr int kSpare = 2;
+  return QRect(QPoint(std::min(left, right), top + hint.fromRow * rowHeight),
+               QPoint(std::max(left, right), top + hint.toRow * rowHeight))
+      .adjusted(-kSpare, -kSpare, kSpare, kSpare);
 }
