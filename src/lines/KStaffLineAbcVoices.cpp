@@ -755,6 +755,24 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         upperNoteStarts[timed.start] = column->GetPos();
     }
   }
+  // Every such column, by when it starts.
+  std::map<int, std::set<int>> upperNoteColumns;
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (byLength || timed.kind != KColumnTime::Kind::kNotes) continue;
+    const EntryMask upper = VoicePart(*column, timed, kUpper);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      if (upper[i] && IsNoteEntry(column->GetNote(static_cast<int>(i)).code))
+        upperNoteColumns[timed.start].insert(column->GetPos());
+    }
+  }
+  // Whether a column of the upper voice's notes other than the one at pos
+  // starts then.
+  const auto otherUpperNotes = [&upperNoteColumns](int start, int pos) {
+    const auto at = upperNoteColumns.find(start);
+    return at != upperNoteColumns.end() &&
+           std::any_of(at->second.begin(), at->second.end(), [pos](int other) { return other != pos; });
+  };
   // A rest alone in its column that starts with an earlier column (the
   // other voice's rest, as the line's time has it) reads back into that
   // column: the signs before it (a slur's start) go before that column.
@@ -995,8 +1013,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // the upper voice's notes starts with them: read back, the two are one
     // column, whose slur starts go with the upper voice's notes. They go
     // there now (before those notes, written or still to come).
-    if (!byLength && !voiceNotes[kUpper] && voiceNotes[kLower] && upperNoteStarts.contains(timed.start) &&
-        upperNoteStarts[timed.start] != pos) {
+    if (!byLength && !voiceNotes[kUpper] && voiceNotes[kLower] && otherUpperNotes(timed.start, pos)) {
       std::string starts;
       for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= pos;) {
         if (it->second == "(") {
@@ -1060,8 +1077,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // column, whose slur ends go with the upper voice's notes. They go there
     // now (after those notes, written or still to come). (A slur the lower
     // voice opened closes in the lower voice.)
-    const bool joinsUpper = !byLength && !voiceNotes[kUpper] && upperNoteStarts.contains(timed.start) &&
-                            upperNoteStarts[timed.start] != pos;
+    const bool joinsUpper = !byLength && !voiceNotes[kUpper] && otherUpperNotes(timed.start, pos);
     if (joinsUpper && slurEndVoice == kLower && slursOpenBelow == 0 && pieces.after.count(pos) != 0) {
       std::string ends;
       Flush(pieces.after, pos, ends);

@@ -194,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nEGe&EB2&z2A2&E2G4"},
         Tune{"WholeNoteAndBreveOfTheUpperVoiceBesideAShorterNoteOfTheLower",
              "X:1\nM:4/4\nL:1/2\nK:C\nB2&B&G4", true},
+        Tune{"SlurToABreveOfTheLowerVoiceThatStartsWithANoteOfTheUpper",
+             "X:1\nM:4/4\nL:1/8\nK:C\nAdA&zB&G42", true},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
