@@ -822,6 +822,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   std::map<int, std::string> heldSlurEnds;
   // Slur starts waiting for the upper voice's notes that start then.
   std::map<int, std::string> heldSlurStarts;
+  // The voice of each tie written, by when its note ends.
+  std::map<int, int> heldInto;
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
@@ -843,6 +845,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
     ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts);
+    // Whole notes or breves alone that a tie of the lower voice holds on
+    // into, where neither voice sounds any more, are the lower voice's: ABC
+    // ties a note only to the next note of its own voice.
+    if (const auto held = heldInto.find(timed.start);
+        held != heldInto.end() && held->second == kLower && parts[kLower].empty() &&
+        StemDirection(*column) == 0 && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
+        clock[kUpper] <= timed.start)
+      std::swap(parts[kUpper], parts[kLower]);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which
@@ -1341,6 +1351,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
+      if (voice == tieVoice && pieces.ties.count(pos) != 0)
+        heldInto[timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice)] = voice;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
       if (voice == shareTie) text += sharedTie;
       if (voice == slurEndVoice) {
