@@ -822,6 +822,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   std::map<int, std::string> heldSlurEnds;
   // Slur starts waiting for the upper voice's notes that start then.
   std::map<int, std::string> heldSlurStarts;
+  // The voice and the end in its text of the last notes written, where a
+  // slur may end.
+  std::pair<int, std::size_t> lastNotesEnd = {-1, 0};
   // The voice of each tie written, by when its note ends.
   std::map<int, int> heldInto;
   // The voice and place in its text of the first notes written that start
@@ -1107,6 +1110,28 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         heldSlurEnds[timed.start] += ends;
       }
     }
+    // A slur that ends on a column of rests alone in a bar split by its
+    // notes' lengths: read back, the bar is one of two voices, where such a
+    // slur ends on the last notes before the rest. It ends there now.
+    if (byLength && !voiceNotes[kUpper] && !voiceNotes[kLower] && slursOpenBelow == 0 && lastNotesEnd.first >= 0 &&
+        pieces.after.count(pos) != 0) {
+      std::string ends;
+      Flush(pieces.after, pos, ends);
+      const auto [voice, offset] = lastNotesEnd;
+      voices[voice].insert(offset, ends);
+      for (auto& [start, place] : notesAt) {
+        if (place.first == voice && place.second >= offset) place.second += ends.size();
+      }
+      if (voice == kUpper) {
+        for (auto& [start, at] : upperNotesAt) {
+          if (at >= offset) at += ends.size();
+        }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at >= offset) at += ends.size();
+        }
+      }
+      lastNotesEnd.second += ends.size();
+    }
     // A tuplet's sign goes with the voice the tuplet is of.
     // (The bracket of a tuplet of one voice says which; another goes by the
     // column's.)
@@ -1360,6 +1385,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         Flush(pieces.after, pos, text);
         if (voice == kLower) slursOpenBelow = std::max(0, slursOpenBelow - SlurSigns(text.substr(from), ')'));
       }
+      if (voice == slurEndVoice && voiceNotes[voice]) lastNotesEnd = {voice, text.size()};
       if (voice == kUpper && voiceNotes[kUpper]) {
         if (const auto held = heldSlurEnds.find(timed.start); held != heldSlurEnds.end()) {
           text += held->second;

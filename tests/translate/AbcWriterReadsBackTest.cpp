@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nAdA&zB&G42", true},
         Tune{"BreveThatATieOfTheLowerVoiceHoldsOnIntoWhereNeitherVoiceSounds",
              "X:1\nM:4/4\nL:1/2\nK:C\nA2B2&C8", true},
+        Tune{"SlurEndingOnARestOfABarSplitByItsNotesLengths", "X:1\nM:4/4\nL:1/8\nK:C\n(c&f&C2z"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
