@@ -883,8 +883,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // start with the bar's columns do, each start a column of their own when
     // read back: the further overlays' rests up to this column may start
     // with them.
+    // (So do those of the upper voice up to its notes that start with this
+    // column in a later one.)
     for (const int voice : {kUpper, kLower}) {
-      if (parts[voice].empty() || timed.start <= clock[voice]) continue;
+      if (timed.start <= clock[voice]) continue;
+      if (parts[voice].empty() && (voice == kLower || byLength || !otherUpperNotes(timed.start, pos))) continue;
       const auto tuplet = gapTuplets[voice].find(pos);
       const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
       if (!GapRests(clock[voice], timed.start, onsets, num, den).empty()) continue;

@@ -199,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"BreveThatATieOfTheLowerVoiceHoldsOnIntoWhereNeitherVoiceSounds",
              "X:1\nM:4/4\nL:1/2\nK:C\nA2B2&C8", true},
         Tune{"SlurEndingOnARestOfABarSplitByItsNotesLengths", "X:1\nM:4/4\nL:1/8\nK:C\n(c&f&C2z"},
+        Tune{"LongerNoteOfAJoinedVoiceWhereTheUpperVoiceRestsUpToItsNoteInALaterColumn",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG4&Ec4&z2dB8&z2E2|]", true},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
