@@ -1445,12 +1445,28 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   }
   // A lower voice with nothing in it (the bar's rests and notes all went
   // to the upper one) is no overlay: an empty one reads back as none.
-  // A field after the bar's last column goes after the voice read last,
-  // which the reader reads after every column of the bar.
+  // A field after the bar's last column goes after the voice that sounds
+  // longest (the one read last of those that do): the reader puts it where
+  // the voice it follows ends.
+  if (!fields.empty()) {
+    std::string* longest = &voices[kUpper];
+    int end = clock[kUpper];
+    if (!voices[kLower].empty() && clock[kLower] >= end) {
+      longest = &voices[kLower];
+      end = clock[kLower];
+    }
+    for (std::size_t k = 0; k < extraVoices.size(); ++k) {
+      if (extraClock[k] >= end) {
+        longest = &extraVoices[k];
+        end = extraClock[k];
+      }
+    }
+    *longest += fields;
+    fields.clear();
+  }
   std::string written = voices[kUpper];
   if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];
   for (const std::string& extra : extraVoices) written += " & " + extra;
-  written += fields;
   return written;
 }
 }  // namespace abc_writer
