@@ -822,6 +822,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   std::map<int, std::string> heldSlurEnds;
   // Slur starts waiting for the upper voice's notes that start then.
   std::map<int, std::string> heldSlurStarts;
+  // Where the signs before the upper voice's columns of notes start in its
+  // text, by when they sound.
+  std::map<int, std::size_t> upperSignsAt;
   // The voice and the end in its text of the last notes written, where a
   // slur may end.
   std::pair<int, std::size_t> lastNotesEnd = {-1, 0};
@@ -983,6 +986,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (auto& [start, at] : upperNotesEndAt) {
           if (at > offset) at += moved.size();
         }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += moved.size();
+        }
       } else if (!moved.empty()) {
         heldDecorations[timed.start] += moved;
       }
@@ -1008,6 +1014,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           }
           for (auto& [start, place] : upperNotesEndAt) {
             if (place > offset) place += braced.size();
+          }
+          for (auto& [start, at] : upperSignsAt) {
+            if (at > offset) at += braced.size();
           }
         }
         graces.clear();
@@ -1051,8 +1060,53 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (auto& [start, at] : upperNotesEndAt) {
           if (at > offset) at += starts.size();
         }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += starts.size();
+        }
       } else {
         heldSlurStarts[timed.start] += starts;
+      }
+      // So do its chord names, which stand before the slurs' starts.
+      std::vector<std::string> names;
+      for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= pos;) {
+        if (it->second[0] == '"') {
+          names.push_back(it->second);
+          it = pieces.before.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (const auto written = upperSignsAt.find(timed.start); !names.empty() && written != upperSignsAt.end()) {
+        // After the endings' and tuplets' signs there.
+        std::string& upper = voices[kUpper];
+        std::size_t offset = written->second;
+        while (offset + 1 < upper.size() &&
+               (upper[offset] == '[' || (upper[offset] == '(' && upper[offset + 1] >= '1' && upper[offset + 1] <= '9'))) {
+          ++offset;
+          while (offset < upper.size() && ((upper[offset] >= '0' && upper[offset] <= '9') || upper[offset] == ':'))
+            ++offset;
+        }
+        std::string text;
+        for (const std::string& name : names) text += name;
+        upper.insert(offset, text);
+        for (auto& [start, at] : upperNotesAt) {
+          if (at >= offset) at += text.size();
+        }
+        for (auto& [start, place] : notesAt) {
+          if (place.first == kUpper && place.second >= offset) place.second += text.size();
+        }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at >= offset) at += text.size();
+        }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += text.size();
+        }
+        if (lastNotesEnd.first == kUpper && lastNotesEnd.second >= offset) lastNotesEnd.second += text.size();
+      } else if (!names.empty()) {
+        // Before the upper voice's later column that starts then.
+        const std::set<int>& later = upperNoteColumns.at(timed.start);
+        const auto next = later.upper_bound(pos);
+        for (const std::string& name : names) pieces.before.emplace(next != later.end() ? *next : pos, name);
       }
     }
     // Grace notes lead to a note: they go with a voice that has one here
@@ -1109,6 +1163,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (auto& [start, at] : upperNotesEndAt) {
           if (at >= offset) at += ends.size();
         }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += ends.size();
+        }
       } else {
         heldSlurEnds[timed.start] += ends;
       }
@@ -1131,6 +1188,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
         for (auto& [start, at] : upperNotesEndAt) {
           if (at >= offset) at += ends.size();
+        }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += ends.size();
         }
       }
       lastNotesEnd.second += ends.size();
@@ -1352,6 +1412,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         text += fields;
         fields.clear();
       }
+      if (voice == kUpper && voiceNotes[kUpper]) upperSignsAt[timed.start] = text.size();
       if (voice == beforeVoice) {
         const std::size_t from = text.size();
         FlushBefore(pieces.before, pos, text);

@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nG4&Ec4&z2dB8&z2E2|]", true},
         Tune{"MeterAfterABarWhoseUpperVoiceSoundsLongest", "X:1\nM:4/4\nL:1/8\nK:C\ne2[GB]22&G\\\nM:\n\xb5",
              true},
+        Tune{"ChordNameOverALowerNoteThatStartsWithAnUpperNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nf4e&z6\"G\"d&B"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
