@@ -210,6 +210,9 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
     const NotePair note = column.GetNote(i);
     const int code = note.code;
     if (const char* bar = BarText(code)) {
+      // Two bars of one column stay two ("[| [|"), as two bar columns are
+      // written: together they would read as another bar sign.
+      if (!out.bars.empty() && (out.bars.back() == '|' || out.bars.back() == ':')) out.bars += ' ';
       out.bars += bar;
     } else if (WrittenNoteTicks(code) > 0 || RestTicks(code) > 0 || (grace && code == kGraceNote)) {
       RowGroup& group = GroupOfRow(groups, note.position, RestTicks(code) > 0);

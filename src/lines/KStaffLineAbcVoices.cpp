@@ -755,6 +755,24 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         upperNoteStarts[timed.start] = column->GetPos();
     }
   }
+  // Every such column, by when it starts.
+  std::map<int, std::set<int>> upperNoteColumns;
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (byLength || timed.kind != KColumnTime::Kind::kNotes) continue;
+    const EntryMask upper = VoicePart(*column, timed, kUpper);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      if (upper[i] && IsNoteEntry(column->GetNote(static_cast<int>(i)).code))
+        upperNoteColumns[timed.start].insert(column->GetPos());
+    }
+  }
+  // Whether a column of the upper voice's notes other than the one at pos
+  // starts then.
+  const auto otherUpperNotes = [&upperNoteColumns](int start, int pos) {
+    const auto at = upperNoteColumns.find(start);
+    return at != upperNoteColumns.end() &&
+           std::any_of(at->second.begin(), at->second.end(), [pos](int other) { return other != pos; });
+  };
   // A rest alone in its column that starts with an earlier column (the
   // other voice's rest, as the line's time has it) reads back into that
   // column: the signs before it (a slur's start) go before that column.
@@ -804,6 +822,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   std::map<int, std::string> heldSlurEnds;
   // Slur starts waiting for the upper voice's notes that start then.
   std::map<int, std::string> heldSlurStarts;
+  // Where the signs before the upper voice's columns of notes start in its
+  // text, by when they sound.
+  std::map<int, std::size_t> upperSignsAt;
+  // The voice and the end in its text of the last notes written, where a
+  // slur may end.
+  std::pair<int, std::size_t> lastNotesEnd = {-1, 0};
+  // The voice of each tie written, by when its note ends.
+  std::map<int, int> heldInto;
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
@@ -825,6 +851,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
     ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts);
+    // Whole notes or breves alone that a tie of the lower voice holds on
+    // into, where neither voice sounds any more, are the lower voice's: ABC
+    // ties a note only to the next note of its own voice.
+    if (const auto held = heldInto.find(timed.start);
+        held != heldInto.end() && held->second == kLower && parts[kLower].empty() &&
+        StemDirection(*column) == 0 && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
+        clock[kUpper] <= timed.start)
+      std::swap(parts[kUpper], parts[kLower]);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which
@@ -852,8 +886,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // start with the bar's columns do, each start a column of their own when
     // read back: the further overlays' rests up to this column may start
     // with them.
+    // (So do those of the upper voice up to its notes that start with this
+    // column in a later one.)
     for (const int voice : {kUpper, kLower}) {
-      if (parts[voice].empty() || timed.start <= clock[voice]) continue;
+      if (timed.start <= clock[voice]) continue;
+      if (parts[voice].empty() && (voice == kLower || byLength || !otherUpperNotes(timed.start, pos))) continue;
       const auto tuplet = gapTuplets[voice].find(pos);
       const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
       if (!GapRests(clock[voice], timed.start, onsets, num, den).empty()) continue;
@@ -949,6 +986,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (auto& [start, at] : upperNotesEndAt) {
           if (at > offset) at += moved.size();
         }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += moved.size();
+        }
       } else if (!moved.empty()) {
         heldDecorations[timed.start] += moved;
       }
@@ -975,6 +1015,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           for (auto& [start, place] : upperNotesEndAt) {
             if (place > offset) place += braced.size();
           }
+          for (auto& [start, at] : upperSignsAt) {
+            if (at > offset) at += braced.size();
+          }
         }
         graces.clear();
       }
@@ -995,8 +1038,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // the upper voice's notes starts with them: read back, the two are one
     // column, whose slur starts go with the upper voice's notes. They go
     // there now (before those notes, written or still to come).
-    if (!byLength && !voiceNotes[kUpper] && voiceNotes[kLower] && upperNoteStarts.contains(timed.start) &&
-        upperNoteStarts[timed.start] != pos) {
+    if (!byLength && !voiceNotes[kUpper] && voiceNotes[kLower] && otherUpperNotes(timed.start, pos)) {
       std::string starts;
       for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= pos;) {
         if (it->second == "(") {
@@ -1018,8 +1060,53 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (auto& [start, at] : upperNotesEndAt) {
           if (at > offset) at += starts.size();
         }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += starts.size();
+        }
       } else {
         heldSlurStarts[timed.start] += starts;
+      }
+      // So do its chord names, which stand before the slurs' starts.
+      std::vector<std::string> names;
+      for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= pos;) {
+        if (it->second[0] == '"') {
+          names.push_back(it->second);
+          it = pieces.before.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (const auto written = upperSignsAt.find(timed.start); !names.empty() && written != upperSignsAt.end()) {
+        // After the endings' and tuplets' signs there.
+        std::string& upper = voices[kUpper];
+        std::size_t offset = written->second;
+        while (offset + 1 < upper.size() &&
+               (upper[offset] == '[' || (upper[offset] == '(' && upper[offset + 1] >= '1' && upper[offset + 1] <= '9'))) {
+          ++offset;
+          while (offset < upper.size() && ((upper[offset] >= '0' && upper[offset] <= '9') || upper[offset] == ':'))
+            ++offset;
+        }
+        std::string text;
+        for (const std::string& name : names) text += name;
+        upper.insert(offset, text);
+        for (auto& [start, at] : upperNotesAt) {
+          if (at >= offset) at += text.size();
+        }
+        for (auto& [start, place] : notesAt) {
+          if (place.first == kUpper && place.second >= offset) place.second += text.size();
+        }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at >= offset) at += text.size();
+        }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += text.size();
+        }
+        if (lastNotesEnd.first == kUpper && lastNotesEnd.second >= offset) lastNotesEnd.second += text.size();
+      } else if (!names.empty()) {
+        // Before the upper voice's later column that starts then.
+        const std::set<int>& later = upperNoteColumns.at(timed.start);
+        const auto next = later.upper_bound(pos);
+        for (const std::string& name : names) pieces.before.emplace(next != later.end() ? *next : pos, name);
       }
     }
     // Grace notes lead to a note: they go with a voice that has one here
@@ -1060,8 +1147,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // column, whose slur ends go with the upper voice's notes. They go there
     // now (after those notes, written or still to come). (A slur the lower
     // voice opened closes in the lower voice.)
-    const bool joinsUpper = !byLength && !voiceNotes[kUpper] && upperNoteStarts.contains(timed.start) &&
-                            upperNoteStarts[timed.start] != pos;
+    const bool joinsUpper = !byLength && !voiceNotes[kUpper] && otherUpperNotes(timed.start, pos);
     if (joinsUpper && slurEndVoice == kLower && slursOpenBelow == 0 && pieces.after.count(pos) != 0) {
       std::string ends;
       Flush(pieces.after, pos, ends);
@@ -1077,9 +1163,37 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (auto& [start, at] : upperNotesEndAt) {
           if (at >= offset) at += ends.size();
         }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += ends.size();
+        }
       } else {
         heldSlurEnds[timed.start] += ends;
       }
+    }
+    // A slur that ends on a column of rests alone in a bar split by its
+    // notes' lengths: read back, the bar is one of two voices, where such a
+    // slur ends on the last notes before the rest. It ends there now.
+    if (byLength && !voiceNotes[kUpper] && !voiceNotes[kLower] && slursOpenBelow == 0 && lastNotesEnd.first >= 0 &&
+        pieces.after.count(pos) != 0) {
+      std::string ends;
+      Flush(pieces.after, pos, ends);
+      const auto [voice, offset] = lastNotesEnd;
+      voices[voice].insert(offset, ends);
+      for (auto& [start, place] : notesAt) {
+        if (place.first == voice && place.second >= offset) place.second += ends.size();
+      }
+      if (voice == kUpper) {
+        for (auto& [start, at] : upperNotesAt) {
+          if (at >= offset) at += ends.size();
+        }
+        for (auto& [start, at] : upperNotesEndAt) {
+          if (at >= offset) at += ends.size();
+        }
+        for (auto& [start, at] : upperSignsAt) {
+          if (at > offset) at += ends.size();
+        }
+      }
+      lastNotesEnd.second += ends.size();
     }
     // A tuplet's sign goes with the voice the tuplet is of.
     // (The bracket of a tuplet of one voice says which; another goes by the
@@ -1298,6 +1412,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         text += fields;
         fields.clear();
       }
+      if (voice == kUpper && voiceNotes[kUpper]) upperSignsAt[timed.start] = text.size();
       if (voice == beforeVoice) {
         const std::size_t from = text.size();
         FlushBefore(pieces.before, pos, text);
@@ -1325,6 +1440,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
       }
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
+      if (voice == tieVoice && pieces.ties.count(pos) != 0)
+        heldInto[timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice)] = voice;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
       if (voice == shareTie) text += sharedTie;
       if (voice == slurEndVoice) {
@@ -1332,6 +1449,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         Flush(pieces.after, pos, text);
         if (voice == kLower) slursOpenBelow = std::max(0, slursOpenBelow - SlurSigns(text.substr(from), ')'));
       }
+      if (voice == slurEndVoice && voiceNotes[voice]) lastNotesEnd = {voice, text.size()};
       if (voice == kUpper && voiceNotes[kUpper]) {
         if (const auto held = heldSlurEnds.find(timed.start); held != heldSlurEnds.end()) {
           text += held->second;
@@ -1388,12 +1506,28 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   }
   // A lower voice with nothing in it (the bar's rests and notes all went
   // to the upper one) is no overlay: an empty one reads back as none.
-  // A field after the bar's last column goes after the voice read last,
-  // which the reader reads after every column of the bar.
+  // A field after the bar's last column goes after the voice that sounds
+  // longest (the one read last of those that do): the reader puts it where
+  // the voice it follows ends.
+  if (!fields.empty()) {
+    std::string* longest = &voices[kUpper];
+    int end = clock[kUpper];
+    if (!voices[kLower].empty() && clock[kLower] >= end) {
+      longest = &voices[kLower];
+      end = clock[kLower];
+    }
+    for (std::size_t k = 0; k < extraVoices.size(); ++k) {
+      if (extraClock[k] >= end) {
+        longest = &extraVoices[k];
+        end = extraClock[k];
+      }
+    }
+    *longest += fields;
+    fields.clear();
+  }
   std::string written = voices[kUpper];
   if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];
   for (const std::string& extra : extraVoices) written += " & " + extra;
-  written += fields;
   return written;
 }
 }  // namespace abc_writer

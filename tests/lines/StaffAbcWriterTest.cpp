@@ -151,6 +151,23 @@ TEST_F(StaffAbcWriterTest, WritesBarsFromTheirCodes) {
   }
 }
 
+// Written together, two bars of one column would read back as one other
+// bar sign ("||", "|:"); they are written apart, as two bar columns are.
+TEST_F(StaffAbcWriterTest, WritesTwoBarsOfOneColumnApart) {
+  const struct {
+    int first;
+    int second;
+    int flag;
+    const char* text;
+  } cases[] = {{23, 23, kFlagged, "[| [|"}, {21, 21, 0, "| |"}, {21, 24, 0, "| |:"}, {22, 21, 0, "|| |"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    KStaffLine fresh;
+    Fill(fresh, {Column(0, {{kC, 0}}), Column(1, {{18, c.first, c.flag}, {18, c.second, c.flag}})});
+    EXPECT_EQ(std::string(fresh.WriteAbc()->View()), std::string("c") + c.text + "\r\n");
+  }
+}
+
 TEST_F(StaffAbcWriterTest, WritesDecorationsThenAccidentalBeforeTheNote) {
   const struct {
     int code;

@@ -194,6 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nEGe&EB2&z2A2&E2G4"},
         Tune{"WholeNoteAndBreveOfTheUpperVoiceBesideAShorterNoteOfTheLower",
              "X:1\nM:4/4\nL:1/2\nK:C\nB2&B&G4", true},
+        Tune{"SlurToABreveOfTheLowerVoiceThatStartsWithANoteOfTheUpper",
+             "X:1\nM:4/4\nL:1/8\nK:C\nAdA&zB&G42", true},
+        Tune{"BreveThatATieOfTheLowerVoiceHoldsOnIntoWhereNeitherVoiceSounds",
+             "X:1\nM:4/4\nL:1/2\nK:C\nA2B2&C8", true},
+        Tune{"SlurEndingOnARestOfABarSplitByItsNotesLengths", "X:1\nM:4/4\nL:1/8\nK:C\n(c&f&C2z"},
+        Tune{"LongerNoteOfAJoinedVoiceWhereTheUpperVoiceRestsUpToItsNoteInALaterColumn",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG4&Ec4&z2dB8&z2E2|]", true},
+        Tune{"MeterAfterABarWhoseUpperVoiceSoundsLongest", "X:1\nM:4/4\nL:1/8\nK:C\ne2[GB]22&G\\\nM:\n\xb5",
+             true},
+        Tune{"ChordNameOverALowerNoteThatStartsWithAnUpperNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nf4e&z6\"G\"d&B"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
