@@ -1,7 +1,11 @@
 #include "lines/KSpeedLine.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/StaffGeometry.h"
 #include "common/TuningCodec.h"
@@ -103,7 +107,9 @@ void KSpeedLine::DeleteObjsFrom(int column) {
     if (entry->GetPos() < column) break;
     m_objects.RemoveAt(here);
     delete entry;
+    if (!m_entryWalks.empty()) m_entryWalks.pop_back();
   }
+  if (column <= 0 && m_objects.IsEmpty()) m_entryWalks.clear();
 }
 
 bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning) {
@@ -120,7 +126,22 @@ bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning)
   if (rebuild && !rebuilt) {
     DescribeSource(owner.GetObjList(), -1, m_sourceScratch);
     if (m_builtFrom.empty() || m_sourceScratch != m_builtFrom) {
-      Rebuild(owner.GetObjList(), 0);
+      const int from = RebuildStart(m_builtFrom, m_sourceScratch);
+      // The walk's state at the first entry built again: what it knew after
+      // the columns before it, which are the columns before `from`.
+      std::optional<EntryWalk> arrival;
+      if (from > 0 && m_entryWalks.size() == static_cast<size_t>(m_objects.GetCount())) {
+        size_t i = 0;
+        for (POSITION node = m_objects.GetHeadPosition(); node != nullptr; ++i) {
+          if (static_cast<const KBigChord*>(m_objects.GetNext(node))->GetPos() < from) continue;
+          arrival = m_entryWalks[i];
+          break;
+        }
+      }
+      DeleteObjsFrom(from);
+      BuildEntries(owner.GetObjList(), from, Spacing(-1), arrival ? &*arrival : nullptr);
+      // The entries are now built from the owner as described.
+      m_builtFrom.swap(m_sourceScratch);
       rebuilt = true;
     }
   }
@@ -139,12 +160,123 @@ void KSpeedLine::Rebuild(const CObList* ownerList, int fromColumn, int spacing) 
   DeleteObjsFrom(fromColumn);
   if (ownerList == nullptr) return;
   spacing = Spacing(spacing);
+  BuildEntries(ownerList, fromColumn, spacing);
+  // Built whole: what from is known.
+  if (fromColumn <= 0) DescribeSource(ownerList, spacing, m_builtFrom);
+}
+
+int KSpeedLine::RebuildStart(const std::vector<int>& was, const std::vector<int>& now) const {
+  if (was.size() < kSettingsWords || now.size() < kSettingsWords ||
+      m_entryWalks.size() != static_cast<size_t>(m_objects.GetCount()) ||
+      !std::equal(was.begin(), was.begin() + kSettingsWords, now.begin()))
+    return 0;
+  // Where each column's record starts: its position, its note count, three
+  // more numbers and one a note. Anything but columns in ascending order is
+  // not looked into.
+  const auto records = [](const std::vector<int>& d, std::vector<size_t>& starts) {
+    constexpr size_t kColumnWords = 5;
+    int last = -1;
+    for (size_t at = kSettingsWords; at < d.size();) {
+      if (d[at] <= last || at + 1 >= d.size() || d[at + 1] < 0) return false;
+      const size_t words = kColumnWords + static_cast<size_t>(d[at + 1]);
+      if (words > d.size() - at) return false;
+      starts.push_back(at);
+      last = d[at];
+      at += words;
+    }
+    return true;
+  };
+  std::vector<size_t> wasStarts;
+  std::vector<size_t> nowStarts;
+  if (!records(was, wasStarts) || !records(now, nowStarts)) return 0;
+  // The first column whose record differs, or that one of them lacks.
+  int changed = INT_MAX;
+  for (size_t k = 0; k < std::max(wasStarts.size(), nowStarts.size()); ++k) {
+    if (k >= wasStarts.size() || k >= nowStarts.size()) {
+      changed = k < wasStarts.size() ? was[wasStarts[k]] : now[nowStarts[k]];
+      break;
+    }
+    const auto wasRecord = was.begin() + static_cast<std::ptrdiff_t>(wasStarts[k]);
+    const auto nowRecord = now.begin() + static_cast<std::ptrdiff_t>(nowStarts[k]);
+    const auto wasEnd =
+        k + 1 < wasStarts.size() ? was.begin() + static_cast<std::ptrdiff_t>(wasStarts[k + 1]) : was.end();
+    const auto nowEnd =
+        k + 1 < nowStarts.size() ? now.begin() + static_cast<std::ptrdiff_t>(nowStarts[k + 1]) : now.end();
+    if (!std::equal(wasRecord, wasEnd, nowRecord, nowEnd)) {
+      changed = std::min(*wasRecord, *nowRecord);
+      break;
+    }
+  }
+  if (changed == INT_MAX) return 0;  // the same columns: the settings differ elsewhere
+  // The first entry whose build looked at the changed column or past it is
+  // built again, and every one after it.
+  size_t i = 0;
+  for (POSITION node = m_objects.GetHeadPosition(); node != nullptr; ++i) {
+    const auto* entry = static_cast<const KBigChord*>(m_objects.GetNext(node));
+    if (entry->GetPos() >= changed || m_entryWalks[i].reach >= changed)
+      return std::min(entry->GetPos(), changed);
+  }
+  return changed;
+}
+
+namespace {
+
+// The node of the first column of the list at or after the position, or null.
+POSITION FirstColumnFrom(const CObList& list, POSITION node, int pos) {
+  while (node != nullptr) {
+    const POSITION here = node;
+    const KChord* column = AsChord(list.GetNext(node));
+    if (column != nullptr && column->GetPos() >= pos) return here;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spacing,
+                              const EntryWalk* arrival) {
+  if (ownerList == nullptr) return;
   VoiceState voices[2];
-  for (POSITION node = ownerList->GetHeadPosition(); node != nullptr;) {
+  POSITION start = ownerList->GetHeadPosition();
+  if (arrival != nullptr && fromColumn > 0) {
+    const POSITION at = FirstColumnFrom(*ownerList, start, fromColumn);
+    bool known = true;
+    for (int voice = 0; voice < 2 && at != nullptr; ++voice) {
+      const EntryWalk::Voice& was = arrival->voices[voice];
+      VoiceState& state = voices[voice];
+      state.tickSum = was.tickSum;
+      state.inGroup = was.inGroup;
+      state.startX = was.startX;
+      state.startY = was.startY;
+      state.slope = was.slope;
+      if (!was.inGroup) continue;
+      // The group's closing column lies at or after the start.
+      state.endNode = FirstColumnFrom(*ownerList, at, was.endColumn);
+      const KChord* closing = state.endNode != nullptr ? AsChord(ownerList->GetAt(state.endNode)) : nullptr;
+      known = known && closing != nullptr && closing->GetPos() == was.endColumn;
+    }
+    if (known) {
+      start = at;
+    } else {
+      voices[0] = voices[1] = VoiceState{};
+    }
+  }
+  for (POSITION node = start; node != nullptr;) {
     const POSITION here = node;
     const KChord* column = AsChord(ownerList->GetNext(node));
     if (column == nullptr) continue;
+    EntryWalk walk;
+    if (column->GetPos() >= fromColumn) {
+      for (int voice = 0; voice < 2; ++voice) {
+        const VoiceState& state = voices[voice];
+        const KChord* closing =
+            state.inGroup && state.endNode != nullptr ? AsChord(ownerList->GetAt(state.endNode)) : nullptr;
+        walk.voices[voice] = {state.tickSum, state.inGroup, closing != nullptr ? closing->GetPos() : 0,
+                              state.startX,  state.startY,  state.slope};
+      }
+    }
     for (int voice = 0; voice < 2; ++voice) {
+      voices[voice].lookedTo = column->GetPos();
       if (column->GetStemEnd(voice, m_sizeIndex, spacing) != 0) {
         voices[voice].tickSum += BeatTicks(*column, voice);
       } else {
@@ -169,10 +301,10 @@ void KSpeedLine::Rebuild(const CObList* ownerList, int fromColumn, int spacing) 
       if (!IsTab()) AddOwnStems(*entry, *column);
       m_leftReach |= EntryLeftReach(*entry);
       m_objects.AddTail(entry);
+      walk.reach = std::max(voices[0].lookedTo, voices[1].lookedTo);
+      m_entryWalks.push_back(walk);
     }
   }
-  // Built whole: what from is known.
-  if (fromColumn <= 0) DescribeSource(ownerList, spacing, m_builtFrom);
 }
 
 void KSpeedLine::DescribeSource(const CObList* ownerList, int spacing, std::vector<int>& out) const {

@@ -14,7 +14,10 @@
 // asks it to Render. An owner marked changed whose columns, and the settings
 // that shape the entries, are what the entries were built from is not built
 // again: a caret that moves between lines, or a layout pass, marks lines
-// changed that are the same as before.
+// changed that are the same as before. One whose columns changed has the
+// entries built again from the first changed column on (or from an earlier
+// entry whose build looked that far along the line): an edit far along a
+// long line does not build the line's whole cache again.
 //
 // Entry geometry (pixels of the entry's size index, all y values + 100): a
 // staff's top line (row 14) lies at 100 and staff step r at 100 + (r - 14) x
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -103,8 +107,12 @@ class KSpeedLine : public KListLine {
   void Rebuild(const CObList* ownerList, int fromColumn, int spacing = -1);
   // What an owner's Draw does before rendering: takes another size index
   // (rebuilding), a different tuning (tuning null: a staff, which has none),
-  // and rebuilds from column 0 when the owner is marked changed, clearing the
-  // mark. Returns true when the entries were rebuilt.
+  // and, when the owner is marked changed, rebuilds the entries that what
+  // changed reaches: from the first changed column, or from an earlier entry
+  // whose build looked that far along the line (a beam group that runs into
+  // the change, a group's last column that looks at the column after it);
+  // from column 0 when the line's settings changed. Clears the mark.
+  // Returns true when entries were rebuilt.
   bool Refresh(KListLine& owner, int sizeIndex, const CString* tuning);
 
   // ---- Drawing (KSpeedLineRender.cpp) -------------------------------------------
@@ -175,6 +183,7 @@ class KSpeedLine : public KListLine {
   // Per voice while the entries are built: the running tick sum (which points
   // the beam stubs of a group's last column) and the beam group the walk is in.
   struct VoiceState {
+    int lookedTo = 0;  // the furthest column the present column's build looked at
     int tickSum = 0;
     bool inGroup = false;
     POSITION endNode = nullptr;  // the node of the column that closes the group
@@ -208,7 +217,7 @@ class KSpeedLine : public KListLine {
   void OpenBeamGroup(KBigChord* entry, const KChord& column, int voice, const StemPlace& place, int stemEnd,
                      POSITION here, const CObList& ownerList, VoiceState& state, int spacing) const;
   void BuildBeams(KBigChord& entry, const KChord& column, int voice, const StemPlace& place, bool opening,
-                  POSITION here, const CObList& ownerList, const VoiceState& state, int spacing) const;
+                  POSITION here, const CObList& ownerList, VoiceState& state, int spacing) const;
   // Whether a voice's stems point down: voice 0 on a staff, every voice on a
   // tablature line (whose rhythm hangs under the strings).
   bool StemDown(int voice) const { return IsTab() || voice == 0; }
@@ -233,6 +242,35 @@ class KSpeedLine : public KListLine {
   // What entries built now from the owner's columns depend on: this line's
   // settings and, column by column, every field of each column, into out.
   void DescribeSource(const CObList* ownerList, int spacing, std::vector<int>& out) const;
+  // How many numbers of a description the line's own settings take.
+  static constexpr size_t kSettingsWords = 10;
+  // The column from which the entries built from the description `was` must
+  // be built again for the owner described by `now`: 0 when the settings
+  // differ or the entries' reach is not known.
+  int RebuildStart(const std::vector<int>& was, const std::vector<int>& now) const;
+  // What the build's walk along the owner's columns knew on coming to an
+  // entry's column (the beam group each voice is in, with its closing
+  // column's position), and how far along the line the entry's build looked
+  // (kToLineEnd: for a column past the last).
+  static constexpr int kToLineEnd = INT_MAX;
+  struct EntryWalk {
+    struct Voice {
+      int tickSum = 0;
+      bool inGroup = false;
+      int endColumn = 0;
+      double startX = 0;
+      double startY = 0;
+      double slope = 0;
+    };
+    int reach = 0;
+    Voice voices[2];
+  };
+  // Builds the entries of the owner's columns from fromColumn on (the
+  // entries there deleted already). With `arrival`, the walk of the columns
+  // before fromColumn to learn the beam groups there is not taken: it starts
+  // at fromColumn with what the walk knew there.
+  void BuildEntries(const CObList* ownerList, int fromColumn, int spacing,
+                    const EntryWalk* arrival = nullptr);
 
   int m_sizeIndex = 0;
   int m_stringCount = 6;
@@ -245,6 +283,8 @@ class KSpeedLine : public KListLine {
   // (entries built from a column on, deleted, or retuned since).
   std::vector<int> m_builtFrom;
   std::vector<int> m_sourceScratch;  // Refresh's description of the owner now
+  // Each entry's walk, in the entries' order.
+  std::vector<EntryWalk> m_entryWalks;
   // The most any entry built since the entries were last all deleted draws
   // left of its column's x (EntryLeftReach): Render looks that far past
   // its clip for entries that reach back into it.

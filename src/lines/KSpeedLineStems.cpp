@@ -153,6 +153,9 @@ void KSpeedLine::AddVoice(KBigChord* entry, const KChord& column, int voice, POS
     }
     if (state.inGroup) {
       beamed = true;
+      // The group's beams run to its closing column.
+      if (const KChord* closing = AsChord(ownerList.GetAt(state.endNode)))
+        state.lookedTo = std::max(state.lookedTo, closing->GetPos());
       if (entry != nullptr)
         BuildBeams(*entry, column, voice, place, opening, here, ownerList, state, spacing);
       if (here == state.endNode) state.inGroup = false;
@@ -211,6 +214,7 @@ void KSpeedLine::OpenBeamGroup(KBigChord* entry, const KChord& column, int voice
     const POSITION at = node;
     const KChord* other = AsChord(ownerList.GetNext(node));
     if (other == nullptr) continue;
+    state.lookedTo = std::max(state.lookedTo, other->GetPos());
     const StemPlace otherPlace = FindStemPlace(*other, voice, spacing);
     const int otherEnd = other->GetStemEnd(voice, m_sizeIndex, spacing);
     if (!otherPlace.any) {
@@ -236,10 +240,12 @@ void KSpeedLine::OpenBeamGroup(KBigChord* entry, const KChord& column, int voice
     }
     return;
   }
+  // The line ended before a column told whether a group opens here.
+  state.lookedTo = kToLineEnd;
 }
 
 void KSpeedLine::BuildBeams(KBigChord& entry, const KChord& column, int voice, const StemPlace& place,
-                            bool opening, POSITION here, const CObList& ownerList, const VoiceState& state,
+                            bool opening, POSITION here, const CObList& ownerList, VoiceState& state,
                             int spacing) const {
   const int flags = std::min(column.GetFlagCount(voice), 4);
   if (flags < 2) return;
@@ -260,6 +266,7 @@ void KSpeedLine::BuildBeams(KBigChord& entry, const KChord& column, int voice, c
   ownerList.GetNext(afterHere);
   POSITION scan = afterHere;
   const KChord* next = NextColumn(ownerList, scan);
+  state.lookedTo = std::max(state.lookedTo, next != nullptr ? next->GetPos() : kToLineEnd);
   const int nextFlags = closing || next == nullptr ? 0 : next->GetFlagCount(voice);
 
   const int columnX = ColumnX(column.GetPos());

@@ -1,6 +1,7 @@
 #include "model/KListLine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Globals.h"
 #include "model/KChord.h"
@@ -72,6 +73,20 @@ void KListLine::SetLinkedLine(KListLine* linked) {
   if (linked == m_linked) return;
   delete m_linked;
   m_linked = linked;
+}
+
+void KListLine::TakeLinkedLineOf(KListLine& other) {
+  if (&other == this || other.m_linked == nullptr || other.m_type != m_type) return;
+  SetLinkedLine(std::exchange(other.m_linked, nullptr));
+  // What the setters pass on to a cache, in the order a new one is given it.
+  m_linked->SetGroup(m_groupId, m_group);
+  m_linked->SetStaffLength(m_staffLength);
+  m_linked->SetIndent(m_indent);
+  m_linked->SetSpaceAbove(m_spaceAbove, 0);
+  m_linked->SetSpaceBelow(m_spaceBelow, 0);
+  m_linked->SetFlagWord(m_flags);
+  MirrorKeyOnLinked();
+  m_changed = 1;
 }
 
 void KListLine::ClearPlayEvents() {

@@ -80,6 +80,12 @@ class KListLine : public KLineObj {
   KListLine* GetLinkedLine() const { return m_linked; }
   // Takes ownership of the line's drawing cache (deleting the previous one).
   void SetLinkedLine(KListLine* linked);
+  // Takes over the drawing cache of a line of the same kind that this line
+  // replaces (its own goes), and passes this line's settings on to it. The
+  // cache then knows what its entries were built from, so that the next
+  // refresh builds again only the entries of the columns that differ. The
+  // other line keeps no cache.
+  void TakeLinkedLineOf(KListLine& other);
   int IsChanged() const { return m_changed; }
   void MarkChanged() { m_changed = 1; }
   void ClearChanged() { m_changed = 0; }

@@ -91,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
                [](KListLine& o, KSpeedLine&) {
                  o.GetObjList()->AddTail(StaffColumn(3, {{20, 8}}));
                }},
+        // The cache holds entries for columns 0, 1 and 5 when a column comes
+        // between them.
+        Change{"a column put into a gap between two others",
+               [](KListLine& o, KSpeedLine& c) {
+                 ColumnAt(o, 2)->SetPos(5);
+                 o.MarkChanged();
+                 c.Refresh(o, 0, nullptr);
+                 o.GetObjList()->InsertBefore(o.GetObjList()->GetTailPosition(), StaffColumn(3, {{20, 8}}));
+               }},
         // Entries built from column 1 on keep column 0 as it was: what the
         // whole line was built from is no longer known.
         Change{"a column changed and the entries built from the next one on",
@@ -98,6 +107,147 @@ INSTANTIATE_TEST_SUITE_P(
                  ColumnAt(o, 0)->SetNoteValue(0, 22);
                  c.Rebuild(o.GetObjList(), 1);
                }}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+}  // namespace
+}  // namespace speedline
+
+namespace speedline {
+namespace {
+
+// A staff whose entries look along the line: a quarter, an eighth-note beam
+// group over columns 1 to 5 whose sixteenth at its end points its stub by
+// the length of the column after it, two quarters, and an eighth at the end
+// that would open a group if a closing column followed it.
+class SpeedLineSourceLooking : public SpeedLineTest {
+ protected:
+  SpeedLineSourceLooking() {
+    FillLine(owner, {StaffColumn(0, {{18, 8}}), StaffColumn(1, {{18, 0}}, 0, 0), StaffColumn(2, {{18, 0}}),
+                     StaffColumn(3, {{18, 0}}), StaffColumn(4, {{18, 0}}), StaffColumn(5, {{18, 2}}),
+                     StaffColumn(6, {{16, 8}}), StaffColumn(7, {{14, 8}}), StaffColumn(8, {{18, 0}})});
+    for (int pos = 1; pos <= 5; ++pos)
+      ColumnAt(owner, pos)->SetStemEnd(1, pos == 1 ? 85 : pos == 5 ? 86 : -85);
+    ColumnAt(owner, 8)->SetStemEnd(1, 85);
+    owner.ClearChanged();
+    cache = std::make_unique<KSpeedLine>(kStaffKind, 0, owner.GetObjList(), 0, 0, 0, 0, "");
+  }
+  Texts Fresh() const { return AllEntries(KSpeedLine(kStaffKind, 0, owner.GetObjList(), 0, 0, 0, 0, "")); }
+
+  KListLine owner{0, kStaffKind, 0, -1, 0};
+  std::unique_ptr<KSpeedLine> cache;
+};
+
+TEST_F(SpeedLineSourceLooking, TheGroupIsBeamedAndTheLastEighthFlagged) {
+  ASSERT_GT(cache->GetEntryAt(1)->beamCount, 0);
+  ASSERT_EQ(cache->GetEntryAt(8)->beamCount, 0);
+}
+
+class SpeedLineSourceLookingChange : public SpeedLineSourceLooking,
+                                     public ::testing::WithParamInterface<Change> {};
+
+// Each change reaches entries of columns before it, whose builds looked at
+// the changed column.
+TEST_P(SpeedLineSourceLookingChange, RebuildsTheEntriesThatLookedAtTheChangedColumn) {
+  const Texts before = AllEntries(*cache);
+  GetParam().make(owner, *cache);
+  owner.MarkChanged();
+  EXPECT_TRUE(cache->Refresh(owner, 0, nullptr));
+  const Texts after = AllEntries(*cache);
+  EXPECT_EQ(after, Fresh());
+  EXPECT_NE(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SpeedLineSourceLookingChange,
+    ::testing::Values(Change{"the group's closing stem end moved (the beam's slope)",
+                             [](KListLine& o, KSpeedLine&) { ColumnAt(o, 5)->SetStemEnd(1, 90); }},
+                      Change{"the group's closing column no longer closing it",
+                             [](KListLine& o, KSpeedLine&) { ColumnAt(o, 5)->SetVoiceStem(1, 0); }},
+                      Change{"the column after the group a sixteenth (the closing stub turns back)",
+                             [](KListLine& o, KSpeedLine&) { ColumnAt(o, 6)->SetNoteCode(0, 2); }},
+                      Change{"a closing column added after the last eighth",
+                             [](KListLine& o, KSpeedLine&) {
+                               KChord* closing = StaffColumn(9, {{18, 0}});
+                               closing->SetStemEnd(1, 86);
+                               o.GetObjList()->AddTail(closing);
+                             }}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+TEST_F(SpeedLineSourceLooking, KeepsTheEntriesWhoseBuildsDidNotLookAtTheChangedColumn) {
+  // A mark on the entries that no rebuild would make.
+  for (int pos : {0, 4, 5}) const_cast<KBigChord*>(cache->GetEntryAt(pos))->columnStyle = 99;
+  ColumnAt(owner, 7)->SetNoteValue(0, 12);
+  owner.MarkChanged();
+  ASSERT_TRUE(cache->Refresh(owner, 0, nullptr));
+  EXPECT_EQ(cache->GetEntryAt(0)->columnStyle, 99);
+  EXPECT_EQ(cache->GetEntryAt(4)->columnStyle, 99);
+  // The group's last column looked at the quarter after it, not further.
+  EXPECT_EQ(cache->GetEntryAt(5)->columnStyle, 99);
+  EXPECT_EQ(Items(*cache->GetEntryAt(7)),
+            Items(*KSpeedLine(kStaffKind, 0, owner.GetObjList(), 0, 0, 0, 0, "").GetEntryAt(7)));
+}
+
+}  // namespace
+}  // namespace speedline
+
+namespace speedline {
+namespace {
+
+// A line that replaces another of its kind (an undone edit put back) takes
+// over that line's drawing cache: the cache must then hold the new line's
+// settings and, once refreshed, the entries a cache made for it would hold.
+struct Replacement {
+  std::string name;
+  std::function<void(KListLine& line)> make;
+};
+
+void PrintTo(const Replacement& c, std::ostream* os) { *os << c.name; }
+
+class SpeedLineHandedOn : public SpeedLineTest, public ::testing::WithParamInterface<Replacement> {
+ protected:
+  static void Fill(KListLine& line) {
+    FillLine(line, {StaffColumn(0, {{18, 8}}), StaffColumn(1, {{16, 8}}), StaffColumn(2, {{14, 1}})});
+  }
+};
+
+TEST_P(SpeedLineHandedOn, HoldsTheNewLinesSettingsAndEntries) {
+  KListLine was{0, kStaffKind, 0, -1, 0};
+  Fill(was);
+  was.SetLinkedLine(new KSpeedLine(kStaffKind, 0, was.GetObjList(), 0, 0, 0, 0, ""));
+  KListLine now{0, kStaffKind, 0, -1, 0};
+  Fill(now);
+  GetParam().make(now);
+
+  now.TakeLinkedLineOf(was);
+  EXPECT_EQ(was.GetLinkedLine(), nullptr);
+  KSpeedLine* cache = DrawingCacheOf(now);
+  ASSERT_NE(cache, nullptr);
+  cache->Refresh(now, 0, nullptr);
+  EXPECT_EQ(cache->GetKey(), now.GetKey());
+  EXPECT_EQ(cache->GetLayoutKey(), now.GetLayoutKey());
+  EXPECT_EQ(cache->GetStoredIndent(), now.GetStoredIndent());
+  EXPECT_EQ(cache->GetStaffLength(), now.GetStaffLength());
+  EXPECT_EQ(cache->GetFlagWord(), now.GetFlagWord());
+  EXPECT_EQ(cache->GetSpaceAbove(0), now.GetSpaceAbove(0));
+  EXPECT_EQ(cache->GetSpaceBelow(0), now.GetSpaceBelow(0));
+  KSpeedLine fresh(kStaffKind, now.GetKey(), now.GetObjList(), 0, now.GetStaffLength(), now.GetStoredIndent(),
+                   now.GetFlagWord(), "");
+  EXPECT_EQ(AllEntries(*cache), AllEntries(fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replacements, SpeedLineHandedOn,
+    ::testing::Values(Replacement{"the same line", [](KListLine&) {}},
+                      Replacement{"a note moved", [](KListLine& l) { ColumnAt(l, 1)->SetNoteValue(0, 20); }},
+                      Replacement{"another key", [](KListLine& l) { l.SetKeySignature(3, 0, 0); }},
+                      Replacement{"another indent", [](KListLine& l) { l.SetIndent(40); }},
+                      Replacement{"other spaces",
+                                  [](KListLine& l) {
+                                    l.SetSpaceAbove(30, 0);
+                                    l.SetSpaceBelow(25, 0);
+                                  }},
+                      Replacement{"a staff length", [](KListLine& l) { l.SetStaffLength(500); }},
+                      Replacement{"other flags", [](KListLine& l) { l.SetFlagWord(0x40); }}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 // record, so that Redo can put back exactly what the step made.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,10 +83,13 @@ KRestore SwapText(CStavlinView& view, int displayLine, const CString& text, int 
   return restore;
 }
 
-// Replaces the record's range with `snapshot` and brings `state` back; the
-// range's present content and the view state go to the `keep` pair first.
+// Replaces the record's range with `snapshot` (`decoded`: the snapshot
+// decoded already, or null) and brings `state` back; the range's present
+// content and the view state go to the `keep` pair first, with the content
+// decoded when the lines were restored in place.
 KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStream* snapshot,
-                   const KUndoViewState& state, std::unique_ptr<KClipStream>* keepSnapshot,
+                   std::optional<KClipData>* decoded, const KUndoViewState& state,
+                   std::unique_ptr<KClipStream>* keepSnapshot, std::optional<KClipData>* keepDecoded,
                    KUndoViewState* keepState) {
   const int first = std::clamp(record.firstLine, 0, LastLine(view));
   const int last = record.lastLine < 0 ? LastLine(view) : std::clamp(record.lastLine, first, LastLine(view));
@@ -98,9 +102,17 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
   std::unique_ptr<KClipStream> present = snapshot != nullptr && (inPlace || keepSnapshot != nullptr)
                                              ? viewundo::SnapshotLines(view, first, record.lastLine)
                                              : nullptr;
+  if (keepDecoded != nullptr) keepDecoded->reset();
+  std::optional<KClipData> readSaved;
+  std::optional<KClipData> presentData;
   if (inPlace && present != nullptr) {
+    if (decoded == nullptr || !*decoded) readSaved = ReadClipStream(*snapshot);
+    presentData = ReadClipStream(*present);
+  }
+  KClipData* saved = readSaved ? &*readSaved : decoded != nullptr && *decoded ? &**decoded : nullptr;
+  if (saved != nullptr && presentData) {
     view.DeselectExtendedObject();
-    if (auto damage = viewundo::SwapLinesInPlace(view, first, last, *snapshot, *present)) {
+    if (auto damage = viewundo::SwapLinesInPlace(view, first, last, *saved, *presentData)) {
       viewundo::RestoreCaretState(view, state);
       KRestore restore;
       // The views lay the restored lines out again (each its own way).
@@ -109,6 +121,7 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
       restore.firstLine = view.GetDisplayEntry(first).line;
       restore.range = CStavlinView::kHintRange + 100000 * first + 1000 * (last - first);
       if (keepSnapshot != nullptr) *keepSnapshot = std::move(present);
+      if (keepDecoded != nullptr) *keepDecoded = std::move(presentData);
       return restore;
     }
   }
@@ -162,8 +175,8 @@ void CStavlinView::OnEditUndo() {
       restore =
           SwapText(*this, record.firstLine, record.text, record.lastLine, record.redoText, record.redoColumn);
     } else {
-      restore = SwapRange(*this, record, record.snapshot.get(), record.state, &record.redoSnapshot,
-                          &record.redoState);
+      restore = SwapRange(*this, record, record.snapshot.get(), nullptr, record.state, &record.redoSnapshot,
+                          &record.redoDecoded, &record.redoState);
     }
     record.undone = true;
     FinishRestore(*this, restore, record.kind != KUndoRecord::kTextTyping);
@@ -192,7 +205,8 @@ void CStavlinView::OnEditRedo() {
       int unusedColumn = 0;
       restore = SwapText(*this, record.firstLine, record.redoText, record.redoColumn, unused, unusedColumn);
     } else {
-      restore = SwapRange(*this, record, record.redoSnapshot.get(), record.redoState, nullptr, nullptr);
+      restore = SwapRange(*this, record, record.redoSnapshot.get(), &record.redoDecoded, record.redoState,
+                          nullptr, nullptr, nullptr);
     }
     FinishRestore(*this, restore, record.kind != KUndoRecord::kTextTyping);
     ring->StepForward(index);

@@ -63,6 +63,7 @@ void CollectAttachments(KLineObj& line, int first, int end, ClipLine& out) {
 
 // The note columns of a staff or tablature line in [first, end).
 void CollectColumns(const KListLine& list, int first, int end, ClipLine& out) {
+  out.columns.reserve(out.columns.size() + static_cast<size_t>(std::max(list.GetObjCount(), 0)));
   for (POSITION node = list.GetObjList()->GetHeadPosition(); node != nullptr;) {
     const KChord* chord = AsChord(list.GetObjList()->GetNext(node));
     if (chord == nullptr || chord->GetPos() < first) continue;
@@ -76,6 +77,7 @@ void CollectColumns(const KListLine& list, int first, int end, ClipLine& out) {
     // the short form would.
     c.stem0 = chord->GetVoiceStem(0);
     c.stem1 = chord->GetVoiceStem(1);
+    c.entries.reserve(static_cast<size_t>(std::max(chord->GetNoteCount(), 0)));
     for (int i = 0; i < chord->GetNoteCount(); ++i) {
       const EntryWords words = chord->GetEntry(i);
       c.entries.emplace_back(words.valueAndCode, words.flagAndExtra);

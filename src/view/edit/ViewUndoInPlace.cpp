@@ -208,15 +208,14 @@ void RestoreCaretState(CStavlinView& view, const KUndoViewState& state) {
 }
 
 std::optional<std::vector<KLineDamage>> SwapLinesInPlace(CStavlinView& view, int first, int last,
-                                                         const KClipStream& snapshot,
-                                                         const KClipStream& current) {
+                                                         KClipData& savedData, KClipData& presentData) {
   CStavlinDoc* doc = view.m_document;
   if (doc == nullptr || first < 0 || last < first || last >= view.GetDisplayLineCount()) return std::nullopt;
-  std::optional<KClipData> saved = ReadClipStream(snapshot);
-  std::optional<KClipData> present = ReadClipStream(current);
+  KClipData* saved = &savedData;
+  KClipData* present = &presentData;
   const size_t count = static_cast<size_t>(last - first + 1);
-  if (!saved || !present || saved->isAttachment || present->isAttachment || count > kMostLines ||
-      saved->lines.size() != count || present->lines.size() != count)
+  if (saved->isAttachment || present->isAttachment || count > kMostLines || saved->lines.size() != count ||
+      present->lines.size() != count)
     return std::nullopt;
 
   // Every line fits its record, and every group met has all its lines here.
@@ -297,6 +296,11 @@ std::optional<std::vector<KLineDamage>> SwapLinesInPlace(CStavlinView& view, int
     }
     fresh->SetGroup(old->GetGroupId(), old->GetGroup());
     if (old->GetGroup() != nullptr) groups.insert(old->GetGroup());
+    // The line that goes hands its drawing cache on: the restored line's
+    // first repaint builds again only the entries of the columns that differ.
+    if (KListLine* list = fresh->AsListLine();
+        list != nullptr && old->AsListLine() != nullptr && IsNoteLine(*fresh))
+      list->TakeLinkedLineOf(*old->AsListLine());
     replaced.emplace_back(doc->SwapLineAt(positions[i], fresh));
   }
   // The group slots and grand-staff partners point at the new lines; the old

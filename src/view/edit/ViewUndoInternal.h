@@ -65,12 +65,12 @@ void RestoreCaretState(CStavlinView& view, const KUndoViewState& state);
 // Puts the snapshot's lines in place of display lines first..last, line for
 // line at the same positions and group slots, when every line fits its
 // record (same kind, same group and bracket) and every group met lies whole
-// in the range; current is the snapshot of the lines there now. Returns the
-// lines that changed with their first changed column, or nothing (with the
-// score unchanged) when the range must be restored the general way.
+// in the range; present is the decoded snapshot of the lines there now (the
+// two are compared line by line, and left as they were).
+// Returns the lines that changed with their first changed column, or nothing
+// (with the score unchanged) when the range must be restored the general way.
 std::optional<std::vector<KLineDamage>> SwapLinesInPlace(CStavlinView& view, int first, int last,
-                                                         const KClipStream& snapshot,
-                                                         const KClipStream& current);
+                                                         KClipData& saved, KClipData& present);
 
 // Mirrors the ring's cursor and redo state into the view members that the
 // command enabling rules read.

@@ -16,6 +16,7 @@ void KUndoRecord::Clear() {
   redoText = CString();
   redoColumn = 0;
   redoSnapshot.reset();
+  redoDecoded.reset();
 }
 
 int KUndoRing::ClampLevels(int levels) { return std::clamp(levels, kFewestRecords, kMostRecords); }
@@ -72,6 +73,7 @@ void KUndoRing::StepForward(int redone) {
   KUndoRecord& record = At(redone);
   record.undone = false;
   record.redoSnapshot.reset();
+  record.redoDecoded.reset();
   m_current = redone;
   m_floor = 0;
 }

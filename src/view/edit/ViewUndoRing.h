@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "doc/ScoreSettings.h"
@@ -87,6 +88,9 @@ struct KUndoRecord {
   CString redoText;
   int redoColumn = 0;
   std::unique_ptr<KClipStream> redoSnapshot;
+  // The redo snapshot decoded, when Undo decoded it to restore the lines in
+  // place: Redo compares the lines with it without decoding it again.
+  std::optional<KClipData> redoDecoded;
 
   bool IsStep() const { return kind >= 0 && kind < kAfterState; }
   // Forgets everything but the kind, which the caller sets.
