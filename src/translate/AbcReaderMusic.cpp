@@ -276,7 +276,9 @@ class MusicLineReader {
   void MergeOverlay(bool barEnds = true);
   // Rests for a voice of the merged bar that ended before a rest or whole
   // note alone in its column, which the other voice sounds (see the body).
-  void PadVoicesBehind();
+  // thirdVoice: a third voice joined the two, whose notes may come after
+  // rests of its own that the columns of the two took in.
+  void PadVoicesBehind(bool thirdVoice);
   // The marks that can reach the bar's columns, in the line's order: those
   // of the bar (the line's last ones, kept in column order) and those from
   // before it that were added while it was read.
@@ -1596,6 +1598,7 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
 void MusicLineReader::MergeOverlay(bool barEnds) {
   if (m_overlayMain == nullptr) return;
   CompleteColumn();
+  const bool thirdVoice = m_barOverlaid;
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
   // A key change read in the overlay is the line's.
@@ -1779,7 +1782,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   m_barOverlaid = true;
   if (m_lastNoteColumn >= m_barStartCol) m_lastNoteColumn = std::max(m_barStartCol, pos - 1);
   m_col = pos;
-  if (barEnds) PadVoicesBehind();
+  if (barEnds) PadVoicesBehind(thirdVoice);
   m_groupStart = true;
   m_groupDirection = 0;
   m_previousJoinable = false;
@@ -1839,6 +1842,20 @@ bool StillSounds(const KLineTime& time, int column, int voice, int when) {
   return false;
 }
 
+// The voice of a column's notes of a stem (0 the lower, stems down; 1 the
+// upper), or -1: none, or notes of both.
+int StemVoiceOf(const KChord& chord) {
+  int voice = -1;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code < 0 || code >= KChord::kWholeNote) continue;
+    const int own = code % 2 == 1 ? 0 : 1;
+    if (voice >= 0 && voice != own) return -1;
+    voice = own;
+  }
+  return voice;
+}
+
 // A column of rests, or of whole notes and breves, with no note of a stem.
 bool NoStemsButRestsOrWholes(const KChord& chord) {
   bool any = false;
@@ -1878,10 +1895,10 @@ std::optional<std::pair<int, int>> RestValueAbove(int ticks, int more) {
 // ends long before the second voice's second bar of rest): it rests from
 // its end up to the column, so that the column keeps the time of its own
 // voice, and the notes after it theirs.
-void MusicLineReader::PadVoicesBehind() {
+void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
   constexpr int kMaxPads = 16;  // columns of rests given to one bar's voices
   // (Only a bar that holds such a column is timed.)
-  bool alone = false;
+  bool alone = thirdVoice;
   const CObList* objects = m_line->GetObjList();
   for (POSITION node = objects->GetTailPosition(); node != nullptr && !alone;) {
     const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
@@ -1917,14 +1934,30 @@ void MusicLineReader::PadVoicesBehind() {
       }
       before = &c;
     }
-    if (late == nullptr || before == nullptr || !late->twoVoices || late->start > due) return;
-    if (late->kind != KColumnTime::Kind::kRest &&
-        (late->kind != KColumnTime::Kind::kNotes || !late->wholesOnly || late->rest != 0))
-      return;
+    if (late == nullptr || before == nullptr) return;
     // The voice behind (the lower one, 0, when they are level) rests from
     // where it ended, or from the last column's start, which is where a
     // column after that one can sound first.
     const int voice = before->voiceEnd[0] <= before->voiceEnd[1] ? 0 : 1;
+    const bool level = before->voiceEnd[0] == before->voiceEnd[1];
+    // A third voice's notes after a rest of its own that outlasts the two
+    // voices before it ("b2b2&A4&z6G2": G after the bar's first six
+    // eighths), in the voice that is behind: that voice rests up to them.
+    // Where the voice its stems give still sounds then ("B2&A6&z4G2": G
+    // beside the second voice's A), they are the other voice's, which has
+    // ended by then.
+    const int stems = late->kind == KColumnTime::Kind::kNotes ? StemVoiceOf(*late->chord) : -1;
+    const bool otherVoice = thirdVoice && stems >= 0 && stems != voice && !level &&
+                            before->voiceEnd[stems] > due && before->voiceEnd[voice] <= due;
+    const bool thirdVoiceNotes = thirdVoice && late->rest == 0 && !late->wholesOnly && stems >= 0 &&
+                                 (level || stems == voice || otherVoice);
+    if (late->start > due && !(thirdVoiceNotes && otherVoice)) return;
+    if (!thirdVoiceNotes) {
+      if (!late->twoVoices) return;
+      if (late->kind != KColumnTime::Kind::kRest &&
+          (late->kind != KColumnTime::Kind::kNotes || !late->wholesOnly || late->rest != 0))
+        return;
+    }
     const int start = std::max(before->start, before->voiceEnd[voice]);
     if (start >= due || StillSounds(time, late->pos, voice, start)) return;
     // Whole notes alone where both voices are level are both voices', and
@@ -1933,7 +1966,7 @@ void MusicLineReader::PadVoicesBehind() {
     // as long as they last), so that they stay the lower voice's, with the
     // tie that may hold into them. (Its whole rests take no dot, so that a
     // longer value is left for the last.)
-    const bool through = late->kind == KColumnTime::Kind::kNotes && voice == 1;
+    const bool through = !thirdVoiceNotes && late->kind == KColumnTime::Kind::kNotes && voice == 1;
     std::vector<std::pair<int, int>> pieces = RestPiecesOf(due - start, through);
     if (through && !pieces.empty()) {
       const auto [code, dot] = pieces.back();
@@ -1942,6 +1975,14 @@ void MusicLineReader::PadVoicesBehind() {
         pieces.back() = *longer;
     }
     const int at = late->pos;
+    if (thirdVoiceNotes && otherVoice) {
+      for (POSITION node = m_line->GetObjList()->GetTailPosition(); node != nullptr;) {
+        auto* object = static_cast<KPosObj*>(m_line->GetObjList()->GetPrev(node));
+        if (object->GetPos() < at) break;
+        if (KChord* chord = AsChord(object); chord != nullptr && object->GetPos() == at)
+          SetStems(*chord, voice == 0 ? 1 : 0);
+      }
+    }
     const int firstOnset = m_mergedOnsets[first->pos] - first->start;
     ShiftColumns(at, static_cast<int>(pieces.size()));
     CObList* columns = m_line->GetObjList();

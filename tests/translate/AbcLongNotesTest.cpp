@@ -141,7 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"a triplet ended by the next voice", "1/8", "(3bb&A2|c",
                  "A4@0:320 B5@0:160 B5@160:160 C5@320:240"},
         // A voice overlay on a continued line starts at its bar's start.
-        TimeCase{"an overlay on a continued line", "1/8", "C\\\nz&E8", "C4@0:240 E4@0:1920"}),
+        TimeCase{"an overlay on a continued line", "1/8", "C\\\nz&E8", "C4@0:240 E4@0:1920"},
+        // A third voice's rest keeps its time where it outlasts both voices
+        // before it (the lower voice rests up to its next note).
+        TimeCase{"a third voice's rest longer than the voices before it", "1/8", "b2b2&A4&z6G2",
+                 "A4@0:960 B5@0:480 B5@480:480 G4@1440:480"},
+        TimeCase{"a third voice's rest longer than the voices before it, one ending early", "1/8",
+                 "b2b2&A2&z6G2", "A4@0:480 B5@0:480 B5@480:480 G4@1440:480"},
+        TimeCase{"a third voice's rest ending inside the second voice's note", "1/8", "B2&A6&z4G2",
+                 "A4@0:1440 B4@0:480 G4@960:480"},
+        TimeCase{"a third voice's note beside the second voice's rest", "1/8", "f4e&z6B&B",
+                 "B4@0:240 F5@0:960 E5@960:240 B4@1440:240"}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
