@@ -1505,6 +1505,82 @@ bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int
   return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
 }
 
+// A note or rest of a column with the length it is written with.
+struct WrittenLength {
+  int row;
+  int code;
+  int length;
+};
+
+// The notes and rests of a column with their lengths.
+std::vector<WrittenLength> WrittenLengths(const KChord& column) {
+  std::vector<WrittenLength> lengths;
+  for (int k = 0; k < column.GetNoteCount(); ++k) {
+    const NotePair note = column.GetNote(k);
+    if (NoteCodeTicks(note.code) > 0 && DotEighths(note.code) == 0)
+      lengths.push_back({note.position, note.code, column.GetNoteLength(k)});
+  }
+  return lengths;
+}
+
+// A dot lengthens the notes and rests a row away from it too, so that in a
+// column of two voices a dot of one voice's note may lengthen the other
+// voice's note beside it ("d>c & [Bc]": the dot of d, and c a row below), or
+// one voice's dot may stand for the other's. The column's dots are moved a
+// row, or a joining voice's dot left out, where that gives every note and
+// rest of the column the length it was written with (`written`, both
+// voices'); where nothing does, the dots stay as they are.
+void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KChord& joining) {
+  const auto find = [&merged](int row, int code) {
+    for (int i = 0; i < merged.GetNoteCount(); ++i) {
+      if (merged.GetNote(i).position == row && merged.GetNote(i).code == code) return i;
+    }
+    return -1;
+  };
+  const auto wrong = [&]() {
+    int count = 0;
+    for (const WrittenLength& note : written) {
+      const int i = find(note.row, note.code);
+      if (i >= 0 && merged.GetNoteLength(i) != note.length) ++count;
+    }
+    return count;
+  };
+  int left = wrong();
+  if (left == 0) return;
+  std::vector<std::pair<int, int>> joiningDots;
+  for (int k = 0; k < joining.GetNoteCount(); ++k) {
+    if (DotEighths(joining.GetNote(k).code) > 0) joiningDots.emplace_back(joining.GetNote(k).position, joining.GetNote(k).code);
+  }
+  std::vector<std::pair<int, int>> dots;
+  for (int i = 0; i < merged.GetNoteCount(); ++i) {
+    if (DotEighths(merged.GetNote(i).code) > 0) dots.emplace_back(merged.GetNote(i).position, merged.GetNote(i).code);
+  }
+  for (auto& [row, code] : dots) {
+    if (left == 0) break;
+    const bool own = std::find(joiningDots.begin(), joiningDots.end(), std::pair<int, int>(row, code)) !=
+                     joiningDots.end();
+    // Left out (a joining voice's only), or a row up or down.
+    for (const int move : {0, -1, 1}) {
+      if (move == 0 && !own) continue;
+      const int to = row + move;
+      if (move != 0 && (to < KStaffLine::kFirstRow || to > KStaffLine::kLastRow || find(to, code) >= 0)) continue;
+      const int at = find(row, code);
+      if (at < 0) break;
+      merged.RemoveEntry(at);
+      if (move != 0) merged.AddNote(to, code);
+      const int now = wrong();
+      if (now < left) {
+        left = now;
+        row = to;
+        if (move == 0) row = INT_MIN;  // gone
+        break;
+      }
+      if (move != 0) merged.RemoveEntry(find(to, code));
+      merged.AddNote(row, code);
+    }
+  }
+}
+
 // The new column of an old one, by the last old column at or before it.
 int MapColumn(const std::vector<std::pair<int, int>>& map, int old) {
   int mapped = old;
@@ -1666,6 +1742,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
           if (RestsOnly(*chord) && !RestsOnly(*shared)) MoveRows(*chord, RowsClearOfDots(*chord, *shared, false));
         }
         if (shared != nullptr && chord != nullptr) {
+          std::vector<WrittenLength> written = WrittenLengths(*shared);
+          for (const WrittenLength& note : WrittenLengths(*chord)) written.push_back(note);
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);
             // A row holds one dot and one accidental, whichever voice's
@@ -1685,6 +1763,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
             if (NoteCodeTicks(note.code) > 0 && HasEntry(*shared, note.position, note.code)) continue;
             shared->AddNote(note.position, note.code);
           }
+          FitDots(*shared, written, *chord);
         }
         delete own;
       }

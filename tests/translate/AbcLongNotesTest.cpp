@@ -151,7 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"a third voice's rest ending inside the second voice's note", "1/8", "B2&A6&z4G2",
                  "A4@0:1440 B4@0:480 G4@960:480"},
         TimeCase{"a third voice's note beside the second voice's rest", "1/8", "f4e&z6B&B",
-                 "B4@0:240 F5@0:960 E5@960:240 B4@1440:240"}),
+                 "B4@0:240 F5@0:960 E5@960:240 B4@1440:240"},
+        // A dot lengthens what stands a row from it: the other voice's
+        // notes beside a dotted note keep their own lengths.
+        TimeCase{"a third voice's dotted note beside the first voice's", "1/8", "d3/2B & [G,B] & c3/2|",
+                 "G3@0:240 B4@0:240 C5@0:360 D5@0:360 B4@360:240"},
+        TimeCase{"the second voice's note a row below a dotted note", "1/8", "d>c&[Bc]|",
+                 "B4@0:240 C5@0:240 D5@0:360 C5@360:120"},
+        TimeCase{"the second voice's note a row above a dotted note", "1/8", "d>B&[ef]|",
+                 "D5@0:360 E5@0:240 F5@0:240 B4@360:120"}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
