@@ -279,6 +279,12 @@ class MusicLineReader {
   // thirdVoice: a third voice joined the two, whose notes may come after
   // rests of its own that the columns of the two took in.
   void PadVoicesBehind(bool thirdVoice);
+  // A note both voices hold in one head (a whole note or a breve, whose
+  // head has no stem to tell the voices apart), tied on into the same note
+  // of each voice ("E42 & E42"): the column's tie holds the head into one of
+  // them and the other would sound again. They are one note, as the head
+  // was, where the bar keeps its time without the lower voice's.
+  void JoinTiedUnisons();
   // The marks that can reach the bar's columns, in the line's order: those
   // of the bar (the line's last ones, kept in column order) and those from
   // before it that were added while it was read.
@@ -1858,6 +1864,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     if (arc.end >= m_barStartCol) arc.end = MapColumn(arc.endVoice == 0 ? firstMap : secondMap, arc.end);
     arc.startVoice = arc.endVoice = 0;
   }
+  JoinTiedUnisons();
   m_barOverlaid = true;
   if (m_lastNoteColumn >= m_barStartCol) m_lastNoteColumn = std::max(m_barStartCol, pos - 1);
   m_col = pos;
@@ -2089,6 +2096,66 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     }
     m_line->UpdateTimeSigCache();
     padded += static_cast<int>(pieces.size());
+  }
+}
+
+void MusicLineReader::JoinTiedUnisons() {
+  const auto starts = [this]() {
+    KLineTimeOptions options;
+    options.from = m_barStartCol;
+    const std::vector<const KExtendedObj*> marks = BarMarks();
+    options.marks = &marks;
+    const KLineTime time(*m_line, options);
+    std::vector<std::pair<int, int>> out;
+    for (const KColumnTime& c : time.Columns()) out.emplace_back(c.pos, c.start);
+    out.emplace_back(-1, time.End());
+    return out;
+  };
+  std::vector<std::pair<int, int>> before;
+  CObList* marks = m_line->GetAttachments();
+  CObList* objects = m_line->GetObjList();
+  for (POSITION node = marks->GetTailPosition(); node != nullptr;) {
+    const auto* mark = static_cast<const KExtendedObj*>(marks->GetPrev(node));
+    if (mark->GetPos() < m_barStartCol) break;
+    if (mark->GetKind() != KExtendedObj::kTie || mark->IsSlurOnly()) continue;
+    // The tied column and the one after it.
+    const KChord* from = nullptr;
+    KChord* next = nullptr;
+    for (POSITION at = objects->GetTailPosition(); at != nullptr;) {
+      auto* object = static_cast<KPosObj*>(objects->GetPrev(at));
+      if (object->GetPos() < mark->GetPos()) break;
+      KChord* chord = AsChord(object);
+      if (chord == nullptr) continue;
+      if (object->GetPos() == mark->GetPos()) {
+        from = chord;
+      } else {
+        next = chord;
+      }
+    }
+    if (from == nullptr || next == nullptr || next->IsBarColumn()) continue;
+    for (int i = 0; i < from->GetNoteCount(); ++i) {
+      const NotePair held = from->GetNote(i);
+      if (held.code != KChord::kWholeNote && held.code != KChord::kBreve) continue;
+      // The lower voice's note on the row beside the upper voice's same one.
+      int lower = -1;
+      int upper = -1;
+      for (int j = 0; j < next->GetNoteCount(); ++j) {
+        const NotePair note = next->GetNote(j);
+        if (note.position != held.position || note.code < 0 || note.code >= KChord::kWholeNote) continue;
+        (note.code % 2 == 1 ? lower : upper) = j;
+      }
+      if (lower < 0 || upper < 0 || next->GetNote(lower).code != next->GetNote(upper).code + 1 ||
+          next->GetNoteLength(lower) != next->GetNoteLength(upper))
+        continue;
+      if (before.empty()) before = starts();
+      const NotePair removed = next->GetNote(lower);
+      next->RemoveEntry(lower);
+      if (starts() != before) {
+        next->AddNote(removed.position, removed.code);
+      } else {
+        break;
+      }
+    }
   }
 }
 

@@ -159,7 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"the second voice's note a row below a dotted note", "1/8", "d>c&[Bc]|",
                  "B4@0:240 C5@0:240 D5@0:360 C5@360:120"},
         TimeCase{"the second voice's note a row above a dotted note", "1/8", "d>B&[ef]|",
-                 "D5@0:360 E5@0:240 F5@0:240 B4@360:120"}),
+                 "D5@0:360 E5@0:240 F5@0:240 B4@360:120"},
+        // The same long note in both voices: abc2midi sounds each voice's E
+        // from 0 for all its length (10080 and 2160 ticks) on one key, so
+        // that it is heard as one note, struck once; the staff holds it once.
+        TimeCase{"the same long note in both voices", "1/8", "E42&E42", "E4@0:10080"},
+        TimeCase{"the same tied whole note in both voices", "1/8", "E9&E9", "E4@0:2160"},
+        TimeCase{"the same tied whole note in both voices, then notes of each", "1/8", "E9c&E9d",
+                 "E4@0:2160 C5@2160:240 D5@2160:240"}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
