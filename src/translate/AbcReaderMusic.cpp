@@ -170,6 +170,47 @@ bool HoldsRest(const KChord& column) {
   return false;
 }
 
+// The column at the position, found from the line's end (null: none).
+const KChord* LastColumnAt(const KStaffLine& line, int pos) {
+  const CObList* objects = line.GetObjList();
+  for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
+    const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
+    if (object->GetPos() < pos) break;
+    if (object->GetPos() == pos) return AsChord(object);
+  }
+  return nullptr;
+}
+
+bool IsSoundingNote(int code) { return NoteCodeTicks(code) > 0 && !IsRestCode(code) && DotEighths(code) == 0; }
+
+// Whether a column holds a note (not only rests and signs).
+bool HoldsNote(const KChord& chord) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (IsSoundingNote(chord.GetNote(i).code)) return true;
+  }
+  return false;
+}
+
+// The notes and rests of a column.
+int SoundingEntries(const KChord& chord) {
+  int count = 0;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (NoteCodeTicks(chord.GetNote(i).code) > 0 && DotEighths(chord.GetNote(i).code) == 0) ++count;
+  }
+  return count;
+}
+
+// Whether two columns hold notes on a row in common.
+bool SharesANoteRow(const KChord& a, const KChord& b) {
+  for (int i = 0; i < a.GetNoteCount(); ++i) {
+    if (!IsSoundingNote(a.GetNote(i).code)) continue;
+    for (int j = 0; j < b.GetNoteCount(); ++j) {
+      if (b.GetNote(j).position == a.GetNote(i).position && IsSoundingNote(b.GetNote(j).code)) return true;
+    }
+  }
+  return false;
+}
+
 struct OpenArc {
   int start;
   int end;  // -1 while open
@@ -180,6 +221,9 @@ struct OpenArc {
   // number their columns apart until they are merged.
   int startVoice = 0;
   int endVoice = 0;
+  // A tie between notes of no pitch in common in its own voice ("d-B"):
+  // the notes and rests of its first column when it closed (0: none such).
+  int pitchlessEntries = 0;
 };
 
 // A note or rest as read from the text, before it goes into its column.
@@ -266,6 +310,13 @@ class MusicLineReader {
   // When the line holds a tie from the column already, it takes the tie of
   // so many pixels too (the shorter of the two) and the call says so.
   bool JoinTie(int start, int width);
+  // The bar's ties between notes of no pitch in common in their own voice
+  // ("d-B"), which ABC players hold no note on by: one whose column holds
+  // notes of that voice only becomes a slur, so that it holds none of them
+  // on into a later note of their pitch (the other voice's). One whose
+  // column holds the other voice's notes too stays a tie: it is that
+  // column's one tie, which holds their notes on.
+  void ResolvePitchlessTies();
   void OpenColumn() { m_column = std::make_unique<KChord>(m_col); }
   // Voice overlay: "&" within a bar starts a second voice at the bar's start.
   // Its notes are read into a line of their own, then set into the bar's
@@ -385,6 +436,9 @@ class MusicLineReader {
   // The arcs and tuplet brackets the staff line took while the bar was read
   // (not an overlay's own): one from before the bar may end in it.
   std::vector<KExtendedObj*> m_barSpans;
+  // The bar's ties between notes of no pitch in common in their voice, with
+  // the number of notes and rests of their first column in that voice.
+  std::vector<std::pair<KExtendedObj*, int>> m_pitchlessTies;
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
   // When each column of the voices merged so far sounds after the bar's
   // start: their columns hold two voices, each in its own time, so a voice
@@ -1152,6 +1206,35 @@ bool MusicLineReader::JoinTie(int start, int width) {
   return false;
 }
 
+void MusicLineReader::ResolvePitchlessTies() {
+  std::vector<std::pair<KExtendedObj*, int>> ties;
+  ties.swap(m_pitchlessTies);
+  for (const auto& [tie, entries] : ties) {
+    const KChord* first = LastColumnAt(*m_line, tie->GetPos());
+    if (first == nullptr || SoundingEntries(*first) > entries) continue;
+    // A slur in its place, at the same column and of the same shape.
+    auto* slur = new KExtendedObj(tie->GetPos(), tie->GetRow(), KExtendedObj::kSlur, tie->GetAnchor().x,
+                                  tie->GetAnchor().y, tie->GetSize().cx, 0);
+    slur->SetOffset(tie->GetOffset().x, tie->GetOffset().y);
+    slur->SetSlurOnly(true);
+    CObList* attachments = m_line->GetAttachments();
+    bool found = false;
+    for (POSITION node = attachments->GetTailPosition(); node != nullptr && !found;) {
+      CObject*& slot = attachments->GetPrev(node);
+      if (slot == tie) {
+        slot = slur;
+        found = true;
+      }
+    }
+    if (!found) {
+      delete slur;
+      continue;
+    }
+    std::replace(m_barSpans.begin(), m_barSpans.end(), tie, slur);
+    delete tie;
+  }
+}
+
 void MusicLineReader::FlushSpans() {
   for (auto it = m_arcs.begin(); it != m_arcs.end();) {
     // While a bar's second voice is read, its columns and the first voice's
@@ -1183,6 +1266,7 @@ void MusicLineReader::FlushSpans() {
     arc->SetSlurOnly(!it->tie);
     m_line->AddAttachment(arc);
     m_barSpans.push_back(arc);
+    if (it->tie && it->pitchlessEntries > 0) m_pitchlessTies.emplace_back(arc, it->pitchlessEntries);
     it = m_arcs.erase(it);
   }
   if (m_ending > 0 && m_endingLast >= 0) {
@@ -1228,6 +1312,7 @@ void MusicLineReader::CompleteColumn() {
   if (!bar) m_lastNoteColumn = columnPos;
   m_col = columnPos + 1 + (m_columnExtra ? 1 : 0);
   if (bar) {
+    ResolvePitchlessTies();
     m_barStartCol = m_col;
     m_barSpans.clear();
     m_barOverlaid = false;
@@ -1235,11 +1320,20 @@ void MusicLineReader::CompleteColumn() {
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   }
 
+  const bool graceEnd = m_singleGrace || m_graceGroup || m_columnSmall;
   // Ties end at the next note column of their own voice.
   for (OpenArc& arc : m_arcs) {
     if (arc.tie && arc.end < 0 && !bar && columnPos > arc.start && arc.startVoice == ReadingVoice()) {
       arc.end = columnPos;
       arc.endVoice = arc.startVoice;
+      const KChord* first = LastColumnAt(*m_line, arc.start);
+      const KChord* last = LastColumnAt(*m_line, columnPos);
+      // (Only within a bar, in the columns of its voice alone: one that
+      // ends after a bar line may be meant for a later voice's note.)
+      const bool ownColumns = arc.start >= m_barStartCol && (m_overlayMain != nullptr || !m_barOverlaid);
+      if (ownColumns && !graceEnd && first != nullptr && last != nullptr && HoldsNote(*last) &&
+          !SharesANoteRow(*first, *last))
+        arc.pitchlessEntries = SoundingEntries(*first);
     }
   }
   // Grace notes are no notes of a tuplet: "(3{ag}fga" is f, g and a.
@@ -2494,6 +2588,7 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   if (m_ending > 0 && m_endingLast < 0 && m_col > m_endingFirst) m_endingLast = m_col;
   HandOverOpenArcs();
   FlushSpans();
+  if (!m_state.continueFlag) ResolvePitchlessTies();
   FlushAnnotation(-1, m_noteRead);
   m_column.reset();
   m_state.brokenRhythmCarried = m_brokenNext;

@@ -166,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"the same long note in both voices", "1/8", "E42&E42", "E4@0:10080"},
         TimeCase{"the same tied whole note in both voices", "1/8", "E9&E9", "E4@0:2160"},
         TimeCase{"the same tied whole note in both voices, then notes of each", "1/8", "E9c&E9d",
-                 "E4@0:2160 C5@2160:240 D5@2160:240"}),
+                 "E4@0:2160 C5@2160:240 D5@2160:240"},
+        // A tie between notes of two pitches holds neither on: the note does
+        // not go on into the other voice's note of its pitch after it.
+        TimeCase{"a tie between two pitches before the other voice's note", "1/8", "c6B&D4B2-A|",
+                 "D4@0:960 C5@0:1440 B4@960:480 A4@1440:240 B4@1440:240"}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

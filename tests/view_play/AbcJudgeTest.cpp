@@ -211,6 +211,9 @@ const Tune kTunes[] = {
     // first leaves the second voice's note beside it undotted.
     {"ADottedThirdVoiceBesideADottedFirstVoice",
      "X:1\nT:Dots\nM:4/4\nL:1/8\nK:G\nd3/2B z6 & [G,B] z7 & =c3/2 z13/2|]\n"},
+    // A tie between notes of two pitches holds neither on, into the other
+    // voice's note of its pitch either.
+    {"ATieBetweenTwoPitchesBeforeTheOtherVoicesNote", "X:1\nT:Tie\nM:4/4\nL:1/8\nK:C\nc6B z & D4B2-A2|]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tunes, AbcJudge, ::testing::ValuesIn(kTunes),
