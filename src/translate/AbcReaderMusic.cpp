@@ -1649,36 +1649,66 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
   if (left == 0) return;
   std::vector<std::pair<int, int>> joiningDots;
   for (int k = 0; k < joining.GetNoteCount(); ++k) {
-    if (DotEighths(joining.GetNote(k).code) > 0) joiningDots.emplace_back(joining.GetNote(k).position, joining.GetNote(k).code);
+    if (DotEighths(joining.GetNote(k).code) > 0)
+      joiningDots.emplace_back(joining.GetNote(k).position, joining.GetNote(k).code);
   }
-  std::vector<std::pair<int, int>> dots;
-  for (int i = 0; i < merged.GetNoteCount(); ++i) {
-    if (DotEighths(merged.GetNote(i).code) > 0) dots.emplace_back(merged.GetNote(i).position, merged.GetNote(i).code);
-  }
-  for (auto& [row, code] : dots) {
-    if (left == 0) break;
-    const bool own = std::find(joiningDots.begin(), joiningDots.end(), std::pair<int, int>(row, code)) !=
-                     joiningDots.end();
-    // Left out (a joining voice's only), or a row up or down.
-    for (const int move : {0, -1, 1}) {
-      if (move == 0 && !own) continue;
-      const int to = row + move;
-      if (move != 0 && (to < KStaffLine::kFirstRow || to > KStaffLine::kLastRow || find(to, code) >= 0)) continue;
-      const int at = find(row, code);
-      if (at < 0) break;
-      merged.RemoveEntry(at);
-      if (move != 0) merged.AddNote(to, code);
-      const int now = wrong();
-      if (now < left) {
-        left = now;
-        row = to;
-        if (move == 0) row = INT_MIN;  // gone
-        break;
-      }
-      if (move != 0) merged.RemoveEntry(find(to, code));
-      merged.AddNote(row, code);
+  const auto columnDots = [&merged]() {
+    std::vector<std::pair<int, int>> dots;
+    for (int i = 0; i < merged.GetNoteCount(); ++i) {
+      if (DotEighths(merged.GetNote(i).code) > 0)
+        dots.emplace_back(merged.GetNote(i).position, merged.GetNote(i).code);
     }
+    return dots;
+  };
+  // Each dot in turn is left out (a joining voice's only) or moved a row up
+  // or down where that mends a note; in a second round (neutral) a move that
+  // mends nothing yet is kept too, as two dots may have to move apart
+  // together (a note between two dotted notes of the other voice).
+  const auto round = [&](bool neutral) {
+    std::vector<std::pair<int, int>> dots = columnDots();
+    for (auto& [row, code] : dots) {
+      if (left == 0) break;
+      const bool own = std::find(joiningDots.begin(), joiningDots.end(), std::pair<int, int>(row, code)) !=
+                       joiningDots.end();
+      // (The neutral round moves a dot away from the note it lengthens
+      // wrongly.)
+      int away = 0;
+      for (const WrittenLength& note : written) {
+        const int i = find(note.row, note.code);
+        if (i >= 0 && merged.GetNoteLength(i) != note.length && std::abs(note.row - row) <= 1)
+          away = note.row < row ? 1 : -1;
+      }
+      for (const int move : {0, -1, 1}) {
+        if (move == 0 && (!own || neutral)) continue;
+        if (neutral && move != away) continue;
+        const int to = row + move;
+        if (move != 0 && (to < KStaffLine::kFirstRow || to > KStaffLine::kLastRow || find(to, code) >= 0))
+          continue;
+        const int at = find(row, code);
+        if (at < 0) break;
+        merged.RemoveEntry(at);
+        if (move != 0) merged.AddNote(to, code);
+        const int now = wrong();
+        if (now < left || (neutral && now == left)) {
+          left = now;
+          break;
+        }
+        if (move != 0) merged.RemoveEntry(find(to, code));
+        merged.AddNote(row, code);
+      }
+    }
+  };
+  round(false);
+  if (left == 0) return;
+  // The second round is kept only where it mends more.
+  const std::vector<std::pair<int, int>> kept = columnDots();
+  const int leftBefore = left;
+  round(true);
+  if (left < leftBefore) return;
+  for (int i = merged.GetNoteCount(); i-- > 0;) {
+    if (DotEighths(merged.GetNote(i).code) > 0) merged.RemoveEntry(i);
   }
+  for (const auto& [row, code] : kept) merged.AddNote(row, code);
 }
 
 // The new column of an old one, by the last old column at or before it.

@@ -160,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "B4@0:240 C5@0:240 D5@0:360 C5@360:120"},
         TimeCase{"the second voice's note a row above a dotted note", "1/8", "d>B&[ef]|",
                  "D5@0:360 E5@0:240 F5@0:240 B4@360:120"},
+        TimeCase{"a note between two dotted notes of the other voice", "1/8", "c2B & [B3d3]B|",
+                 "B4@0:720 C5@0:480 D5@0:720 B4@480:240 B4@720:240"},
         // The same long note in both voices: abc2midi sounds each voice's E
         // from 0 for all its length (10080 and 2160 ticks) on one key, so
         // that it is heard as one note, struck once; the staff holds it once.
