@@ -1698,17 +1698,34 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
       }
     }
   };
+  const std::vector<std::pair<int, int>> asWritten = columnDots();
+  const auto restore = [&merged](const std::vector<std::pair<int, int>>& dots) {
+    for (int i = merged.GetNoteCount(); i-- > 0;) {
+      if (DotEighths(merged.GetNote(i).code) > 0) merged.RemoveEntry(i);
+    }
+    for (const auto& [row, code] : dots) merged.AddNote(row, code);
+  };
   round(false);
   if (left == 0) return;
   // The second round is kept only where it mends more.
   const std::vector<std::pair<int, int>> kept = columnDots();
   const int leftBefore = left;
   round(true);
-  if (left < leftBefore) return;
-  for (int i = merged.GetNoteCount(); i-- > 0;) {
-    if (DotEighths(merged.GetNote(i).code) > 0) merged.RemoveEntry(i);
+  if (left >= leftBefore) restore(kept);
+  // A whole note and a breve of the two voices on one row share its dot
+  // whatever its row: the dot stays where it was written, as no move mends
+  // both.
+  const auto stemless = [](int code) { return code == KChord::kWholeNote || code == KChord::kBreve; };
+  for (const WrittenLength& note : written) {
+    const int i = find(note.row, note.code);
+    if (i < 0 || merged.GetNoteLength(i) == note.length || !stemless(note.code)) continue;
+    for (int j = 0; j < merged.GetNoteCount(); ++j) {
+      if (j != i && merged.GetNote(j).position == note.row && stemless(merged.GetNote(j).code)) {
+        restore(asWritten);
+        return;
+      }
+    }
   }
-  for (const auto& [row, code] : kept) merged.AddNote(row, code);
 }
 
 // The new column of an old one, by the last old column at or before it.
