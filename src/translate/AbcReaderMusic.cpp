@@ -2176,8 +2176,13 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     const int stems = late->kind == KColumnTime::Kind::kNotes ? StemVoiceOf(*late->chord) : -1;
     const bool otherVoice = thirdVoice && stems >= 0 && stems != voice && !level &&
                             before->voiceEnd[stems] > due && before->voiceEnd[voice] <= due;
-    const bool thirdVoiceNotes = thirdVoice && late->rest == 0 && !late->wholesOnly && stems >= 0 &&
-                                 (level || stems == voice || otherVoice);
+    // (Not under a tuplet, whose notes the voices may share: the times of
+    // its columns are not each voice's own.)
+    const bool tuplets = std::any_of(marks.begin(), marks.end(), [](const KExtendedObj* mark) {
+      return mark->GetKind() == KExtendedObj::kNumberedBracket;
+    });
+    const bool thirdVoiceNotes = thirdVoice && !tuplets && m_tupletSize == 0 && late->rest == 0 &&
+                                 !late->wholesOnly && stems >= 0 && (level || stems == voice || otherVoice);
     if (late->start > due && !(thirdVoiceNotes && otherVoice)) return;
     if (!thirdVoiceNotes) {
       if (!late->twoVoices) return;
