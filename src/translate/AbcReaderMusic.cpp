@@ -170,6 +170,47 @@ bool HoldsRest(const KChord& column) {
   return false;
 }
 
+// The column at the position, found from the line's end (null: none).
+const KChord* LastColumnAt(const KStaffLine& line, int pos) {
+  const CObList* objects = line.GetObjList();
+  for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
+    const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
+    if (object->GetPos() < pos) break;
+    if (object->GetPos() == pos) return AsChord(object);
+  }
+  return nullptr;
+}
+
+bool IsSoundingNote(int code) { return NoteCodeTicks(code) > 0 && !IsRestCode(code) && DotEighths(code) == 0; }
+
+// Whether a column holds a note (not only rests and signs).
+bool HoldsNote(const KChord& chord) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (IsSoundingNote(chord.GetNote(i).code)) return true;
+  }
+  return false;
+}
+
+// The notes and rests of a column.
+int SoundingEntries(const KChord& chord) {
+  int count = 0;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (NoteCodeTicks(chord.GetNote(i).code) > 0 && DotEighths(chord.GetNote(i).code) == 0) ++count;
+  }
+  return count;
+}
+
+// Whether two columns hold notes on a row in common.
+bool SharesANoteRow(const KChord& a, const KChord& b) {
+  for (int i = 0; i < a.GetNoteCount(); ++i) {
+    if (!IsSoundingNote(a.GetNote(i).code)) continue;
+    for (int j = 0; j < b.GetNoteCount(); ++j) {
+      if (b.GetNote(j).position == a.GetNote(i).position && IsSoundingNote(b.GetNote(j).code)) return true;
+    }
+  }
+  return false;
+}
+
 struct OpenArc {
   int start;
   int end;  // -1 while open
@@ -180,6 +221,9 @@ struct OpenArc {
   // number their columns apart until they are merged.
   int startVoice = 0;
   int endVoice = 0;
+  // A tie between notes of no pitch in common in its own voice ("d-B"):
+  // the notes and rests of its first column when it closed (0: none such).
+  int pitchlessEntries = 0;
 };
 
 // A note or rest as read from the text, before it goes into its column.
@@ -266,6 +310,13 @@ class MusicLineReader {
   // When the line holds a tie from the column already, it takes the tie of
   // so many pixels too (the shorter of the two) and the call says so.
   bool JoinTie(int start, int width);
+  // The bar's ties between notes of no pitch in common in their own voice
+  // ("d-B"), which ABC players hold no note on by: one whose column holds
+  // notes of that voice only becomes a slur, so that it holds none of them
+  // on into a later note of their pitch (the other voice's). One whose
+  // column holds the other voice's notes too stays a tie: it is that
+  // column's one tie, which holds their notes on.
+  void ResolvePitchlessTies();
   void OpenColumn() { m_column = std::make_unique<KChord>(m_col); }
   // Voice overlay: "&" within a bar starts a second voice at the bar's start.
   // Its notes are read into a line of their own, then set into the bar's
@@ -276,7 +327,15 @@ class MusicLineReader {
   void MergeOverlay(bool barEnds = true);
   // Rests for a voice of the merged bar that ended before a rest or whole
   // note alone in its column, which the other voice sounds (see the body).
-  void PadVoicesBehind();
+  // thirdVoice: a third voice joined the two, whose notes may come after
+  // rests of its own that the columns of the two took in.
+  void PadVoicesBehind(bool thirdVoice);
+  // A note both voices hold in one head (a whole note or a breve, whose
+  // head has no stem to tell the voices apart), tied on into the same note
+  // of each voice ("E42 & E42"): the column's tie holds the head into one of
+  // them and the other would sound again. They are one note, as the head
+  // was, where the bar keeps its time without the lower voice's.
+  void JoinTiedUnisons();
   // The marks that can reach the bar's columns, in the line's order: those
   // of the bar (the line's last ones, kept in column order) and those from
   // before it that were added while it was read.
@@ -377,6 +436,9 @@ class MusicLineReader {
   // The arcs and tuplet brackets the staff line took while the bar was read
   // (not an overlay's own): one from before the bar may end in it.
   std::vector<KExtendedObj*> m_barSpans;
+  // The bar's ties between notes of no pitch in common in their voice, with
+  // the number of notes and rests of their first column in that voice.
+  std::vector<std::pair<KExtendedObj*, int>> m_pitchlessTies;
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
   // When each column of the voices merged so far sounds after the bar's
   // start: their columns hold two voices, each in its own time, so a voice
@@ -1144,6 +1206,35 @@ bool MusicLineReader::JoinTie(int start, int width) {
   return false;
 }
 
+void MusicLineReader::ResolvePitchlessTies() {
+  std::vector<std::pair<KExtendedObj*, int>> ties;
+  ties.swap(m_pitchlessTies);
+  for (const auto& [tie, entries] : ties) {
+    const KChord* first = LastColumnAt(*m_line, tie->GetPos());
+    if (first == nullptr || SoundingEntries(*first) > entries) continue;
+    // A slur in its place, at the same column and of the same shape.
+    auto* slur = new KExtendedObj(tie->GetPos(), tie->GetRow(), KExtendedObj::kSlur, tie->GetAnchor().x,
+                                  tie->GetAnchor().y, tie->GetSize().cx, 0);
+    slur->SetOffset(tie->GetOffset().x, tie->GetOffset().y);
+    slur->SetSlurOnly(true);
+    CObList* attachments = m_line->GetAttachments();
+    bool found = false;
+    for (POSITION node = attachments->GetTailPosition(); node != nullptr && !found;) {
+      CObject*& slot = attachments->GetPrev(node);
+      if (slot == tie) {
+        slot = slur;
+        found = true;
+      }
+    }
+    if (!found) {
+      delete slur;
+      continue;
+    }
+    std::replace(m_barSpans.begin(), m_barSpans.end(), tie, slur);
+    delete tie;
+  }
+}
+
 void MusicLineReader::FlushSpans() {
   for (auto it = m_arcs.begin(); it != m_arcs.end();) {
     // While a bar's second voice is read, its columns and the first voice's
@@ -1175,6 +1266,7 @@ void MusicLineReader::FlushSpans() {
     arc->SetSlurOnly(!it->tie);
     m_line->AddAttachment(arc);
     m_barSpans.push_back(arc);
+    if (it->tie && it->pitchlessEntries > 0) m_pitchlessTies.emplace_back(arc, it->pitchlessEntries);
     it = m_arcs.erase(it);
   }
   if (m_ending > 0 && m_endingLast >= 0) {
@@ -1220,6 +1312,7 @@ void MusicLineReader::CompleteColumn() {
   if (!bar) m_lastNoteColumn = columnPos;
   m_col = columnPos + 1 + (m_columnExtra ? 1 : 0);
   if (bar) {
+    ResolvePitchlessTies();
     m_barStartCol = m_col;
     m_barSpans.clear();
     m_barOverlaid = false;
@@ -1227,11 +1320,20 @@ void MusicLineReader::CompleteColumn() {
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   }
 
+  const bool graceEnd = m_singleGrace || m_graceGroup || m_columnSmall;
   // Ties end at the next note column of their own voice.
   for (OpenArc& arc : m_arcs) {
     if (arc.tie && arc.end < 0 && !bar && columnPos > arc.start && arc.startVoice == ReadingVoice()) {
       arc.end = columnPos;
       arc.endVoice = arc.startVoice;
+      const KChord* first = LastColumnAt(*m_line, arc.start);
+      const KChord* last = LastColumnAt(*m_line, columnPos);
+      // (Only within a bar, in the columns of its voice alone: one that
+      // ends after a bar line may be meant for a later voice's note.)
+      const bool ownColumns = arc.start >= m_barStartCol && (m_overlayMain != nullptr || !m_barOverlaid);
+      if (ownColumns && !graceEnd && first != nullptr && last != nullptr && HoldsNote(*last) &&
+          !SharesANoteRow(*first, *last))
+        arc.pitchlessEntries = SoundingEntries(*first);
     }
   }
   // Grace notes are no notes of a tuplet: "(3{ag}fga" is f, g and a.
@@ -1503,6 +1605,129 @@ bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int
   return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
 }
 
+// A note or rest of a column with the length it is written with.
+struct WrittenLength {
+  int row;
+  int code;
+  int length;
+};
+
+// The notes and rests of a column with their lengths.
+std::vector<WrittenLength> WrittenLengths(const KChord& column) {
+  std::vector<WrittenLength> lengths;
+  for (int k = 0; k < column.GetNoteCount(); ++k) {
+    const NotePair note = column.GetNote(k);
+    if (NoteCodeTicks(note.code) > 0 && DotEighths(note.code) == 0)
+      lengths.push_back({note.position, note.code, column.GetNoteLength(k)});
+  }
+  return lengths;
+}
+
+// A dot lengthens the notes and rests a row away from it too, so that in a
+// column of two voices a dot of one voice's note may lengthen the other
+// voice's note beside it ("d>c & [Bc]": the dot of d, and c a row below), or
+// one voice's dot may stand for the other's. The column's dots are moved a
+// row, or a joining voice's dot left out, where that gives every note and
+// rest of the column the length it was written with (`written`, both
+// voices'); where nothing does, the dots stay as they are.
+void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KChord& joining) {
+  const auto find = [&merged](int row, int code) {
+    for (int i = 0; i < merged.GetNoteCount(); ++i) {
+      if (merged.GetNote(i).position == row && merged.GetNote(i).code == code) return i;
+    }
+    return -1;
+  };
+  const auto wrong = [&]() {
+    int count = 0;
+    for (const WrittenLength& note : written) {
+      const int i = find(note.row, note.code);
+      if (i >= 0 && merged.GetNoteLength(i) != note.length) ++count;
+    }
+    return count;
+  };
+  int left = wrong();
+  if (left == 0) return;
+  std::vector<std::pair<int, int>> joiningDots;
+  for (int k = 0; k < joining.GetNoteCount(); ++k) {
+    if (DotEighths(joining.GetNote(k).code) > 0)
+      joiningDots.emplace_back(joining.GetNote(k).position, joining.GetNote(k).code);
+  }
+  const auto columnDots = [&merged]() {
+    std::vector<std::pair<int, int>> dots;
+    for (int i = 0; i < merged.GetNoteCount(); ++i) {
+      if (DotEighths(merged.GetNote(i).code) > 0)
+        dots.emplace_back(merged.GetNote(i).position, merged.GetNote(i).code);
+    }
+    return dots;
+  };
+  // Each dot in turn is left out (a joining voice's only) or moved a row up
+  // or down where that mends a note; in a second round (neutral) a move that
+  // mends nothing yet is kept too, as two dots may have to move apart
+  // together (a note between two dotted notes of the other voice).
+  const auto round = [&](bool neutral) {
+    std::vector<std::pair<int, int>> dots = columnDots();
+    for (auto& [row, code] : dots) {
+      if (left == 0) break;
+      const bool own = std::find(joiningDots.begin(), joiningDots.end(), std::pair<int, int>(row, code)) !=
+                       joiningDots.end();
+      // (The neutral round moves a dot away from the note it lengthens
+      // wrongly.)
+      int away = 0;
+      for (const WrittenLength& note : written) {
+        const int i = find(note.row, note.code);
+        if (i >= 0 && merged.GetNoteLength(i) != note.length && std::abs(note.row - row) <= 1)
+          away = note.row < row ? 1 : -1;
+      }
+      for (const int move : {0, -1, 1}) {
+        if (move == 0 && (!own || neutral)) continue;
+        if (neutral && move != away) continue;
+        const int to = row + move;
+        if (move != 0 && (to < KStaffLine::kFirstRow || to > KStaffLine::kLastRow || find(to, code) >= 0))
+          continue;
+        const int at = find(row, code);
+        if (at < 0) break;
+        merged.RemoveEntry(at);
+        if (move != 0) merged.AddNote(to, code);
+        const int now = wrong();
+        if (now < left || (neutral && now == left)) {
+          left = now;
+          break;
+        }
+        if (move != 0) merged.RemoveEntry(find(to, code));
+        merged.AddNote(row, code);
+      }
+    }
+  };
+  const std::vector<std::pair<int, int>> asWritten = columnDots();
+  const auto restore = [&merged](const std::vector<std::pair<int, int>>& dots) {
+    for (int i = merged.GetNoteCount(); i-- > 0;) {
+      if (DotEighths(merged.GetNote(i).code) > 0) merged.RemoveEntry(i);
+    }
+    for (const auto& [row, code] : dots) merged.AddNote(row, code);
+  };
+  round(false);
+  if (left == 0) return;
+  // The second round is kept only where it mends more.
+  const std::vector<std::pair<int, int>> kept = columnDots();
+  const int leftBefore = left;
+  round(true);
+  if (left >= leftBefore) restore(kept);
+  // A whole note and a breve of the two voices on one row share its dot
+  // whatever its row: the dot stays where it was written, as no move mends
+  // both.
+  const auto stemless = [](int code) { return code == KChord::kWholeNote || code == KChord::kBreve; };
+  for (const WrittenLength& note : written) {
+    const int i = find(note.row, note.code);
+    if (i < 0 || merged.GetNoteLength(i) == note.length || !stemless(note.code)) continue;
+    for (int j = 0; j < merged.GetNoteCount(); ++j) {
+      if (j != i && merged.GetNote(j).position == note.row && stemless(merged.GetNote(j).code)) {
+        restore(asWritten);
+        return;
+      }
+    }
+  }
+}
+
 // The new column of an old one, by the last old column at or before it.
 int MapColumn(const std::vector<std::pair<int, int>>& map, int old) {
   int mapped = old;
@@ -1596,6 +1821,7 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
 void MusicLineReader::MergeOverlay(bool barEnds) {
   if (m_overlayMain == nullptr) return;
   CompleteColumn();
+  const bool thirdVoice = m_barOverlaid;
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
   // A key change read in the overlay is the line's.
@@ -1663,6 +1889,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
           if (RestsOnly(*chord) && !RestsOnly(*shared)) MoveRows(*chord, RowsClearOfDots(*chord, *shared, false));
         }
         if (shared != nullptr && chord != nullptr) {
+          std::vector<WrittenLength> written = WrittenLengths(*shared);
+          for (const WrittenLength& note : WrittenLengths(*chord)) written.push_back(note);
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);
             // A row holds one dot and one accidental, whichever voice's
@@ -1682,6 +1910,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
             if (NoteCodeTicks(note.code) > 0 && HasEntry(*shared, note.position, note.code)) continue;
             shared->AddNote(note.position, note.code);
           }
+          FitDots(*shared, written, *chord);
         }
         delete own;
       }
@@ -1776,10 +2005,11 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     if (arc.end >= m_barStartCol) arc.end = MapColumn(arc.endVoice == 0 ? firstMap : secondMap, arc.end);
     arc.startVoice = arc.endVoice = 0;
   }
+  JoinTiedUnisons();
   m_barOverlaid = true;
   if (m_lastNoteColumn >= m_barStartCol) m_lastNoteColumn = std::max(m_barStartCol, pos - 1);
   m_col = pos;
-  if (barEnds) PadVoicesBehind();
+  if (barEnds) PadVoicesBehind(thirdVoice);
   m_groupStart = true;
   m_groupDirection = 0;
   m_previousJoinable = false;
@@ -1839,6 +2069,20 @@ bool StillSounds(const KLineTime& time, int column, int voice, int when) {
   return false;
 }
 
+// The voice of a column's notes of a stem (0 the lower, stems down; 1 the
+// upper), or -1: none, or notes of both.
+int StemVoiceOf(const KChord& chord) {
+  int voice = -1;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code < 0 || code >= KChord::kWholeNote) continue;
+    const int own = code % 2 == 1 ? 0 : 1;
+    if (voice >= 0 && voice != own) return -1;
+    voice = own;
+  }
+  return voice;
+}
+
 // A column of rests, or of whole notes and breves, with no note of a stem.
 bool NoStemsButRestsOrWholes(const KChord& chord) {
   bool any = false;
@@ -1878,10 +2122,10 @@ std::optional<std::pair<int, int>> RestValueAbove(int ticks, int more) {
 // ends long before the second voice's second bar of rest): it rests from
 // its end up to the column, so that the column keeps the time of its own
 // voice, and the notes after it theirs.
-void MusicLineReader::PadVoicesBehind() {
+void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
   constexpr int kMaxPads = 16;  // columns of rests given to one bar's voices
   // (Only a bar that holds such a column is timed.)
-  bool alone = false;
+  bool alone = thirdVoice;
   const CObList* objects = m_line->GetObjList();
   for (POSITION node = objects->GetTailPosition(); node != nullptr && !alone;) {
     const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
@@ -1917,14 +2161,35 @@ void MusicLineReader::PadVoicesBehind() {
       }
       before = &c;
     }
-    if (late == nullptr || before == nullptr || !late->twoVoices || late->start > due) return;
-    if (late->kind != KColumnTime::Kind::kRest &&
-        (late->kind != KColumnTime::Kind::kNotes || !late->wholesOnly || late->rest != 0))
-      return;
+    if (late == nullptr || before == nullptr) return;
     // The voice behind (the lower one, 0, when they are level) rests from
     // where it ended, or from the last column's start, which is where a
     // column after that one can sound first.
     const int voice = before->voiceEnd[0] <= before->voiceEnd[1] ? 0 : 1;
+    const bool level = before->voiceEnd[0] == before->voiceEnd[1];
+    // A third voice's notes after a rest of its own that outlasts the two
+    // voices before it ("b2b2&A4&z6G2": G after the bar's first six
+    // eighths), in the voice that is behind: that voice rests up to them.
+    // Where the voice its stems give still sounds then ("B2&A6&z4G2": G
+    // beside the second voice's A), they are the other voice's, which has
+    // ended by then.
+    const int stems = late->kind == KColumnTime::Kind::kNotes ? StemVoiceOf(*late->chord) : -1;
+    const bool otherVoice = thirdVoice && stems >= 0 && stems != voice && !level &&
+                            before->voiceEnd[stems] > due && before->voiceEnd[voice] <= due;
+    // (Not under a tuplet, whose notes the voices may share: the times of
+    // its columns are not each voice's own.)
+    const bool tuplets = std::any_of(marks.begin(), marks.end(), [](const KExtendedObj* mark) {
+      return mark->GetKind() == KExtendedObj::kNumberedBracket;
+    });
+    const bool thirdVoiceNotes = thirdVoice && !tuplets && m_tupletSize == 0 && late->rest == 0 &&
+                                 !late->wholesOnly && stems >= 0 && (level || stems == voice || otherVoice);
+    if (late->start > due && !(thirdVoiceNotes && otherVoice)) return;
+    if (!thirdVoiceNotes) {
+      if (!late->twoVoices) return;
+      if (late->kind != KColumnTime::Kind::kRest &&
+          (late->kind != KColumnTime::Kind::kNotes || !late->wholesOnly || late->rest != 0))
+        return;
+    }
     const int start = std::max(before->start, before->voiceEnd[voice]);
     if (start >= due || StillSounds(time, late->pos, voice, start)) return;
     // Whole notes alone where both voices are level are both voices', and
@@ -1933,7 +2198,7 @@ void MusicLineReader::PadVoicesBehind() {
     // as long as they last), so that they stay the lower voice's, with the
     // tie that may hold into them. (Its whole rests take no dot, so that a
     // longer value is left for the last.)
-    const bool through = late->kind == KColumnTime::Kind::kNotes && voice == 1;
+    const bool through = !thirdVoiceNotes && late->kind == KColumnTime::Kind::kNotes && voice == 1;
     std::vector<std::pair<int, int>> pieces = RestPiecesOf(due - start, through);
     if (through && !pieces.empty()) {
       const auto [code, dot] = pieces.back();
@@ -1942,6 +2207,14 @@ void MusicLineReader::PadVoicesBehind() {
         pieces.back() = *longer;
     }
     const int at = late->pos;
+    if (thirdVoiceNotes && otherVoice) {
+      for (POSITION node = m_line->GetObjList()->GetTailPosition(); node != nullptr;) {
+        auto* object = static_cast<KPosObj*>(m_line->GetObjList()->GetPrev(node));
+        if (object->GetPos() < at) break;
+        if (KChord* chord = AsChord(object); chord != nullptr && object->GetPos() == at)
+          SetStems(*chord, voice == 0 ? 1 : 0);
+      }
+    }
     const int firstOnset = m_mergedOnsets[first->pos] - first->start;
     ShiftColumns(at, static_cast<int>(pieces.size()));
     CObList* columns = m_line->GetObjList();
@@ -1969,6 +2242,66 @@ void MusicLineReader::PadVoicesBehind() {
     }
     m_line->UpdateTimeSigCache();
     padded += static_cast<int>(pieces.size());
+  }
+}
+
+void MusicLineReader::JoinTiedUnisons() {
+  const auto starts = [this]() {
+    KLineTimeOptions options;
+    options.from = m_barStartCol;
+    const std::vector<const KExtendedObj*> marks = BarMarks();
+    options.marks = &marks;
+    const KLineTime time(*m_line, options);
+    std::vector<std::pair<int, int>> out;
+    for (const KColumnTime& c : time.Columns()) out.emplace_back(c.pos, c.start);
+    out.emplace_back(-1, time.End());
+    return out;
+  };
+  std::vector<std::pair<int, int>> before;
+  CObList* marks = m_line->GetAttachments();
+  CObList* objects = m_line->GetObjList();
+  for (POSITION node = marks->GetTailPosition(); node != nullptr;) {
+    const auto* mark = static_cast<const KExtendedObj*>(marks->GetPrev(node));
+    if (mark->GetPos() < m_barStartCol) break;
+    if (mark->GetKind() != KExtendedObj::kTie || mark->IsSlurOnly()) continue;
+    // The tied column and the one after it.
+    const KChord* from = nullptr;
+    KChord* next = nullptr;
+    for (POSITION at = objects->GetTailPosition(); at != nullptr;) {
+      auto* object = static_cast<KPosObj*>(objects->GetPrev(at));
+      if (object->GetPos() < mark->GetPos()) break;
+      KChord* chord = AsChord(object);
+      if (chord == nullptr) continue;
+      if (object->GetPos() == mark->GetPos()) {
+        from = chord;
+      } else {
+        next = chord;
+      }
+    }
+    if (from == nullptr || next == nullptr || next->IsBarColumn()) continue;
+    for (int i = 0; i < from->GetNoteCount(); ++i) {
+      const NotePair held = from->GetNote(i);
+      if (held.code != KChord::kWholeNote && held.code != KChord::kBreve) continue;
+      // The lower voice's note on the row beside the upper voice's same one.
+      int lower = -1;
+      int upper = -1;
+      for (int j = 0; j < next->GetNoteCount(); ++j) {
+        const NotePair note = next->GetNote(j);
+        if (note.position != held.position || note.code < 0 || note.code >= KChord::kWholeNote) continue;
+        (note.code % 2 == 1 ? lower : upper) = j;
+      }
+      if (lower < 0 || upper < 0 || next->GetNote(lower).code != next->GetNote(upper).code + 1 ||
+          next->GetNoteLength(lower) != next->GetNoteLength(upper))
+        continue;
+      if (before.empty()) before = starts();
+      const NotePair removed = next->GetNote(lower);
+      next->RemoveEntry(lower);
+      if (starts() != before) {
+        next->AddNote(removed.position, removed.code);
+      } else {
+        break;
+      }
+    }
   }
 }
 
@@ -2307,6 +2640,7 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   if (m_ending > 0 && m_endingLast < 0 && m_col > m_endingFirst) m_endingLast = m_col;
   HandOverOpenArcs();
   FlushSpans();
+  if (!m_state.continueFlag) ResolvePitchlessTies();
   FlushAnnotation(-1, m_noteRead);
   m_column.reset();
   m_state.brokenRhythmCarried = m_brokenNext;

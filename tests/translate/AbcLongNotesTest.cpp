@@ -141,7 +141,38 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"a triplet ended by the next voice", "1/8", "(3bb&A2|c",
                  "A4@0:320 B5@0:160 B5@160:160 C5@320:240"},
         // A voice overlay on a continued line starts at its bar's start.
-        TimeCase{"an overlay on a continued line", "1/8", "C\\\nz&E8", "C4@0:240 E4@0:1920"}),
+        TimeCase{"an overlay on a continued line", "1/8", "C\\\nz&E8", "C4@0:240 E4@0:1920"},
+        // A third voice's rest keeps its time where it outlasts both voices
+        // before it (the lower voice rests up to its next note).
+        TimeCase{"a third voice's rest longer than the voices before it", "1/8", "b2b2&A4&z6G2",
+                 "A4@0:960 B5@0:480 B5@480:480 G4@1440:480"},
+        TimeCase{"a third voice's rest longer than the voices before it, one ending early", "1/8",
+                 "b2b2&A2&z6G2", "A4@0:480 B5@0:480 B5@480:480 G4@1440:480"},
+        TimeCase{"a third voice's rest ending inside the second voice's note", "1/8", "B2&A6&z4G2",
+                 "A4@0:1440 B4@0:480 G4@960:480"},
+        TimeCase{"a third voice's note beside the second voice's rest", "1/8", "f4e&z6B&B",
+                 "B4@0:240 F5@0:960 E5@960:240 B4@1440:240"},
+        // A dot lengthens what stands a row from it: the other voice's
+        // notes beside a dotted note keep their own lengths.
+        TimeCase{"a third voice's dotted note beside the first voice's", "1/8", "d3/2B & [G,B] & c3/2|",
+                 "G3@0:240 B4@0:240 C5@0:360 D5@0:360 B4@360:240"},
+        TimeCase{"the second voice's note a row below a dotted note", "1/8", "d>c&[Bc]|",
+                 "B4@0:240 C5@0:240 D5@0:360 C5@360:120"},
+        TimeCase{"the second voice's note a row above a dotted note", "1/8", "d>B&[ef]|",
+                 "D5@0:360 E5@0:240 F5@0:240 B4@360:120"},
+        TimeCase{"a note between two dotted notes of the other voice", "1/8", "c2B & [B3d3]B|",
+                 "B4@0:720 C5@0:480 D5@0:720 B4@480:240 B4@720:240"},
+        // The same long note in both voices: abc2midi sounds each voice's E
+        // from 0 for all its length (10080 and 2160 ticks) on one key, so
+        // that it is heard as one note, struck once; the staff holds it once.
+        TimeCase{"the same long note in both voices", "1/8", "E42&E42", "E4@0:10080"},
+        TimeCase{"the same tied whole note in both voices", "1/8", "E9&E9", "E4@0:2160"},
+        TimeCase{"the same tied whole note in both voices, then notes of each", "1/8", "E9c&E9d",
+                 "E4@0:2160 C5@2160:240 D5@2160:240"},
+        // A tie between notes of two pitches holds neither on: the note does
+        // not go on into the other voice's note of its pitch after it.
+        TimeCase{"a tie between two pitches before the other voice's note", "1/8", "c6B&D4B2-A|",
+                 "D4@0:960 C5@0:1440 B4@960:480 A4@1440:240 B4@1440:240"}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

@@ -207,6 +207,13 @@ const Tune kTunes[] = {
     // A tuplet written inside another is not played: the outer one keeps
     // its time for every note it spans.
     {"ATupletInsideATuplet", "X:1\nT:Nested\nM:4/4\nL:1/8\nK:C\n(7:8:8(3cde fgab c'|c'8|]\n"},
+    // A dot of a third voice's note a row away from a dotted note of the
+    // first leaves the second voice's note beside it undotted.
+    {"ADottedThirdVoiceBesideADottedFirstVoice",
+     "X:1\nT:Dots\nM:4/4\nL:1/8\nK:G\nd3/2B z6 & [G,B] z7 & =c3/2 z13/2|]\n"},
+    // A tie between notes of two pitches holds neither on, into the other
+    // voice's note of its pitch either.
+    {"ATieBetweenTwoPitchesBeforeTheOtherVoicesNote", "X:1\nT:Tie\nM:4/4\nL:1/8\nK:C\nc6B z & D4B2-A2|]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tunes, AbcJudge, ::testing::ValuesIn(kTunes),
