@@ -340,4 +340,35 @@ TEST_F(AbcChordLengthsTest, ALongerNotePastTheBarLineTakesTheChordsShortestLengt
   EXPECT_EQ(PlayedOnStaff(*back[0], true), PlayedOnStaff(*staff, true, nullptr, true));
 }
 
+// A bar of one voice whose chord holds a note on past the bar line is heard
+// by the check as written, its notes cut to the chord's step, whatever
+// follows the bar line: more music, or nothing at the line's end.
+struct PastBarCase {
+  const char* name;
+  const char* music;
+};
+
+void PrintTo(const PastBarCase& c, std::ostream* os) { *os << c.name; }
+
+class AbcLongerNotePastTheBarLine : public AbcChordLengthsTest,
+                                    public ::testing::WithParamInterface<PastBarCase> {};
+
+TEST_P(AbcLongerNotePastTheBarLine, IsHeardCutToTheChordsStep) {
+  std::unique_ptr<KStaffLine> staff = WithLongerLowNote(GetParam().music);
+  ASSERT_NE(staff, nullptr);
+  const std::string written = Written(*staff);
+  EXPECT_NE(written.find("[C2E2G2]|"), std::string::npos) << written;
+  EXPECT_NE(PlayedOnStaff(*staff, true, nullptr, true), PlayedOnStaff(*staff, true));
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves("L:1/8\r\nK:C\r\n" + written);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(PlayedOnStaff(*back[0], true), PlayedOnStaff(*staff, true, nullptr, true)) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, AbcLongerNotePastTheBarLine,
+    ::testing::Values(PastBarCase{"a bar that music follows", "c2 d2 e2 [CEG]2|d8|]"},
+                      PastBarCase{"the last bar of the line", "c2 d2 e2 [CEG]2|"}),
+    [](const ::testing::TestParamInfo<PastBarCase>& info) { return viewtest::CaseName(info.param.name); });
+
 }  // namespace
