@@ -593,6 +593,39 @@ void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int 
   }
 }
 
+// Whole notes or breves alone in their column, tied on: whether the next
+// note of their row in the bar (past further tied whole notes or breves
+// alone) has its stem down, a note of the lower voice.
+bool TiesOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
+                             const Pieces& pieces) {
+  const KChord* from = &column;
+  auto at = std::find(columns.begin(), columns.end(), from);
+  while (at != columns.end() && pieces.ties.count(from->GetPos()) > 0) {
+    std::set<int> rows;
+    for (int i = 0; i < from->GetNoteCount(); ++i) {
+      if (IsNoteEntry(from->GetNote(i).code)) rows.insert(from->GetNote(i).position);
+    }
+    const KChord* next = nullptr;
+    int code = -1;
+    for (++at; at != columns.end() && next == nullptr; ++at) {
+      for (int i = 0; i < (*at)->GetNoteCount(); ++i) {
+        const NotePair note = (*at)->GetNote(i);
+        if (IsNoteEntry(note.code) && rows.contains(note.position)) {
+          next = *at;
+          code = note.code;
+          break;
+        }
+      }
+    }
+    if (next == nullptr) return false;
+    if (code >= 0 && code < KChord::kWholeNote) return code % 2 == 1;
+    if (StemDirection(*next) != 0) return false;
+    from = next;
+    at = std::find(columns.begin(), columns.end(), from);
+  }
+  return false;
+}
+
 // A tuplet over both voices of a bar (the line's time scales the notes of
 // both under its bracket) is written in each voice that has columns under
 // it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
@@ -858,6 +891,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         held != heldInto.end() && held->second == kLower && parts[kLower].empty() &&
         StemDirection(*column) == 0 && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
         clock[kUpper] <= timed.start)
+      std::swap(parts[kUpper], parts[kLower]);
+    // So are those that tie on into a note of the lower voice (through
+    // further whole notes or breves alone), where both voices are silent:
+    // in the upper voice their tie would end in the other voice.
+    if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
+        timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
+        clock[kUpper] <= timed.start && TiesOnIntoTheLowerVoice(*column, columns, pieces))
       std::swap(parts[kUpper], parts[kLower]);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
