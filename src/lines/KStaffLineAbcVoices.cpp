@@ -136,6 +136,20 @@ bool HasUnisonOfVoices(const KChord& column) {
   return false;
 }
 
+// Two notes of the column on one row, of one stem but of different
+// lengths: a chord would give them one length, and read them back as one.
+bool HasUnisonOfLengths(const KChord& column) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (!IsNoteEntry(column.GetNote(i).code)) continue;
+    for (int j = i + 1; j < column.GetNoteCount(); ++j) {
+      if (IsNoteEntry(column.GetNote(j).code) && column.GetNote(j).position == column.GetNote(i).position &&
+          column.GetNoteLength(j) != column.GetNoteLength(i))
+        return true;
+    }
+  }
+  return false;
+}
+
 // A column of a bar of one voice split by its notes' lengths: the upper part
 // holds its shortest notes (they set the time of the bar's next column) with
 // its rests and decorations, the lower part its longer notes, each part
