@@ -1320,7 +1320,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           }
           for (int j = 0; j < next->GetNoteCount(); ++j) {
             const NotePair there = next->GetNote(j);
-            if (!IsNoteEntry(there.code) || there.position != column->GetNote(i).position) continue;
+            // (By pitch: "^B-c" holds the note on as "c-c" does.)
+            if (!IsNoteEntry(there.code) ||
+                line.GetPitchAtRow(there.position, next->GetPos()) !=
+                    line.GetPitchAtRow(column->GetNote(i).position, pos))
+              continue;
             holds[voice] = true;
             holdsInVoice[voice] =
                 holdsInVoice[voice] || (!nextParts[voice].empty() && nextParts[voice][static_cast<std::size_t>(j)]);
