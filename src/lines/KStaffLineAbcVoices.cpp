@@ -1373,6 +1373,22 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           holds[kUpper] = true;
           holds[kLower] = false;
         }
+        // (Where the next column holds the lower voice's notes alone, it
+        // stays with the lower voice's note: the upper voice's tie sign
+        // would end at no note, "B & D4-B".)
+        const EntryMask nextLower =
+            byLength ? LengthPart(*next, kLower) : VoicePart(*next, *time.At(next->GetPos()), kLower);
+        bool lowerNotes[2] = {false, false};
+        for (int i = 0; i < column->GetNoteCount() && !parts[kLower].empty(); ++i)
+          lowerNotes[0] = lowerNotes[0] ||
+                          (parts[kLower][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+        for (int j = 0; j < next->GetNoteCount() && !nextLower.empty(); ++j)
+          lowerNotes[1] = lowerNotes[1] ||
+                          (nextLower[static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        if (!held && !upperNotes[1] && lowerNotes[0] && lowerNotes[1]) {
+          holds[kUpper] = false;
+          holds[kLower] = true;
+        }
       }
       if (next == nullptr && holds[kUpper] && holds[kLower]) {
         holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
