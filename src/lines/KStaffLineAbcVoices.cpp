@@ -906,6 +906,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         StemDirection(*column) == 0 && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
         clock[kUpper] <= timed.start)
       std::swap(parts[kUpper], parts[kLower]);
+    // Notes alone of the lower voice that a tie of the upper voice holds
+    // on into, where the upper voice is silent, are the upper voice's: ABC
+    // ties a note only to the next note of its own voice.
+    if (const auto held = heldInto.find(timed.start);
+        !byLength && held != heldInto.end() && held->second == kUpper && parts[kUpper].empty() &&
+        !parts[kLower].empty() && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start)
+      std::swap(parts[kUpper], parts[kLower]);
     // So are those that tie on into a note of the lower voice (through
     // further whole notes or breves alone), where both voices are silent:
     // in the upper voice their tie would end in the other voice.

@@ -199,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a tie and a slur in the second voice", "c4 d4 & (C2 D2) E2- E2|c8|]"},
                       VoicesCase{"a tie over the bar line in the second voice", "c2 d6 & C4 E4-|E8|]"},
                       VoicesCase{"a tie in the second voice into its pitch on another row", "D2 & ^B-c|c8|]"},
+                      VoicesCase{"a tie from a note beside a rest into a note alone of the second voice",
+                                 "D & z-DE|c8|]"},
                       VoicesCase{"an arc of the second voice between two pitches beside the pitch it ends on",
                                  "B & D4-B|c8|]"},
                       VoicesCase{"a tie from a unison into the second voice", "a & -aaa|c8|]"},
