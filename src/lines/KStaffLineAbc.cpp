@@ -753,11 +753,20 @@ std::optional<CString> KStaffLine::WriteAbc() {
                    nextTime->kind != KColumnTime::Kind::kRest && nextTime->kind != KColumnTime::Kind::kGrace);
         barLineAfter = barLineAfter || (nextTime != nullptr && nextTime->kind == KColumnTime::Kind::kBar);
       }
-      if ((!byLength || unequal) && whole && (!byLength || SplitsInTwo(bar, time, lastBar, barLineAfter))) {
+      // A bar of one voice that does not split by its notes' lengths goes
+      // out as chords, each as long as its shortest note; but a row's two
+      // notes of different lengths would then read back as one note: such a
+      // bar is written in its voices, by their stems, as a unison of two
+      // voices is.
+      const bool splits = byLength && unequal && whole && SplitsInTwo(bar, time, lastBar, barLineAfter);
+      const bool byStems =
+          byLength && unequal && whole && !splits &&
+          std::any_of(bar.begin(), bar.end(), [](const KChord* c) { return HasUnisonOfLengths(*c); });
+      if ((!byLength && whole) || splits || byStems) {
         node = ahead;
         closeGrace();
         if (!out.empty() && !EndsLine(out) && out.back() != '|' && out.back() != ' ') out += ' ';
-        out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength);
+        out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength && !byStems);
         previous = nullptr;
         direction = 0;
         continue;

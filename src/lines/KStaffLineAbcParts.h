@@ -112,6 +112,8 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
 bool HasUnequalNotes(const KChord& column, const EntryMask* mask = nullptr);
 // Two notes of the column on one row, one in each voice.
 bool HasUnisonOfVoices(const KChord& column);
+// Two notes of the column on one row of one stem and different lengths.
+bool HasUnisonOfLengths(const KChord& column);
 // A bar of one voice splits into two voices by its notes' lengths and reads
 // back so (lastBar: nothing sounds after it; barLineAfter: a bar line
 // follows it).

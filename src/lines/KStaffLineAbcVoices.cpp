@@ -136,6 +136,20 @@ bool HasUnisonOfVoices(const KChord& column) {
   return false;
 }
 
+// Two notes of the column on one row, of one stem but of different
+// lengths: a chord would give them one length, and read them back as one.
+bool HasUnisonOfLengths(const KChord& column) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (!IsNoteEntry(column.GetNote(i).code)) continue;
+    for (int j = i + 1; j < column.GetNoteCount(); ++j) {
+      if (IsNoteEntry(column.GetNote(j).code) && column.GetNote(j).position == column.GetNote(i).position &&
+          column.GetNoteLength(j) != column.GetNoteLength(i))
+        return true;
+    }
+  }
+  return false;
+}
+
 // A column of a bar of one voice split by its notes' lengths: the upper part
 // holds its shortest notes (they set the time of the bar's next column) with
 // its rests and decorations, the lower part its longer notes, each part
@@ -593,6 +607,39 @@ void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int 
   }
 }
 
+// Whole notes or breves alone in their column, tied on: whether the next
+// note of their row in the bar (past further tied whole notes or breves
+// alone) has its stem down, a note of the lower voice.
+bool TiesOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
+                             const Pieces& pieces) {
+  const KChord* from = &column;
+  auto at = std::find(columns.begin(), columns.end(), from);
+  while (at != columns.end() && pieces.ties.count(from->GetPos()) > 0) {
+    std::set<int> rows;
+    for (int i = 0; i < from->GetNoteCount(); ++i) {
+      if (IsNoteEntry(from->GetNote(i).code)) rows.insert(from->GetNote(i).position);
+    }
+    const KChord* next = nullptr;
+    int code = -1;
+    for (++at; at != columns.end() && next == nullptr; ++at) {
+      for (int i = 0; i < (*at)->GetNoteCount(); ++i) {
+        const NotePair note = (*at)->GetNote(i);
+        if (IsNoteEntry(note.code) && rows.contains(note.position)) {
+          next = *at;
+          code = note.code;
+          break;
+        }
+      }
+    }
+    if (next == nullptr) return false;
+    if (code >= 0 && code < KChord::kWholeNote) return code % 2 == 1;
+    if (StemDirection(*next) != 0) return false;
+    from = next;
+    at = std::find(columns.begin(), columns.end(), from);
+  }
+  return false;
+}
+
 // A tuplet over both voices of a bar (the line's time scales the notes of
 // both under its bracket) is written in each voice that has columns under
 // it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
@@ -858,6 +905,20 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         held != heldInto.end() && held->second == kLower && parts[kLower].empty() &&
         StemDirection(*column) == 0 && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
         clock[kUpper] <= timed.start)
+      std::swap(parts[kUpper], parts[kLower]);
+    // Notes alone of the lower voice that a tie of the upper voice holds
+    // on into, where the upper voice is silent, are the upper voice's: ABC
+    // ties a note only to the next note of its own voice.
+    if (const auto held = heldInto.find(timed.start);
+        !byLength && held != heldInto.end() && held->second == kUpper && parts[kUpper].empty() &&
+        !parts[kLower].empty() && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start)
+      std::swap(parts[kUpper], parts[kLower]);
+    // So are those that tie on into a note of the lower voice (through
+    // further whole notes or breves alone), where both voices are silent:
+    // in the upper voice their tie would end in the other voice.
+    if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
+        timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
+        clock[kUpper] <= timed.start && TiesOnIntoTheLowerVoice(*column, columns, pieces))
       std::swap(parts[kUpper], parts[kLower]);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
@@ -1266,7 +1327,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           }
           for (int j = 0; j < next->GetNoteCount(); ++j) {
             const NotePair there = next->GetNote(j);
-            if (!IsNoteEntry(there.code) || there.position != column->GetNote(i).position) continue;
+            // (By pitch: "^B-c" holds the note on as "c-c" does.)
+            if (!IsNoteEntry(there.code) ||
+                line.GetPitchAtRow(there.position, next->GetPos()) !=
+                    line.GetPitchAtRow(column->GetNote(i).position, pos))
+              continue;
             holds[voice] = true;
             holdsInVoice[voice] =
                 holdsInVoice[voice] || (!nextParts[voice].empty() && nextParts[voice][static_cast<std::size_t>(j)]);
@@ -1314,6 +1379,22 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (!held && upperNotes[0] && upperNotes[1]) {
           holds[kUpper] = true;
           holds[kLower] = false;
+        }
+        // (Where the next column holds the lower voice's notes alone, it
+        // stays with the lower voice's note: the upper voice's tie sign
+        // would end at no note, "B & D4-B".)
+        const EntryMask nextLower =
+            byLength ? LengthPart(*next, kLower) : VoicePart(*next, *time.At(next->GetPos()), kLower);
+        bool lowerNotes[2] = {false, false};
+        for (int i = 0; i < column->GetNoteCount() && !parts[kLower].empty(); ++i)
+          lowerNotes[0] = lowerNotes[0] ||
+                          (parts[kLower][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+        for (int j = 0; j < next->GetNoteCount() && !nextLower.empty(); ++j)
+          lowerNotes[1] = lowerNotes[1] ||
+                          (nextLower[static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        if (!held && !upperNotes[1] && lowerNotes[0] && lowerNotes[1]) {
+          holds[kUpper] = false;
+          holds[kLower] = true;
         }
       }
       if (next == nullptr && holds[kUpper] && holds[kLower]) {

@@ -110,11 +110,13 @@ class NotePitchesAlong {
 // of the bar): ABC ties a note only to the next note of its own voice, so
 // such a tie has no ABC form.
 //
-// cutPastBar: a bar of one voice where a note of a column sounds on past
-// the bar's end, while music follows the bar, is heard as ABC can write it:
-// every note of its columns as long as its column's step (ABC's voice
-// overlay would make the bar longer, and a chord gives all its notes one
-// length).
+// cutPastBar: a bar of one voice, closed by a bar line, where a note of a
+// column sounds on past the bar's end is heard as ABC can write it: every
+// note of its columns as long as its column's step (ABC's voice overlay
+// would make the bar longer, and a chord gives all its notes one length).
+// The line's last bar line is no different from one that music follows:
+// the overfull bar is the staff's own, and no ABC form keeps both the
+// note's length and the bar line's place.
 inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, int* overlapping = nullptr,
                                  bool cutPastBar = false) {
   // A note of a note value (the grace note's too), or a breve.
@@ -145,13 +147,8 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
           past = true;
       }
     }
-    bool musicAfter = false;
-    for (std::size_t k = stop; k < time.Columns().size() && !musicAfter; ++k) {
-      const KColumnTime::Kind kind = time.Columns()[k].kind;
-      musicAfter = kind == KColumnTime::Kind::kNotes || kind == KColumnTime::Kind::kRest ||
-                   kind == KColumnTime::Kind::kGrace;
-    }
-    if (past && !twoVoices && musicAfter) std::fill(cut.begin() + first, cut.begin() + stop, true);
+    const bool closed = stop < time.Columns().size();
+    if (past && !twoVoices && closed) std::fill(cut.begin() + first, cut.begin() + stop, true);
     first = stop + 1;
   }
   const auto isCut = [&time, &cut](const KColumnTime& column) {

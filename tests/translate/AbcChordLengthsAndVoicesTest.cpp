@@ -198,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a tie in the second voice", "c4 d4 & C2 D2 E2- E2|E8|]"},
                       VoicesCase{"a tie and a slur in the second voice", "c4 d4 & (C2 D2) E2- E2|c8|]"},
                       VoicesCase{"a tie over the bar line in the second voice", "c2 d6 & C4 E4-|E8|]"},
+                      VoicesCase{"a tie in the second voice into its pitch on another row", "D2 & ^B-c|c8|]"},
+                      VoicesCase{"a tie from a note beside a rest into a note alone of the second voice",
+                                 "D & z-DE|c8|]"},
+                      VoicesCase{"an arc of the second voice between two pitches beside the pitch it ends on",
+                                 "B & D4-B|c8|]"},
                       VoicesCase{"a tie from a unison into the second voice", "a & -aaa|c8|]"},
                       VoicesCase{"a slur over both voices' notes", "(c2 d2 e4) & C4- C2 D2|c8|]"},
                       VoicesCase{"a slur from a note of the second voice where the first is silent",
@@ -239,6 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"ties of both voices from one column to notes at different times",
                                  "B8-B4A4 & G4-G12|c8|]"},
                       VoicesCase{"notes of both voices longer than any one value", "B21A & G22|c8|]"},
+                      VoicesCase{"a breve alone after a unison tied on into a note of the second voice",
+                                 "E & E B20|c8|]"},
+                      VoicesCase{"breves alone after a unison tied on into a note of the second voice",
+                                 "E & E B36|c8|]"},
+                      VoicesCase{"a unison of one stem whose longer note sounds past the bar line",
+                                 "d & G & G4|c8|]"},
+                      VoicesCase{"a unison of one stem whose longer note sounds past the last bar line",
+                                 "B & G & G6|"},
                       VoicesCase{"a third voice of a longer note", "c4 d4 & e & c8|c8|]"},
                       VoicesCase{"a third voice coming in after a rest", "c2 d2 e2 f2 & C2 D2 E4 & z2 G,6|c8|]"},
                       VoicesCase{"a whole note of a third voice on the row of a shorter note of the second",
@@ -339,5 +352,36 @@ TEST_F(AbcChordLengthsTest, ALongerNotePastTheBarLineTakesTheChordsShortestLengt
   EXPECT_NE(PlayedOnStaff(*staff, true, nullptr, true), PlayedOnStaff(*staff, true));
   EXPECT_EQ(PlayedOnStaff(*back[0], true), PlayedOnStaff(*staff, true, nullptr, true));
 }
+
+// A bar of one voice whose chord holds a note on past the bar line is heard
+// by the check as written, its notes cut to the chord's step, whatever
+// follows the bar line: more music, or nothing at the line's end.
+struct PastBarCase {
+  const char* name;
+  const char* music;
+};
+
+void PrintTo(const PastBarCase& c, std::ostream* os) { *os << c.name; }
+
+class AbcLongerNotePastTheBarLine : public AbcChordLengthsTest,
+                                    public ::testing::WithParamInterface<PastBarCase> {};
+
+TEST_P(AbcLongerNotePastTheBarLine, IsHeardCutToTheChordsStep) {
+  std::unique_ptr<KStaffLine> staff = WithLongerLowNote(GetParam().music);
+  ASSERT_NE(staff, nullptr);
+  const std::string written = Written(*staff);
+  EXPECT_NE(written.find("[C2E2G2]|"), std::string::npos) << written;
+  EXPECT_NE(PlayedOnStaff(*staff, true, nullptr, true), PlayedOnStaff(*staff, true));
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves("L:1/8\r\nK:C\r\n" + written);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(PlayedOnStaff(*back[0], true), PlayedOnStaff(*staff, true, nullptr, true)) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, AbcLongerNotePastTheBarLine,
+    ::testing::Values(PastBarCase{"a bar that music follows", "c2 d2 e2 [CEG]2|d8|]"},
+                      PastBarCase{"the last bar of the line", "c2 d2 e2 [CEG]2|"}),
+    [](const ::testing::TestParamInfo<PastBarCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
