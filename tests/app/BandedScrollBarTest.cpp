@@ -93,12 +93,16 @@ TEST_P(BandedScrollBar, ShowsTheSamePixelsAsQtsOwnBar) {
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
   // A bar longer than a band was painted in several; a horizontal bar that
-  // nothing holds, in one go.
+  // nothing holds, in one go; a vertical one that nothing holds copies its
+  // groove away from the thumb and the arrows, and paints fewer bands.
   const int step =
       state.orientation == Qt::Vertical ? KBandedScrollBar::kBandRows : KBandedScrollBar::kBandColumns;
   const bool inOneGo = state.orientation == Qt::Horizontal && !state.sliderDown;
   const int bands = inOneGo ? 1 : (state.length + step - 1) / step;
-  EXPECT_EQ(bars.banded.LastBands(), bands);
+  if (state.orientation == Qt::Vertical && !state.sliderDown && bands > 1)
+    EXPECT_LT(bars.banded.LastBands(), bands);
+  else
+    EXPECT_EQ(bars.banded.LastBands(), bands);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,6 +177,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BarMove{"lying, into the middle", Qt::Horizontal, 517, 0, 450},
                       BarMove{"lying, a little back from the end", Qt::Horizontal, 1165, 1000, 995}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+// A vertical bar copies its groove from a picture: one whose colours change
+// and whose thumb then moves must show the groove in the new colours.
+TEST(BandedScrollBarColours, AThumbMovedAfterTheColoursChangedShowsTheGrooveInTheNewColours) {
+  WidgetTestApp();
+  const BarState before{"new colours", 760, 300, false, true};
+  BarState after = before;
+  after.value = 400;
+  BarsWindow bars(Qt::Vertical, BarSize(before));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.window));
+  const QPalette colours(QColor(200, 120, 40), QColor(40, 90, 160));
+  bars.plain.setPalette(colours);
+  const QImage expected = Shown(bars.window, bars.plain, after);
+
+  bars.banded.setGeometry(QRect(QPoint(0, 0), BarSize(before)));
+  bars.banded.setRange(0, 1000);
+  bars.banded.setPageStep(100);
+  bars.banded.setValue(before.value);
+  bars.banded.show();
+  bars.banded.raise();
+  bars.banded.repaint();
+  bars.banded.setPalette(colours);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  bars.banded.setValue(after.value);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const QSize size = BarSize(before);
+  const QImage got =
+      bars.window.screen()->grabWindow(bars.window.winId(), 0, 0, size.width(), size.height()).toImage();
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
+}
 
 // A short thumb that moves far repaints its old and new places in one band
 // together (their rows fit in one), and shows what Qt's own bar shows there.

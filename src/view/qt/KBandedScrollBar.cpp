@@ -48,6 +48,7 @@ void KBandedScrollBar::FollowStyle() {
     }
   }
   setAttribute(Qt::WA_OpaquePaintEvent, covers);
+  m_groove = QImage();
 }
 
 bool KBandedScrollBar::AtRest() const {
@@ -70,6 +71,64 @@ void KBandedScrollBar::PaintThroughPicture(const QRegion& region) {
   }
   QPainter painter(this);
   for (const QRect& part : region) painter.drawImage(part.topLeft(), m_picture, part);
+}
+
+QRegion KBandedScrollBar::GrooveOnly(const QRegion& region) const {
+  if (orientation() != Qt::Vertical || !AtRest()) return QRegion();
+  // The outlines the style draws round the thumb and the arrows reach a
+  // pixel past them: two rows are kept clear on each side.
+  const int edge = 2;
+  const QRect groove = PartRect(QStyle::SC_ScrollBarGroove).marginsRemoved(QMargins(0, edge, 0, edge));
+  if (groove.isEmpty()) return QRegion();
+  const QRect thumb = PartRect(QStyle::SC_ScrollBarSlider).marginsAdded(QMargins(0, edge, 0, edge));
+  return (region & groove) - thumb;
+}
+
+bool KBandedScrollBar::FollowGroove() {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const qint64 colours = palette().cacheKey();
+  const int state = static_cast<int>(option.state);
+  const QRect grooveRect = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
+  const int length = PartRect(QStyle::SC_ScrollBarSlider).height();
+  if (!m_groove.isNull() && m_groove.size() == size() && m_groovePalette == colours && m_grooveState == state &&
+      m_grooveThumb == length)
+    return true;
+  m_groove = QImage();
+  // The picture is the whole bar as the style paints it, with the thumb at
+  // the end (for the upper half of the groove) and at the top (for the lower
+  // half), so that it holds the groove as a painting of the bar shows it.
+  // A thumb too long for that leaves the bar painted by the style alone.
+  const int edge = 2;
+  const int split = grooveRect.center().y();
+  if (length + edge > split - grooveRect.top() || length + edge > grooveRect.bottom() - split) return false;
+  // Each painted whole: the style sets clips of its own, and lines it blends
+  // would be blended again by a second painting over the same pixels.
+  option.subControls = QStyle::SC_All;
+  option.activeSubControls = QStyle::SC_None;
+  const auto paintAt = [&](int value) {
+    QImage painted(size(), QImage::Format_ARGB32_Premultiplied);
+    if (painted.isNull()) return painted;
+    painted.fill(Qt::transparent);
+    option.sliderPosition = option.sliderValue = value;
+    QPainter painter(&painted);
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    return painted;
+  };
+  QImage picture = paintAt(option.maximum);
+  const QImage lower = paintAt(option.minimum);
+  if (picture.isNull() || lower.isNull()) return false;
+  {
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect below(0, split, width(), height() - split);
+    painter.drawImage(below.topLeft(), lower, below);
+  }
+  m_groove = std::move(picture);
+  m_groovePalette = colours;
+  m_grooveState = state;
+  m_grooveThumb = length;
+  return true;
 }
 
 QRect KBandedScrollBar::PartRect(QStyle::SubControl part) const {
@@ -115,9 +174,22 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
     engine = probe.paintEngine();
   }
   const QRegion whole = engine != nullptr ? engine->systemClip() : QRegion();
-  const QRect box = whole.boundingRect();
+  // The groove away from the thumb and the arrows is copied from its
+  // picture; the style paints the rest. The clip lies where the bar lies on
+  // the device: the part copied is found in the bar's own place.
+  const QPoint offset = whole.boundingRect().topLeft() - event->region().boundingRect().topLeft();
+  QRegion copied;
+  if (!whole.isEmpty() && whole == event->region().translated(offset)) copied = GrooveOnly(event->region());
+  if (!copied.isEmpty() && !FollowGroove()) copied = QRegion();
+  const QRegion painted = whole - copied.translated(offset);
+  const auto copyGroove = [&] {
+    if (copied.isEmpty()) return;
+    QPainter painter(this);
+    for (const QRect& part : copied) painter.drawImage(part.topLeft(), m_groove, part);
+  };
+  const QRect box = painted.boundingRect();
   const int step = vertical ? kBandRows : kBandColumns;
-  if (whole.isEmpty() || (vertical ? box.height() : box.width()) <= step) {
+  if (whole.isEmpty() || (copied.isEmpty() && (vertical ? box.height() : box.width()) <= step)) {
     m_lastBands = 1;
     QScrollBar::paintEvent(event);
     return;
@@ -137,7 +209,7 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
     band = QRegion();
     bandLength = 0;
   };
-  for (const QRect& part : whole) {
+  for (const QRect& part : painted) {
     const int first = vertical ? part.top() : part.left();
     const int last = vertical ? part.bottom() : part.right();
     for (int at = first; at <= last; at += step) {
@@ -151,5 +223,6 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
   }
   paintBand();
   engine->setSystemClip(whole);
+  copyGroove();
   m_lastBands = bands;
 }

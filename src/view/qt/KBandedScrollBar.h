@@ -22,6 +22,14 @@
 // one go instead: into a picture of its own, where the engine keeps the
 // work on the painting thread whatever its width, copied onto the window.
 //
+// A vertical bar that nothing hovers or holds takes the groove away from
+// the thumb and the arrows from a picture of the groove, painted once for
+// the bar's size, state, colours and thumb length (the bar with its thumb at
+// the end for the upper half, at the top for the lower one): a thumb moved
+// a page then costs the style one painting (its new place) instead of two,
+// its old place being copied. The groove the style paints away from the
+// thumb does not depend on the value.
+//
 // A style that draws every pixel of a bar (Fusion's groove fills it whole)
 // makes the bar opaque: the widgets beneath it (the score window's frame
 // and title, the window area) are then not painted first each time the
@@ -63,9 +71,20 @@ class KBandedScrollBar : public QScrollBar {
   bool AtRest() const;
   // Paints the region of the bar into m_picture and copies it onto the bar.
   void PaintThroughPicture(const QRegion& region);
+  // The part of the region that shows the groove alone (clear of the thumb
+  // and the arrows, with the outlines the style draws round them), for a
+  // vertical bar at rest; empty otherwise.
+  QRegion GrooveOnly(const QRegion& region) const;
+  // m_groove painted for the bar as it is now, if it is not already; false
+  // when it cannot be.
+  bool FollowGroove();
 
   int m_lastBands = 0;
   QImage m_picture;      // the bar as a horizontal bar at rest was last painted
+  QImage m_groove;       // the groove alone, without thumb or arrows
+  qint64 m_groovePalette = 0;        // the colours m_groove was painted in
+  int m_grooveState = 0;             // and the style state (QStyle::State)
+  int m_grooveThumb = 0;             // and the thumb's length
   QRect m_thumbPainted;  // where the latest paint drew the thumb (null: not known)
   // Whether the latest paint showed the value at the minimum, at the maximum.
   bool m_paintedAtMinimum = false;
