@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <algorithm>
+#include <cstring>
 
 KBandedScrollBar::KBandedScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
@@ -73,15 +74,33 @@ void KBandedScrollBar::PaintThroughPicture(const QRegion& region) {
   for (const QRect& part : region) painter.drawImage(part.topLeft(), m_picture, part);
 }
 
-QRegion KBandedScrollBar::GrooveOnly(const QRegion& region) const {
-  if (orientation() != Qt::Vertical || !AtRest()) return QRegion();
+QRect KBandedScrollBar::InnerGroove() const {
   // The outlines the style draws round the thumb and the arrows reach a
-  // pixel past them: two rows are kept clear on each side.
-  const int edge = 2;
-  const QRect groove = PartRect(QStyle::SC_ScrollBarGroove).marginsRemoved(QMargins(0, edge, 0, edge));
-  if (groove.isEmpty()) return QRegion();
-  const QRect thumb = PartRect(QStyle::SC_ScrollBarSlider).marginsAdded(QMargins(0, edge, 0, edge));
-  return (region & groove) - thumb;
+  // pixel past them: kEdge rows are kept clear of the arrows.
+  return PartRect(QStyle::SC_ScrollBarGroove).marginsRemoved(QMargins(0, kEdge, 0, kEdge));
+}
+
+QRect KBandedScrollBar::ThumbStrip() const {
+  // Across the whole bar: the rows beside the thumb are painted with it.
+  const QRect thumb = PartRect(QStyle::SC_ScrollBarSlider);
+  return QRect(0, thumb.top() - kEdge, width(), thumb.height() + 2 * kEdge);
+}
+
+QRegion KBandedScrollBar::Copyable(const QRegion& region) {
+  if (orientation() != Qt::Vertical || !AtRest() || !FollowGroove()) return QRegion();
+  const QRect inner = InnerGroove();
+  const QRect strip = ThumbStrip();
+  const bool thumbToo = !m_thumbStrip.isNull() && m_uniform.contains(strip);
+  return thumbToo ? region & inner : (region & inner) - strip;
+}
+
+void KBandedScrollBar::CopyParts(const QRegion& copied) {
+  if (copied.isEmpty()) return;
+  const QRect strip = ThumbStrip();
+  QPainter painter(this);
+  for (const QRect& part : copied - strip) painter.drawImage(part.topLeft(), m_groove, part);
+  for (const QRect& part : copied & strip)
+    painter.drawImage(part.topLeft(), m_thumbStrip, part.translated(-strip.topLeft()));
 }
 
 bool KBandedScrollBar::FollowGroove() {
@@ -99,7 +118,7 @@ bool KBandedScrollBar::FollowGroove() {
   // the end (for the upper half of the groove) and at the top (for the lower
   // half), so that it holds the groove as a painting of the bar shows it.
   // A thumb too long for that leaves the bar painted by the style alone.
-  const int edge = 2;
+  const int edge = kEdge;
   const int split = grooveRect.center().y();
   if (length + edge > split - grooveRect.top() || length + edge > grooveRect.bottom() - split) return false;
   // Each painted whole: the style sets clips of its own, and lines it blends
@@ -128,6 +147,40 @@ bool KBandedScrollBar::FollowGroove() {
   m_groovePalette = colours;
   m_grooveState = state;
   m_grooveThumb = length;
+  m_thumbStrip = QImage();
+  // The thumb is copied as well where the groove is the same row after row
+  // (about its middle: a style may shade its ends) and the style paints the
+  // thumb the same at two places there: a strip of the thumb (with its
+  // outline) painted once stands in for it anywhere in those rows.
+  const QRect inner = grooveRect.marginsRemoved(QMargins(0, edge, 0, edge));
+  const auto sameRows = [&](const QImage& image, const QImage& other, int top, int otherTop, int rows) {
+    const qsizetype bytes = static_cast<qsizetype>(width()) * 4;
+    for (int row = 0; row < rows; ++row)
+      if (std::memcmp(image.constScanLine(top + row), other.constScanLine(otherTop + row), bytes) != 0)
+        return false;
+    return true;
+  };
+  // The rows about the middle that are the same as the middle one.
+  int first = split;
+  int last = split;
+  while (first > inner.top() && sameRows(m_groove, m_groove, split, first - 1, 1)) --first;
+  while (last < inner.bottom() && sameRows(m_groove, m_groove, split, last + 1, 1)) ++last;
+  const QRect uniform(0, first, width(), last - first + 1);
+  const auto stripAt = [&](int value) {
+    option.sliderPosition = option.sliderValue = value;
+    const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    return QRect(0, thumb.top() - edge, width(), thumb.height() + 2 * edge);
+  };
+  const int middle = option.minimum + (option.maximum - option.minimum) / 2;
+  const int quarter = option.minimum + (option.maximum - option.minimum) / 4;
+  const QRect stripA = stripAt(middle);
+  const QRect stripB = stripAt(quarter);
+  if (stripA.top() == stripB.top() || !uniform.contains(stripA) || !uniform.contains(stripB)) return true;
+  const QImage atA = paintAt(middle);
+  const QImage atB = paintAt(quarter);
+  if (atA.isNull() || atB.isNull() || !sameRows(atA, atB, stripA.top(), stripB.top(), stripA.height())) return true;
+  m_thumbStrip = atA.copy(stripA);
+  m_uniform = uniform;
   return true;
 }
 
@@ -179,14 +232,8 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
   // the device: the part copied is found in the bar's own place.
   const QPoint offset = whole.boundingRect().topLeft() - event->region().boundingRect().topLeft();
   QRegion copied;
-  if (!whole.isEmpty() && whole == event->region().translated(offset)) copied = GrooveOnly(event->region());
-  if (!copied.isEmpty() && !FollowGroove()) copied = QRegion();
+  if (!whole.isEmpty() && whole == event->region().translated(offset)) copied = Copyable(event->region());
   const QRegion painted = whole - copied.translated(offset);
-  const auto copyGroove = [&] {
-    if (copied.isEmpty()) return;
-    QPainter painter(this);
-    for (const QRect& part : copied) painter.drawImage(part.topLeft(), m_groove, part);
-  };
   const QRect box = painted.boundingRect();
   const int step = vertical ? kBandRows : kBandColumns;
   if (whole.isEmpty() || (copied.isEmpty() && (vertical ? box.height() : box.width()) <= step)) {
@@ -223,6 +270,6 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
   }
   paintBand();
   engine->setSystemClip(whole);
-  copyGroove();
+  CopyParts(copied);
   m_lastBands = bands;
 }
