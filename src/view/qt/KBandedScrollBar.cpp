@@ -88,6 +88,8 @@ QRect KBandedScrollBar::ThumbStrip() const {
 
 QRegion KBandedScrollBar::Copyable(const QRegion& region) {
   if (orientation() != Qt::Vertical || !AtRest() || !FollowGroove()) return QRegion();
+  // At an end the whole bar, arrows included, is the picture of that end.
+  if (value() == minimum() || value() == maximum()) return region;
   const QRect inner = InnerGroove();
   const QRect strip = ThumbStrip();
   const bool thumbToo = !m_thumbStrip.isNull() && m_uniform.contains(strip);
@@ -96,8 +98,13 @@ QRegion KBandedScrollBar::Copyable(const QRegion& region) {
 
 void KBandedScrollBar::CopyParts(const QRegion& copied) {
   if (copied.isEmpty()) return;
-  const QRect strip = ThumbStrip();
   QPainter painter(this);
+  if (value() == minimum() || value() == maximum()) {
+    const QImage& end = value() == minimum() ? m_atMinimum : m_atMaximum;
+    for (const QRect& part : copied) painter.drawImage(part.topLeft(), end, part);
+    return;
+  }
+  const QRect strip = ThumbStrip();
   for (const QRect& part : copied - strip) painter.drawImage(part.topLeft(), m_groove, part);
   for (const QRect& part : copied & strip)
     painter.drawImage(part.topLeft(), m_thumbStrip, part.translated(-strip.topLeft()));
@@ -114,6 +121,8 @@ bool KBandedScrollBar::FollowGroove() {
       m_grooveThumb == length)
     return true;
   m_groove = QImage();
+  m_atMinimum = QImage();
+  m_atMaximum = QImage();
   // The picture is the whole bar as the style paints it, with the thumb at
   // the end (for the upper half of the groove) and at the top (for the lower
   // half), so that it holds the groove as a painting of the bar shows it.
@@ -137,6 +146,8 @@ bool KBandedScrollBar::FollowGroove() {
   QImage picture = paintAt(option.maximum);
   const QImage lower = paintAt(option.minimum);
   if (picture.isNull() || lower.isNull()) return false;
+  m_atMaximum = picture;
+  m_atMinimum = lower;
   {
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

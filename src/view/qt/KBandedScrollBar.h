@@ -31,7 +31,9 @@
 // thumb does not depend on the value. When the groove is the same all along
 // and the style paints the thumb the same at two places, a strip of the
 // thumb painted once is copied to its new place too, and a moved thumb
-// costs the style no painting at all.
+// costs the style no painting at all. The two paintings the groove's picture
+// is made of (the whole bar with its value at either end) are kept as well:
+// a bar whose value stands at an end is copied whole from one of them.
 //
 // A style that draws every pixel of a bar (Fusion's groove fills it whole)
 // makes the bar opaque: the widgets beneath it (the score window's frame
@@ -94,6 +96,8 @@ class KBandedScrollBar : public QScrollBar {
   qint64 m_groovePalette = 0;        // the colours m_groove was painted in
   int m_grooveState = 0;             // and the style state (QStyle::State)
   int m_grooveThumb = 0;             // and the thumb's length
+  QImage m_atMinimum;    // the whole bar at rest with the value at the minimum
+  QImage m_atMaximum;    // and at the maximum (painted for m_groove)
   QImage m_thumbStrip;   // the thumb with its outline rows (null: painted by the style)
   QRect m_uniform;       // the rows where m_thumbStrip stands in for the thumb
   // Rows the style's outlines reach past the thumb and the arrows.
