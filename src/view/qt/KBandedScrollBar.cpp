@@ -130,8 +130,10 @@ bool KBandedScrollBar::FollowGroove() {
   const int edge = kEdge;
   const int split = grooveRect.center().y();
   if (length + edge > split - grooveRect.top() || length + edge > grooveRect.bottom() - split) return false;
-  // Each painted whole: the style sets clips of its own, and lines it blends
-  // would be blended again by a second painting over the same pixels.
+  // Each painted whole (once for the bar's size, state, colours and thumb
+  // length, so the engine's threads are woken rarely): the style sets clips
+  // of its own, and lines it blends would be blended again by a second
+  // painting over the same pixels.
   option.subControls = QStyle::SC_All;
   option.activeSubControls = QStyle::SC_None;
   const auto paintAt = [&](int value) {
@@ -238,9 +240,10 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
     engine = probe.paintEngine();
   }
   const QRegion whole = engine != nullptr ? engine->systemClip() : QRegion();
-  // The groove away from the thumb and the arrows is copied from its
-  // picture; the style paints the rest. The clip lies where the bar lies on
-  // the device: the part copied is found in the bar's own place.
+  // What the pictures hold (the groove, the thumb where it can stand in,
+  // the whole bar at an end) is copied; the style paints the rest. The clip
+  // lies where the bar lies on the device: the part copied is found in the
+  // bar's own place.
   const QPoint offset = whole.boundingRect().topLeft() - event->region().boundingRect().topLeft();
   QRegion copied;
   if (!whole.isEmpty() && whole == event->region().translated(offset)) copied = Copyable(event->region());
