@@ -62,6 +62,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -446,7 +447,10 @@ long long KProgram::StalePixels() {
   }
   // Afresh: none of it from the rows a score window keeps of what it showed.
   for (auto& [window, before] : shown) {
-    for (KViewWidget* pane : window->findChildren<KViewWidget*>()) pane->DropKeptPictures();
+    // KViewWidget has no meta-object of its own: findChildren<KViewWidget*>
+    // would hand back every scroll area (the window area too).
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+      if (auto* pane = dynamic_cast<KViewWidget*>(area)) pane->DropKeptPictures();
     window->update();
   }
   Drain();

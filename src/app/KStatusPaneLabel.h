@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QString>
+#include <algorithm>
 
 // A status-bar pane that remembers the width its size hint gives each text
 // it has shown: laying a text out to measure it costs more than the rest of
@@ -16,8 +17,14 @@ class KStatusPaneLabel : public QLabel {
  public:
   using QLabel::QLabel;
 
-  // The width of the size hint for the text shown now.
+  // The width of the size hint for the text shown now. Qt's label hints no
+  // narrower than its least width: a text whose advance fits in that width
+  // with room to spare for the frame, the margins, an indent and rounding
+  // has the least width for its hint, and is not laid out to learn it (the
+  // caret's place is a new text with most keys).
   int HintWidth() {
+    const int least = minimumWidth();
+    if (least > 0 && TextWidth(text()) + Surround() <= least) return least;
     return Remembered(m_widths, text(), [this] { return sizeHint().width(); });
   }
 
@@ -38,6 +45,13 @@ class KStatusPaneLabel : public QLabel {
   }
 
  private:
+  // More than the label's size hint adds to the advance of its text.
+  int Surround() const {
+    const QMargins around = contentsMargins();
+    const int indentWidth = std::max(indent(), QFontMetrics(font()).horizontalAdvance(QLatin1Char('x')));
+    return 2 * frameWidth() + around.left() + around.right() + 2 * margin() + indentWidth + 2;
+  }
+
   // The width remembered for a text, measured the first time; a full table
   // starts again rather than growing without end.
   template <class Measure>

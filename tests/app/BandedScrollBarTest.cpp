@@ -14,6 +14,7 @@
 #include <QStyleOptionComplex>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,12 +94,16 @@ TEST_P(BandedScrollBar, ShowsTheSamePixelsAsQtsOwnBar) {
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
   // A bar longer than a band was painted in several; a horizontal bar that
-  // nothing holds, in one go.
+  // nothing holds, in one go; a vertical one that nothing holds copies its
+  // groove away from the thumb and the arrows, and paints fewer bands.
   const int step =
       state.orientation == Qt::Vertical ? KBandedScrollBar::kBandRows : KBandedScrollBar::kBandColumns;
   const bool inOneGo = state.orientation == Qt::Horizontal && !state.sliderDown;
   const int bands = inOneGo ? 1 : (state.length + step - 1) / step;
-  EXPECT_EQ(bars.banded.LastBands(), bands);
+  if (state.orientation == Qt::Vertical && !state.sliderDown && bands > 1)
+    EXPECT_LT(bars.banded.LastBands(), bands);
+  else
+    EXPECT_EQ(bars.banded.LastBands(), bands);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,6 +179,67 @@ INSTANTIATE_TEST_SUITE_P(
                       BarMove{"lying, a little back from the end", Qt::Horizontal, 1165, 1000, 995}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+// A vertical bar copies its groove and its thumb from pictures: one whose
+// colours or thumb length change and whose thumb then moves must show what
+// Qt's own bar shows after the same change.
+struct BarChange {
+  std::string name;
+  std::function<void(QScrollBar&)> change;
+};
+
+void PrintTo(const BarChange& c, std::ostream* os) { *os << c.name; }
+
+class ChangedScrollBar : public ::testing::TestWithParam<BarChange> {};
+
+TEST_P(ChangedScrollBar, ShowsAThumbMovedAfterTheChangeAsQtsOwnBarShowsIt) {
+  const BarChange& c = GetParam();
+  WidgetTestApp();
+  const BarState before{c.name, 760, 300, false, true};
+  BarState after = before;
+  after.value = 400;
+  BarsWindow bars(Qt::Vertical, BarSize(before));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.window));
+  const QSize size = BarSize(before);
+  const auto grab = [&] {
+    return bars.window.screen()->grabWindow(bars.window.winId(), 0, 0, size.width(), size.height()).toImage();
+  };
+  bars.plain.setGeometry(QRect(QPoint(0, 0), size));
+  bars.plain.setRange(0, 1000);
+  bars.plain.setPageStep(100);
+  c.change(bars.plain);
+  bars.plain.setValue(after.value);
+  bars.plain.show();
+  bars.plain.raise();
+  bars.plain.repaint();
+  const QImage expected = grab();
+  bars.plain.hide();
+
+  bars.banded.setGeometry(QRect(QPoint(0, 0), size));
+  bars.banded.setRange(0, 1000);
+  bars.banded.setPageStep(100);
+  bars.banded.setValue(before.value);
+  bars.banded.show();
+  bars.banded.raise();
+  bars.banded.repaint();
+  c.change(bars.banded);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  bars.banded.setValue(after.value);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const QImage got = grab();
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedScrollBar,
+    ::testing::Values(
+        BarChange{"new colours",
+                  [](QScrollBar& bar) { bar.setPalette(QPalette(QColor(200, 120, 40), QColor(40, 90, 160))); }},
+        BarChange{"a longer thumb", [](QScrollBar& bar) { bar.setPageStep(200); }}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
 // A short thumb that moves far repaints its old and new places in one band
 // together (their rows fit in one), and shows what Qt's own bar shows there.
 TEST(BandedScrollBarMove, AShortThumbMovedFarRepaintsBothPlacesInOneBand) {
@@ -208,7 +274,9 @@ TEST(BandedScrollBarMove, AShortThumbMovedFarRepaintsBothPlacesInOneBand) {
       bars.window.screen()->grabWindow(bars.window.winId(), 0, 0, size.width(), size.height()).toImage();
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_EQ(viewscreen::DifferingPixels(got, expected), 0);
-  EXPECT_EQ(bars.banded.LastBands(), 1);
+  // One band at most: a style that paints the thumb the same wherever it
+  // stands has it copied.
+  EXPECT_LE(bars.banded.LastBands(), 1);
 }
 
 // A window that counts its paints: what lies under a bar.

@@ -85,4 +85,23 @@ TEST(StatusPane, GivesTheWidthOfItsSizeHintForEachTextItShowsAgain) {
   }
 }
 
+// A pane held at a width (as the status bar holds its panes) gives the
+// width of its size hint for texts that fit in it, that nearly fill it and
+// that overflow it.
+TEST(StatusPane, HeldAtAWidthGivesTheWidthOfItsSizeHintForEachText) {
+  WidgetTestApp();
+  KStatusPaneLabel pane;
+  pane.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  pane.setAlignment(Qt::AlignCenter);
+  const QString held = QStringLiteral("P 999, L 9999, C 999");
+  const int heldWidth = QFontMetrics(pane.font()).horizontalAdvance(held) + 8;
+  pane.setFixedSize(heldWidth, 20);
+  const QString texts[] = {QStringLiteral("P 1, L 2, C 3"), held, held + QStringLiteral("9"),
+                           QStringLiteral("P 12, L 2345, C 678 and more"), QStringLiteral("AS"), QString()};
+  for (const QString& text : texts) {
+    pane.setText(text);
+    EXPECT_EQ(pane.HintWidth(), pane.sizeHint().width()) << text.toStdString();
+  }
+}
+
 }  // namespace

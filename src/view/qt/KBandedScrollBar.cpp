@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <algorithm>
+#include <cstring>
 
 KBandedScrollBar::KBandedScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
@@ -48,6 +49,7 @@ void KBandedScrollBar::FollowStyle() {
     }
   }
   setAttribute(Qt::WA_OpaquePaintEvent, covers);
+  m_groove = QImage();
 }
 
 bool KBandedScrollBar::AtRest() const {
@@ -70,6 +72,129 @@ void KBandedScrollBar::PaintThroughPicture(const QRegion& region) {
   }
   QPainter painter(this);
   for (const QRect& part : region) painter.drawImage(part.topLeft(), m_picture, part);
+}
+
+QRect KBandedScrollBar::InnerGroove() const {
+  // The outlines the style draws round the thumb and the arrows reach a
+  // pixel past them: kEdge rows are kept clear of the arrows.
+  return PartRect(QStyle::SC_ScrollBarGroove).marginsRemoved(QMargins(0, kEdge, 0, kEdge));
+}
+
+QRect KBandedScrollBar::ThumbStrip() const {
+  // Across the whole bar: the rows beside the thumb are painted with it.
+  const QRect thumb = PartRect(QStyle::SC_ScrollBarSlider);
+  return QRect(0, thumb.top() - kEdge, width(), thumb.height() + 2 * kEdge);
+}
+
+QRegion KBandedScrollBar::Copyable(const QRegion& region) {
+  if (orientation() != Qt::Vertical || !AtRest() || !FollowGroove()) return QRegion();
+  // At an end the whole bar, arrows included, is the picture of that end.
+  if (value() == minimum() || value() == maximum()) return region;
+  const QRect inner = InnerGroove();
+  const QRect strip = ThumbStrip();
+  const bool thumbToo = !m_thumbStrip.isNull() && m_uniform.contains(strip);
+  return thumbToo ? region & inner : (region & inner) - strip;
+}
+
+void KBandedScrollBar::CopyParts(const QRegion& copied) {
+  if (copied.isEmpty()) return;
+  QPainter painter(this);
+  if (value() == minimum() || value() == maximum()) {
+    const QImage& end = value() == minimum() ? m_atMinimum : m_atMaximum;
+    for (const QRect& part : copied) painter.drawImage(part.topLeft(), end, part);
+    return;
+  }
+  const QRect strip = ThumbStrip();
+  for (const QRect& part : copied - strip) painter.drawImage(part.topLeft(), m_groove, part);
+  for (const QRect& part : copied & strip)
+    painter.drawImage(part.topLeft(), m_thumbStrip, part.translated(-strip.topLeft()));
+}
+
+bool KBandedScrollBar::FollowGroove() {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const qint64 colours = palette().cacheKey();
+  const int state = static_cast<int>(option.state);
+  const QRect grooveRect = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
+  const int length = PartRect(QStyle::SC_ScrollBarSlider).height();
+  if (!m_groove.isNull() && m_groove.size() == size() && m_groovePalette == colours && m_grooveState == state &&
+      m_grooveThumb == length)
+    return true;
+  m_groove = QImage();
+  m_atMinimum = QImage();
+  m_atMaximum = QImage();
+  // The picture is the whole bar as the style paints it, with the thumb at
+  // the end (for the upper half of the groove) and at the top (for the lower
+  // half), so that it holds the groove as a painting of the bar shows it.
+  // A thumb too long for that leaves the bar painted by the style alone.
+  const int edge = kEdge;
+  const int split = grooveRect.center().y();
+  if (length + edge > split - grooveRect.top() || length + edge > grooveRect.bottom() - split) return false;
+  // Each painted whole (once for the bar's size, state, colours and thumb
+  // length, so the engine's threads are woken rarely): the style sets clips
+  // of its own, and lines it blends would be blended again by a second
+  // painting over the same pixels.
+  option.subControls = QStyle::SC_All;
+  option.activeSubControls = QStyle::SC_None;
+  const auto paintAt = [&](int value) {
+    QImage painted(size(), QImage::Format_ARGB32_Premultiplied);
+    if (painted.isNull()) return painted;
+    painted.fill(Qt::transparent);
+    option.sliderPosition = option.sliderValue = value;
+    QPainter painter(&painted);
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    return painted;
+  };
+  QImage picture = paintAt(option.maximum);
+  const QImage lower = paintAt(option.minimum);
+  if (picture.isNull() || lower.isNull()) return false;
+  m_atMaximum = picture;
+  m_atMinimum = lower;
+  {
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect below(0, split, width(), height() - split);
+    painter.drawImage(below.topLeft(), lower, below);
+  }
+  m_groove = std::move(picture);
+  m_groovePalette = colours;
+  m_grooveState = state;
+  m_grooveThumb = length;
+  m_thumbStrip = QImage();
+  // The thumb is copied as well where the groove is the same row after row
+  // (about its middle: a style may shade its ends) and the style paints the
+  // thumb the same at two places there: a strip of the thumb (with its
+  // outline) painted once stands in for it anywhere in those rows.
+  const QRect inner = grooveRect.marginsRemoved(QMargins(0, edge, 0, edge));
+  const auto sameRows = [&](const QImage& image, const QImage& other, int top, int otherTop, int rows) {
+    const qsizetype bytes = static_cast<qsizetype>(width()) * 4;
+    for (int row = 0; row < rows; ++row)
+      if (std::memcmp(image.constScanLine(top + row), other.constScanLine(otherTop + row), bytes) != 0)
+        return false;
+    return true;
+  };
+  // The rows about the middle that are the same as the middle one.
+  int first = split;
+  int last = split;
+  while (first > inner.top() && sameRows(m_groove, m_groove, split, first - 1, 1)) --first;
+  while (last < inner.bottom() && sameRows(m_groove, m_groove, split, last + 1, 1)) ++last;
+  const QRect uniform(0, first, width(), last - first + 1);
+  const auto stripAt = [&](int value) {
+    option.sliderPosition = option.sliderValue = value;
+    const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    return QRect(0, thumb.top() - edge, width(), thumb.height() + 2 * edge);
+  };
+  const int middle = option.minimum + (option.maximum - option.minimum) / 2;
+  const int quarter = option.minimum + (option.maximum - option.minimum) / 4;
+  const QRect stripA = stripAt(middle);
+  const QRect stripB = stripAt(quarter);
+  if (stripA.top() == stripB.top() || !uniform.contains(stripA) || !uniform.contains(stripB)) return true;
+  const QImage atA = paintAt(middle);
+  const QImage atB = paintAt(quarter);
+  if (atA.isNull() || atB.isNull() || !sameRows(atA, atB, stripA.top(), stripB.top(), stripA.height())) return true;
+  m_thumbStrip = atA.copy(stripA);
+  m_uniform = uniform;
+  return true;
 }
 
 QRect KBandedScrollBar::PartRect(QStyle::SubControl part) const {
@@ -115,9 +240,17 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
     engine = probe.paintEngine();
   }
   const QRegion whole = engine != nullptr ? engine->systemClip() : QRegion();
-  const QRect box = whole.boundingRect();
+  // What the pictures hold (the groove, the thumb where it can stand in,
+  // the whole bar at an end) is copied; the style paints the rest. The clip
+  // lies where the bar lies on the device: the part copied is found in the
+  // bar's own place.
+  const QPoint offset = whole.boundingRect().topLeft() - event->region().boundingRect().topLeft();
+  QRegion copied;
+  if (!whole.isEmpty() && whole == event->region().translated(offset)) copied = Copyable(event->region());
+  const QRegion painted = whole - copied.translated(offset);
+  const QRect box = painted.boundingRect();
   const int step = vertical ? kBandRows : kBandColumns;
-  if (whole.isEmpty() || (vertical ? box.height() : box.width()) <= step) {
+  if (whole.isEmpty() || (copied.isEmpty() && (vertical ? box.height() : box.width()) <= step)) {
     m_lastBands = 1;
     QScrollBar::paintEvent(event);
     return;
@@ -137,7 +270,7 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
     band = QRegion();
     bandLength = 0;
   };
-  for (const QRect& part : whole) {
+  for (const QRect& part : painted) {
     const int first = vertical ? part.top() : part.left();
     const int last = vertical ? part.bottom() : part.right();
     for (int at = first; at <= last; at += step) {
@@ -151,5 +284,6 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
   }
   paintBand();
   engine->setSystemClip(whole);
+  CopyParts(copied);
   m_lastBands = bands;
 }

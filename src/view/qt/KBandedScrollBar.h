@@ -22,6 +22,19 @@
 // one go instead: into a picture of its own, where the engine keeps the
 // work on the painting thread whatever its width, copied onto the window.
 //
+// A vertical bar that nothing hovers or holds takes the groove away from
+// the thumb and the arrows from a picture of the groove, painted once for
+// the bar's size, state, colours and thumb length (the bar with its thumb at
+// the end for the upper half, at the top for the lower one): a thumb moved
+// a page then costs the style one painting (its new place) instead of two,
+// its old place being copied. The groove the style paints away from the
+// thumb does not depend on the value. When the groove is the same all along
+// and the style paints the thumb the same at two places, a strip of the
+// thumb painted once is copied to its new place too, and a moved thumb
+// costs the style no painting at all. The two paintings the groove's picture
+// is made of (the whole bar with its value at either end) are kept as well:
+// a bar whose value stands at an end is copied whole from one of them.
+//
 // A style that draws every pixel of a bar (Fusion's groove fills it whole)
 // makes the bar opaque: the widgets beneath it (the score window's frame
 // and title, the window area) are then not painted first each time the
@@ -63,9 +76,32 @@ class KBandedScrollBar : public QScrollBar {
   bool AtRest() const;
   // Paints the region of the bar into m_picture and copies it onto the bar.
   void PaintThroughPicture(const QRegion& region);
+  // The groove of a vertical bar clear of the arrows, and the thumb's place
+  // with the rows of its outline.
+  QRect InnerGroove() const;
+  QRect ThumbStrip() const;
+  // The part of the region copied from the pictures rather than painted by
+  // the style, for a vertical bar at rest: the groove clear of the arrows,
+  // with the thumb when its strip can stand in for it; empty otherwise.
+  QRegion Copyable(const QRegion& region);
+  // Copies the part of the bar from the groove's picture and the thumb's.
+  void CopyParts(const QRegion& copied);
+  // m_groove (and m_thumbStrip, when the thumb can be copied) painted for
+  // the bar as it is now, if they are not already; false when they cannot be.
+  bool FollowGroove();
 
   int m_lastBands = 0;
   QImage m_picture;      // the bar as a horizontal bar at rest was last painted
+  QImage m_groove;       // the groove alone, without thumb or arrows
+  qint64 m_groovePalette = 0;        // the colours m_groove was painted in
+  int m_grooveState = 0;             // and the style state (QStyle::State)
+  int m_grooveThumb = 0;             // and the thumb's length
+  QImage m_atMinimum;    // the whole bar at rest with the value at the minimum
+  QImage m_atMaximum;    // and at the maximum (painted for m_groove)
+  QImage m_thumbStrip;   // the thumb with its outline rows (null: painted by the style)
+  QRect m_uniform;       // the rows where m_thumbStrip stands in for the thumb
+  // Rows the style's outlines reach past the thumb and the arrows.
+  static constexpr int kEdge = 2;
   QRect m_thumbPainted;  // where the latest paint drew the thumb (null: not known)
   // Whether the latest paint showed the value at the minimum, at the maximum.
   bool m_paintedAtMinimum = false;
