@@ -880,6 +880,27 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
+  // Puts text into a voice's text and moves the places kept in that text
+  // past it: those after the offset, and with `movesAtOffset` those at it too
+  // (text put after notes that end there goes before what starts there); the
+  // signs before the upper voice's columns stay before text put at them.
+  const auto insertInVoice = [&](int voice, std::size_t offset, const std::string& text, bool movesAtOffset) {
+    voices[voice].insert(offset, text);
+    const auto moves = [&](std::size_t at) { return at > offset || (movesAtOffset && at == offset); };
+    for (auto& [start, place] : notesAt) {
+      if (place.first == voice && moves(place.second)) place.second += text.size();
+    }
+    if (voice != kUpper) return;
+    for (auto& [start, at] : upperNotesAt) {
+      if (moves(at)) at += text.size();
+    }
+    for (auto& [start, at] : upperNotesEndAt) {
+      if (moves(at)) at += text.size();
+    }
+    for (auto& [start, at] : upperSignsAt) {
+      if (at > offset) at += text.size();
+    }
+  };
   // When the columns of notes or rests written so far start.
   std::set<int> writtenStarts;
   for (const KChord* column : columns) {
@@ -1036,20 +1057,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       if (const auto written = upperNotesAt.find(timed.start);
           !moved.empty() && written != upperNotesAt.end()) {
-        const std::size_t offset = written->second;
-        voices[kUpper].insert(offset, moved);
-        for (auto& [start, at] : upperNotesAt) {
-          if (at > offset) at += moved.size();
-        }
-        for (auto& [start, place] : notesAt) {
-          if (place.first == kUpper && place.second > offset) place.second += moved.size();
-        }
-        for (auto& [start, at] : upperNotesEndAt) {
-          if (at > offset) at += moved.size();
-        }
-        for (auto& [start, at] : upperSignsAt) {
-          if (at > offset) at += moved.size();
-        }
+        insertInVoice(kUpper, written->second, moved, false);
       } else if (!moved.empty()) {
         heldDecorations[timed.start] += moved;
       }
@@ -1064,22 +1072,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     if (!graces.empty() && !byLength && (timed.kind == KColumnTime::Kind::kRest || !upperNotesHere)) {
       if (const auto at = notesAt.find(timed.start); at != notesAt.end()) {
         const auto [voice, offset] = at->second;
-        const std::string braced = "{" + graces + "}";
-        voices[voice].insert(offset, braced);
-        for (auto& [start, place] : notesAt) {
-          if (place.first == voice && place.second > offset) place.second += braced.size();
-        }
-        if (voice == kUpper) {
-          for (auto& [start, place] : upperNotesAt) {
-            if (place > offset) place += braced.size();
-          }
-          for (auto& [start, place] : upperNotesEndAt) {
-            if (place > offset) place += braced.size();
-          }
-          for (auto& [start, at] : upperSignsAt) {
-            if (at > offset) at += braced.size();
-          }
-        }
+        insertInVoice(voice, offset, "{" + graces + "}", false);
         graces.clear();
       }
     }
@@ -1110,20 +1103,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
       }
       if (const auto written = upperNotesAt.find(timed.start); !starts.empty() && written != upperNotesAt.end()) {
-        const std::size_t offset = written->second;
-        voices[kUpper].insert(offset, starts);
-        for (auto& [start, at] : upperNotesAt) {
-          if (at > offset) at += starts.size();
-        }
-        for (auto& [start, place] : notesAt) {
-          if (place.first == kUpper && place.second > offset) place.second += starts.size();
-        }
-        for (auto& [start, at] : upperNotesEndAt) {
-          if (at > offset) at += starts.size();
-        }
-        for (auto& [start, at] : upperSignsAt) {
-          if (at > offset) at += starts.size();
-        }
+        insertInVoice(kUpper, written->second, starts, false);
       } else {
         heldSlurStarts[timed.start] += starts;
       }
@@ -1213,20 +1193,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       std::string ends;
       Flush(pieces.after, pos, ends);
       if (const auto written = upperNotesEndAt.find(timed.start); written != upperNotesEndAt.end()) {
-        const std::size_t offset = written->second;
-        voices[kUpper].insert(offset, ends);
-        for (auto& [start, at] : upperNotesAt) {
-          if (at >= offset) at += ends.size();
-        }
-        for (auto& [start, place] : notesAt) {
-          if (place.first == kUpper && place.second >= offset) place.second += ends.size();
-        }
-        for (auto& [start, at] : upperNotesEndAt) {
-          if (at >= offset) at += ends.size();
-        }
-        for (auto& [start, at] : upperSignsAt) {
-          if (at > offset) at += ends.size();
-        }
+        insertInVoice(kUpper, written->second, ends, true);
       } else {
         heldSlurEnds[timed.start] += ends;
       }
@@ -1238,22 +1205,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         pieces.after.count(pos) != 0) {
       std::string ends;
       Flush(pieces.after, pos, ends);
-      const auto [voice, offset] = lastNotesEnd;
-      voices[voice].insert(offset, ends);
-      for (auto& [start, place] : notesAt) {
-        if (place.first == voice && place.second >= offset) place.second += ends.size();
-      }
-      if (voice == kUpper) {
-        for (auto& [start, at] : upperNotesAt) {
-          if (at >= offset) at += ends.size();
-        }
-        for (auto& [start, at] : upperNotesEndAt) {
-          if (at >= offset) at += ends.size();
-        }
-        for (auto& [start, at] : upperSignsAt) {
-          if (at > offset) at += ends.size();
-        }
-      }
+      insertInVoice(lastNotesEnd.first, lastNotesEnd.second, ends, true);
       lastNotesEnd.second += ends.size();
     }
     // A tuplet's sign goes with the voice the tuplet is of.
