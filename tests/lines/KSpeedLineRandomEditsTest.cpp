@@ -272,9 +272,10 @@ class SpeedLineRandomEdits : public SpeedLineTest, public ::testing::WithParamIn
   static constexpr unsigned kSeeds = 150;
   static constexpr int kEditsPerSeed = 10;
 
-  // A cache built now from the line's columns at the size index.
+  // A cache built now from the line's columns and settings at the size index.
   std::unique_ptr<KSpeedLine> NewCache(const KListLine& line, int sizeIndex = 0) const {
-    return std::make_unique<KSpeedLine>(GetParam().kind, 0, line.GetObjList(), sizeIndex, 0, 0, 0,
+    return std::make_unique<KSpeedLine>(GetParam().kind, line.GetKey(), line.GetObjList(), sizeIndex,
+                                        line.GetStaffLength(), line.GetStoredIndent(), line.GetFlagWord(),
                                         CString(GetParam().tuning));
   }
 };
@@ -314,7 +315,8 @@ TEST_P(SpeedLineRandomEdits, HandedToAnEditedCopyOfItsLineHoldTheEntriesOfAFresh
     KListLine was{0, kind, 0, -1, 0};
     FillRandomLine(dice, was, kind);
     was.ClearChanged();
-    was.SetLinkedLine(NewCache(was).release());
+    const int wasSize = dice.Roll(0, 1);
+    was.SetLinkedLine(NewCache(was, wasSize).release());
     KListLine now{0, kind, 0, -1, 0};
     for (KChord* column : Columns(was)) {
       auto* copy = new KChord(column->GetPos());
@@ -325,11 +327,28 @@ TEST_P(SpeedLineRandomEdits, HandedToAnEditedCopyOfItsLineHoldTheEntriesOfAFresh
     }
     std::string edits;
     for (int step = dice.Roll(0, 4); step > 0; --step) edits += "\n  " + RandomEdit(dice, now, kind);
+    // Now and then the line put back has other settings.
+    if (dice.Chance(20)) {
+      now.SetKeySignature(dice.Roll(-7, 7), 0, 0);
+      edits += "\n  another key";
+    }
+    if (dice.Chance(20)) {
+      now.SetIndent(dice.Roll(1, 60));
+      edits += "\n  another indent";
+    }
+    if (dice.Chance(20)) {
+      now.SetStaffLength(dice.Roll(100, 900));
+      edits += "\n  a staff length";
+    }
+    const int nowSize = dice.Roll(0, 1);
+    edits += "\n  drawn at size " + std::to_string(nowSize) + " after " + std::to_string(wasSize);
+    // The hand-over itself has the line's drawing brought up to date.
+    now.ClearChanged();
     now.TakeLinkedLineOf(was);
     KSpeedLine* cache = DrawingCacheOf(now);
     ASSERT_NE(cache, nullptr) << "seed " << seed;
-    cache->Refresh(now, 0, kind == kTabKind ? &tuning : nullptr);
-    ASSERT_TRUE(SameEntries(*cache, *NewCache(now))) << "seed " << seed << ", after:" << edits;
+    cache->Refresh(now, nowSize, kind == kTabKind ? &tuning : nullptr);
+    ASSERT_TRUE(SameEntries(*cache, *NewCache(now, nowSize))) << "seed " << seed << ", after:" << edits;
   }
 }
 
