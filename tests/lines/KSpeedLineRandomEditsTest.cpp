@@ -282,7 +282,7 @@ class SpeedLineRandomEdits : public SpeedLineTest, public ::testing::WithParamIn
 
 void PrintTo(const LineKind& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(SpeedLineRandomEdits, RefreshedAfterEachEditHoldTheEntriesOfAFreshBuild) {
+TEST_P(SpeedLineRandomEdits, RefreshedAfterEachEditOrRunOfEditsHoldTheEntriesOfAFreshBuild) {
   const int kind = GetParam().kind;
   const CString tuning(GetParam().tuning);
   for (unsigned seed = 1; seed <= kSeeds; ++seed) {
@@ -301,6 +301,11 @@ TEST_P(SpeedLineRandomEdits, RefreshedAfterEachEditHoldTheEntriesOfAFreshBuild) 
       }
       edits += "\n  " + RandomEdit(dice, owner, kind);
       owner.MarkChanged();
+      // Now and then several edits come before the line is drawn again.
+      if (step + 1 < kEditsPerSeed && dice.Chance(20)) {
+        edits += "\n  (not drawn)";
+        continue;
+      }
       cache->Refresh(owner, sizeIndex, kind == kTabKind ? &tuning : nullptr);
       ASSERT_TRUE(SameEntries(*cache, *NewCache(owner, sizeIndex))) << "seed " << seed << ", after:" << edits;
     }
