@@ -157,9 +157,13 @@ KChord* GroupColumn(Dice& dice, int kind, int pos, int voice, int role) {
   const int value = 2 * dice.Roll(0, 3) + (voice == 0 ? 1 : 0);
   const Entry entry = kind == kTabKind ? Fret(dice.Roll(2, 7), dice.Roll(0, 12), value)
                                        : Entry{dice.Roll(8, 24), value};
-  KChord* column = kind == kTabKind ? TabColumn(pos, {entry}) : StaffColumn(pos, {entry});
+  Entries entries{entry};
+  // Now and then a chord with a note of the other voice, which has a stem of its own.
+  if (dice.Chance(25)) entries.push_back(RandomEntry(dice, kind));
+  KChord* column = kind == kTabKind ? TabColumn(pos, entries) : StaffColumn(pos, entries);
   const int end = 2 * dice.Roll(40, 60);
   column->SetStemEnd(voice, role < 0 ? end + 1 : role == 0 ? -end : end);
+  if (entries.size() > 1) SetRandomStem(dice, *column, 1 - voice);
   return column;
 }
 
