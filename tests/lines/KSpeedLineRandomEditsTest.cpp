@@ -167,10 +167,17 @@ KChord* GroupColumn(Dice& dice, int kind, int pos, int voice, int role) {
   return column;
 }
 
+// A column an edit brings in: now and then one that opens, continues or
+// closes a beam group.
+KChord* NewColumn(Dice& dice, int kind, int pos) {
+  if (dice.Chance(30)) return GroupColumn(dice, kind, pos, dice.Roll(0, 1), dice.Roll(-1, 1));
+  return RandomColumn(dice, kind, pos);
+}
+
 // Random columns with gaps between some, and now and then a beam group of
 // two to five columns.
 void FillRandomLine(Dice& dice, KListLine& line, int kind) {
-  const int count = dice.Roll(3, 14);
+  const int count = dice.Roll(3, 10);
   int pos = dice.Roll(0, 2);
   for (int i = 0; i < count; ++i) {
     if (dice.Chance(30)) {
@@ -191,7 +198,7 @@ std::string RandomEdit(Dice& dice, KListLine& line, int kind) {
   std::vector<KChord*> columns = Columns(line);
   CObList* list = line.GetObjList();
   if (columns.empty()) {
-    list->AddTail(RandomColumn(dice, kind, 0));
+    list->AddTail(NewColumn(dice, kind, 0));
     return "a column added to an empty line";
   }
   const int k = dice.Roll(0, static_cast<int>(columns.size()) - 1);
@@ -240,7 +247,7 @@ std::string RandomEdit(Dice& dice, KListLine& line, int kind) {
       // Inserted before the column, the columns from there on moved along.
       const int pos = column.GetPos();
       for (size_t j = static_cast<size_t>(k); j < columns.size(); ++j) columns[j]->SetPos(columns[j]->GetPos() + 1);
-      list->InsertBefore(NodeOf(line, &column), RandomColumn(dice, kind, pos));
+      list->InsertBefore(NodeOf(line, &column), NewColumn(dice, kind, pos));
       return "a column inserted" + at;
     }
     case 8: {
@@ -265,7 +272,7 @@ std::string RandomEdit(Dice& dice, KListLine& line, int kind) {
       const int next = k + 1 < static_cast<int>(columns.size()) ? columns[k + 1]->GetPos() : column.GetPos() + 3;
       if (next - column.GetPos() < 2) return "nothing";
       const int pos = dice.Roll(column.GetPos() + 1, next - 1);
-      list->InsertAfter(NodeOf(line, &column), RandomColumn(dice, kind, pos));
+      list->InsertAfter(NodeOf(line, &column), NewColumn(dice, kind, pos));
       return "a column put into the gap at " + std::to_string(pos);
     }
   }
