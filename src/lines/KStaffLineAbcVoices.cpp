@@ -30,6 +30,15 @@ namespace abc_writer {
 constexpr int kUpper = 1;
 constexpr int kLower = 0;
 
+// Whether the entries of the column that the mask picks hold a note (not
+// a rest or a sign).
+bool HoldsNotes(const KChord& column, const EntryMask& mask) {
+  for (int i = 0; i < column.GetNoteCount() && static_cast<std::size_t>(i) < mask.size(); ++i) {
+    if (mask[static_cast<std::size_t>(i)] && IsNoteEntry(column.GetNote(i).code)) return true;
+  }
+  return false;
+}
+
 // The voice of a note or rest entry of a column of a two-voice bar, or -1
 // for entries that are neither; kBoth for a rest both voices take.
 constexpr int kBoth = 2;
@@ -1044,10 +1053,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // It goes there now (before those notes, written or still to come).
     if (!byLength && !parts[kLower].empty() && upperNoteStarts.contains(timed.start) &&
         upperNoteStarts[timed.start] != pos) {
-      bool upperNotes = false;
-      for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
-        upperNotes = upperNotes ||
-                     (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+      const bool upperNotes = HoldsNotes(*column, parts[kUpper]);
       std::string moved;
       for (int i = 0; i < column->GetNoteCount() && !upperNotes; ++i) {
         const char* decoration = DecorationText(column->GetNote(i).code);
@@ -1065,10 +1071,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // Grace notes before a rest alone, or before notes of the lower voice
     // alone, that start with an earlier column of notes: read back, the two
     // columns are one, and the grace notes stand before its first notes.
-    bool upperNotesHere = false;
-    for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
-      upperNotesHere = upperNotesHere ||
-                       (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
+    const bool upperNotesHere = HoldsNotes(*column, parts[kUpper]);
     if (!graces.empty() && !byLength && (timed.kind == KColumnTime::Kind::kRest || !upperNotesHere)) {
       if (const auto at = notesAt.find(timed.start); at != notesAt.end()) {
         const auto [voice, offset] = at->second;
@@ -1082,11 +1085,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // a voice that is silent here gains a rest in the column, which must
     // not move them.
     bool voiceNotes[2] = {false, false};
-    for (const int voice : {kUpper, kLower}) {
-      for (int i = 0; i < column->GetNoteCount() && !parts[voice].empty(); ++i)
-        voiceNotes[voice] = voiceNotes[voice] ||
-                            (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
-    }
+    for (const int voice : {kUpper, kLower}) voiceNotes[voice] = HoldsNotes(*column, parts[voice]);
     const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
     // A slur that starts on the lower voice's notes alone, where a column of
     // the upper voice's notes starts with them: read back, the two are one
@@ -1321,13 +1320,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         }
         const EntryMask nextUpper =
             byLength ? LengthPart(*next, kUpper) : VoicePart(*next, *time.At(next->GetPos()), kUpper);
-        bool upperNotes[2] = {false, false};
-        for (int i = 0; i < column->GetNoteCount() && !parts[kUpper].empty(); ++i)
-          upperNotes[0] = upperNotes[0] ||
-                          (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
-        for (int j = 0; j < next->GetNoteCount() && !nextUpper.empty(); ++j)
-          upperNotes[1] = upperNotes[1] ||
-                          (nextUpper[static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        const bool upperNotes[2] = {HoldsNotes(*column, parts[kUpper]), HoldsNotes(*next, nextUpper)};
         if (!held && upperNotes[0] && upperNotes[1]) {
           holds[kUpper] = true;
           holds[kLower] = false;
@@ -1337,13 +1330,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         // would end at no note, "B & D4-B".)
         const EntryMask nextLower =
             byLength ? LengthPart(*next, kLower) : VoicePart(*next, *time.At(next->GetPos()), kLower);
-        bool lowerNotes[2] = {false, false};
-        for (int i = 0; i < column->GetNoteCount() && !parts[kLower].empty(); ++i)
-          lowerNotes[0] = lowerNotes[0] ||
-                          (parts[kLower][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code));
-        for (int j = 0; j < next->GetNoteCount() && !nextLower.empty(); ++j)
-          lowerNotes[1] = lowerNotes[1] ||
-                          (nextLower[static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        const bool lowerNotes[2] = {HoldsNotes(*column, parts[kLower]), HoldsNotes(*next, nextLower)};
         if (!held && !upperNotes[1] && lowerNotes[0] && lowerNotes[1]) {
           holds[kUpper] = false;
           holds[kLower] = true;
@@ -1369,10 +1356,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
           ended = ended && end < nextStart && !StruckAgainAt(line, *column, parts[voice], time, end);
         }
-        bool nextNotes = false;
-        for (int j = 0; j < next->GetNoteCount(); ++j)
-          nextNotes = nextNotes ||
-                      (nextParts[tieVoice][static_cast<std::size_t>(j)] && IsNoteEntry(next->GetNote(j).code));
+        const bool nextNotes = HoldsNotes(*next, nextParts[tieVoice]);
         if (nextNotes && ended) {
           pieces.ties.erase(pos);
           pieces.before.emplace(pos, "(");
