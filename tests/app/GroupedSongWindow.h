@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ScoreWindow.h"
+#include "dialogs/KDlgTimeSig.h"
 #include "model/KListLine.h"
 #include "support/MusicNames.h"
 
@@ -26,4 +27,17 @@ class GroupedSongWindow : public ScoreWindowTest {
 
   // Settings a test stores before the program starts.
   virtual void BeforeStart() {}
+
+  // 3/4 from its dialog at the caret, then Auto Bar Insertion on (Shift+Alt+B
+  // switches it). Call it under ASSERT_NO_FATAL_FAILURE.
+  void ThreeFourWithAutoBars() {
+    ui_.AnswerDialog(KDlgTimeSig::kTemplateId, [](KModalDialog& d) {
+      d.Controls().SetText(KDlgTimeSig::kIdBeats, "3");
+      return IDOK;
+    });
+    Key(Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    Key(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier, QStringLiteral("B"));
+    if (View().m_autoBars == 0) Key(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier, QStringLiteral("B"));
+    ASSERT_NE(View().m_autoBars, 0);
+  }
 };

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "GroupedSongWindow.h"
-#include "dialogs/KDlgTimeSig.h"
 #include "support/CaseName.h"
 #include "lines/KStaffLine.h"
 #include "lines/KTabLine.h"
@@ -53,14 +52,8 @@ class SignatureDeleteInAGroup : public GroupedSongWindow, public ::testing::With
 TEST_P(SignatureDeleteInAGroup, TakesTheSignatureFromBothLinesAndKeepsThemAligned) {
   ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
   ASSERT_NE(View().m_mutualTranslation, 0);
-  // 3/4 from its dialog, Auto Bar Insertion on, three bars of music.
-  ui_.AnswerDialog(KDlgTimeSig::kTemplateId, [](KModalDialog& d) {
-    d.Controls().SetText(KDlgTimeSig::kIdBeats, "3");
-    return IDOK;
-  });
-  Key(Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
-  Key(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier, QStringLiteral("B"));
-  if (View().m_autoBars == 0) Key(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier, QStringLiteral("B"));
+  // 3/4, Auto Bar Insertion on, three bars of music.
+  ASSERT_NO_FATAL_FAILURE(ThreeFourWithAutoBars());
   Type("e.qGt!");
   Type("AqBqCq");
   Type("AqBqCq");

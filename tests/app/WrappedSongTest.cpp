@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "GroupedSongWindow.h"
-#include "dialogs/KDlgTimeSig.h"
 #include "doc/CStavlinDoc.h"
 #include "model/KChord.h"
 #include "model/KListLine.h"
@@ -94,15 +93,7 @@ TEST_F(WrappedSongInTheWindow, EverySystemEndsWithItsBarLineAndTheMusicSoundsAnd
   tab_->SetStaffLength(kStaffLength);
   ASSERT_NO_FATAL_FAILURE(ToLine(kStaffLine));
 
-  // 3/4 from its dialog, Auto Bar Insertion on (Shift+Alt+B switches it).
-  ui_.AnswerDialog(KDlgTimeSig::kTemplateId, [](KModalDialog& d) {
-    d.Controls().SetText(KDlgTimeSig::kIdBeats, "3");
-    return IDOK;
-  });
-  Key(Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
-  Key(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier, QStringLiteral("B"));
-  if (View().m_autoBars == 0) Key(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier, QStringLiteral("B"));
-  ASSERT_NE(View().m_autoBars, 0);
+  ASSERT_NO_FATAL_FAILURE(ThreeFourWithAutoBars());
 
   // Sixteen bars of three quarters (E G E, then G B G), typed on past the
   // end of the staff: each third note closes its bar.
