@@ -1239,6 +1239,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // the same row in the next column of notes (past the bar: the voice
     // that sounds longest).
     int tieVoice = signsVoice;
+    bool unisonTie = false;
     if (pieces.ties.count(pos) != 0) {
       const KChord* next = nullptr;
       for (const KChord* later : columns) {
@@ -1268,6 +1269,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       bool holds[2] = {false, false};
       bool holdsInVoice[2] = {false, false};
+      // The pitches each voice holds on into its own next note.
+      std::set<int> heldInVoice[2];
       for (const int voice : {kUpper, kLower}) {
         if (parts[voice].empty()) continue;
         for (int i = 0; i < column->GetNoteCount(); ++i) {
@@ -1284,8 +1287,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
                     line.GetPitchAtRow(column->GetNote(i).position, pos))
               continue;
             holds[voice] = true;
-            holdsInVoice[voice] =
-                holdsInVoice[voice] || (!nextParts[voice].empty() && nextParts[voice][static_cast<std::size_t>(j)]);
+            if (!nextParts[voice].empty() && nextParts[voice][static_cast<std::size_t>(j)]) {
+              holdsInVoice[voice] = true;
+              heldInVoice[voice].insert(line.GetPitchAtRow(there.position, next->GetPos()));
+            }
           }
         }
       }
@@ -1293,6 +1298,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         holds[kUpper] = holdsInVoice[kUpper];
         holds[kLower] = holdsInVoice[kLower];
       }
+      // One tie over a unison of the two voices, each holding the pitch on
+      // into its own next note: a tie sign holds its own voice's notes only,
+      // so both voices write it.
+      for (const int pitch : heldInVoice[kUpper]) unisonTie = unisonTie || heldInVoice[kLower].contains(pitch);
       // A tie into the other voice's note, struck while the tied note still
       // sounds, has no ABC form: the tie is left out, and that note is
       // struck again.
@@ -1408,6 +1417,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       const auto sign = pieces.ties.find(pos);
       sharedTie = sign->second;
       pieces.ties.erase(sign);
+    } else if (pieces.ties.count(pos) == 1 && unisonTie && voiceNotes[other]) {
+      shareTie = other;
+      sharedTie = pieces.ties.find(pos)->second;
     }
     for (const int voice : {kUpper, kLower}) {
       if (parts[voice].empty()) continue;

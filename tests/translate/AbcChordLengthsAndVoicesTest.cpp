@@ -165,6 +165,34 @@ INSTANTIATE_TEST_SUITE_P(
                                 "F5@800:240 A4@960:480"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// ---- A tie over a unison of both voices ----
+
+// The staff holds one tie over the two voices' note of one pitch; a tie sign
+// holds the notes of its own voice only, so both voices write it (abc2midi
+// strikes the second voice's note again where its tie is left out).
+struct UnisonTieCase {
+  const char* name;
+  const char* music;
+  const char* voices;  // the bar as written
+};
+
+void PrintTo(const UnisonTieCase& c, std::ostream* os) { *os << c.name; }
+
+class AbcUnisonTie : public AbcChordLengthsTest, public ::testing::WithParamInterface<UnisonTieCase> {};
+
+TEST_P(AbcUnisonTie, IsWrittenInBothVoices) {
+  std::vector<std::unique_ptr<KStaffLine>> staves = Staves(GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  const std::string written = ExpectReadsBack(*staves[0]);
+  EXPECT_NE(written.find(GetParam().voices), std::string::npos) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, AbcUnisonTie,
+    ::testing::Values(UnisonTieCase{"a note longer than any value in both voices", "E5z3 & E5z3|]", "E4-Ez3 & E4-Ez3|]"},
+                      UnisonTieCase{"a tie written in both voices", "E4-E2z2 & E4-E2z2|]", "E4-E2z2 & E4-E2z2|]"}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
 // ---- Bars of two voices read back as they play ----
 
 struct VoicesCase {
