@@ -801,26 +801,15 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // that column writes in the upper voice. (A column of whole notes alone
   // counts here though it may go to the lower voice, which then writes the
   // grace notes before it.)
+  // And every such column, by when it starts.
   std::map<int, int> upperNoteStarts;
-  for (const KChord* column : columns) {
-    const KColumnTime& timed = *time.At(column->GetPos());
-    if (byLength || timed.kind != KColumnTime::Kind::kNotes) continue;
-    const EntryMask upper = VoicePart(*column, timed, kUpper);
-    for (std::size_t i = 0; i < upper.size(); ++i) {
-      if (upper[i] && IsNoteEntry(column->GetNote(static_cast<int>(i)).code))
-        upperNoteStarts[timed.start] = column->GetPos();
-    }
-  }
-  // Every such column, by when it starts.
   std::map<int, std::set<int>> upperNoteColumns;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     if (byLength || timed.kind != KColumnTime::Kind::kNotes) continue;
-    const EntryMask upper = VoicePart(*column, timed, kUpper);
-    for (std::size_t i = 0; i < upper.size(); ++i) {
-      if (upper[i] && IsNoteEntry(column->GetNote(static_cast<int>(i)).code))
-        upperNoteColumns[timed.start].insert(column->GetPos());
-    }
+    if (!HoldsNotes(*column, VoicePart(*column, timed, kUpper))) continue;
+    upperNoteStarts[timed.start] = column->GetPos();
+    upperNoteColumns[timed.start].insert(column->GetPos());
   }
   // Whether a column of the upper voice's notes other than the one at pos
   // starts then.

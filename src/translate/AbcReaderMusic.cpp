@@ -171,10 +171,10 @@ bool HoldsRest(const KChord& column) {
 }
 
 // The column at the position, found from the line's end (null: none).
-const KChord* LastColumnAt(const KStaffLine& line, int pos) {
-  const CObList* objects = line.GetObjList();
+KChord* LastColumnAt(KStaffLine& line, int pos) {
+  CObList* objects = line.GetObjList();
   for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
-    const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
+    auto* object = static_cast<KPosObj*>(objects->GetPrev(node));
     if (object->GetPos() < pos) break;
     if (object->GetPos() == pos) return AsChord(object);
   }
@@ -2208,12 +2208,7 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     }
     const int at = late->pos;
     if (thirdVoiceNotes && otherVoice) {
-      for (POSITION node = m_line->GetObjList()->GetTailPosition(); node != nullptr;) {
-        auto* object = static_cast<KPosObj*>(m_line->GetObjList()->GetPrev(node));
-        if (object->GetPos() < at) break;
-        if (KChord* chord = AsChord(object); chord != nullptr && object->GetPos() == at)
-          SetStems(*chord, voice == 0 ? 1 : 0);
-      }
+      if (KChord* chord = LastColumnAt(*m_line, at)) SetStems(*chord, voice == 0 ? 1 : 0);
     }
     const int firstOnset = m_mergedOnsets[first->pos] - first->start;
     ShiftColumns(at, static_cast<int>(pieces.size()));
