@@ -176,6 +176,14 @@ class KSpeedLine : public KListLine {
   };
   LeftReach EntryLeftReach(const KBigChord& entry) const;
 
+  // The rows (+ 100) an entry's drawing covers on the screen, a row or two
+  // to spare: its pictures, fret texts with their boxes (fretTextHeight: the
+  // height of the selected font's text; fretBox: the box's margin), ledger
+  // lines, stems and beams. An entry with a bar or a key signature, whose
+  // drawers draw over the staff or the strings, may draw anywhere.
+  static constexpr int kInkSlack = 2;
+  std::pair<int, int> EntryInkRows(const KBigChord& entry, int fretTextHeight, int fretBox) const;
+
   // The rows of DrawnRows: from the column on, symbols reaching symbolReach
   // pixels either side of their item's row.
   std::pair<int, int> RowsReached(int firstColumn, int symbolReach) const;
