@@ -296,7 +296,15 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
   const int originY = top - 100;  // entry y values are + 100
   const int columnWidth = g_NoteColumnWidth[s];
 
-  if (!IsTab()) {
+  CRect clip;
+  dc->GetClipBox(&clip);
+  // The staff's frame lies about its own rows, the clef's picture and the key
+  // signature reaching a little above and below them: a repaint of rows
+  // clear of them does not draw it.
+  constexpr int kFrameReach = 64;
+  const bool frameMeetsClip = device || (clip.top < top + 4 * g_StaffLineSpacing[s] + kFrameReach &&
+                                         clip.bottom > top - kFrameReach);
+  if (!IsTab() && frameMeetsClip) {
     // The staff's frame; the opening bar takes the code of a bar in column 0.
     int bar = 21;
     if (const KBigChord* first = GetEntryAt(0)) {
@@ -313,8 +321,6 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
     DrawNotes(dc, GetType(), s, x + GetIndent(), top, m_key, width, bar, 0);
   }
 
-  CRect clip;
-  dc->GetClipBox(&clip);
   // What the entries draw left of their columns' x: the box behind a fret
   // number reaches its margin further.
   const int fretBox = g_fretBoxMargin > 0 && g_fretBoxMargin < kNoFretBox ? g_fretBoxMargin : 0;

@@ -172,11 +172,42 @@ TEST_F(SpeedLineRender, EntriesWhoseDrawingLiesAboveOrBelowTheClipAreNotDrawn) {
     RecordingDC dc;
     dc.IntersectClipRect(&c.clip);
     cache.Render(&dc, 0, 0, 10000, 0);
-    // The staff's frame (its clef, picture 2103) is drawn whatever the clip.
+    // The staff's frame (its clef, picture 2103) is drawn about the staff.
     Texts drawn = TargetLines(dc, {"TextOut"});
     for (const std::string& blit : Blits(dc))
       if (blit.rfind("2103 ", 0) != 0) drawn.push_back(blit);
     EXPECT_EQ(drawn, c.drawn);
+  }
+}
+
+// The staff's frame (its lines, clef and opening bar) is drawn when the
+// repainted rows come near the staff, and not for rows far above or below it.
+TEST_F(SpeedLineRender, TheStaffsFrameIsDrawnOnlyForRowsNearTheStaff) {
+  struct Case {
+    const char* what;
+    int top;
+    int bottom;
+    bool drawn;
+  };
+  // The staff lies at rows 222 to 246.
+  const Case cases[] = {{"rows far above", 0, 100, false},
+                        {"rows just above, where the clef reaches", 190, 200, true},
+                        {"the staff's rows", 230, 240, true},
+                        {"rows just below", 270, 280, true},
+                        {"rows far below", 380, 420, false}};
+  FillLine(staff, {StaffColumn(0, {{18, 8}})});
+  KSpeedLine cache(kStaffKind, 0, staff.GetObjList(), 0, 0, 0, 0, "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingDC dc;
+    dc.IntersectClipRect(0, c.top, 400, c.bottom);
+    cache.Render(&dc, 0, 0, 10000, 200);
+    const Texts strokes = Strokes(dc);
+    const Texts blits = Blits(dc);
+    EXPECT_EQ(Has(strokes, "0,222-72,222"), c.drawn) << "the top staff line";
+    EXPECT_EQ(std::any_of(blits.begin(), blits.end(), [](const std::string& b) { return b.rfind("2103 ", 0) == 0; }),
+              c.drawn)
+        << "the clef";
   }
 }
 
