@@ -126,7 +126,12 @@ bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning)
   if (rebuild && !rebuilt) {
     DescribeSource(owner.GetObjList(), -1, m_sourceScratch);
     if (m_builtFrom.empty() || m_sourceScratch != m_builtFrom) {
-      const int from = RebuildStart(m_builtFrom, m_sourceScratch);
+      // Anything but columns in ascending order under the same settings is
+      // built again whole.
+      std::vector<size_t> wasStarts;
+      std::vector<size_t> nowStarts;
+      const bool indexed = IndexColumns(m_builtFrom, m_sourceScratch, wasStarts, nowStarts);
+      const int from = indexed ? RebuildStart(m_builtFrom, m_sourceScratch, wasStarts, nowStarts) : 0;
       // The walk's state at the first entry built again: what it knew after
       // the columns before it, which are the columns before `from`.
       std::optional<EntryWalk> arrival;
@@ -138,8 +143,48 @@ bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning)
           break;
         }
       }
+      // The entries of the columns at the line's end that the edit only
+      // moved along are kept, moved along with them, when the walk comes to
+      // them as it came before.
+      const std::optional<KeptTail> tail =
+          indexed ? KeptTailOf(m_builtFrom, m_sourceScratch, wasStarts, nowStarts) : std::nullopt;
+      std::vector<KBigChord*> keptEntries;  // from the line's end back
+      std::vector<EntryWalk> keptWalks;
+      if (tail && tail->nowColumn >= from && m_entryWalks.size() == static_cast<size_t>(m_objects.GetCount())) {
+        while (!m_objects.IsEmpty()) {
+          auto* entry = static_cast<KBigChord*>(m_objects.GetTail());
+          if (entry->GetPos() < tail->wasColumn || entry->GetPos() < from) break;
+          m_objects.RemoveTail();
+          keptEntries.push_back(entry);
+          keptWalks.push_back(m_entryWalks.back());
+          m_entryWalks.pop_back();
+        }
+      }
+      std::optional<Resume> resume;
+      if (!keptEntries.empty() && keptEntries.back()->GetPos() == tail->wasColumn)
+        resume = Resume{tail->nowColumn, keptWalks.back()};
       DeleteObjsFrom(from);
-      BuildEntries(owner.GetObjList(), from, Spacing(-1), arrival ? &*arrival : nullptr);
+      const bool resumed = BuildEntries(owner.GetObjList(), from, Spacing(-1), arrival ? &*arrival : nullptr,
+                                        resume ? &*resume : nullptr);
+      const int moved = resume ? tail->nowColumn - tail->wasColumn : 0;
+      const int movedX = ColumnX(moved);
+      for (size_t k = keptEntries.size(); k-- > 0;) {
+        KBigChord* entry = keptEntries[k];
+        if (!resumed) {
+          delete entry;
+          continue;
+        }
+        entry->SetPos(entry->GetPos() + moved);
+        m_objects.AddTail(entry);
+        EntryWalk walk = keptWalks[k];
+        if (walk.reach != kToLineEnd) walk.reach += moved;
+        for (EntryWalk::Voice& voice : walk.voices) {
+          if (!voice.inGroup) continue;
+          voice.endColumn += moved;
+          voice.startX += movedX;
+        }
+        m_entryWalks.push_back(walk);
+      }
       // The entries are now built from the owner as described.
       m_builtFrom.swap(m_sourceScratch);
       rebuilt = true;
@@ -165,30 +210,39 @@ void KSpeedLine::Rebuild(const CObList* ownerList, int fromColumn, int spacing) 
   if (fromColumn <= 0) DescribeSource(ownerList, spacing, m_builtFrom);
 }
 
-int KSpeedLine::RebuildStart(const std::vector<int>& was, const std::vector<int>& now) const {
-  if (was.size() < kSettingsWords || now.size() < kSettingsWords ||
-      m_entryWalks.size() != static_cast<size_t>(m_objects.GetCount()) ||
-      !std::equal(was.begin(), was.begin() + kSettingsWords, now.begin()))
-    return 0;
-  // Where each column's record starts: its position, its note count, three
-  // more numbers and one a note. Anything but columns in ascending order is
-  // not looked into.
-  const auto records = [](const std::vector<int>& d, std::vector<size_t>& starts) {
-    constexpr size_t kColumnWords = 5;
-    int last = -1;
-    for (size_t at = kSettingsWords; at < d.size();) {
-      if (d[at] <= last || at + 1 >= d.size() || d[at + 1] < 0) return false;
-      const size_t words = kColumnWords + static_cast<size_t>(d[at + 1]);
-      if (words > d.size() - at) return false;
-      starts.push_back(at);
-      last = d[at];
-      at += words;
-    }
-    return true;
-  };
-  std::vector<size_t> wasStarts;
-  std::vector<size_t> nowStarts;
-  if (!records(was, wasStarts) || !records(now, nowStarts)) return 0;
+namespace {
+
+// Where each column's record of a description starts, after the settings:
+// its position, its note count, three more numbers and one a note. False
+// for anything but columns in ascending order.
+bool ColumnRecords(const std::vector<int>& d, size_t settingsWords, std::vector<size_t>& starts) {
+  constexpr size_t kColumnWords = 5;
+  int last = -1;
+  for (size_t at = settingsWords; at < d.size();) {
+    if (d[at] <= last || at + 1 >= d.size() || d[at + 1] < 0) return false;
+    const size_t words = kColumnWords + static_cast<size_t>(d[at + 1]);
+    if (words > d.size() - at) return false;
+    starts.push_back(at);
+    last = d[at];
+    at += words;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool KSpeedLine::IndexColumns(const std::vector<int>& was, const std::vector<int>& now,
+                              std::vector<size_t>& wasStarts, std::vector<size_t>& nowStarts) const {
+  wasStarts.clear();
+  nowStarts.clear();
+  return was.size() >= kSettingsWords && now.size() >= kSettingsWords &&
+         std::equal(was.begin(), was.begin() + kSettingsWords, now.begin()) &&
+         ColumnRecords(was, kSettingsWords, wasStarts) && ColumnRecords(now, kSettingsWords, nowStarts);
+}
+
+int KSpeedLine::RebuildStart(const std::vector<int>& was, const std::vector<int>& now,
+                             const std::vector<size_t>& wasStarts, const std::vector<size_t>& nowStarts) const {
+  if (m_entryWalks.size() != static_cast<size_t>(m_objects.GetCount())) return 0;
   // The first column whose record differs, or that one of them lacks.
   int changed = INT_MAX;
   for (size_t k = 0; k < std::max(wasStarts.size(), nowStarts.size()); ++k) {
@@ -219,6 +273,40 @@ int KSpeedLine::RebuildStart(const std::vector<int>& was, const std::vector<int>
   return changed;
 }
 
+std::optional<KSpeedLine::KeptTail> KSpeedLine::KeptTailOf(const std::vector<int>& was,
+                                                           const std::vector<int>& now,
+                                                           const std::vector<size_t>& wasStarts,
+                                                           const std::vector<size_t>& nowStarts) const {
+  if (wasStarts.empty() || nowStarts.empty()) return std::nullopt;
+  // A record from its start to the next record's (or the end).
+  const auto record = [](const std::vector<int>& d, const std::vector<size_t>& starts, size_t k) {
+    const auto end = k + 1 < starts.size() ? d.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]) : d.end();
+    return std::make_pair(d.begin() + static_cast<std::ptrdiff_t>(starts[k]), end);
+  };
+  // The records the two share from the start.
+  size_t same = 0;
+  while (same < wasStarts.size() && same < nowStarts.size()) {
+    const auto [a, aEnd] = record(was, wasStarts, same);
+    const auto [b, bEnd] = record(now, nowStarts, same);
+    if (!std::equal(a, aEnd, b, bEnd)) break;
+    ++same;
+  }
+  // From the end back: the same records but for a position moved by the
+  // same number of columns, down to the first one that differs.
+  const int moved = now[nowStarts.back()] - was[wasStarts.back()];
+  size_t wasK = wasStarts.size();
+  size_t nowK = nowStarts.size();
+  while (wasK > same && nowK > same) {
+    const auto [a, aEnd] = record(was, wasStarts, wasK - 1);
+    const auto [b, bEnd] = record(now, nowStarts, nowK - 1);
+    if (*b - *a != moved || !std::equal(a + 1, aEnd, b + 1, bEnd)) break;
+    --wasK;
+    --nowK;
+  }
+  if (wasK == wasStarts.size()) return std::nullopt;
+  return KeptTail{was[wasStarts[wasK]], now[nowStarts[nowK]]};
+}
+
 namespace {
 
 // The node of the first column of the list at or after the position, or null.
@@ -233,9 +321,9 @@ POSITION FirstColumnFrom(const CObList& list, POSITION node, int pos) {
 
 }  // namespace
 
-void KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spacing,
-                              const EntryWalk* arrival) {
-  if (ownerList == nullptr) return;
+bool KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spacing, const EntryWalk* arrival,
+                              const Resume* resume) {
+  if (ownerList == nullptr) return false;
   VoiceState voices[2];
   POSITION start = ownerList->GetHeadPosition();
   if (arrival != nullptr && fromColumn > 0) {
@@ -274,6 +362,16 @@ void KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spac
         walk.voices[voice] = {state.tickSum, state.inGroup, closing != nullptr ? closing->GetPos() : 0,
                               state.startX,  state.startY,  state.slope};
       }
+      // Outside beam groups a column's entry looks at no column before it,
+      // and only the tick sums carry over from them.
+      if (resume != nullptr && column->GetPos() == resume->column) {
+        const auto carries = [&walk, resume](int voice) {
+          const EntryWalk::Voice& a = walk.voices[voice];
+          const EntryWalk::Voice& b = resume->walk.voices[voice];
+          return !a.inGroup && !b.inGroup && a.tickSum == b.tickSum;
+        };
+        if (carries(0) && carries(1)) return true;
+      }
     }
     for (int voice = 0; voice < 2; ++voice) {
       voices[voice].lookedTo = column->GetPos();
@@ -305,6 +403,7 @@ void KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spac
       m_entryWalks.push_back(walk);
     }
   }
+  return false;
 }
 
 void KSpeedLine::DescribeSource(const CObList* ownerList, int spacing, std::vector<int>& out) const {

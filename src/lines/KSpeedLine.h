@@ -35,6 +35,7 @@
 #include <climits>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,14 @@ class KSpeedLine : public KListLine {
   };
   LeftReach EntryLeftReach(const KBigChord& entry) const;
 
+  // The rows (+ 100) an entry's drawing covers on the screen, a row or two
+  // to spare: its pictures, fret texts with their boxes (fretTextHeight: the
+  // height of the selected font's text; fretBox: the box's margin), ledger
+  // lines, stems and beams. An entry with a bar or a key signature, whose
+  // drawers draw over the staff or the strings, may draw anywhere.
+  static constexpr int kInkSlack = 2;
+  std::pair<int, int> EntryInkRows(const KBigChord& entry, int fretTextHeight, int fretBox) const;
+
   // The rows of DrawnRows: from the column on, symbols reaching symbolReach
   // pixels either side of their item's row.
   std::pair<int, int> RowsReached(int firstColumn, int symbolReach) const;
@@ -245,9 +254,16 @@ class KSpeedLine : public KListLine {
   // How many numbers of a description the line's own settings take.
   static constexpr size_t kSettingsWords = 10;
   // The column from which the entries built from the description `was` must
-  // be built again for the owner described by `now`: 0 when the settings
-  // differ or the entries' reach is not known.
-  int RebuildStart(const std::vector<int>& was, const std::vector<int>& now) const;
+  // be built again for the owner described by `now` (wasStarts, nowStarts:
+  // where their column records start, from IndexColumns): 0 when the
+  // entries' reach is not known.
+  int RebuildStart(const std::vector<int>& was, const std::vector<int>& now, const std::vector<size_t>& wasStarts,
+                   const std::vector<size_t>& nowStarts) const;
+  // Where the column records of two descriptions start: false (and nothing
+  // to compare column by column) when their settings differ or either is not
+  // of columns alone in ascending order.
+  bool IndexColumns(const std::vector<int>& was, const std::vector<int>& now, std::vector<size_t>& wasStarts,
+                    std::vector<size_t>& nowStarts) const;
   // What the build's walk along the owner's columns knew on coming to an
   // entry's column (the beam group each voice is in, with its closing
   // column's position), and how far along the line the entry's build looked
@@ -269,8 +285,26 @@ class KSpeedLine : public KListLine {
   // entries there deleted already). With `arrival`, the walk of the columns
   // before fromColumn to learn the beam groups there is not taken: it starts
   // at fromColumn with what the walk knew there.
-  void BuildEntries(const CObList* ownerList, int fromColumn, int spacing,
-                    const EntryWalk* arrival = nullptr);
+  // With `resume`, the build stops before the column of that position when
+  // the walk comes to it knowing what `resume` says (no beam group open, the
+  // same tick sums): true when it stopped there.
+  struct Resume {
+    int column = 0;
+    EntryWalk walk;
+  };
+  bool BuildEntries(const CObList* ownerList, int fromColumn, int spacing, const EntryWalk* arrival = nullptr,
+                    const Resume* resume = nullptr);
+  // The columns at the end of the line that an edit left as they were, only
+  // moved along by the same number of columns: where they start in the
+  // description `was` and in `now`. Nothing when there are none past the
+  // first column that differs.
+  struct KeptTail {
+    int wasColumn = 0;
+    int nowColumn = 0;
+  };
+  std::optional<KeptTail> KeptTailOf(const std::vector<int>& was, const std::vector<int>& now,
+                                     const std::vector<size_t>& wasStarts,
+                                     const std::vector<size_t>& nowStarts) const;
 
   int m_sizeIndex = 0;
   int m_stringCount = 6;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "common/AppServices.h"
@@ -111,6 +112,57 @@ KSpeedLine::LeftReach KSpeedLine::EntryLeftReach(const KBigChord& entry) const {
   }
   for (int i = 0; i < entry.beamCount; ++i) left = std::min(left, static_cast<int>(entry.beamX2[i]));
   return LeftReach{-left, text};
+}
+
+std::pair<int, int> KSpeedLine::EntryInkRows(const KBigChord& entry, int fretTextHeight, int fretBox) const {
+  const int s = m_sizeIndex;
+  const int base = s != 0 ? kLargeBase : 0;
+  // A picture is drawn right of and below the corner its item holds, no
+  // screen picture taller than kSymbolReach.
+  int low = INT_MAX;
+  int high = INT_MIN;
+  const auto take = [&low, &high](int top, int bottom) {
+    low = std::min(low, top);
+    high = std::max(high, bottom);
+  };
+  constexpr std::pair<int, int> kAnywhere{INT_MIN / 2, INT_MAX / 2};
+  for (int i = 0; i < entry.itemCount; ++i) {
+    const int symbol = entry.itemSymbol[i];
+    const int kind = entry.itemX[i];
+    const int y = entry.itemY[i];
+    // In the order Render tells the items apart.
+    if (symbol == kFlaggedMarker) {
+      if (i + 1 >= entry.itemCount) break;
+      ++i;
+      if (entry.itemSymbol[i] - base == 23) return kAnywhere;  // the final bar, over the frame
+      take(entry.itemY[i], entry.itemY[i] + kSymbolReach);
+    } else if (kind == kTimeSignatureKind || kind >= kFirstFlagX) {
+      take(y, y + kSymbolReach);
+    } else if (kind == kKeySignatureKind) {
+      return kAnywhere;  // drawn about the top staff line by its drawer
+    } else if (symbol >= kFretId && symbol < kFretId + kFretLabelCount) {
+      // The text and its box; the ring of a half or a whole.
+      const int textY = y - kTextHalf[s];
+      take(textY - fretBox, textY + fretTextHeight + fretBox);
+      if (kind == kHollowMarkKind || kind == kStemlessMarkKind + 2 || kind == kStemlessMarkKind + 3)
+        take(y - kFretRingRise, y - kFretRingRise + kSymbolReach);
+    } else if (IsBarSymbol(symbol, s)) {
+      return kAnywhere;  // drawn over the staff or the strings
+    } else {
+      take(y, y + kSymbolReach);
+    }
+  }
+  for (int i = 0; i < entry.ledgerCount; ++i) take(entry.ledgerY[i], entry.ledgerY[i]);
+  for (int i = 0; i < entry.stemCount; ++i) {
+    // A stroke paints one pixel past its end.
+    take(std::min(entry.stemY1[i], entry.stemY2[i]) - 1, std::max(entry.stemY1[i], entry.stemY2[i]) + 1);
+  }
+  for (int i = 0; i < entry.beamCount; ++i) {
+    // Three strokes, a row apart, from each end's y.
+    take(std::min(entry.beamY1[i], entry.beamY2[i]) - 1, std::max(entry.beamY1[i], entry.beamY2[i]) + 3);
+  }
+  if (low > high) return {0, -1};
+  return {low - kInkSlack, high + kInkSlack};
 }
 
 std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
@@ -244,7 +296,15 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
   const int originY = top - 100;  // entry y values are + 100
   const int columnWidth = g_NoteColumnWidth[s];
 
-  if (!IsTab()) {
+  CRect clip;
+  dc->GetClipBox(&clip);
+  // The staff's frame lies about its own rows, the clef's picture and the key
+  // signature reaching a little above and below them: a repaint of rows
+  // clear of them does not draw it.
+  constexpr int kFrameReach = 64;
+  const bool frameMeetsClip = device || (clip.top < top + 4 * g_StaffLineSpacing[s] + kFrameReach &&
+                                         clip.bottom > top - kFrameReach);
+  if (!IsTab() && frameMeetsClip) {
     // The staff's frame; the opening bar takes the code of a bar in column 0.
     int bar = 21;
     if (const KBigChord* first = GetEntryAt(0)) {
@@ -261,8 +321,6 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
     DrawNotes(dc, GetType(), s, x + GetIndent(), top, m_key, width, bar, 0);
   }
 
-  CRect clip;
-  dc->GetClipBox(&clip);
   // What the entries draw left of their columns' x: the box behind a fret
   // number reaches its margin further.
   const int fretBox = g_fretBoxMargin > 0 && g_fretBoxMargin < kNoFretBox ? g_fretBoxMargin : 0;
@@ -272,6 +330,15 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
   const int tabHeight = RowY(LastStringRow(), -1) - RowY(FirstStringRow(), -1);
   const int savedSymbolSize = g_currentSymbolSize;
   bool selected = false;
+  // A repaint of a band of rows that leaves out some of those the entries
+  // may reach (the rows of an edited line, which also draws the lines of the
+  // group above it for their bracket) passes over the entries whose drawing
+  // lies wholly above or below the clip. Entry rows are bytes, + 100.
+  constexpr int kEntryRowsEnd = 256;
+  constexpr int kBandSlack = 256;
+  const bool cullRows =
+      !device && (clip.top > originY - kBandSlack || clip.bottom < originY + kEntryRowsEnd + kBandSlack);
+  int fretTextHeight = -1;  // measured at the first entry looked at
 
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const auto* entry = static_cast<const KBigChord*>(m_objects.GetNext(node));
@@ -286,6 +353,11 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
     };
     if (pastClip(mostReach)) break;
     if (pastClip(0) && pastClip(EntryLeftReach(*entry).Pixels(fretBox))) continue;
+    if (cullRows) {
+      if (fretTextHeight < 0) fretTextHeight = static_cast<int>(dc->GetTextExtent(std::string_view("0")).cy);
+      const auto [low, high] = EntryInkRows(*entry, fretTextHeight, fretBox);
+      if (originY + high < clip.top || originY + low >= clip.bottom) continue;
+    }
 
     SelectSymbolSize(entry->columnStyle, s);
     selected = true;

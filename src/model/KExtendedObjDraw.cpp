@@ -109,6 +109,21 @@ void Line(CDC* dc, int x1, int y1, int x2, int y2) { Path(dc, {CPoint(x1, y1), C
 // the end. A second pass with both control points a pixel higher thickens it
 // in the middle; the device path adds two more passes before that one, as its
 // pixels are finer.
+// Whether a curve drawn on the screen may paint inside dc's clip: it lies
+// within the box of its end and control points (its second pass a row
+// higher), and the thin pen paints a pixel or two round the line.
+bool CurveMeetsClip(CDC* dc, const KAttachmentFrame& f) {
+  constexpr int kInk = 3;
+  const int left = std::min({0, f.points[0].x, f.points[1].x, f.w});
+  const int right = std::max({0, f.points[0].x, f.points[1].x, f.w});
+  const int top = std::min({0, f.points[0].y - 1, f.points[1].y - 1, f.h});
+  const int bottom = std::max({0, f.points[0].y, f.points[1].y, f.h});
+  RECT clip{};
+  dc->GetClipBox(&clip);
+  return f.x + right + kInk >= clip.left && f.x + left - kInk < clip.right && f.y + bottom + kInk >= clip.top &&
+         f.y + top - kInk < clip.bottom;
+}
+
 void DrawCurve(CDC* dc, const KAttachmentFrame& f, bool device) {
   const POINT curve[4] = {{f.x, f.y},
                           {f.x + f.points[0].x, f.y + f.points[0].y},
@@ -272,6 +287,9 @@ void KExtendedObj::Draw(CDC* dc, int lineType, int x, int y, int sizeIndex) {
 
   const KAttachmentFrame f = PlaceAttachment(*this, lineType, x, y, sizeIndex);
   const bool device = UsesDevicePath(dc);
+  // A tie or slur wholly outside the area being repainted (a line drawn
+  // above an edited one for its group's bracket) is passed over.
+  if ((m_kind == kTie || m_kind == kSlur) && !device && !CurveMeetsClip(dc, f)) return;
   SelectedPen pen(dc, PS_SOLID, device ? PrintPenWidth() : 0);
   if (!pen.Made()) {
     ReportInternalErrorOnce(kOncePenFailed, kMsgInternalProblem, device ? "OC2-1" : "OC2-2");

@@ -195,6 +195,69 @@ TEST_F(SpeedLineImage, ABandEndingWhereAColumnStartsShowsWhatThatColumnDrawsInto
   }
 }
 
+// A window repaints bands of rows too: an edited line's rows, which cut
+// through the lines drawn above and below it. Every band, wherever it cuts
+// through notes far above or below the staff, stems, beams, flags, fret
+// numbers with their boxes and the ring of a half, must come out as the
+// whole line drew it there.
+TEST_F(SpeedLineImage, EveryBandOfRowsShowsWhatTheWholeLineDrewThere) {
+  struct Case {
+    const char* what;
+    int kind;
+    int sizeIndex;
+  };
+  const Case cases[] = {{"a staff", kStaffKind, 0},
+                        {"a staff with the large symbols", kStaffKind, 1},
+                        {"a tablature line", kTabKind, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool tab = c.kind == kTabKind;
+    KListLine line(0, c.kind, 0, -1, 0);
+    if (tab) {
+      FillLine(line, {TabColumn(0, {Fret(2, 12, 2)}), TabColumn(1, {Fret(4, 3, 2)}), TabColumn(2, {Fret(7, 5, 2)}),
+                      TabColumn(3, {Fret(3, 10, 10)}), new KChord(4, 1, 21, 70), TabColumn(5, {Fret(6, 0, 1)}),
+                      TabColumn(6, {Fret(2, 7, 8)})});
+      Beam(line, 0, 2, 1, 81);
+    } else {
+      FillLine(line, {StaffColumn(0, {{1, 225}, {1, 102}, {1, 103}}),  // 3/4
+                      StaffColumn(1, {{2, 8}}),                        // far above, ledger lines
+                      StaffColumn(2, {{34, 9}}),                       // far below, ledger lines
+                      StaffColumn(3, {{9, 1}}),                        // an eighth above, its flag
+                      new KChord(4, 1, 21, 0),                         // bar
+                      StaffColumn(5, {{18, 2}}), StaffColumn(6, {{11, 2}}), StaffColumn(7, {{26, 2}}),
+                      StaffColumn(8, {{19, 28}, {19, 8}}),  // sharp and quarter
+                      StaffColumn(9, {{16, 16}})});         // quarter rest
+      Beam(line, 5, 7, 1, 60);
+    }
+    KSpeedLine cache(c.kind, 2, line.GetObjList(), c.sizeIndex, 0, 0, 0, tab ? kGuitar : "");
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 200;
+    constexpr int kY = 50;  // the line's top
+    const auto draw = [&](QImage& image, const RECT* band) {
+      KQtImageDC dc(image);
+      if (band != nullptr) dc.IntersectClipRect(band);
+      CFont* previous = dc.SelectObject(&font);
+      if (tab) line.DrawNotes(&dc, kTabKind, 0, 10, kY + cache.GetSpaceAbove(0), 0, 34 + 8 * 18, 21, 0, 6);
+      cache.Render(&dc, 10, 0, 10000, kY);
+      dc.SelectObject(previous);
+    };
+    QImage whole = WhiteImage(kWidth, kHeight);
+    draw(whole, nullptr);
+    Save(whole, std::string("rows-") + (tab ? "tab" : "staff") + std::to_string(c.sizeIndex));
+    for (int top = 0; top < kHeight; top += 3) {
+      const RECT band{0, top, kWidth, std::min(top + 5, kHeight)};
+      QImage repainted = whole;
+      for (int y = band.top; y < band.bottom; ++y)
+        for (int x = 0; x < kWidth; ++x) repainted.setPixel(x, y, kWhite);
+      draw(repainted, &band);
+      int differing = 0;
+      for (int y = band.top; y < band.bottom; ++y)
+        for (int x = 0; x < kWidth; ++x) differing += repainted.pixel(x, y) != whole.pixel(x, y);
+      EXPECT_EQ(differing, 0) << "rows " << band.top << " to " << band.bottom;
+    }
+  }
+}
+
 // Rests where engraving puts them: a whole rest hangs from the fourth line
 // (row 16), a half rest sits on the middle line (row 18); the quarter and
 // eighth rests stand across the middle of the staff. The two blocks are the

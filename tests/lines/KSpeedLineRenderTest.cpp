@@ -138,6 +138,79 @@ TEST_F(SpeedLineRender, OnlyTheColumnsInTheRangeAndLeftOfTheClipAreDrawn) {
   EXPECT_EQ(frets(), (Texts{"0", "1", "2"}));
 }
 
+// A window repaints bands of rows: an edited line's, which also draws the
+// lines above it for their group's bracket. An entry whose drawing lies
+// wholly above or below the clip draws nothing; one that reaches into it
+// draws all it has.
+TEST_F(SpeedLineRender, EntriesWhoseDrawingLiesAboveOrBelowTheClipAreNotDrawn) {
+  struct Case {
+    const char* what;
+    int kind;
+    RECT clip;
+    Texts drawn;  // the fret texts and symbol pictures drawn
+  };
+  // Staff: a quarter of voice 1 high above the staff (step 0, its head at
+  // y -23, ledger lines down to step 12), one on the middle line and one far
+  // below (step 36). Tablature: a fret on the top string, one on the bottom
+  // string, both with stems hanging under the strings (rows 76 to 87).
+  const Case cases[] = {
+      {"the staff's lower lines", kStaffKind, {0, 34, 400, 46}, {"2268 57,31 8x12"}},
+      {"the rows above the staff", kStaffKind, {0, 0, 400, 8}, {"2268 39,-23 8x12"}},
+      {"the rows below the staff", kStaffKind, {0, 84, 400, 130}, {"2268 75,85 8x12"}},
+      {"the top string's rows", kTabKind, {0, 0, 400, 22}, {"TextOut 40,7 \"3\""}},
+      {"the rows under the stems", kTabKind, {0, 92, 400, 130}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KListLine line(0, c.kind, 0, -1, 0);
+    if (c.kind == kTabKind) {
+      FillLine(line, {TabColumn(0, {Fret(2, 3, 8)}), TabColumn(1, {Fret(7, 7, 8)})});
+    } else {
+      FillLine(line, {StaffColumn(0, {{0, 8}}), StaffColumn(1, {{18, 8}}), StaffColumn(2, {{36, 8}})});
+    }
+    KSpeedLine cache(c.kind, 0, line.GetObjList(), 0, 0, 0, 0, c.kind == kTabKind ? kGuitar : "");
+    RecordingDC dc;
+    dc.IntersectClipRect(&c.clip);
+    cache.Render(&dc, 0, 0, 10000, 0);
+    // The staff's frame (its clef, picture 2103) is drawn about the staff.
+    Texts drawn = TargetLines(dc, {"TextOut"});
+    for (const std::string& blit : Blits(dc))
+      if (blit.rfind("2103 ", 0) != 0) drawn.push_back(blit);
+    EXPECT_EQ(drawn, c.drawn);
+  }
+}
+
+// The staff's frame (its lines, clef and opening bar) is drawn when the
+// repainted rows come near the staff, and not for rows far above or below it.
+TEST_F(SpeedLineRender, TheStaffsFrameIsDrawnOnlyForRowsNearTheStaff) {
+  struct Case {
+    const char* what;
+    int top;
+    int bottom;
+    bool drawn;
+  };
+  // The staff lies at rows 222 to 246.
+  const Case cases[] = {{"rows far above", 0, 100, false},
+                        {"rows just above, where the clef reaches", 190, 200, true},
+                        {"the staff's rows", 230, 240, true},
+                        {"rows just below", 270, 280, true},
+                        {"rows far below", 380, 420, false}};
+  FillLine(staff, {StaffColumn(0, {{18, 8}})});
+  KSpeedLine cache(kStaffKind, 0, staff.GetObjList(), 0, 0, 0, 0, "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingDC dc;
+    dc.IntersectClipRect(0, c.top, 400, c.bottom);
+    cache.Render(&dc, 0, 0, 10000, 200);
+    const Texts strokes = Strokes(dc);
+    const Texts blits = Blits(dc);
+    EXPECT_EQ(Has(strokes, "0,222-72,222"), c.drawn) << "the top staff line";
+    EXPECT_EQ(std::any_of(blits.begin(), blits.end(), [](const std::string& b) { return b.rfind("2103 ", 0) == 0; }),
+              c.drawn)
+        << "the clef";
+  }
+}
+
 TEST_F(SpeedLineRender, PrintingDrawsLinesWithPensOfThePrintAndBeamsThick) {
   g_screenResX = g_screenResY = g_deviceResX = g_deviceResY = 300;
   g_printSizePct = 200;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SpeedLineTestSupport.h"
 #include "support/CaseName.h"
@@ -122,14 +123,17 @@ namespace {
 class SpeedLineSourceLooking : public SpeedLineTest {
  protected:
   SpeedLineSourceLooking() {
-    FillLine(owner, {StaffColumn(0, {{18, 8}}), StaffColumn(1, {{18, 0}}, 0, 0), StaffColumn(2, {{18, 0}}),
-                     StaffColumn(3, {{18, 0}}), StaffColumn(4, {{18, 0}}), StaffColumn(5, {{18, 2}}),
-                     StaffColumn(6, {{16, 8}}), StaffColumn(7, {{14, 8}}), StaffColumn(8, {{18, 0}})});
-    for (int pos = 1; pos <= 5; ++pos)
-      ColumnAt(owner, pos)->SetStemEnd(1, pos == 1 ? 85 : pos == 5 ? 86 : -85);
-    ColumnAt(owner, 8)->SetStemEnd(1, 85);
-    owner.ClearChanged();
+    Fill(owner);
     cache = std::make_unique<KSpeedLine>(kStaffKind, 0, owner.GetObjList(), 0, 0, 0, 0, "");
+  }
+  static void Fill(KListLine& line) {
+    FillLine(line, {StaffColumn(0, {{18, 8}}), StaffColumn(1, {{18, 0}}, 0, 0), StaffColumn(2, {{18, 0}}),
+                    StaffColumn(3, {{18, 0}}), StaffColumn(4, {{18, 0}}), StaffColumn(5, {{18, 2}}),
+                    StaffColumn(6, {{16, 8}}), StaffColumn(7, {{14, 8}}), StaffColumn(8, {{18, 0}})});
+    for (int pos = 1; pos <= 5; ++pos)
+      ColumnAt(line, pos)->SetStemEnd(1, pos == 1 ? 85 : pos == 5 ? 86 : -85);
+    ColumnAt(line, 8)->SetStemEnd(1, 85);
+    line.ClearChanged();
   }
   Texts Fresh() const { return AllEntries(KSpeedLine(kStaffKind, 0, owner.GetObjList(), 0, 0, 0, 0, "")); }
 
@@ -172,6 +176,71 @@ INSTANTIATE_TEST_SUITE_P(
                                o.GetObjList()->AddTail(closing);
                              }}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+// An edit that puts a column in or takes one out moves the columns after
+// it along the line: their entries are kept, moved along with them, unless
+// the walk comes to them otherwise than before (inside a beam group). The
+// entries before the edit whose builds did not look at it are kept too.
+TEST_F(SpeedLineSourceLooking, KeepsTheEntriesOfTheColumnsAnEditOnlyMovedAlong) {
+  struct Case {
+    const char* what;
+    std::function<void(KListLine&)> edit;
+    std::vector<int> kept;  // the columns whose entries are kept, where they stand after the edit
+  };
+  // Every column from `pos` on moved `by` columns along.
+  const auto move = [](KListLine& o, int pos, int by) {
+    for (POSITION node = o.GetObjList()->GetHeadPosition(); node != nullptr;) {
+      KChord* column = AsChord(o.GetObjList()->GetNext(node));
+      if (column->GetPos() >= pos) column->SetPos(column->GetPos() + by);
+    }
+  };
+  const Case cases[] = {
+      {"a quarter put in before the first column",
+       [&](KListLine& o) {
+         move(o, 0, 1);
+         o.GetObjList()->AddHead(StaffColumn(0, {{20, 8}}));
+       },
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"the quarter of column 7 taken out",
+       [&](KListLine& o) {
+         KChord* gone = ColumnAt(o, 7);
+         o.GetObjList()->RemoveAt(o.GetObjList()->Find(gone));
+         delete gone;
+         move(o, 8, -1);
+       },
+       {0, 1, 2, 3, 4, 5, 6, 7}},
+            // The group's closing column looked at column 6.
+      {"a note of column 6 moved", [](KListLine& o) { ColumnAt(o, 6)->SetNoteValue(0, 20); }, {0, 1, 2, 3, 4, 7, 8}},
+      {"a quarter put in inside the beam group",
+       [&](KListLine& o) {
+         move(o, 3, 1);
+         o.GetObjList()->InsertBefore(o.GetObjList()->Find(ColumnAt(o, 4)), StaffColumn(3, {{20, 8}}));
+       },
+       {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KListLine line{0, kStaffKind, 0, -1, 0};
+    Fill(line);
+    KSpeedLine built(kStaffKind, 0, line.GetObjList(), 0, 0, 0, 0, "");
+    // A mark on every entry that no rebuild would make.
+    for (POSITION node = built.GetObjList()->GetHeadPosition(); node != nullptr;)
+      static_cast<KBigChord*>(built.GetObjList()->GetNext(node))->columnStyle = 99;
+    c.edit(line);
+    line.MarkChanged();
+    ASSERT_TRUE(built.Refresh(line, 0, nullptr));
+    const KSpeedLine fresh(kStaffKind, 0, line.GetObjList(), 0, 0, 0, 0, "");
+    std::vector<int> kept;
+    for (POSITION node = built.GetObjList()->GetHeadPosition(); node != nullptr;) {
+      auto* entry = static_cast<KBigChord*>(built.GetObjList()->GetNext(node));
+      if (entry->columnStyle != 99) continue;
+      kept.push_back(entry->GetPos());
+      entry->columnStyle = fresh.GetEntryAt(entry->GetPos())->columnStyle;
+    }
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(AllEntries(built), AllEntries(fresh));
+  }
+}
 
 TEST_F(SpeedLineSourceLooking, KeepsTheEntriesWhoseBuildsDidNotLookAtTheChangedColumn) {
   // A mark on the entries that no rebuild would make.

@@ -40,9 +40,6 @@ class SuspendRecording {
 
 int LastLine(const CStavlinView& view) { return std::max(view.GetDisplayLineCount() - 1, 0); }
 
-// The most display lines a restore puts back in place.
-constexpr int kMostInPlaceLines = 64;
-
 // The refresh hint of a restored range: one line, or from its first line down.
 int RangeHint(int first, int last) {
   return first == last ? CStavlinView::kHintLineFrom + first * 10000
@@ -83,10 +80,11 @@ KRestore SwapText(CStavlinView& view, int displayLine, const CString& text, int 
   return restore;
 }
 
-// Replaces the record's range with `snapshot` (`decoded`: the snapshot
-// decoded already, or null) and brings `state` back; the range's present
-// content and the view state go to the `keep` pair first, with the content
-// decoded when the lines were restored in place.
+// Replaces the record's range with `snapshot` (`decoded`: where the
+// snapshot decoded is kept, filled here when empty, or null) and brings
+// `state` back; the range's present content and the view state go to the
+// `keep` pair first, with the content as a snapshot holds it when the lines
+// were restored in place.
 KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStream* snapshot,
                    std::optional<KClipData>* decoded, const KUndoViewState& state,
                    std::unique_ptr<KClipStream>* keepSnapshot, std::optional<KClipData>* keepDecoded,
@@ -97,17 +95,26 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
   // Without a snapshot (it could not be made) the lines stay as they are.
   // An edit that kept the lines, their groups and the layout basis is put
   // back line for line where the lines stand.
-  const bool inPlace =
-      snapshot != nullptr && last - first < kMostInPlaceLines && viewundo::SameLayoutBasis(view, state);
-  std::unique_ptr<KClipStream> present = snapshot != nullptr && (inPlace || keepSnapshot != nullptr)
-                                             ? viewundo::SnapshotLines(view, first, record.lastLine)
-                                             : nullptr;
+  const bool inPlace = snapshot != nullptr && last - first < viewundo::kMostInPlaceLines &&
+                       viewundo::SameLayoutBasis(view, state);
+  // The lines there now, taken as a snapshot takes them: compared with the
+  // saved ones line by line, and written as a stream only for Redo.
+  std::optional<KClipData> presentData;
+  std::unique_ptr<KClipStream> present;
+  if (snapshot != nullptr && (inPlace || keepSnapshot != nullptr)) {
+    presentData = viewundo::SnapshotData(view, first, record.lastLine);
+    if (presentData && keepSnapshot != nullptr)
+      present = std::make_unique<KClipStream>(WriteClipStream(*presentData));
+    if (!inPlace) presentData.reset();
+  }
   if (keepDecoded != nullptr) keepDecoded->reset();
   std::optional<KClipData> readSaved;
-  std::optional<KClipData> presentData;
-  if (inPlace && present != nullptr) {
-    if (decoded == nullptr || !*decoded) readSaved = ReadClipStream(*snapshot);
-    presentData = ReadClipStream(*present);
+  if (inPlace && presentData) {
+    if (decoded == nullptr) {
+      readSaved = ReadClipStream(*snapshot);
+    } else if (!*decoded) {
+      *decoded = ReadClipStream(*snapshot);
+    }
   }
   KClipData* saved = readSaved ? &*readSaved : decoded != nullptr && *decoded ? &**decoded : nullptr;
   if (saved != nullptr && presentData) {
@@ -175,8 +182,8 @@ void CStavlinView::OnEditUndo() {
       restore =
           SwapText(*this, record.firstLine, record.text, record.lastLine, record.redoText, record.redoColumn);
     } else {
-      restore = SwapRange(*this, record, record.snapshot.get(), nullptr, record.state, &record.redoSnapshot,
-                          &record.redoDecoded, &record.redoState);
+      restore = SwapRange(*this, record, record.snapshot.get(), &record.decoded, record.state,
+                          &record.redoSnapshot, &record.redoDecoded, &record.redoState);
     }
     record.undone = true;
     FinishRestore(*this, restore, record.kind != KUndoRecord::kTextTyping);

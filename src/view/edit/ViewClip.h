@@ -43,6 +43,11 @@ constexpr UINT kMsgTypesDiffer = 8230;
 // line and deleted on the way. Nothing for a display line without a line.
 std::optional<ClipLine> CollectLine(CStavlinView& view, int displayLine, int mode, int index, int count);
 
+// The selected display lines as the stream carries them: what
+// SerializeSelection writes for the mode. Nothing when a selected display
+// line has no line (or the selection is not shown).
+std::optional<KClipData> CollectSelectedLines(CStavlinView& view, int mode);
+
 // An attachment as the stream carries it.
 ClipAttachment AttachmentRecord(const KExtendedObj& attachment);
 

@@ -22,6 +22,27 @@ namespace viewclip {
 
 void ReportClipboardProblem(const char* code) { ReportInternalError(kMsgClipboardProblem, code); }
 
+std::optional<KClipData> CollectSelectedLines(CStavlinView& view, int mode) {
+  if (!view.SelectionRectShown() || view.GetDisplayLineCount() <= 0 || view.m_document == nullptr)
+    return std::nullopt;
+  const auto [top, bottom] = viewgeom::SelectedLines(view);
+  const int count = bottom - top + 1;
+  KClipData data;
+  data.leftX = static_cast<int>(view.m_selRect.left);
+  data.rightX = static_cast<int>(view.m_selRect.right);
+  data.firstColumn = view.m_selFirstColumn;
+  data.lastColumn = view.m_selLastColumn;
+  if (data.leftX > 0 && count >= 2 && count <= 20) {
+    for (int i = top; i <= bottom; ++i) data.types.push_back(view.GetDisplayEntry(i).type);
+  }
+  for (int i = top; i <= bottom; ++i) {
+    std::optional<ClipLine> line = CollectLine(view, i, mode, i - top, count);
+    if (!line) return std::nullopt;
+    data.lines.push_back(std::move(*line));
+  }
+  return data;
+}
+
 }  // namespace viewclip
 
 namespace {
@@ -84,23 +105,12 @@ std::unique_ptr<KClipStream> CStavlinView::SerializeSelection(int mode) {
   if (!SelectionRectShown() || m_lineCount <= 0 || m_document == nullptr) return nullptr;
   if ((mode == kCut || mode == kRemove) && !LeaveReadOnlyForEdit()) return nullptr;
 
-  const auto [top, bottom] = viewgeom::SelectedLines(*this);
-  const int count = bottom - top + 1;
-  KClipData data;
-  data.leftX = static_cast<int>(m_selRect.left);
-  data.rightX = static_cast<int>(m_selRect.right);
-  data.firstColumn = m_selFirstColumn;
-  data.lastColumn = m_selLastColumn;
-  if (data.leftX > 0 && count >= 2 && count <= 20) {
-    for (int i = top; i <= bottom; ++i) data.types.push_back(GetDisplayEntry(i).type);
-  }
-  for (int i = top; i <= bottom; ++i) {
-    std::optional<ClipLine> line = viewclip::CollectLine(*this, i, mode, i - top, count);
-    if (!line) return nullptr;  // a display line without its line: nothing is copied
-    data.lines.push_back(std::move(*line));
-  }
-  auto stream = std::make_unique<KClipStream>(WriteClipStream(data));
+  const std::optional<KClipData> data = viewclip::CollectSelectedLines(*this, mode);
+  if (!data) return nullptr;  // a display line without its line: nothing is copied
+  auto stream = std::make_unique<KClipStream>(WriteClipStream(*data));
   if (mode == kSnapshot) return stream;
+
+  const auto [top, bottom] = viewgeom::SelectedLines(*this);
 
   if (!PutOnClipboard(StavlinClipFormat(), stream->ToBytes(), true, "QV3-6", "QV3-7", "QV3-8", "QV3-9"))
     return nullptr;

@@ -28,7 +28,7 @@ namespace {
 
 // The most lines an in-place restore takes on; a larger range goes the
 // general way.
-constexpr size_t kMostLines = 64;
+constexpr size_t kMostLines = viewundo::kMostInPlaceLines;
 
 // Attachment offsets count in columns of this many pixels.
 constexpr int kAttachmentColumn = 18;

@@ -18,6 +18,10 @@ namespace viewundo {
 // Column and pixel edges that select whole display lines.
 inline constexpr int kWholeLine = 32000;
 
+// The most display lines a restore puts back in place, line for line; a
+// record keeps its snapshot decoded only up to so many lines.
+inline constexpr int kMostInPlaceLines = 64;
+
 // Copies the view's display state into the record's form, and back. Restore
 // also hands the settings copy and the font table to the document and
 // relays the score out.
@@ -45,9 +49,10 @@ void RestoreSelection(CStavlinView& view, const SavedSelection& saved);
 // Selects display lines first..last whole (columns and pixels 0..32000).
 void SelectWholeLines(CStavlinView& view, int first, int last);
 
-// The word stream of display lines first..last (last -1: to the end), or
-// nothing when it cannot be made; the selection is left as it was.
-std::unique_ptr<KClipStream> SnapshotLines(CStavlinView& view, int first, int last);
+// Display lines first..last (last -1: to the end) as a snapshot carries
+// them (WriteClipStream makes the snapshot's word stream of them), or
+// nothing when they cannot be taken; the selection is left as it was.
+std::optional<KClipData> SnapshotData(CStavlinView& view, int first, int last);
 
 // Replaces display lines first..last (-1: to the end) with the snapshot's
 // lines, built against the basis state's fonts and symbol size. Nothing

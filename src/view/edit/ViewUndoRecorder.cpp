@@ -9,6 +9,8 @@
 // text of one text line (no snapshot), 8 the after-change state.
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "model/KLineGroup.h"
@@ -107,7 +109,10 @@ void RecordStep(CStavlinView& view, KUndoRing& ring, int kind, int argument, con
   record.firstLine = first;
   record.lastLine = last;
   viewundo::CaptureViewState(view, record.state);
-  record.snapshot = viewundo::SnapshotLines(view, first, last);
+  std::optional<KClipData> data = viewundo::SnapshotData(view, first, last);
+  if (!data) return;
+  record.snapshot = std::make_unique<KClipStream>(WriteClipStream(*data));
+  if (data->lines.size() <= static_cast<size_t>(viewundo::kMostInPlaceLines)) record.decoded = std::move(data);
 }
 
 // The state after the latest step: only a marker, which bounds the chain of

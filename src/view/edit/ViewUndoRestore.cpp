@@ -8,6 +8,7 @@
 #include "common/ViewServices.h"
 #include "model/KLineGroup.h"
 #include "view/CStavlinView.h"
+#include "view/edit/ViewClip.h"
 #include "view/edit/ViewDeleteParts.h"
 #include "view/edit/ViewUndoInternal.h"
 
@@ -73,16 +74,16 @@ void RestoreGroupIds(CStavlinDoc& doc, const std::set<POSITION>& before, const K
 
 namespace viewundo {
 
-std::unique_ptr<KClipStream> SnapshotLines(CStavlinView& view, int first, int last) {
+std::optional<KClipData> SnapshotData(CStavlinView& view, int first, int last) {
   const int count = view.GetDisplayLineCount();
-  if (count <= 0) return nullptr;
+  if (count <= 0) return std::nullopt;
   const int lastLine = last < 0 || last >= count ? count - 1 : last;
   const int firstLine = std::clamp(first, 0, lastLine);
   const SavedSelection saved = SaveSelection(view);
   SelectWholeLines(view, firstLine, lastLine);
-  std::unique_ptr<KClipStream> snapshot = view.SerializeSelection(kSnapshotMode);
+  std::optional<KClipData> data = viewclip::CollectSelectedLines(view, kSnapshotMode);
   RestoreSelection(view, saved);
-  return snapshot;
+  return data;
 }
 
 void ReplaceLines(CStavlinView& view, int first, int last, const KClipStream* snapshot,

@@ -12,6 +12,7 @@ void KUndoRecord::Clear() {
   recordedLine = -1;
   text = CString();
   snapshot.reset();
+  decoded.reset();
   undone = false;
   redoText = CString();
   redoColumn = 0;

@@ -81,6 +81,10 @@ struct KUndoRecord {
   KUndoViewState state;
   CString text;  // kind 7: the text line's text before the step
   std::unique_ptr<KClipStream> snapshot;
+  // The snapshot as its stream reads, kept for a range Undo can put back in
+  // place (taken with the snapshot, or read at the first Undo), so that Undo
+  // compares and builds the lines without reading the stream.
+  std::optional<KClipData> decoded;
 
   // Filled when Undo restored this record: what Redo puts back.
   bool undone = false;
