@@ -81,7 +81,7 @@ class KSpeedLine : public KListLine {
 
   // ---- State -------------------------------------------------------------------
   int GetSizeIndex() const { return m_sizeIndex; }
-  int GetStringCount() const { return m_stringCount; }
+  int GetStringCount() const override { return m_stringCount; }
   const CString& GetTuning() const { return m_tuning; }
   // The text drawn for fret 0..24 ("" outside).
   const CString& GetFretLabel(int fret) const;
