@@ -1008,6 +1008,17 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
     }
     for (const EntryMask& part : longer) {
+      // Longer notes of the upper voice just as long as the lower voice's
+      // notes of the column are one chord with them: as a further overlay
+      // they would read back into that chord all the same.
+      if (!byLength && HoldsNotes(*column, parts[kLower])) {
+        EntryMask joined = parts[kLower];
+        for (std::size_t i = 0; i < part.size(); ++i) joined[i] = joined[i] || part[i];
+        if (!HasUnequalNotes(*column, &joined)) {
+          parts[kLower] = std::move(joined);
+          continue;
+        }
+      }
       // The first further overlay that is silent by now and whose rests up
       // to the column start where columns of the bar do (they join those
       // columns and make none of their own), or a new one.
