@@ -616,37 +616,77 @@ void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int 
   }
 }
 
-// Whole notes or breves alone in their column, tied on: whether the next
-// note of their row in the bar (past further tied whole notes or breves
-// alone) has its stem down, a note of the lower voice.
-bool TiesOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
-                             const Pieces& pieces) {
-  const KChord* from = &column;
-  auto at = std::find(columns.begin(), columns.end(), from);
-  while (at != columns.end() && pieces.ties.count(from->GetPos()) > 0) {
-    std::set<int> rows;
-    for (int i = 0; i < from->GetNoteCount(); ++i) {
-      if (IsNoteEntry(from->GetNote(i).code)) rows.insert(from->GetNote(i).position);
-    }
-    const KChord* next = nullptr;
-    int code = -1;
-    for (++at; at != columns.end() && next == nullptr; ++at) {
-      for (int i = 0; i < (*at)->GetNoteCount(); ++i) {
-        const NotePair note = (*at)->GetNote(i);
-        if (IsNoteEntry(note.code) && rows.contains(note.position)) {
-          next = *at;
-          code = note.code;
-          break;
+// Whole notes or breves alone in their column, tied on: the rows of those
+// whose next note of their row in the bar (past further tied whole notes or
+// breves alone) is the lower voice's: a note of a stem down, or a whole note
+// or breve beside notes of stems up.
+std::set<int> RowsTiedOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
+                                          const Pieces& pieces) {
+  std::set<int> tied;
+  for (int k = 0; k < column.GetNoteCount(); ++k) {
+    if (!IsNoteEntry(column.GetNote(k).code)) continue;
+    const int row = column.GetNote(k).position;
+    const KChord* from = &column;
+    auto at = std::find(columns.begin(), columns.end(), from);
+    while (at != columns.end() && pieces.ties.count(from->GetPos()) > 0) {
+      const KChord* next = nullptr;
+      int code = -1;
+      for (++at; at != columns.end() && next == nullptr; ++at) {
+        for (int i = 0; i < (*at)->GetNoteCount(); ++i) {
+          const NotePair note = (*at)->GetNote(i);
+          if (IsNoteEntry(note.code) && note.position == row) {
+            next = *at;
+            code = note.code;
+            break;
+          }
         }
       }
+      if (next == nullptr) break;
+      if (code >= 0 && code < KChord::kWholeNote) {
+        if (code % 2 == 1) tied.insert(row);
+        break;
+      }
+      bool upperStems = false;
+      bool lowerStems = false;
+      for (int i = 0; i < next->GetNoteCount(); ++i) {
+        const int stemmed = next->GetNote(i).code;
+        if (stemmed >= 0 && stemmed < KChord::kWholeNote) (stemmed % 2 == 0 ? upperStems : lowerStems) = true;
+      }
+      if (upperStems) tied.insert(row);
+      if (upperStems || lowerStems) break;
+      from = next;
+      at = std::find(columns.begin(), columns.end(), from);
     }
-    if (next == nullptr) return false;
-    if (code >= 0 && code < KChord::kWholeNote) return code % 2 == 1;
-    if (StemDirection(*next) != 0) return false;
-    from = next;
-    at = std::find(columns.begin(), columns.end(), from);
   }
-  return false;
+  return tied;
+}
+
+// Whole notes or breves alone in their column that the upper voice takes,
+// where both voices are silent, and that tie on into a note of the lower
+// voice: in the upper voice their tie would end in the other voice, so they
+// go to the lower one (with the dots and accidentals on their rows). Those
+// of other rows stay.
+void TieOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
+                            const Pieces& pieces, EntryMask parts[2]) {
+  if (!parts[kLower].empty() || parts[kUpper].empty() || StemDirection(column) != 0) return;
+  const std::set<int> rows = RowsTiedOnIntoTheLowerVoice(column, columns, pieces);
+  if (rows.empty()) return;
+  EntryMask lower(parts[kUpper].size(), false);
+  bool othersStay = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!parts[kUpper][k]) continue;
+    const NotePair note = column.GetNote(i);
+    const bool onRow = rows.contains(note.position);
+    if (IsNoteEntry(note.code) && !onRow) othersStay = true;
+    lower[k] = onRow && (IsNoteEntry(note.code) || DotEighths(note.code) > 0 || AccidentalText(note.code) != nullptr);
+  }
+  if (!othersStay) {
+    std::swap(parts[kUpper], parts[kLower]);
+    return;
+  }
+  for (std::size_t k = 0; k < lower.size(); ++k) parts[kUpper][k] = parts[kUpper][k] && !lower[k];
+  parts[kLower] = std::move(lower);
 }
 
 // A tuplet over both voices of a bar (the line's time scales the notes of
@@ -935,10 +975,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // So are those that tie on into a note of the lower voice (through
     // further whole notes or breves alone), where both voices are silent:
     // in the upper voice their tie would end in the other voice.
-    if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
-        timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
-        clock[kUpper] <= timed.start && TiesOnIntoTheLowerVoice(*column, columns, pieces))
-      std::swap(parts[kUpper], parts[kLower]);
+    if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
+        clock[kUpper] <= timed.start)
+      TieOnIntoTheLowerVoice(*column, columns, pieces, parts);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which
@@ -1266,6 +1305,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (!byLength && nextParts[kLower].empty() && StemDirection(*next) == 0 &&
             after[kUpper] > nextTimed.start && after[kLower] <= nextTimed.start)
           std::swap(nextParts[kUpper], nextParts[kLower]);
+        if (!byLength && after[kUpper] <= nextTimed.start && after[kLower] <= nextTimed.start)
+          TieOnIntoTheLowerVoice(*next, columns, pieces, nextParts);
       }
       bool holds[2] = {false, false};
       bool holdsInVoice[2] = {false, false};
@@ -1302,6 +1343,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // into its own next note: a tie sign holds its own voice's notes only,
       // so both voices write it.
       for (const int pitch : heldInVoice[kUpper]) unisonTie = unisonTie || heldInVoice[kLower].contains(pitch);
+      // So do notes of both voices that each hold on into their own
+      // voice's next note.
+      unisonTie = unisonTie || (!heldInVoice[kUpper].empty() && !heldInVoice[kLower].empty());
       // A tie into the other voice's note, struck while the tied note still
       // sounds, has no ABC form: the tie is left out, and that note is
       // struck again.

@@ -207,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nf4e&z6\"G\"d&B"},
         Tune{"LongerNoteOfTheUpperVoiceAsLongAsTheLowerVoicesNote",
              "X:1\nM:4/4\nL:1/8\nK:C\n[ae15/8] & g15/8|]"},
+        Tune{"TiedBrevesOfTwoPitchesOneOfWhichHoldsOnIntoTheLowerVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB32A & G48|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
