@@ -209,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n[ae15/8] & g15/8|]"},
         Tune{"TiedBrevesOfTwoPitchesOneOfWhichHoldsOnIntoTheLowerVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\nB32A & G48|]"},
+        Tune{"SlurEndingOnARestAloneOfABarWithAUnisonOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\n(e & e e z|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
