@@ -198,7 +198,7 @@ constexpr int kLongestOneRest = 1920 * 15 / 8;
 // mask: only these entries are written (null: all). A note is written as
 // long as it sounds, its dots as the column places them.
 ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest,
-                          const EntryMask* mask) {
+                          const EntryMask* mask, const std::map<int, int>* carried) {
   std::vector<RowGroup> groups;
   ColumnText out;
   // A decoration belongs to the whole column: ABC writes it before a note or
@@ -243,6 +243,13 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
       }
       if (!taken) GroupOfRow(groups, note.position).dot = code;
     }
+  }
+  // The accidentals the notes of a row with none of its own sound (carried
+  // from another voice's note earlier in the bar) are written with them.
+  for (RowGroup& group : groups) {
+    if (carried == nullptr || group.rest || group.ticks.empty() || !group.accidental.empty()) continue;
+    if (const auto it = carried->find(group.row); it != carried->end() && AccidentalText(it->second) != nullptr)
+      group.accidental = AccidentalText(it->second);
   }
   // A dot standing on a row of its own (beside a note on a line) belongs to
   // the notes of the column that have no dot of their own.

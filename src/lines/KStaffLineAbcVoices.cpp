@@ -939,6 +939,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (at > offset) at += text.size();
     }
   };
+  // The accidental the staff's notes on each row sound by now in the bar
+  // (the row's first accidental of the last column that had one), and the
+  // one each voice's text has written last on the row.
+  std::map<int, int> barAccidentals;
+  std::map<int, int> voiceAccidentals[2];
   // When the columns of notes or rests written so far start.
   std::set<int> writtenStarts;
   for (const KChord* column : columns) {
@@ -1083,7 +1088,15 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       std::string& text = extraVoices[k];
       for (const int rest : rests) text += "z" + LengthText(rest, unit);
-      text += NoteColumnText(*column, unit, rowOffset, false, 0, &part).notes;
+      // (Read back, they join the lower voice's column: a note on a row
+      // whose accidental the bar has set writes it, as that column does.)
+      std::map<int, int> carried;
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const int row = column->GetNote(i).position;
+        if (part[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) && barAccidentals.contains(row))
+          carried[row] = barAccidentals[row];
+      }
+      text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
       extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
     }
     // A decoration of a column of the lower voice's notes alone, where a
@@ -1512,7 +1525,53 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           heldDecorations.erase(held);
         }
       }
-      text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
+      // A note on a row whose accidental the other voice's note set earlier
+      // in the bar sounds it (the staff's accidentals hold for the bar, both
+      // voices'): it is written with that accidental, as each voice of ABC
+      // keeps its own.
+      // (Read back, a column of the other voice that starts with this one
+      // is one column with it, whose accidental on a row both voices' notes
+      // there take: a note on such a row writes the bar's accidental even
+      // where its own voice has it already.)
+      std::map<int, int> carried;
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const int row = column->GetNote(i).position;
+        if (!parts[voice][static_cast<std::size_t>(i)] || !IsNoteEntry(column->GetNote(i).code)) continue;
+        // (So does a unison of the two voices in this column.)
+        bool shared = false;
+        for (int k = 0; k < column->GetNoteCount(); ++k) {
+          shared = shared || (!parts[voice][static_cast<std::size_t>(k)] && column->GetNote(k).position == row &&
+                              IsNoteEntry(column->GetNote(k).code));
+        }
+        int sharedCode = -1;
+        for (const KChord* other : columns) {
+          if (other == column || time.At(other->GetPos())->start != timed.start ||
+              time.At(other->GetPos())->kind != KColumnTime::Kind::kNotes)
+            continue;
+          for (int k = 0; k < other->GetNoteCount(); ++k) {
+            const NotePair there = other->GetNote(k);
+            if (there.position != row) continue;
+            shared = shared || IsNoteEntry(there.code);
+            if (AccidentalText(there.code) != nullptr && sharedCode < 0) sharedCode = there.code;
+          }
+        }
+        const auto set = barAccidentals.find(row);
+        if (shared && sharedCode >= 0) {
+          carried[row] = sharedCode;
+          continue;
+        }
+        if (set == barAccidentals.end()) continue;
+        const auto own = voiceAccidentals[voice].find(row);
+        if (shared || own == voiceAccidentals[voice].end() || own->second != set->second) carried[row] = set->second;
+      }
+      text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const NotePair note = column->GetNote(i);
+        if (parts[voice][static_cast<std::size_t>(i)] && AccidentalText(note.code) != nullptr &&
+            !carried.contains(note.position))
+          carried[note.position] = note.code;
+      }
+      for (const auto& [row, code] : carried) voiceAccidentals[voice][row] = code;
       if (voice == tieVoice && pieces.ties.count(pos) != 0)
         heldInto[timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice)] = voice;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
@@ -1532,6 +1591,15 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
+    }
+    for (int i = column->GetNoteCount(); i-- > 0;) {
+      const NotePair note = column->GetNote(i);
+      if (AccidentalText(note.code) == nullptr) continue;
+      // (The row's first accidental is the one its notes sound.)
+      bool first = true;
+      for (int k = 0; k < i && first; ++k)
+        first = column->GetNote(k).position != note.position || AccidentalText(column->GetNote(k).code) == nullptr;
+      if (first) barAccidentals[note.position] = note.code;
     }
     if (closeBelow) {
       std::string ends;
