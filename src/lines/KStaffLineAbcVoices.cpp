@@ -561,6 +561,20 @@ bool StruckAgainAt(const KStaffLine& line, const KChord& column, const EntryMask
   return false;
 }
 
+// The later column sounds one of the pitches of the column's notes taken.
+bool SoundsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMask& part, const KChord& later) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (!part[static_cast<std::size_t>(i)] || !IsNoteEntry(note.code)) continue;
+    const int pitch = line.GetPitchAtRow(note.position, column.GetPos());
+    for (int j = 0; j < later.GetNoteCount(); ++j) {
+      const NotePair there = later.GetNote(j);
+      if (IsNoteEntry(there.code) && line.GetPitchAtRow(there.position, later.GetPos()) == pitch) return true;
+    }
+  }
+  return false;
+}
+
 // The slur signs ("(" opening, ")" closing) among the signs; a tuplet's
 // "(3" is none.
 int SlurSigns(const std::string& signs, char sign) {
@@ -1412,7 +1426,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // column's notes all having ended (none held into a note struck when
       // it ends): a tie sign there would tie the note into a rest, which
       // reads back as the slur over the note alone that playback makes of
-      // it. It is written as that slur.
+      // it. It is written as that slur. (The other voice's notes may sound
+      // up to the next column, where none of their pitches is struck: the
+      // tie holds none of them either.)
       if (next != nullptr && !joinsUpper && pieces.ties.count(pos) == 1 && pieces.tiedPitches.count(pos) == 0 &&
           !parts[tieVoice].empty() && !nextParts[tieVoice].empty()) {
         const int nextStart = time.At(next->GetPos())->start;
@@ -1420,7 +1436,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (const int voice : {kUpper, kLower}) {
           if (parts[voice].empty()) continue;
           const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
-          ended = ended && end < nextStart && !StruckAgainAt(line, *column, parts[voice], time, end);
+          ended = ended && !StruckAgainAt(line, *column, parts[voice], time, end) &&
+                  (end < nextStart || (voice != tieVoice && !SoundsAPitchOf(line, *column, parts[voice], *next)));
+        }
+        // (Nor is any note of the column, of a further overlay too, held
+        // into one struck when it ends.)
+        for (int i = 0; i < column->GetNoteCount() && ended; ++i) {
+          if (!IsNoteEntry(column->GetNote(i).code)) continue;
+          EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
+          one[static_cast<std::size_t>(i)] = true;
+          const long long end =
+              timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+          ended = end <= INT_MAX && !StruckAgainAt(line, *column, one, time, static_cast<int>(end)) &&
+                  (end <= nextStart || !SoundsAPitchOf(line, *column, one, *next));
         }
         const bool nextNotes = HoldsNotes(*next, nextParts[tieVoice]);
         if (nextNotes && ended) {
