@@ -1387,6 +1387,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
           overlaps = overlaps || (end > nextStart && !StruckAgainAt(line, *column, parts[voice], time, end));
         }
+        // (So where it holds only a longer note of a further overlay so.)
+        for (int i = 0; i < column->GetNoteCount() && !holds[kUpper] && !holds[kLower]; ++i) {
+          const auto k = static_cast<std::size_t>(i);
+          if (!IsNoteEntry(column->GetNote(i).code) || (!parts[kUpper].empty() && parts[kUpper][k]) ||
+              (!parts[kLower].empty() && parts[kLower][k]))
+            continue;
+          EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
+          one[k] = true;
+          const long long end =
+              timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+          overlaps = overlaps || (end > nextStart && end <= INT_MAX && SoundsAPitchOf(line, *column, one, *next) &&
+                                  !StruckAgainAt(line, *column, one, time, static_cast<int>(end)));
+        }
         if (overlaps) pieces.ties.erase(pos);
         // One whose note ends before the next note of its pitch starts
         // holds nothing (an arc between different pitches, "C2-B & B"): it
