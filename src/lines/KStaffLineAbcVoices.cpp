@@ -1472,19 +1472,35 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
     }
     // A tie to a later note of its pitch, past the other voice's notes,
-    // goes with the voice of the note it holds.
+    // goes with the voice of the note it holds: one of that pitch struck
+    // when it ends (where a voice's note of the pitch ends earlier, the
+    // other's that is held), else one of that pitch.
     if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end()) {
-      for (const int voice : {kUpper, kLower}) {
-        if (parts[voice].empty()) continue;
-        bool holds = false;
-        for (int i = 0; i < column->GetNoteCount() && !holds; ++i) {
-          const NotePair note = column->GetNote(i);
-          if (!parts[voice][static_cast<std::size_t>(i)] || WrittenNoteTicks(note.code) <= 0) continue;
-          const int pitch = line.GetPitchAtRow(note.position, pos);
-          holds = std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
+      for (const bool whenItEnds : {true, false}) {
+        int holder = -1;
+        for (const int voice : {kUpper, kLower}) {
+          if (parts[voice].empty()) continue;
+          bool holds = false;
+          for (int i = 0; i < column->GetNoteCount() && !holds; ++i) {
+            const NotePair note = column->GetNote(i);
+            if (!parts[voice][static_cast<std::size_t>(i)] || WrittenNoteTicks(note.code) <= 0) continue;
+            const int pitch = line.GetPitchAtRow(note.position, pos);
+            holds = std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
+            if (holds && whenItEnds) {
+              EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
+              one[static_cast<std::size_t>(i)] = true;
+              const long long end =
+                  timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+              holds = end <= INT_MAX && StruckAgainAt(line, *column, one, time, static_cast<int>(end));
+            }
+          }
+          if (holds) {
+            holder = voice;
+            break;
+          }
         }
-        if (holds) {
-          tieVoice = voice;
+        if (holder >= 0) {
+          tieVoice = holder;
           break;
         }
       }
