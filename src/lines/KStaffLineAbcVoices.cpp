@@ -1366,6 +1366,21 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         holds[kUpper] = holdsInVoice[kUpper];
         holds[kLower] = holdsInVoice[kLower];
       }
+      // Each voice has a note of a pitch the other voice's next notes
+      // sound, neither in its own voice: the tie goes with the voice whose
+      // note sounds up to them (the other's ends before, and holds nothing).
+      if (next != nullptr && holds[kUpper] && holds[kLower] && !holdsInVoice[kUpper] && !holdsInVoice[kLower]) {
+        const int nextStart = time.At(next->GetPos())->start;
+        bool reaches[2] = {false, false};
+        for (const int voice : {kUpper, kLower}) {
+          const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+          reaches[voice] = end >= nextStart || StruckAgainAt(line, *column, parts[voice], time, end);
+        }
+        if (reaches[kUpper] != reaches[kLower]) {
+          holds[kUpper] = reaches[kUpper];
+          holds[kLower] = reaches[kLower];
+        }
+      }
       // One tie over a unison of the two voices, each holding the pitch on
       // into its own next note: a tie sign holds its own voice's notes only,
       // so both voices write it.

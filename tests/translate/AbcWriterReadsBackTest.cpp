@@ -216,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nc2B & c6 & B2-G4|]"},
         Tune{"TieOfTheLowerVoicesNoteIntoTheUpperVoicesNoteOfItsPitchStruckWhenItEnds",
              "X:1\nM:4/4\nL:1/8\nK:C\nG,B,BG, & [G,B,]3-"},
+        Tune{"TieOfTheVoiceWhoseNoteSoundsUpToTheOtherVoicesNoteOfItsPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2c-B & dc2c & B2B2|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
