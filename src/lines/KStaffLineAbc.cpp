@@ -392,7 +392,45 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   return span;
 }
 
-Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
+// The tuplet brackets of the line that scale none of its columns: under
+// another bracket's time already (a player keeps the outer of two tuplets),
+// they change nothing, and a reader leaves their signs inside the other's
+// out. (Lines of very many brackets are not looked at.)
+std::set<const KExtendedObj*> IdleBrackets(const KStaffLine& line, const CObList& attachments,
+                                           const KLineTime& time) {
+  std::set<const KExtendedObj*> idle;
+  std::vector<const KExtendedObj*> marks;
+  int brackets = 0;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* a = static_cast<const KExtendedObj*>(attachments.GetNext(node));
+    marks.push_back(a);
+    if (a->GetKind() == KExtendedObj::kNumberedBracket) ++brackets;
+  }
+  constexpr int kMostBrackets = 32;
+  if (brackets < 2 || brackets > kMostBrackets) return idle;
+  for (std::size_t k = 0; k < marks.size(); ++k) {
+    if (marks[k]->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    std::vector<const KExtendedObj*> others = marks;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+    KLineTimeOptions options;
+    options.marks = &others;
+    const KLineTime without(line, options);
+    if (without.Columns().size() != time.Columns().size()) continue;
+    bool same = true;
+    for (std::size_t c = 0; c < time.Columns().size() && same; ++c) {
+      const KColumnTime& a = time.Columns()[c];
+      const KColumnTime& b = without.Columns()[c];
+      same = a.start == b.start && a.Step() == b.Step() && a.length[0] == b.length[0] &&
+             a.length[1] == b.length[1] && a.rest == b.rest && a.tupletNum == b.tupletNum &&
+             a.tupletDen == b.tupletDen && a.tupletVoice == b.tupletVoice;
+    }
+    if (same) idle.insert(marks[k]);
+  }
+  return idle;
+}
+
+Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
+                     const std::set<const KExtendedObj*>& idleBrackets) {
   Pieces pieces;
   std::multimap<int, std::string> endings;
   std::multimap<int, std::string> tuplets;
@@ -407,9 +445,10 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
       chords.emplace(pos, "\"" + std::string(text.View().substr(2)) + "\"");
     } else if (a->GetKind() == KExtendedObj::kNumberedBracket) {
       // (A bracket over no note or rest scales nothing: its sign would
-      // scale the notes after it, and is left out.)
+      // scale the notes after it, and is left out. So is one that scales
+      // nothing under another.)
       const int span = TupletSpan(*a, time);
-      if (span == 0) continue;
+      if (span == 0 || idleBrackets.contains(a)) continue;
       // A bracket that starts at a bar line scales the notes after it: its
       // sign goes after the bar line, where the reader starts it again.
       const KColumnTime* at = time.At(pos);
@@ -668,7 +707,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // The line's time: how long a whole rest alone in its bar lasts, and the
   // notes a tuplet spans.
   const KLineTime time(*this);
-  Pieces pieces = CollectPieces(m_attachments, time);
+  Pieces pieces = CollectPieces(m_attachments, time, IdleBrackets(*this, m_attachments, time));
   const LineShape shape = ShapeOf(m_objects, rowOffset);
   CollectArcs(*this, m_attachments, shape, time, pieces);
   std::string out;
