@@ -362,7 +362,15 @@ int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& tim
     if (RestTicks(code) > 0) rest = std::max(rest, ticks);
   }
   if (step == 0) step = timed.barRest > 0 ? timed.barRest : rest;
-  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice) return step;
+  // (In a bar of one voice split by its notes' lengths, voice -1, a tuplet
+  // of one voice scales the part that holds notes of that voice's stems.)
+  bool tupletStems = false;
+  for (int i = 0; i < column.GetNoteCount() && voice < 0 && timed.tupletVoice >= 0; ++i) {
+    const int code = column.GetNote(i).code;
+    tupletStems = tupletStems || (part[static_cast<std::size_t>(i)] && code >= 0 && code < KChord::kWholeNote &&
+                                  (code % 2 == 0 ? 1 : 0) == timed.tupletVoice);
+  }
+  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice && !tupletStems) return step;
   return static_cast<int>(std::max(1LL, 1LL * step * timed.tupletNum / timed.tupletDen));
 }
 

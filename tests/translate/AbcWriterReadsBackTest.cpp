@@ -224,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(3f & C|c|]"},
         Tune{"BeamGroupOfThirtyTwoEighthsAfterANoteWithoutFlags",
              "X:1\nM:4/4\nL:1/8\nK:C\nA F8 GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG|]"},
+        Tune{"DupletOfTheUpperStemsInABarSplitByItsNotesLengths", "X:1\nM:4/4\nL:1/8\nK:C\n(2B2c & C3|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
