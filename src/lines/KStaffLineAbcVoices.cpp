@@ -724,7 +724,7 @@ void TieOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord
 void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
                   const std::multiset<int>& columnStarts, const std::set<int>& onsets, int barStart,
                   Pieces& pieces, std::map<int, std::string> voiceTuplets[2],
-                  std::map<int, std::pair<int, int>> gapTuplets[2]) {
+                  std::map<int, std::pair<int, int>> gapTuplets[2], std::map<int, std::string>& extraTuplets) {
   // Which voices write each column, and from when a voice catches up in
   // rests before it.
   struct Written {
@@ -788,7 +788,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     std::map<int, std::pair<int, int>> gaps[2];
     for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
       const KColumnTime& timed = *time.At(it->first);
-      fits = fits && timed.tupletVoice < 0 && !it->second.unequal;
+      fits = fits && timed.tupletVoice < 0;
       for (const int voice : {kUpper, kLower}) {
         if (!it->second.has[voice]) continue;
         if (count[voice] > 0 && it->second.gap[voice]) {
@@ -811,6 +811,11 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     for (const int voice : {kUpper, kLower}) {
       voiceTuplets[voice][at[voice]] += TupletSign(bracket->GetText(), count[voice]);
       gapTuplets[voice].insert(gaps[voice].begin(), gaps[voice].end());
+    }
+    // The longer notes of the lower voice's columns under it, which go out
+    // as further overlays, each take a tuplet of their own note.
+    for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+      if (it->second.unequal) extraTuplets[it->first] += TupletSign(bracket->GetText(), 1);
     }
   }
 }
@@ -904,8 +909,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   const std::set<int> restStarts = RestStarts(columns, time);
   std::map<int, std::string> voiceTuplets[2];
   std::map<int, std::pair<int, int>> gapTuplets[2];
+  std::map<int, std::string> extraTuplets;
   if (!byLength)
-    SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets);
+    SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets,
+                 extraTuplets);
   std::string voices[2];
   int clock[2] = {barStart, barStart};
   // Further overlays of the lower voice's longer notes, and when each is
@@ -1118,6 +1125,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (part[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) && barAccidentals.contains(row))
           carried[row] = barAccidentals[row];
       }
+      if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end()) text += tuplet->second;
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
       extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
     }
