@@ -1551,6 +1551,17 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (int i = 0; i < column->GetNoteCount(); ++i)
           parts[kLower][static_cast<std::size_t>(i)] = RestTicks(column->GetNote(i).code) > 0;
       }
+    } else if (!byLength && timed.wholesOnly && parts[kLower].empty() && !parts[kUpper].empty() &&
+               !voices[kLower].empty() && clock[kLower] < timed.start && clock[kUpper] <= timed.start &&
+               !heldInto.contains(timed.start)) {
+      // So does the lower voice of a bar of two voices that has ended
+      // before whole notes or breves alone of the upper voice, where that
+      // voice has ended too (and no tie holds a note on into them): the
+      // reader brings it up to them in rests.
+      bool ok = true;
+      for (const int rest : CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok))
+        voices[kLower] += "z" + LengthText(rest, unit);
+      clock[kLower] = timed.start;
     }
     // Two ties from the column, with notes in both voices: one holds a note
     // of each voice (a tie sign holds the notes of its own voice only).
