@@ -198,7 +198,7 @@ constexpr int kLongestOneRest = 1920 * 15 / 8;
 // mask: only these entries are written (null: all). A note is written as
 // long as it sounds, its dots as the column places them.
 ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest,
-                          const EntryMask* mask) {
+                          const EntryMask* mask, const std::map<int, int>* carried) {
   std::vector<RowGroup> groups;
   ColumnText out;
   // A decoration belongs to the whole column: ABC writes it before a note or
@@ -243,6 +243,13 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
       }
       if (!taken) GroupOfRow(groups, note.position).dot = code;
     }
+  }
+  // The accidentals the notes of a row with none of its own sound (carried
+  // from another voice's note earlier in the bar) are written with them.
+  for (RowGroup& group : groups) {
+    if (carried == nullptr || group.rest || group.ticks.empty() || !group.accidental.empty()) continue;
+    if (const auto it = carried->find(group.row); it != carried->end() && AccidentalText(it->second) != nullptr)
+      group.accidental = AccidentalText(it->second);
   }
   // A dot standing on a row of its own (beside a note on a line) belongs to
   // the notes of the column that have no dot of their own.
@@ -385,7 +392,45 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   return span;
 }
 
-Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
+// The tuplet brackets of the line that scale none of its columns: under
+// another bracket's time already (a player keeps the outer of two tuplets),
+// they change nothing, and a reader leaves their signs inside the other's
+// out. (Lines of very many brackets are not looked at.)
+std::set<const KExtendedObj*> IdleBrackets(const KStaffLine& line, const CObList& attachments,
+                                           const KLineTime& time) {
+  std::set<const KExtendedObj*> idle;
+  std::vector<const KExtendedObj*> marks;
+  int brackets = 0;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* a = static_cast<const KExtendedObj*>(attachments.GetNext(node));
+    marks.push_back(a);
+    if (a->GetKind() == KExtendedObj::kNumberedBracket) ++brackets;
+  }
+  constexpr int kMostBrackets = 32;
+  if (brackets < 2 || brackets > kMostBrackets) return idle;
+  for (std::size_t k = 0; k < marks.size(); ++k) {
+    if (marks[k]->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    std::vector<const KExtendedObj*> others = marks;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+    KLineTimeOptions options;
+    options.marks = &others;
+    const KLineTime without(line, options);
+    if (without.Columns().size() != time.Columns().size()) continue;
+    bool same = true;
+    for (std::size_t c = 0; c < time.Columns().size() && same; ++c) {
+      const KColumnTime& a = time.Columns()[c];
+      const KColumnTime& b = without.Columns()[c];
+      same = a.start == b.start && a.Step() == b.Step() && a.length[0] == b.length[0] &&
+             a.length[1] == b.length[1] && a.rest == b.rest && a.tupletNum == b.tupletNum &&
+             a.tupletDen == b.tupletDen && a.tupletVoice == b.tupletVoice;
+    }
+    if (same) idle.insert(marks[k]);
+  }
+  return idle;
+}
+
+Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
+                     const std::set<const KExtendedObj*>& idleBrackets) {
   Pieces pieces;
   std::multimap<int, std::string> endings;
   std::multimap<int, std::string> tuplets;
@@ -400,9 +445,10 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time) {
       chords.emplace(pos, "\"" + std::string(text.View().substr(2)) + "\"");
     } else if (a->GetKind() == KExtendedObj::kNumberedBracket) {
       // (A bracket over no note or rest scales nothing: its sign would
-      // scale the notes after it, and is left out.)
+      // scale the notes after it, and is left out. So is one that scales
+      // nothing under another.)
       const int span = TupletSpan(*a, time);
-      if (span == 0) continue;
+      if (span == 0 || idleBrackets.contains(a)) continue;
       // A bracket that starts at a bar line scales the notes after it: its
       // sign goes after the bar line, where the reader starts it again.
       const KColumnTime* at = time.At(pos);
@@ -661,7 +707,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // The line's time: how long a whole rest alone in its bar lasts, and the
   // notes a tuplet spans.
   const KLineTime time(*this);
-  Pieces pieces = CollectPieces(m_attachments, time);
+  Pieces pieces = CollectPieces(m_attachments, time, IdleBrackets(*this, m_attachments, time));
   const LineShape shape = ShapeOf(m_objects, rowOffset);
   CollectArcs(*this, m_attachments, shape, time, pieces);
   std::string out;
@@ -674,7 +720,18 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // a bar or a blank), and the way the reader turned the stems of the notes
   // read last (0: none, or a rest since).
   const KChord* previous = nullptr;
+  // The last column with flags of the run of notes written together so far
+  // (null: none): the reader beams a later one with it past notes without
+  // flags between.
+  const KChord* lastFlagged = nullptr;
   int direction = 0;
+  // A column is written apart from the one before (a column with flags not
+  // beamed to the one before, after notes without flags, starts a run of
+  // its own too).
+  const auto apart = [&lastFlagged, &direction](const KChord& before, const KChord& column, bool chord) {
+    return WrittenApart(before, column, chord, direction) ||
+           (lastFlagged != nullptr && lastFlagged != &before && Flagged(column) && !BeamedToPrevious(column));
+  };
   // The rest of a two-voice bar that is written as chords.
   bool chordsToBar = false;
   // The grace notes being written took the blank that parts their note from
@@ -789,14 +846,16 @@ std::optional<CString> KStaffLine::WriteAbc() {
       // A tie before the note, or a slur or tuplet opened at it, parts it
       // from the note before for the reader already.
       const bool parted = EndsWithTie(out) || signs.find('(') != std::string::npos;
-      if (previous != nullptr && WrittenApart(*previous, *column, chord, direction) && !out.empty() &&
-          out.back() != ' ' && !parted)
+      if (previous != nullptr && apart(*previous, *column, chord) && !out.empty() && out.back() != ' ' && !parted)
         out += ' ';
       const bool runStarts = previous == nullptr || parted || out.empty() || out.back() == ' ';
       direction = ReaderStem(*column, chord, direction, runStarts);
+      if (runStarts) lastFlagged = nullptr;
+      if (Flagged(*column)) lastFlagged = column;
       previous = column;
     } else if (!grace) {
       direction = ReaderStem(*column, chord, direction, true);
+      lastFlagged = Flagged(*column) ? column : nullptr;
       previous = column;
     } else if (!inGrace && EndsWithTie(out)) {
       // A tie before the grace notes parts their note from the one before
@@ -813,10 +872,8 @@ std::optional<CString> KStaffLine::WriteAbc() {
         if (next != nullptr && next->GetNoteCount() > 0 && !IsGraceColumn(*next)) principal = next;
       }
       if (principal != nullptr && !IsSignature(principal->GetNote(0).code) &&
-          WrittenApart(*previous, *principal,
-                       NoteColumnText(*principal, g_abcUnitLength, rowOffset, false).notes.find('[') !=
-                           std::string::npos,
-                       direction)) {
+          apart(*previous, *principal,
+                NoteColumnText(*principal, g_abcUnitLength, rowOffset, false).notes.find('[') != std::string::npos)) {
         out += ' ';
         graceParted = true;
       }

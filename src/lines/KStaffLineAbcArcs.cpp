@@ -144,12 +144,26 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   // the other voice's notes, or the voice that ends the slur stands silent
   // there, and the slur's end would move. (null: the slur ends nowhere
   // after its start, or starts on such a rest itself, and is left out.)
+  // (A bar with a unison of two voices is written in two voices too.)
+  std::set<int> twoVoiceRests;
+  for (std::size_t first = 0; first < time.Columns().size();) {
+    std::size_t stop = first;
+    bool twoVoices = false;
+    for (; stop < time.Columns().size() && time.Columns()[stop].kind != KColumnTime::Kind::kBar; ++stop) {
+      const KColumnTime& c = time.Columns()[stop];
+      twoVoices = twoVoices || c.twoVoices ||
+                  (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr && HasUnisonOfVoices(*c.chord));
+    }
+    for (std::size_t k = first; k < stop && twoVoices; ++k) {
+      if (time.Columns()[k].kind == KColumnTime::Kind::kRest) twoVoiceRests.insert(time.Columns()[k].pos);
+    }
+    first = stop + 1;
+  }
   auto slurEnd = [&](int from, int to) -> std::optional<int> {
     for (auto it = notes.upper_bound(to); it != notes.begin();) {
       --it;
       if (it->first < from) break;
-      const KColumnTime* timed = time.At(it->first);
-      if (timed == nullptr || !timed->twoVoices || timed->kind != KColumnTime::Kind::kRest) return it->first;
+      if (!twoVoiceRests.contains(it->first)) return it->first;
       if (it->first == from) break;
     }
     return std::nullopt;

@@ -33,9 +33,10 @@ using EntryMask = std::vector<bool>;
 
 // The column's notes and bars as ABC. mask: only these entries are written
 // (null: all). A note is written as long as it sounds, its dots as the
-// column places them.
+// column places them. carried: accidental codes by row, written before the
+// notes of rows that have no accidental of their own in the column.
 ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool grace, int barRest = 0,
-                          const EntryMask* mask = nullptr);
+                          const EntryMask* mask = nullptr, const std::map<int, int>* carried = nullptr);
 // A column of grace notes.
 bool IsGraceColumn(const KChord& column);
 // A note entry: a note (not a rest) of some length.

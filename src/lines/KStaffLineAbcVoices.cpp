@@ -362,7 +362,15 @@ int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& tim
     if (RestTicks(code) > 0) rest = std::max(rest, ticks);
   }
   if (step == 0) step = timed.barRest > 0 ? timed.barRest : rest;
-  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice) return step;
+  // (In a bar of one voice split by its notes' lengths, voice -1, a tuplet
+  // of one voice scales the part that holds notes of that voice's stems.)
+  bool tupletStems = false;
+  for (int i = 0; i < column.GetNoteCount() && voice < 0 && timed.tupletVoice >= 0; ++i) {
+    const int code = column.GetNote(i).code;
+    tupletStems = tupletStems || (part[static_cast<std::size_t>(i)] && code >= 0 && code < KChord::kWholeNote &&
+                                  (code % 2 == 0 ? 1 : 0) == timed.tupletVoice);
+  }
+  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice && !tupletStems) return step;
   return static_cast<int>(std::max(1LL, 1LL * step * timed.tupletNum / timed.tupletDen));
 }
 
@@ -561,6 +569,20 @@ bool StruckAgainAt(const KStaffLine& line, const KChord& column, const EntryMask
   return false;
 }
 
+// The later column sounds one of the pitches of the column's notes taken.
+bool SoundsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMask& part, const KChord& later) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (!part[static_cast<std::size_t>(i)] || !IsNoteEntry(note.code)) continue;
+    const int pitch = line.GetPitchAtRow(note.position, column.GetPos());
+    for (int j = 0; j < later.GetNoteCount(); ++j) {
+      const NotePair there = later.GetNote(j);
+      if (IsNoteEntry(there.code) && line.GetPitchAtRow(there.position, later.GetPos()) == pitch) return true;
+    }
+  }
+  return false;
+}
+
 // The slur signs ("(" opening, ")" closing) among the signs; a tuplet's
 // "(3" is none.
 int SlurSigns(const std::string& signs, char sign) {
@@ -616,37 +638,77 @@ void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int 
   }
 }
 
-// Whole notes or breves alone in their column, tied on: whether the next
-// note of their row in the bar (past further tied whole notes or breves
-// alone) has its stem down, a note of the lower voice.
-bool TiesOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
-                             const Pieces& pieces) {
-  const KChord* from = &column;
-  auto at = std::find(columns.begin(), columns.end(), from);
-  while (at != columns.end() && pieces.ties.count(from->GetPos()) > 0) {
-    std::set<int> rows;
-    for (int i = 0; i < from->GetNoteCount(); ++i) {
-      if (IsNoteEntry(from->GetNote(i).code)) rows.insert(from->GetNote(i).position);
-    }
-    const KChord* next = nullptr;
-    int code = -1;
-    for (++at; at != columns.end() && next == nullptr; ++at) {
-      for (int i = 0; i < (*at)->GetNoteCount(); ++i) {
-        const NotePair note = (*at)->GetNote(i);
-        if (IsNoteEntry(note.code) && rows.contains(note.position)) {
-          next = *at;
-          code = note.code;
-          break;
+// Whole notes or breves alone in their column, tied on: the rows of those
+// whose next note of their row in the bar (past further tied whole notes or
+// breves alone) is the lower voice's: a note of a stem down, or a whole note
+// or breve beside notes of stems up.
+std::set<int> RowsTiedOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
+                                          const Pieces& pieces) {
+  std::set<int> tied;
+  for (int k = 0; k < column.GetNoteCount(); ++k) {
+    if (!IsNoteEntry(column.GetNote(k).code)) continue;
+    const int row = column.GetNote(k).position;
+    const KChord* from = &column;
+    auto at = std::find(columns.begin(), columns.end(), from);
+    while (at != columns.end() && pieces.ties.count(from->GetPos()) > 0) {
+      const KChord* next = nullptr;
+      int code = -1;
+      for (++at; at != columns.end() && next == nullptr; ++at) {
+        for (int i = 0; i < (*at)->GetNoteCount(); ++i) {
+          const NotePair note = (*at)->GetNote(i);
+          if (IsNoteEntry(note.code) && note.position == row) {
+            next = *at;
+            code = note.code;
+            break;
+          }
         }
       }
+      if (next == nullptr) break;
+      if (code >= 0 && code < KChord::kWholeNote) {
+        if (code % 2 == 1) tied.insert(row);
+        break;
+      }
+      bool upperStems = false;
+      bool lowerStems = false;
+      for (int i = 0; i < next->GetNoteCount(); ++i) {
+        const int stemmed = next->GetNote(i).code;
+        if (stemmed >= 0 && stemmed < KChord::kWholeNote) (stemmed % 2 == 0 ? upperStems : lowerStems) = true;
+      }
+      if (upperStems) tied.insert(row);
+      if (upperStems || lowerStems) break;
+      from = next;
+      at = std::find(columns.begin(), columns.end(), from);
     }
-    if (next == nullptr) return false;
-    if (code >= 0 && code < KChord::kWholeNote) return code % 2 == 1;
-    if (StemDirection(*next) != 0) return false;
-    from = next;
-    at = std::find(columns.begin(), columns.end(), from);
   }
-  return false;
+  return tied;
+}
+
+// Whole notes or breves alone in their column that the upper voice takes,
+// where both voices are silent, and that tie on into a note of the lower
+// voice: in the upper voice their tie would end in the other voice, so they
+// go to the lower one (with the dots and accidentals on their rows). Those
+// of other rows stay.
+void TieOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
+                            const Pieces& pieces, EntryMask parts[2]) {
+  if (!parts[kLower].empty() || parts[kUpper].empty() || StemDirection(column) != 0) return;
+  const std::set<int> rows = RowsTiedOnIntoTheLowerVoice(column, columns, pieces);
+  if (rows.empty()) return;
+  EntryMask lower(parts[kUpper].size(), false);
+  bool othersStay = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!parts[kUpper][k]) continue;
+    const NotePair note = column.GetNote(i);
+    const bool onRow = rows.contains(note.position);
+    if (IsNoteEntry(note.code) && !onRow) othersStay = true;
+    lower[k] = onRow && (IsNoteEntry(note.code) || DotEighths(note.code) > 0 || AccidentalText(note.code) != nullptr);
+  }
+  if (!othersStay) {
+    std::swap(parts[kUpper], parts[kLower]);
+    return;
+  }
+  for (std::size_t k = 0; k < lower.size(); ++k) parts[kUpper][k] = parts[kUpper][k] && !lower[k];
+  parts[kLower] = std::move(lower);
 }
 
 // A tuplet over both voices of a bar (the line's time scales the notes of
@@ -662,7 +724,7 @@ bool TiesOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChor
 void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
                   const std::multiset<int>& columnStarts, const std::set<int>& onsets, int barStart,
                   Pieces& pieces, std::map<int, std::string> voiceTuplets[2],
-                  std::map<int, std::pair<int, int>> gapTuplets[2]) {
+                  std::map<int, std::pair<int, int>> gapTuplets[2], std::map<int, std::string>& extraTuplets) {
   // Which voices write each column, and from when a voice catches up in
   // rests before it.
   struct Written {
@@ -726,7 +788,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     std::map<int, std::pair<int, int>> gaps[2];
     for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
       const KColumnTime& timed = *time.At(it->first);
-      fits = fits && timed.tupletVoice < 0 && !it->second.unequal;
+      fits = fits && timed.tupletVoice < 0;
       for (const int voice : {kUpper, kLower}) {
         if (!it->second.has[voice]) continue;
         if (count[voice] > 0 && it->second.gap[voice]) {
@@ -749,6 +811,11 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     for (const int voice : {kUpper, kLower}) {
       voiceTuplets[voice][at[voice]] += TupletSign(bracket->GetText(), count[voice]);
       gapTuplets[voice].insert(gaps[voice].begin(), gaps[voice].end());
+    }
+    // The longer notes of the lower voice's columns under it, which go out
+    // as further overlays, each take a tuplet of their own note.
+    for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+      if (it->second.unequal) extraTuplets[it->first] += TupletSign(bracket->GetText(), 1);
     }
   }
 }
@@ -842,8 +909,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   const std::set<int> restStarts = RestStarts(columns, time);
   std::map<int, std::string> voiceTuplets[2];
   std::map<int, std::pair<int, int>> gapTuplets[2];
+  std::map<int, std::string> extraTuplets;
   if (!byLength)
-    SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets);
+    SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets,
+                 extraTuplets);
   std::string voices[2];
   int clock[2] = {barStart, barStart};
   // Further overlays of the lower voice's longer notes, and when each is
@@ -899,6 +968,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (at > offset) at += text.size();
     }
   };
+  // The accidental the staff's notes on each row sound by now in the bar
+  // (the row's first accidental of the last column that had one), and the
+  // one each voice's text has written last on the row.
+  std::map<int, int> barAccidentals;
+  std::map<int, int> voiceAccidentals[2];
   // When the columns of notes or rests written so far start.
   std::set<int> writtenStarts;
   for (const KChord* column : columns) {
@@ -935,10 +1009,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // So are those that tie on into a note of the lower voice (through
     // further whole notes or breves alone), where both voices are silent:
     // in the upper voice their tie would end in the other voice.
-    if (!byLength && parts[kLower].empty() && StemDirection(*column) == 0 &&
-        timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
-        clock[kUpper] <= timed.start && TiesOnIntoTheLowerVoice(*column, columns, pieces))
-      std::swap(parts[kUpper], parts[kLower]);
+    if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
+        clock[kUpper] <= timed.start)
+      TieOnIntoTheLowerVoice(*column, columns, pieces, parts);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which
@@ -1008,6 +1081,17 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
     }
     for (const EntryMask& part : longer) {
+      // Longer notes of the upper voice just as long as the lower voice's
+      // notes of the column are one chord with them: as a further overlay
+      // they would read back into that chord all the same.
+      if (!byLength && HoldsNotes(*column, parts[kLower])) {
+        EntryMask joined = parts[kLower];
+        for (std::size_t i = 0; i < part.size(); ++i) joined[i] = joined[i] || part[i];
+        if (!HasUnequalNotes(*column, &joined)) {
+          parts[kLower] = std::move(joined);
+          continue;
+        }
+      }
       // The first further overlay that is silent by now and whose rests up
       // to the column start where columns of the bar do (they join those
       // columns and make none of their own), or a new one.
@@ -1033,7 +1117,16 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       std::string& text = extraVoices[k];
       for (const int rest : rests) text += "z" + LengthText(rest, unit);
-      text += NoteColumnText(*column, unit, rowOffset, false, 0, &part).notes;
+      // (Read back, they join the lower voice's column: a note on a row
+      // whose accidental the bar has set writes it, as that column does.)
+      std::map<int, int> carried;
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const int row = column->GetNote(i).position;
+        if (part[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) && barAccidentals.contains(row))
+          carried[row] = barAccidentals[row];
+      }
+      if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end()) text += tuplet->second;
+      text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
       extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
     }
     // A decoration of a column of the lower voice's notes alone, where a
@@ -1255,6 +1348,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         if (!byLength && nextParts[kLower].empty() && StemDirection(*next) == 0 &&
             after[kUpper] > nextTimed.start && after[kLower] <= nextTimed.start)
           std::swap(nextParts[kUpper], nextParts[kLower]);
+        if (!byLength && after[kUpper] <= nextTimed.start && after[kLower] <= nextTimed.start)
+          TieOnIntoTheLowerVoice(*next, columns, pieces, nextParts);
       }
       bool holds[2] = {false, false};
       bool holdsInVoice[2] = {false, false};
@@ -1287,10 +1382,28 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         holds[kUpper] = holdsInVoice[kUpper];
         holds[kLower] = holdsInVoice[kLower];
       }
+      // Each voice has a note of a pitch the other voice's next notes
+      // sound, neither in its own voice: the tie goes with the voice whose
+      // note sounds up to them (the other's ends before, and holds nothing).
+      if (next != nullptr && holds[kUpper] && holds[kLower] && !holdsInVoice[kUpper] && !holdsInVoice[kLower]) {
+        const int nextStart = time.At(next->GetPos())->start;
+        bool reaches[2] = {false, false};
+        for (const int voice : {kUpper, kLower}) {
+          const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+          reaches[voice] = end >= nextStart || StruckAgainAt(line, *column, parts[voice], time, end);
+        }
+        if (reaches[kUpper] != reaches[kLower]) {
+          holds[kUpper] = reaches[kUpper];
+          holds[kLower] = reaches[kLower];
+        }
+      }
       // One tie over a unison of the two voices, each holding the pitch on
       // into its own next note: a tie sign holds its own voice's notes only,
       // so both voices write it.
       for (const int pitch : heldInVoice[kUpper]) unisonTie = unisonTie || heldInVoice[kLower].contains(pitch);
+      // So do notes of both voices that each hold on into their own
+      // voice's next note.
+      unisonTie = unisonTie || (!heldInVoice[kUpper].empty() && !heldInVoice[kLower].empty());
       // A tie into the other voice's note, struck while the tied note still
       // sounds, has no ABC form: the tie is left out, and that note is
       // struck again.
@@ -1304,6 +1417,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           if (!holds[voice]) continue;
           const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
           overlaps = overlaps || (end > nextStart && !StruckAgainAt(line, *column, parts[voice], time, end));
+        }
+        // (So where it holds only a longer note of a further overlay so.)
+        for (int i = 0; i < column->GetNoteCount() && !holds[kUpper] && !holds[kLower]; ++i) {
+          const auto k = static_cast<std::size_t>(i);
+          if (!IsNoteEntry(column->GetNote(i).code) || (!parts[kUpper].empty() && parts[kUpper][k]) ||
+              (!parts[kLower].empty() && parts[kLower][k]))
+            continue;
+          EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
+          one[k] = true;
+          const long long end =
+              timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+          overlaps = overlaps || (end > nextStart && end <= INT_MAX && SoundsAPitchOf(line, *column, one, *next) &&
+                                  !StruckAgainAt(line, *column, one, time, static_cast<int>(end)));
         }
         if (overlaps) pieces.ties.erase(pos);
         // One whose note ends before the next note of its pitch starts
@@ -1344,7 +1470,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // column's notes all having ended (none held into a note struck when
       // it ends): a tie sign there would tie the note into a rest, which
       // reads back as the slur over the note alone that playback makes of
-      // it. It is written as that slur.
+      // it. It is written as that slur. (The other voice's notes may sound
+      // up to the next column, where none of their pitches is struck: the
+      // tie holds none of them either.)
       if (next != nullptr && !joinsUpper && pieces.ties.count(pos) == 1 && pieces.tiedPitches.count(pos) == 0 &&
           !parts[tieVoice].empty() && !nextParts[tieVoice].empty()) {
         const int nextStart = time.At(next->GetPos())->start;
@@ -1352,7 +1480,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (const int voice : {kUpper, kLower}) {
           if (parts[voice].empty()) continue;
           const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
-          ended = ended && end < nextStart && !StruckAgainAt(line, *column, parts[voice], time, end);
+          ended = ended && !StruckAgainAt(line, *column, parts[voice], time, end) &&
+                  (end < nextStart || (voice != tieVoice && !SoundsAPitchOf(line, *column, parts[voice], *next)));
+        }
+        // (Nor is any note of the column, of a further overlay too, held
+        // into one struck when it ends.)
+        for (int i = 0; i < column->GetNoteCount() && ended; ++i) {
+          if (!IsNoteEntry(column->GetNote(i).code)) continue;
+          EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
+          one[static_cast<std::size_t>(i)] = true;
+          const long long end =
+              timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+          ended = end <= INT_MAX && !StruckAgainAt(line, *column, one, time, static_cast<int>(end)) &&
+                  (end <= nextStart || !SoundsAPitchOf(line, *column, one, *next));
         }
         const bool nextNotes = HoldsNotes(*next, nextParts[tieVoice]);
         if (nextNotes && ended) {
@@ -1363,19 +1503,35 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
     }
     // A tie to a later note of its pitch, past the other voice's notes,
-    // goes with the voice of the note it holds.
+    // goes with the voice of the note it holds: one of that pitch struck
+    // when it ends (where a voice's note of the pitch ends earlier, the
+    // other's that is held), else one of that pitch.
     if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end()) {
-      for (const int voice : {kUpper, kLower}) {
-        if (parts[voice].empty()) continue;
-        bool holds = false;
-        for (int i = 0; i < column->GetNoteCount() && !holds; ++i) {
-          const NotePair note = column->GetNote(i);
-          if (!parts[voice][static_cast<std::size_t>(i)] || WrittenNoteTicks(note.code) <= 0) continue;
-          const int pitch = line.GetPitchAtRow(note.position, pos);
-          holds = std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
+      for (const bool whenItEnds : {true, false}) {
+        int holder = -1;
+        for (const int voice : {kUpper, kLower}) {
+          if (parts[voice].empty()) continue;
+          bool holds = false;
+          for (int i = 0; i < column->GetNoteCount() && !holds; ++i) {
+            const NotePair note = column->GetNote(i);
+            if (!parts[voice][static_cast<std::size_t>(i)] || WrittenNoteTicks(note.code) <= 0) continue;
+            const int pitch = line.GetPitchAtRow(note.position, pos);
+            holds = std::find(tied->second.begin(), tied->second.end(), pitch) != tied->second.end();
+            if (holds && whenItEnds) {
+              EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
+              one[static_cast<std::size_t>(i)] = true;
+              const long long end =
+                  timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+              holds = end <= INT_MAX && StruckAgainAt(line, *column, one, time, static_cast<int>(end));
+            }
+          }
+          if (holds) {
+            holder = voice;
+            break;
+          }
         }
-        if (holds) {
-          tieVoice = voice;
+        if (holder >= 0) {
+          tieVoice = holder;
           break;
         }
       }
@@ -1395,6 +1551,17 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         for (int i = 0; i < column->GetNoteCount(); ++i)
           parts[kLower][static_cast<std::size_t>(i)] = RestTicks(column->GetNote(i).code) > 0;
       }
+    } else if (!byLength && timed.wholesOnly && parts[kLower].empty() && !parts[kUpper].empty() &&
+               !voices[kLower].empty() && clock[kLower] < timed.start && clock[kUpper] <= timed.start &&
+               !heldInto.contains(timed.start)) {
+      // So does the lower voice of a bar of two voices that has ended
+      // before whole notes or breves alone of the upper voice, where that
+      // voice has ended too (and no tie holds a note on into them): the
+      // reader brings it up to them in rests.
+      bool ok = true;
+      for (const int rest : CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok))
+        voices[kLower] += "z" + LengthText(rest, unit);
+      clock[kLower] = timed.start;
     }
     // Two ties from the column, with notes in both voices: one holds a note
     // of each voice (a tie sign holds the notes of its own voice only).
@@ -1457,7 +1624,53 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           heldDecorations.erase(held);
         }
       }
-      text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice]).notes;
+      // A note on a row whose accidental the other voice's note set earlier
+      // in the bar sounds it (the staff's accidentals hold for the bar, both
+      // voices'): it is written with that accidental, as each voice of ABC
+      // keeps its own.
+      // (Read back, a column of the other voice that starts with this one
+      // is one column with it, whose accidental on a row both voices' notes
+      // there take: a note on such a row writes the bar's accidental even
+      // where its own voice has it already.)
+      std::map<int, int> carried;
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const int row = column->GetNote(i).position;
+        if (!parts[voice][static_cast<std::size_t>(i)] || !IsNoteEntry(column->GetNote(i).code)) continue;
+        // (So does a unison of the two voices in this column.)
+        bool shared = false;
+        for (int k = 0; k < column->GetNoteCount(); ++k) {
+          shared = shared || (!parts[voice][static_cast<std::size_t>(k)] && column->GetNote(k).position == row &&
+                              IsNoteEntry(column->GetNote(k).code));
+        }
+        int sharedCode = -1;
+        for (const KChord* other : columns) {
+          if (other == column || time.At(other->GetPos())->start != timed.start ||
+              time.At(other->GetPos())->kind != KColumnTime::Kind::kNotes)
+            continue;
+          for (int k = 0; k < other->GetNoteCount(); ++k) {
+            const NotePair there = other->GetNote(k);
+            if (there.position != row) continue;
+            shared = shared || IsNoteEntry(there.code);
+            if (AccidentalText(there.code) != nullptr && sharedCode < 0) sharedCode = there.code;
+          }
+        }
+        const auto set = barAccidentals.find(row);
+        if (shared && sharedCode >= 0) {
+          carried[row] = sharedCode;
+          continue;
+        }
+        if (set == barAccidentals.end()) continue;
+        const auto own = voiceAccidentals[voice].find(row);
+        if (shared || own == voiceAccidentals[voice].end() || own->second != set->second) carried[row] = set->second;
+      }
+      text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const NotePair note = column->GetNote(i);
+        if (parts[voice][static_cast<std::size_t>(i)] && AccidentalText(note.code) != nullptr &&
+            !carried.contains(note.position))
+          carried[note.position] = note.code;
+      }
+      for (const auto& [row, code] : carried) voiceAccidentals[voice][row] = code;
       if (voice == tieVoice && pieces.ties.count(pos) != 0)
         heldInto[timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice)] = voice;
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
@@ -1477,6 +1690,15 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       }
       clock[voice] =
           std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
+    }
+    for (int i = column->GetNoteCount(); i-- > 0;) {
+      const NotePair note = column->GetNote(i);
+      if (AccidentalText(note.code) == nullptr) continue;
+      // (The row's first accidental is the one its notes sound.)
+      bool first = true;
+      for (int k = 0; k < i && first; ++k)
+        first = column->GetNote(k).position != note.position || AccidentalText(column->GetNote(k).code) == nullptr;
+      if (first) barAccidentals[note.position] = note.code;
     }
     if (closeBelow) {
       std::string ends;

@@ -205,7 +205,74 @@ INSTANTIATE_TEST_SUITE_P(
              true},
         Tune{"ChordNameOverALowerNoteThatStartsWithAnUpperNote",
              "X:1\nM:4/4\nL:1/8\nK:C\nf4e&z6\"G\"d&B"},
+        Tune{"LongerNoteOfTheUpperVoiceAsLongAsTheLowerVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\n[ae15/8] & g15/8|]"},
+        Tune{"TiedBrevesOfTwoPitchesOneOfWhichHoldsOnIntoTheLowerVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB32A & G48|]"},
+        Tune{"SlurEndingOnARestAloneOfABarWithAUnisonOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\n(e & e e z|]"},
+        Tune{"NoteOfTheLowerVoiceOnARowWhoseAccidentalTheUpperVoiceSet",
+             "X:1\nM:4/4\nL:1/4\nK:C\n^F & z D F ^F4 & C8|]", true},
+        Tune{"TieIntoARestOfTheUpperVoiceWhileTheLowerVoiceSoundsIsASlurOverItsNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2B & c6 & B2-G4|]"},
+        Tune{"TieOfTheLowerVoicesNoteIntoTheUpperVoicesNoteOfItsPitchStruckWhenItEnds",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG,B,BG, & [G,B,]3-"},
+        Tune{"TieOfTheVoiceWhoseNoteSoundsUpToTheOtherVoicesNoteOfItsPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2c-B & dc2c & B2B2|]"},
+        Tune{"TupletOfTheOverlayInsideATupletOfTheFirstVoiceThatScalesNothing",
+             "X:1\nM:4/4\nL:1/8\nK:C\nA(3C & z4 z|]"},
+        Tune{"TupletOfTheOverlayInsideATupletOfTheFirstVoiceLeftOpenPastTheBarLine",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3f & C|c|]"},
+        Tune{"BeamGroupOfThirtyTwoEighthsAfterANoteWithoutFlags",
+             "X:1\nM:4/4\nL:1/8\nK:C\nA F8 GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG|]"},
+        Tune{"DupletOfTheUpperStemsInABarSplitByItsNotesLengths", "X:1\nM:4/4\nL:1/8\nK:C\n(2B2c & C3|]"},
+        Tune{"TupletOverBothVoicesWhoseLowerColumnHoldsNotesOfTwoLengths",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3c4 & G2 & CE2|]"},
+        Tune{"WholeNoteOfTheUpperVoiceAfterBothVoicesHaveEnded", "X:1\nM:4/4\nL:1/8\nK:C\nEez c B8 & E|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tie that holds a note only into one of its pitch that the other voice
+// strikes while the tied note still sounds has no ABC form (ABC ties a note
+// to the next note of its own voice): it is left out, the notes play as
+// they did but for that tie, and the text reads back to itself.
+struct TieWithNoAbcFormCase {
+  const char* name;
+  const char* abc;
+};
+
+void PrintTo(const TieWithNoAbcFormCase& c, std::ostream* out) { *out << c.name; }
+
+class TieWithNoAbcForm : public AbcWriterReadsBack, public ::testing::WithParamInterface<TieWithNoAbcFormCase> {};
+
+TEST_P(TieWithNoAbcForm, IsLeftOutAndTheTextReadsBackToItself) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  int overlapping = 0;
+  const std::string played = PlayedOnStaff(*staves[0], true, &overlapping);
+  ASSERT_GT(overlapping, 0);
+  g_abcUnitLength = 240;
+  const std::string music = Written(*staves[0]);
+  const std::string text = "L:1/8\r\nK:" + AbcKeyName(staves[0]->GetKeySignatureAt(0)) +
+                           AbcClefClause(staves[0]->GetType()) + "\r\n" + music;
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
+  ASSERT_EQ(back.size(), 1u) << text;
+  const std::string again = PlayedOnStaff(*back[0], true);
+  const std::size_t ties = played.rfind(" ties ");
+  const std::size_t tiesAgain = again.rfind(" ties ");
+  ASSERT_NE(ties, std::string::npos);
+  ASSERT_NE(tiesAgain, std::string::npos);
+  EXPECT_EQ(again.substr(0, tiesAgain), played.substr(0, ties)) << text;
+  EXPECT_EQ(std::stoi(again.substr(tiesAgain + 6)), std::stoi(played.substr(ties + 6)) - overlapping) << text;
+  g_abcUnitLength = 240;
+  EXPECT_EQ(AbcMusicOnly(Written(*back[0])), AbcMusicOnly(music));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, TieWithNoAbcForm,
+    ::testing::Values(TieWithNoAbcFormCase{"FromAUnisonHoldingOnlyAThirdVoicesBreve",
+                                           "X:1\nM:4/4\nL:1/8\nK:C\nB2 & B2 & G42|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tempo mark set in a column of notes (as the palette puts it over the
