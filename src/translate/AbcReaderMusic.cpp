@@ -1816,6 +1816,44 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
   }
 }
 
+std::vector<std::pair<int, int>> RestPiecesOf(int length, bool plainWholes);
+
+// Rests of both voices that start together, of different lengths: one
+// column holds one rest for the staff, which would rest both voices as long
+// as the longer one and bring the other voice's next notes late ("zD2 &
+// z4"). The shorter rest stands alone in its column, where it rests both
+// voices; the longer one keeps only what it lasts beyond that, to stand
+// beside the other voice's next column. (A rest of one value, in a bar of
+// no tuplet: a rest beside the other voice's tuplet would take its time.)
+// Whether it did.
+bool ShortenLongerRest(VoiceColumn& a, VoiceColumn& b) {
+  const auto plainRest = [](const VoiceColumn& c) {
+    const KChord* chord = AsChord(c.object);
+    if (chord == nullptr || !RestsOnly(*chord) || c.step != KLineTime::StepOf(*chord)) return false;
+    for (int k = 0; k < chord->GetNoteCount(); ++k) {
+      const int code = chord->GetNote(k).code;
+      if (!IsRestCode(code) && DotEighths(code) == 0) return false;
+    }
+    return true;
+  };
+  if (a.step == b.step || !plainRest(a) || !plainRest(b)) return false;
+  VoiceColumn& longer = a.step > b.step ? a : b;
+  const int shorter = std::min(a.step, b.step);
+  const std::vector<std::pair<int, int>> pieces = RestPiecesOf(longer.step - shorter, false);
+  if (pieces.size() != 1) return false;
+  auto* chord = AsChord(longer.object);
+  int row = kMiddleRow;
+  for (int k = 0; k < chord->GetNoteCount(); ++k) {
+    if (IsRestCode(chord->GetNote(k).code)) row = chord->GetNote(k).position;
+  }
+  while (chord->GetNoteCount() > 0) chord->RemoveEntry(chord->GetNoteCount() - 1);
+  chord->AddNote(row, pieces.front().first);
+  if (pieces.front().second != 0) chord->AddNote(row, pieces.front().second);
+  longer.onset += shorter;
+  longer.step = KLineTime::StepOf(*chord);
+  return true;
+}
+
 }  // namespace
 
 void MusicLineReader::MergeOverlay(bool barEnds) {
@@ -1828,10 +1866,14 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   if (overlay->TestFlags(KStaffLine::kFlagKeyChanges)) m_line->ModifyFlags(KStaffLine::kFlagKeyChanges, 1);
   // (A third voice meets the first two merged, whose tuplets are not
   // counted again.)
-  const std::vector<VoiceColumn> first = TakeVoice(*m_line, m_barStartCol, m_overlayMainEnd,
-                                                   m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0],
-                                                   m_barOverlaid ? &m_mergedOnsets : nullptr);
-  const std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
+  std::vector<VoiceColumn> first = TakeVoice(*m_line, m_barStartCol, m_overlayMainEnd,
+                                             m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0],
+                                             m_barOverlaid ? &m_mergedOnsets : nullptr);
+  std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
+  // (Rests of both voices are not parted in a bar of tuplets, whose
+  // brackets say their voice.)
+  const bool plainBar =
+      !m_barOverlaid && m_barTuplets[0].empty() && m_barTuplets[1].empty() && m_tupletSize == 0;
   for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
@@ -1856,6 +1898,9 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeFirst = true;
       } else if (b.step == 0) {
         takeSecond = true;
+      } else if (const int onset = a.onset; plainBar && ShortenLongerRest(first[i], second[j])) {
+        takeFirst = first[i].onset == onset;
+        takeSecond = !takeFirst;
       } else {
         takeFirst = takeSecond = true;
       }

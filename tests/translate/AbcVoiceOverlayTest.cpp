@@ -94,6 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "C5@0:480v D5@480:480v B4@720:240"},
         OverlayCase{"rest beside a dotted note of the other voice", "L:1/8\nK:C\nz2 c2 & B3 A |",
                     "B4@0:720v C5@480:480 A4@720:240v"},
+        // Rests of both voices that start together rest both voices as long
+        // as the shorter one: the notes after it sound then, while the longer
+        // rest goes on (the times are abc2midi's).
+        OverlayCase{"rest of the first voice shorter than a rest of the second", "L:1/8\nK:C\nzD2 & z4 |",
+                    "D4@240:480"},
+        OverlayCase{"rest of the second voice shorter than a rest of the first", "L:1/8\nK:C\nz2 & zb |",
+                    "B5@240:240v"},
+        OverlayCase{"chord after a rest shorter than a rest of the other voice",
+                    "L:1/8\nK:C\nz[G,2B,2e2] & z2 |", "G3@240:480 B3@240:480 E5@240:480"},
+        OverlayCase{"breve after a rest shorter than a dotted rest of the other voice",
+                    "L:1/8\nK:C\nzc16 & z3 |", "C5@240:3840"},
+        OverlayCase{"rests of both voices twice", "L:1/8\nK:C\nzz3 & z4D |", "D4@960:240"},
         // A whole note beside the other voice's rests: that voice goes on
         // when its rests end.
         OverlayCase{"whole note beside rests of the other voice", "L:1/8\nK:C\nA8 A8 & z7 z B8 |",
