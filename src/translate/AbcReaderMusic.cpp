@@ -1817,6 +1817,27 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
 }
 
 std::vector<std::pair<int, int>> RestPiecesOf(int length, bool plainWholes);
+bool NoStemsButRestsOrWholes(const KChord& chord);
+
+// The first voice of a bar starts with a column of rests, beside a column of
+// whole notes or breves alone (no rest) that the second voice starts with.
+bool StartsWithRestBesideWholes(const std::vector<VoiceColumn>& first,
+                                const std::vector<VoiceColumn>& second) {
+  const auto firstTimed = [](const std::vector<VoiceColumn>& voice) -> const KChord* {
+    for (const VoiceColumn& c : voice) {
+      if (c.step > 0) return c.onset == 0 ? AsChord(c.object) : nullptr;
+    }
+    return nullptr;
+  };
+  const KChord* rest = firstTimed(first);
+  const KChord* wholes = firstTimed(second);
+  if (rest == nullptr || wholes == nullptr || !RestsOnly(*rest) || !NoStemsButRestsOrWholes(*wholes))
+    return false;
+  for (int i = 0; i < wholes->GetNoteCount(); ++i) {
+    if (IsRestCode(wholes->GetNote(i).code)) return false;
+  }
+  return true;
+}
 
 // Rests of both voices that start together, of different lengths: one
 // column holds one rest for the staff, which would rest both voices as long
@@ -1870,10 +1891,16 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
                                              m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0],
                                              m_barOverlaid ? &m_mergedOnsets : nullptr);
   std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
-  // (Rests of both voices are not parted in a bar of tuplets, whose
-  // brackets say their voice.)
+  // The staff's voice of stems down (0) or up (1) each voice of the bar is
+  // drawn with: the first voice's stems go up, unless it starts with a rest
+  // beside whole notes or breves alone of the second ("z2A4 & c8"), which the
+  // staff holds to be the upper voice's: there the voices change places, so
+  // that each goes on from its own first column. (Nor are rests of both
+  // voices parted in a bar of tuplets, whose brackets say their voice.)
+  int stems[2] = {1, 0};
   const bool plainBar =
       !m_barOverlaid && m_barTuplets[0].empty() && m_barTuplets[1].empty() && m_tupletSize == 0;
+  if (plainBar && StartsWithRestBesideWholes(first, second)) std::swap(stems[0], stems[1]);
   for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
@@ -1910,7 +1937,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     if (takeFirst) {
       column = first[i].object;
       // The first voice's stems go up; a third voice leaves the two as they are.
-      if (KChord* chord = AsChord(column); chord != nullptr && !m_barOverlaid) SetStems(*chord, 0);
+      if (KChord* chord = AsChord(column); chord != nullptr && !m_barOverlaid) SetStems(*chord, 1 - stems[0]);
       firstMap.emplace_back(first[i].pos, pos);
       gap = first[i].gap;
     }
@@ -1920,7 +1947,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       const KChord* shared = takeFirst ? AsChord(column) : nullptr;
       const bool upper = m_barOverlaid && chord != nullptr && (takeFirst == (shared != nullptr)) &&
                          JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks);
-      if (chord != nullptr) SetStems(*chord, upper ? 0 : 1);
+      if (chord != nullptr) SetStems(*chord, upper ? 0 : 1 - stems[1]);
       secondMap.emplace_back(second[j].pos, pos);
       gap = std::max(gap, second[j].gap);
       if (column == nullptr) {
