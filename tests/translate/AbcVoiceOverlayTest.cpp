@@ -106,12 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"breve after a rest shorter than a dotted rest of the other voice",
                     "L:1/8\nK:C\nzc16 & z3 |", "C5@240:3840"},
         OverlayCase{"rests of both voices twice", "L:1/8\nK:C\nzz3 & z4D |", "D4@960:240"},
+        OverlayCase{"rests of one voice beside a rest of the other that no one rest lasts",
+                    "L:1/8\nK:C\nzzzC & z8 |", "C4@720:240"},
+        OverlayCase{"rest beside a dotted whole rest of the other voice", "L:1/8\nK:C\nz12 & zf4 |",
+                    "F5@240:960v"},
         // A rest of the first voice beside a whole note or breve of the
         // second: each voice goes on from its own (the times are abc2midi's).
         OverlayCase{"rest of the first voice beside a whole note of the second", "L:1/8\nK:C\nz2A4B2 & c8 |",
                     "C5@0:1920 A4@480:960v B4@1440:480v"},
         OverlayCase{"rest of the first voice beside a breve of the second", "L:1/8\nK:C\nz2A4 & c16 |",
                     "C5@0:3840 A4@480:960v"},
+        OverlayCase{"rest of the first voice beside a breve of the second after rests of both",
+                    "L:1/8\nK:C\nz4e4 & zE16 |", "E4@240:3840 E5@960:960v"},
         // A whole note beside the other voice's rests: that voice goes on
         // when its rests end.
         OverlayCase{"whole note beside rests of the other voice", "L:1/8\nK:C\nA8 A8 & z7 z B8 |",
