@@ -1427,6 +1427,7 @@ struct VoiceColumn {
   int onset = 0;
   int step = 0;  // 0: takes no time (a grace or signature column)
   int gap = 1;   // columns to the next one of the voice
+  bool added = false;  // a rest the reader added, of no column of the voice as read
 };
 
 // Takes the objects of the line from the column on out of it, each with
@@ -1816,6 +1817,80 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
   }
 }
 
+std::vector<std::pair<int, int>> RestPiecesOf(int length, bool plainWholes);
+bool NoStemsButRestsOrWholes(const KChord& chord);
+
+// A column of the first voice that holds rests, beside one of the second
+// voice of whole notes or breves alone (no rest): the staff holds the
+// whole notes to be the upper voice's and the rest the lower voice's.
+bool RestBesideWholes(const VoiceColumn& rest, const VoiceColumn& wholes) {
+  const KChord* rests = AsChord(rest.object);
+  const KChord* notes = AsChord(wholes.object);
+  if (rests == nullptr || notes == nullptr || !RestsOnly(*rests) || !NoStemsButRestsOrWholes(*notes))
+    return false;
+  for (int i = 0; i < notes->GetNoteCount(); ++i) {
+    if (IsRestCode(notes->GetNote(i).code)) return false;
+  }
+  return true;
+}
+
+// Rests of both voices that start together, of different lengths: one
+// column holds one rest for the staff, which would rest both voices as long
+// as the longer one and bring the other voice's next notes late ("zD2 &
+// z4"). The shorter rest stands alone in its column, where it rests both
+// voices; the longer one keeps only what it lasts beyond that, in the rests
+// that last it, to stand beside the other voice's next columns. (In a bar
+// of no tuplet: a rest beside the other voice's tuplet would take its
+// time.) The voices' columns at i and j start together. Whether it did.
+bool ShortenLongerRest(std::vector<VoiceColumn>& first, std::size_t i, std::vector<VoiceColumn>& second,
+                       std::size_t j) {
+  const auto plainRest = [](const VoiceColumn& c) {
+    const KChord* chord = AsChord(c.object);
+    if (chord == nullptr || !RestsOnly(*chord) || c.step != KLineTime::StepOf(*chord)) return false;
+    for (int k = 0; k < chord->GetNoteCount(); ++k) {
+      const int code = chord->GetNote(k).code;
+      if (!IsRestCode(code) && DotEighths(code) == 0) return false;
+    }
+    return true;
+  };
+  if (first[i].step == second[j].step || !plainRest(first[i]) || !plainRest(second[j])) return false;
+  const bool firstLonger = first[i].step > second[j].step;
+  std::vector<VoiceColumn>& voice = firstLonger ? first : second;
+  const std::size_t at = firstLonger ? i : j;
+  const int shorter = std::min(first[i].step, second[j].step);
+  const std::vector<std::pair<int, int>> pieces = RestPiecesOf(voice[at].step - shorter, false);
+  if (pieces.empty()) return false;
+  auto* chord = AsChord(voice[at].object);
+  int row = kMiddleRow;
+  for (int k = 0; k < chord->GetNoteCount(); ++k) {
+    if (IsRestCode(chord->GetNote(k).code)) row = chord->GetNote(k).position;
+  }
+  VoiceColumn piece = voice[at];
+  piece.onset += shorter;
+  std::vector<VoiceColumn> rests;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    KChord* rest = chord;
+    if (k == 0) {
+      while (chord->GetNoteCount() > 0) chord->RemoveEntry(chord->GetNoteCount() - 1);
+    } else {
+      rest = new KChord(chord->GetPos());
+      piece.object = rest;
+      piece.added = true;
+      piece.gap = 1;
+    }
+    rest->AddNote(row, pieces[k].first);
+    if (pieces[k].second != 0) rest->AddNote(row, pieces[k].second);
+    piece.step = KLineTime::StepOf(*rest);
+    rests.push_back(piece);
+    piece.onset += piece.step;
+  }
+  // (The last rest is the one the voice's next column follows.)
+  if (rests.size() > 1) std::swap(rests.front().gap, rests.back().gap);
+  voice.erase(voice.begin() + static_cast<std::ptrdiff_t>(at));
+  voice.insert(voice.begin() + static_cast<std::ptrdiff_t>(at), rests.begin(), rests.end());
+  return true;
+}
+
 }  // namespace
 
 void MusicLineReader::MergeOverlay(bool barEnds) {
@@ -1828,10 +1903,21 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   if (overlay->TestFlags(KStaffLine::kFlagKeyChanges)) m_line->ModifyFlags(KStaffLine::kFlagKeyChanges, 1);
   // (A third voice meets the first two merged, whose tuplets are not
   // counted again.)
-  const std::vector<VoiceColumn> first = TakeVoice(*m_line, m_barStartCol, m_overlayMainEnd,
-                                                   m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0],
-                                                   m_barOverlaid ? &m_mergedOnsets : nullptr);
-  const std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
+  std::vector<VoiceColumn> first = TakeVoice(*m_line, m_barStartCol, m_overlayMainEnd,
+                                             m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0],
+                                             m_barOverlaid ? &m_mergedOnsets : nullptr);
+  std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
+  // The staff's voice of stems down (0) or up (1) each voice of the bar is
+  // drawn with: the first voice's stems go up, unless before any note of the
+  // bar a rest of it stands beside whole notes or breves alone of the second
+  // ("z2A4 & c8"), which the staff holds to be the upper voice's: there the
+  // voices change places, so that each goes on from its own column. (Not in
+  // a bar of tuplets, whose brackets say their voice; nor are rests of both
+  // voices parted there.)
+  int stems[2] = {1, 0};
+  bool notesPlaced = false;  // a column of notes is in the bar so far
+  const bool plainBar =
+      !m_barOverlaid && m_barTuplets[0].empty() && m_barTuplets[1].empty() && m_tupletSize == 0;
   for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
@@ -1856,8 +1942,12 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeFirst = true;
       } else if (b.step == 0) {
         takeSecond = true;
+      } else if (const int onset = a.onset; plainBar && ShortenLongerRest(first, i, second, j)) {
+        takeFirst = first[i].onset == onset;
+        takeSecond = !takeFirst;
       } else {
         takeFirst = takeSecond = true;
+        if (plainBar && !notesPlaced && RestBesideWholes(a, b)) std::swap(stems[0], stems[1]);
       }
     }
     int gap = 1;
@@ -1865,8 +1955,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     if (takeFirst) {
       column = first[i].object;
       // The first voice's stems go up; a third voice leaves the two as they are.
-      if (KChord* chord = AsChord(column); chord != nullptr && !m_barOverlaid) SetStems(*chord, 0);
-      firstMap.emplace_back(first[i].pos, pos);
+      if (KChord* chord = AsChord(column); chord != nullptr && !m_barOverlaid) SetStems(*chord, 1 - stems[0]);
+      if (!first[i].added) firstMap.emplace_back(first[i].pos, pos);
       gap = first[i].gap;
     }
     if (takeSecond) {
@@ -1875,8 +1965,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       const KChord* shared = takeFirst ? AsChord(column) : nullptr;
       const bool upper = m_barOverlaid && chord != nullptr && (takeFirst == (shared != nullptr)) &&
                          JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks);
-      if (chord != nullptr) SetStems(*chord, upper ? 0 : 1);
-      secondMap.emplace_back(second[j].pos, pos);
+      if (chord != nullptr) SetStems(*chord, upper ? 0 : 1 - stems[1]);
+      if (!second[j].added) secondMap.emplace_back(second[j].pos, pos);
       gap = std::max(gap, second[j].gap);
       if (column == nullptr) {
         column = own;
@@ -1934,6 +2024,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         if (steps[v] > 0) clocks[v] = std::max(clocks[v], onset + steps[v]);
       }
     }
+    if (const KChord* merged = AsChord(column); merged != nullptr && HoldsNote(*merged)) notesPlaced = true;
     objects->AddTail(column);
     pos += gap;
     i += takeFirst ? 1 : 0;

@@ -94,6 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "C5@0:480v D5@480:480v B4@720:240"},
         OverlayCase{"rest beside a dotted note of the other voice", "L:1/8\nK:C\nz2 c2 & B3 A |",
                     "B4@0:720v C5@480:480 A4@720:240v"},
+        // Rests of both voices that start together rest both voices as long
+        // as the shorter one: the notes after it sound then, while the longer
+        // rest goes on (the times are abc2midi's).
+        OverlayCase{"rest of the first voice shorter than a rest of the second", "L:1/8\nK:C\nzD2 & z4 |",
+                    "D4@240:480"},
+        OverlayCase{"rest of the second voice shorter than a rest of the first", "L:1/8\nK:C\nz2 & zb |",
+                    "B5@240:240v"},
+        OverlayCase{"chord after a rest shorter than a rest of the other voice",
+                    "L:1/8\nK:C\nz[G,2B,2e2] & z2 |", "G3@240:480 B3@240:480 E5@240:480"},
+        OverlayCase{"breve after a rest shorter than a dotted rest of the other voice",
+                    "L:1/8\nK:C\nzc16 & z3 |", "C5@240:3840"},
+        OverlayCase{"rests of both voices twice", "L:1/8\nK:C\nzz3 & z4D |", "D4@960:240"},
+        OverlayCase{"rests of one voice beside a rest of the other that no one rest lasts",
+                    "L:1/8\nK:C\nzzzC & z8 |", "C4@720:240"},
+        OverlayCase{"rest beside a dotted whole rest of the other voice", "L:1/8\nK:C\nz12 & zf4 |",
+                    "F5@240:960v"},
+        // A rest of the first voice beside a whole note or breve of the
+        // second: each voice goes on from its own (the times are abc2midi's).
+        OverlayCase{"rest of the first voice beside a whole note of the second", "L:1/8\nK:C\nz2A4B2 & c8 |",
+                    "C5@0:1920 A4@480:960v B4@1440:480v"},
+        OverlayCase{"rest of the first voice beside a breve of the second", "L:1/8\nK:C\nz2A4 & c16 |",
+                    "C5@0:3840 A4@480:960v"},
+        OverlayCase{"rest of the first voice beside a breve of the second after rests of both",
+                    "L:1/8\nK:C\nz4e4 & zE16 |", "E4@240:3840 E5@960:960v"},
         // A whole note beside the other voice's rests: that voice goes on
         // when its rests end.
         OverlayCase{"whole note beside rests of the other voice", "L:1/8\nK:C\nA8 A8 & z7 z B8 |",
