@@ -33,6 +33,14 @@ constexpr std::size_t kMaxPieces = 64;
 
 bool IsNoteLetter(char c) { return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The largest factor or divisor of a length taken from the text: a note of
+// the longest unit that many times over still fits the line's time, and
+// more digits than that say nothing a staff can hold.
+constexpr int kMostLengthFactor = 9999;
+// The longest a note read may last: the longest unit (a half note) that
+// many times over.
+constexpr long kLongestLength = 960L * kMostLengthFactor;
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 // A column of a tempo mark's note symbol alone (a quarter, half, eighth or
 // sixteenth beat).
@@ -141,7 +149,10 @@ std::vector<int> WrittenPieces(int length, bool rest) {
   const int longest = NoteCodeTicks(rest ? kWholeRestCode : KChord::kBreve);
   const int longestDotted = static_cast<int>(DottedTicks(longest, kDotCodes[3]));
   std::vector<int> pieces;
-  while (length > longestDotted && pieces.size() < kMaxPieces) {
+  while (length > longestDotted) {
+    // Longer than that many of the longest value: the note is held to them
+    // (a line holds no longer note).
+    if (pieces.size() == kMaxPieces) return pieces;
     pieces.push_back(longest);
     length -= longest;
   }
@@ -268,6 +279,10 @@ class MusicLineReader {
   // up to its length; the last of them is left open in the column.
   void AddLongNote(const ReadNoteValue& note);
   int ReadLength();
+  // The number whose digits start at i (the first is a digit), all of its
+  // digits read ("z200" rests 200 units, as ABC players read it), held to
+  // kMostLengthFactor; i ends past the digits.
+  int ReadLengthNumber(int& i) const;
   // A length multiplier (digits and slashes) after a chord's "]": the
   // numerator and denominator; the position ends on its last character.
   std::pair<int, int> ReadChordLength();
@@ -649,22 +664,20 @@ void MusicLineReader::AddTempoSymbol() {
   m_state.tempoPending = false;
 }
 
+int MusicLineReader::ReadLengthNumber(int& i) const {
+  int number = 0;
+  for (; IsDigit(At(i)); ++i) number = std::min(kMostLengthFactor, number * 10 + (At(i) - '0'));
+  return number;
+}
+
 int MusicLineReader::ReadLength() {
   long length = m_state.unitLength;
   int i = m_pos + 1;
-  if (IsDigit(At(i)) && At(i) != '0') {
-    int factor = At(i) - '0';
-    ++i;
-    if (IsDigit(At(i))) factor = factor * 10 + (At(i++) - '0');
-    length *= factor;
-  }
+  if (IsDigit(At(i)) && At(i) != '0') length *= ReadLengthNumber(i);
   if (At(i) == '/') {
     ++i;
     if (IsDigit(At(i)) && At(i) != '0') {
-      int divisor = At(i) - '0';
-      ++i;
-      if (IsDigit(At(i))) divisor = divisor * 10 + (At(i++) - '0');
-      length /= divisor;
+      length /= ReadLengthNumber(i);
     } else {
       // "/" halves, and each further "/" halves again ("A//" is a quarter).
       length /= 2;
@@ -682,15 +695,11 @@ std::pair<int, int> MusicLineReader::ReadChordLength() {
   int numerator = 1;
   int denominator = 1;
   int i = m_pos + 1;
-  if (IsDigit(At(i)) && At(i) != '0') {
-    numerator = At(i++) - '0';
-    if (IsDigit(At(i))) numerator = numerator * 10 + (At(i++) - '0');
-  }
+  if (IsDigit(At(i)) && At(i) != '0') numerator = ReadLengthNumber(i);
   if (At(i) == '/') {
     ++i;
     if (IsDigit(At(i)) && At(i) != '0') {
-      denominator = At(i++) - '0';
-      if (IsDigit(At(i))) denominator = denominator * 10 + (At(i++) - '0');
+      denominator = ReadLengthNumber(i);
     } else {
       denominator = 2;
       while (At(i) == '/' && denominator < 64) {
@@ -933,7 +942,8 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
     rests = rests || note.rest;
   }
   m_chordNotes.clear();
-  const int length = static_cast<int>(chordLength * numerator / denominator);
+  // Held to what one note may last ("[C9999]9999" would not fit).
+  const int length = static_cast<int>(std::min(chordLength * numerator / denominator, kLongestLength));
   // A chord longer than one value is written as chords tied one to the next
   // (a column's tie holds each of its notes), as a note is.
   const bool grace = m_singleGrace || m_graceGroup;

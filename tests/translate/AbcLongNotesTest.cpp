@@ -118,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"a chord of nine eighths", "1/8", "[ce]9 d|", "C5@0:2160 E5@0:2160 D5@2160:240"},
         TimeCase{"a chord of five eighths", "1/8", "[ce]5 d|", "C5@0:1200 E5@0:1200 D5@1200:240"},
         TimeCase{"a chord of forty-three eighths", "1/8", "[ce]43 d|", "C5@0:10320 E5@0:10320 D5@10320:240"},
+        // Lengths of three digits, as abc2midi plays them.
+        TimeCase{"a rest of two hundred eighths", "1/8", "z200 c|", "C5@48000:240"},
+        TimeCase{"a note of a hundred eighths", "1/8", "e100 c|", "E5@0:24000 C5@24000:240"},
+        TimeCase{"a chord of a hundred and twenty eighths", "1/8", "[ce]120 d|",
+                 "C5@0:28800 E5@0:28800 D5@28800:240"},
         TimeCase{"five quarters", "1/4", "e5 c|", "E5@0:2400 C5@2400:480"},
         TimeCase{"a rest of nine quarters", "1/4", "z9 c|", "C5@4320:480"},
         TimeCase{"seventeen sixteenths", "1/16", "e17 c|", "E5@0:2040 C5@2040:120"},
