@@ -123,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"a note of a hundred eighths", "1/8", "e100 c|", "E5@0:24000 C5@24000:240"},
         TimeCase{"a chord of a hundred and twenty eighths", "1/8", "[ce]120 d|",
                  "C5@0:28800 E5@0:28800 D5@28800:240"},
+        // Past 64 of the longest value (here whole rests) a length is held
+        // to them: the line holds no longer rest.
+        TimeCase{"a rest longer than sixty-four whole rests", "1/8", "z9999 c|", "C5@122880:240"},
         TimeCase{"five quarters", "1/4", "e5 c|", "E5@0:2400 C5@2400:480"},
         TimeCase{"a rest of nine quarters", "1/4", "z9 c|", "C5@4320:480"},
         TimeCase{"seventeen sixteenths", "1/16", "e17 c|", "E5@0:2040 C5@2040:120"},
