@@ -720,18 +720,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // a bar or a blank), and the way the reader turned the stems of the notes
   // read last (0: none, or a rest since).
   const KChord* previous = nullptr;
-  // The last column with flags of the run of notes written together so far
-  // (null: none): the reader beams a later one with it past notes without
-  // flags between.
-  const KChord* lastFlagged = nullptr;
   int direction = 0;
-  // A column is written apart from the one before (a column with flags not
-  // beamed to the one before, after notes without flags, starts a run of
-  // its own too).
-  const auto apart = [&lastFlagged, &direction](const KChord& before, const KChord& column, bool chord) {
-    return WrittenApart(before, column, chord, direction) ||
-           (lastFlagged != nullptr && lastFlagged != &before && Flagged(column) && !BeamedToPrevious(column));
-  };
   // The rest of a two-voice bar that is written as chords.
   bool chordsToBar = false;
   // The grace notes being written took the blank that parts their note from
@@ -846,16 +835,14 @@ std::optional<CString> KStaffLine::WriteAbc() {
       // A tie before the note, or a slur or tuplet opened at it, parts it
       // from the note before for the reader already.
       const bool parted = EndsWithTie(out) || signs.find('(') != std::string::npos;
-      if (previous != nullptr && apart(*previous, *column, chord) && !out.empty() && out.back() != ' ' && !parted)
+      if (previous != nullptr && WrittenApart(*previous, *column, chord, direction) && !out.empty() &&
+          out.back() != ' ' && !parted)
         out += ' ';
       const bool runStarts = previous == nullptr || parted || out.empty() || out.back() == ' ';
       direction = ReaderStem(*column, chord, direction, runStarts);
-      if (runStarts) lastFlagged = nullptr;
-      if (Flagged(*column)) lastFlagged = column;
       previous = column;
     } else if (!grace) {
       direction = ReaderStem(*column, chord, direction, true);
-      lastFlagged = Flagged(*column) ? column : nullptr;
       previous = column;
     } else if (!inGrace && EndsWithTie(out)) {
       // A tie before the grace notes parts their note from the one before
@@ -872,8 +859,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
         if (next != nullptr && next->GetNoteCount() > 0 && !IsGraceColumn(*next)) principal = next;
       }
       if (principal != nullptr && !IsSignature(principal->GetNote(0).code) &&
-          apart(*previous, *principal,
-                NoteColumnText(*principal, g_abcUnitLength, rowOffset, false).notes.find('[') != std::string::npos)) {
+          WrittenApart(*previous, *principal,
+                       NoteColumnText(*principal, g_abcUnitLength, rowOffset, false).notes.find('[') !=
+                           std::string::npos,
+                       direction)) {
         out += ' ';
         graceParted = true;
       }

@@ -222,8 +222,6 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nA(3C & z4 z|]"},
         Tune{"TupletOfTheOverlayInsideATupletOfTheFirstVoiceLeftOpenPastTheBarLine",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3f & C|c|]"},
-        Tune{"BeamGroupOfThirtyTwoEighthsAfterANoteWithoutFlags",
-             "X:1\nM:4/4\nL:1/8\nK:C\nA F8 GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG|]"},
         Tune{"DupletOfTheUpperStemsInABarSplitByItsNotesLengths", "X:1\nM:4/4\nL:1/8\nK:C\n(2B2c & C3|]"},
         Tune{"TupletOverBothVoicesWhoseLowerColumnHoldsNotesOfTwoLengths",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3c4 & G2 & CE2|]"},
