@@ -82,12 +82,6 @@ QRect KBandedScrollBar::Across(int start, int length) const {
   return orientation() == Qt::Vertical ? QRect(0, start, width(), length) : QRect(start, 0, length, height());
 }
 
-QRect KBandedScrollBar::InnerGroove() const {
-  // The outlines the style draws round the thumb and the arrows reach a
-  // pixel past them: kEdge rows (or columns) are kept clear of the arrows.
-  return PartRect(QStyle::SC_ScrollBarGroove).marginsRemoved(AlongBar(kEdge));
-}
-
 QRect KBandedScrollBar::ThumbStrip() const {
   // Across the whole bar: the rows (or columns) beside the thumb are
   // painted with it.
@@ -104,10 +98,13 @@ QRegion KBandedScrollBar::Copyable(const QRegion& region) {
   if (!AtRest() || (orientation() == Qt::Horizontal && isRightToLeft()) || !FollowGroove()) return QRegion();
   // At an end the whole bar, arrows included, is the picture of that end.
   if (value() == minimum() || value() == maximum()) return region;
-  const QRect inner = InnerGroove();
+  // Between the ends the arrows are those of the groove's picture too: each
+  // half of it was painted with the value at the far end, where the arrow
+  // of that half shows as it does for any value short of its own end (a
+  // value leaving an end repaints the arrow there).
   const QRect strip = ThumbStrip();
   const bool thumbToo = !m_thumbStrip.isNull() && m_uniform.contains(strip);
-  return thumbToo ? region & inner : (region & inner) - strip;
+  return thumbToo ? region : region - strip;
 }
 
 void KBandedScrollBar::CopyParts(const QRegion& copied) {

@@ -23,11 +23,12 @@
 // work on the painting thread whatever its width, copied onto the window.
 //
 // A bar that nothing hovers or holds takes the groove away from the thumb
-// and the arrows from a picture of the groove, painted once for the bar's
-// size, state, colours and thumb length (the bar with its thumb at the end
-// for the upper or left half, at the start for the lower or right one): a
-// thumb moved a page then costs the style one painting (its new place)
-// instead of two, its old place being copied. The groove the style paints
+// (and, while the value stands short of both ends, the arrows) from a
+// picture of the groove, painted once for the bar's size, state, colours and
+// thumb length (the bar with its thumb at the end for the upper or left
+// half, at the start for the lower or right one): a thumb moved a page then
+// costs the style one painting (its new place) instead of two, its old
+// place being copied. The groove the style paints
 // away from the thumb does not depend on the value. When the groove is the
 // same all along and the style paints the thumb the same at two places, a
 // strip of the thumb painted once is copied to its new place too, and a
@@ -85,13 +86,11 @@ class KBandedScrollBar : public QScrollBar {
   // that of a part.
   QRect Across(int start, int length) const;
   QRect Across(const QRect& part) const;
-  // The groove clear of the arrows, and the thumb's place with the rows (or
-  // columns) of its outline.
-  QRect InnerGroove() const;
+  // The thumb's place with the rows (or columns) of its outline.
   QRect ThumbStrip() const;
   // The part of the region copied from the pictures rather than painted by
-  // the style, for a bar at rest: the groove clear of the arrows, with the
-  // thumb when its strip can stand in for it; empty otherwise.
+  // the style, for a bar at rest: the groove and the arrows, with the thumb
+  // when its strip can stand in for it; empty otherwise.
   QRegion Copyable(const QRegion& region);
   // Copies the part of the bar from the groove's picture and the thumb's.
   void CopyParts(const QRegion& copied);
@@ -101,7 +100,7 @@ class KBandedScrollBar : public QScrollBar {
 
   int m_lastBands = 0;
   QImage m_picture;      // the bar as a horizontal bar at rest was last painted
-  QImage m_groove;       // the groove alone, without thumb or arrows
+  QImage m_groove;       // the bar without its thumb, arrows showing the value short of the ends
   qint64 m_groovePalette = 0;        // the colours m_groove was painted in
   int m_grooveState = 0;             // and the style state (QStyle::State)
   int m_grooveThumb = 0;             // and the thumb's length
