@@ -205,6 +205,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
 
 void CMainFrame::AddCommands(std::vector<KFrameCommand> commands) {
   for (KFrameCommand& command : commands) m_commands.push_back(std::move(command));
+  m_actionAvailable.clear();  // more commands have a handler now
   UpdateCommandUi();
 }
 

@@ -233,7 +233,7 @@ class CMainFrame : public QMainWindow, public KFrameServices {
   void UpdateMenu(QMenu* menu);
   // `textWindow`: a text window is the active window (asked once for a
   // whole refresh).
-  void ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow);
+  void ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow, bool available);
   KAppCommandState AppState() const;
   void UpdateWindowMenu();
   // MainFrameStatus.cpp
@@ -270,12 +270,23 @@ class CMainFrame : public QMainWindow, public KFrameServices {
   // The actions by command id, in the order of the ids: a sorted vector,
   // walked whole after every key to follow the commands' enabling.
   std::vector<std::pair<UINT, QAction*>> m_actions;
+  // Whether a handler runs each action's command (IsAvailable), in the order
+  // of m_actions: the handlers do not change while the program runs, so they
+  // are looked up once, and again after commands or actions are added (empty
+  // until then).
+  std::vector<bool> m_actionAvailable;
+  // The text the command rules last gave each action, so that a text the
+  // action shows already is not turned into a QString again.
+  std::map<const QAction*, CString> m_ruleTexts;
   std::vector<QMenu*> m_menus;
   QMenu* m_windowMenu = nullptr;
   std::vector<QAction*> m_windowListActions;
   QToolBar* m_mainToolBar = nullptr;
   QToolBar* m_extraToolBar = nullptr;
   std::vector<QLabel*> m_panes;
+  // The text each pane was last given (before its conversion for the label),
+  // and whether it was enabled: a pane whose text is the same is left alone.
+  std::vector<std::pair<bool, CString>> m_paneTexts;
   QTimer m_clock;
   QWidget* m_tabLegend = nullptr;  // the open Ad-Tab guide, deleted on closing
   std::unique_ptr<KHelpWindow> m_midiPercHelp;

@@ -75,6 +75,7 @@ QAction* CMainFrame::MakeAction(UINT id) {
   connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
   addAction(action);  // its keys work while the menu bar is closed too
   m_actions.insert(PlaceOf(m_actions, id), {id, action});
+  m_actionAvailable.clear();
   return action;
 }
 
@@ -183,7 +184,8 @@ KAppCommandState CMainFrame::AppState() const {
   return app;
 }
 
-void CMainFrame::ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow) {
+void CMainFrame::ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow,
+                                bool available) {
   // The recent-file entries follow the list, not the rules.
   if (InRange(id, kFirstRecentFileId, kFirstRecentFileId + kRecentFileCount - 1)) return;
   if (textWindow && m_textCommandHandles && m_textCommandHandles(id)) {
@@ -191,12 +193,19 @@ void CMainFrame::ApplyCommandUi(QAction* action, UINT id, const KAppCommandState
     return;
   }
   const KCommandUi ui = QueryCommand(id, m_activeView, app);
-  action->setEnabled(ui.enabled && IsAvailable(id));
+  action->setEnabled(ui.enabled && available);
   if (ui.check >= 0) {
     action->setCheckable(true);
     action->setChecked(ui.check == 1);
   }
-  if (ui.text) action->setText(ToQString(ui.text->Str()));
+  if (ui.text) {
+    // Only a text the action does not show already is converted and set.
+    const auto [place, added] = m_ruleTexts.try_emplace(action, *ui.text);
+    if (added || place->second != *ui.text) {
+      place->second = *ui.text;
+      action->setText(ToQString(ui.text->Str()));
+    }
+  }
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {
@@ -205,7 +214,7 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
   for (QAction* action : menu->actions()) {
     if (action->isSeparator() || action->menu() != nullptr) continue;
     const UINT id = action->data().toUInt();
-    if (id != 0) ApplyCommandUi(action, id, app, textWindow);
+    if (id != 0) ApplyCommandUi(action, id, app, textWindow, IsAvailable(id));
   }
 }
 
@@ -213,12 +222,20 @@ void CMainFrame::UpdateCommandUi() {
   // The clipboard and the bars are asked once for the whole refresh.
   const KAppCommandState app = AppState();
   const bool textWindow = ActiveTextWindow() != nullptr;
+  if (m_actionAvailable.size() != m_actions.size()) {
+    m_actionAvailable.clear();
+    for (const auto& entry : m_actions) m_actionAvailable.push_back(IsAvailable(entry.first));
+  }
   // Second names of commands follow their command on their own.
-  for (const auto& [id, action] : m_actions) ApplyCommandUi(action, id, app, textWindow);
+  for (size_t i = 0; i < m_actions.size(); ++i)
+    ApplyCommandUi(m_actions[i].second, m_actions[i].first, app, textWindow, m_actionAvailable[i]);
 }
 
 void CMainFrame::SetMenuItemText(UINT commandId, const CString& text) {
-  if (QAction* action = ActionFor(commandId)) action->setText(ToQString(text.Str()));
+  if (QAction* action = ActionFor(commandId)) {
+    action->setText(ToQString(text.Str()));
+    m_ruleTexts.erase(action);  // the rules' text is no longer the one shown
+  }
 }
 
 void CMainFrame::UpdateRecentFileMenu() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <algorithm>
+#include <utility>
 
 #include "app/CMainFrame.h"
 #include "app/KStatusPaneLabel.h"
@@ -88,9 +89,16 @@ void CMainFrame::UpdateStatusBar() {
   inputs.twentyFourHour = LoadString(kBarWordId) != "Bar";
   inputs.time = LocalClockTime();
   const std::vector<UINT>& ids = StatusPaneIds();
+  m_paneTexts.resize(m_panes.size());
   for (size_t i = 0; i < ids.size() && i < m_panes.size(); ++i) {
-    const KStatusPane pane = StatusPaneText(ids[i], g_viewMirrors, inputs);
-    const QString text = pane.enabled ? ToQString(pane.text.Str()) : QString();
+    KStatusPane pane = StatusPaneText(ids[i], g_viewMirrors, inputs);
+    // The same text as last time: the pane shows it already (only this
+    // function gives the panes their texts).
+    auto& [wasEnabled, lastText] = m_paneTexts[i];
+    if (pane.enabled == wasEnabled && pane.text == lastText) continue;
+    wasEnabled = pane.enabled;
+    lastText = std::move(pane.text);
+    const QString text = wasEnabled ? ToQString(lastText.Str()) : QString();
     if (m_panes[i]->text() == text) continue;
     m_panes[i]->setText(text);
     FitPane(*m_panes[i], ids[i]);

@@ -3,9 +3,11 @@
 // line's font.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/ErrorReporter.h"
 #include "common/ScaledDraw.h"
@@ -61,6 +63,31 @@ int WidthToColumn(CDC* dc, const std::string& text, int column) {
   return Width(dc, padded);
 }
 
+// The widths of the text padded to columns, each measured once for the time
+// of one search: the search asks for a column's two edges, and a step to the
+// next column asks again for an edge it had, and a text line padded to a
+// column far right (a caret past the words) costs a shaping of every
+// character each time it is measured.
+class ColumnWidths {
+ public:
+  ColumnWidths(CDC* dc, const std::string& text) : m_dc(dc), m_text(text) {}
+  int To(int column) {
+    for (const auto& [known, width] : m_known)
+      if (known == column) return width;
+    const int width = WidthToColumn(m_dc, m_text, column);
+    m_known[m_next] = {column, width};
+    m_next = (m_next + 1) % m_known.size();
+    return width;
+  }
+
+ private:
+  CDC* m_dc;
+  const std::string& m_text;
+  // The last columns measured (a column below 0 is never asked for).
+  std::array<std::pair<int, int>, 4> m_known{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+  std::size_t m_next = 0;
+};
+
 int ClampToInt(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -87,12 +114,13 @@ int KStrLine::GetColumnAtX(CDC* dc, KTextFontTable fonts, int x, int pad) {
     dc->GetTextMetrics(&metrics);
     const int average = std::max<int>(1, metrics.tmAveCharWidth);
     int c = std::min(x / average, n - 1);
+    ColumnWidths widths(dc, text);
     // Walk from the estimate to the column whose edges hold x, then take the
     // nearer edge (a tie keeps the left one). Column 0 has its left edge at 0,
     // so the walk ends there at the latest; the text's end bounds it on the right.
     for (int steps = 0; steps <= n + 1; ++steps) {
-      const int w1 = WidthToColumn(dc, text, c);
-      const int w2 = WidthToColumn(dc, text, c + 1);
+      const int w1 = widths.To(c);
+      const int w2 = widths.To(c + 1);
       if (x < w1) {
         if (c == 0) break;
         --c;
@@ -115,7 +143,8 @@ int KStrLine::GetColumnAtX(CDC* dc, KTextFontTable fonts, int x, int pad) {
   const int limit = std::max(n, kMaxColumns);
   constexpr int kRun = 64;
   const std::int64_t run = std::max(1, Width(dc, std::string(kRun, ' ')));
-  const auto widthTo = [&](int column) { return std::int64_t{WidthToColumn(dc, text, column)}; };
+  ColumnWidths widths(dc, text);
+  const auto widthTo = [&](int column) { return std::int64_t{widths.To(column)}; };
   int target = static_cast<int>(std::clamp<std::int64_t>(n + (std::int64_t{x} - width) * kRun / run, n, limit));
   if (widthTo(target) > x || (target < limit && widthTo(target + 1) <= x)) {
     // The guess missed: the last column whose edge is at or left of x.

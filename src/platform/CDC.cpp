@@ -517,11 +517,12 @@ bool CDC::BlitBitmapDirect(int x, int y, int width, int height, const CBitmap& b
     drawn = FALSE;
     return true;
   }
-  // The source background of a fresh memory device context: white.
-  const State fresh;
+  // The source background of a fresh memory device context: white (the
+  // state is made once: a symbol is drawn many times a repaint).
+  static const COLORREF freshBkColor = State{}.bkColor;
   const CRect dest(ToDevice(x, y), CSize(width, height));
   const CRect sourceRect(CPoint(0, 0), CSize(data->width, data->height));
-  if (!DeviceBltPixels(dest, data->Surface(), sourceRect, fresh.bkColor, rop)) {
+  if (!DeviceBltPixels(dest, data->Surface(), sourceRect, freshBkColor, rop)) {
     m_state.stretchMode = previousMode;
     return false;
   }

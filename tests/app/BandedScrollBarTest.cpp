@@ -176,15 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BarMove{"lying, from the start to the end", Qt::Horizontal, 1165, 0, 1000},
                       BarMove{"lying, from the end to the start", Qt::Horizontal, 1165, 1000, 0},
                       BarMove{"lying, into the middle", Qt::Horizontal, 517, 0, 450},
-                      BarMove{"lying, a little back from the end", Qt::Horizontal, 1165, 1000, 995}),
+                      BarMove{"lying, a little back from the end", Qt::Horizontal, 1165, 1000, 995},
+                      BarMove{"lying, between two middle places", Qt::Horizontal, 1165, 300, 600},
+                      BarMove{"lying, a little, the thumbs overlapping", Qt::Horizontal, 517, 500, 510},
+                      BarMove{"lying, a little off the start", Qt::Horizontal, 1165, 0, 10}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
-// A vertical bar copies its groove and its thumb from pictures: one whose
-// colours or thumb length change and whose thumb then moves must show what
-// Qt's own bar shows after the same change.
+// A bar copies its groove and its thumb from pictures: one whose colours or
+// thumb length change and whose thumb then moves must show what Qt's own bar
+// shows after the same change.
 struct BarChange {
   std::string name;
   std::function<void(QScrollBar&)> change;
+  Qt::Orientation orientation = Qt::Vertical;
+  int to = 400;  // the value the thumb moves to from 300 after the change
 };
 
 void PrintTo(const BarChange& c, std::ostream* os) { *os << c.name; }
@@ -194,10 +199,10 @@ class ChangedScrollBar : public ::testing::TestWithParam<BarChange> {};
 TEST_P(ChangedScrollBar, ShowsAThumbMovedAfterTheChangeAsQtsOwnBarShowsIt) {
   const BarChange& c = GetParam();
   WidgetTestApp();
-  const BarState before{c.name, 760, 300, false, true};
+  const BarState before{c.name, 760, 300, false, true, c.orientation};
   BarState after = before;
-  after.value = 400;
-  BarsWindow bars(Qt::Vertical, BarSize(before));
+  after.value = c.to;
+  BarsWindow bars(c.orientation, BarSize(before));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.window));
   const QSize size = BarSize(before);
   const auto grab = [&] {
@@ -237,7 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BarChange{"new colours",
                   [](QScrollBar& bar) { bar.setPalette(QPalette(QColor(200, 120, 40), QColor(40, 90, 160))); }},
-        BarChange{"a longer thumb", [](QScrollBar& bar) { bar.setPageStep(200); }}),
+        BarChange{"a longer thumb", [](QScrollBar& bar) { bar.setPageStep(200); }},
+        BarChange{"lying, new colours",
+                  [](QScrollBar& bar) { bar.setPalette(QPalette(QColor(200, 120, 40), QColor(40, 90, 160))); },
+                  Qt::Horizontal},
+        BarChange{"lying, a longer thumb", [](QScrollBar& bar) { bar.setPageStep(200); }, Qt::Horizontal},
+        BarChange{"lying, laid out from the right",
+                  [](QScrollBar& bar) { bar.setLayoutDirection(Qt::RightToLeft); }, Qt::Horizontal},
+        BarChange{"lying, laid out from the right, moved to the end",
+                  [](QScrollBar& bar) { bar.setLayoutDirection(Qt::RightToLeft); }, Qt::Horizontal, 1000}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 // A short thumb that moves far repaints its old and new places in one band

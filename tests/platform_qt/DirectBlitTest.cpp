@@ -130,6 +130,50 @@ INSTANTIATE_TEST_SUITE_P(
                       BlitCase{"a colour picture shrunk", true, SRCCOPY, 6, 3}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+// A symbol drawn through a clip shows, inside the clip, what it shows drawn
+// without one, and leaves the rest alone: placed wholly inside and wholly
+// outside the clip, and with one column or row of its pixels over each edge
+// of it (the clip is x 7 to 33, y 0 to 24 on the image).
+TEST(DirectBlitClip, ASymbolShowsInsideTheClipWhatItShowsWithoutOne) {
+  WidgetTestApp();
+  CBitmap picture;
+  MakePicture(picture, false);
+  const QRect clip(QPoint(7, 0), QPoint(32, 23));
+  struct Place {
+    const char* where;
+    POINT at;
+  };
+  const Place places[] = {{"inside", {10, 10}},          {"one column over the left edge", {-4, 10}},
+                          {"one column over the right edge", {29, 10}}, {"one row over the top edge", {10, -4}},
+                          {"one row over the bottom edge", {10, 25}},   {"wholly left of it", {-6, 10}},
+                          {"wholly below it", {10, 26}}};
+  for (const Place& place : places) {
+    const QImage backdrop = Backdrop();
+    QImage whole = backdrop;
+    {
+      KQtImageDC dc(whole);
+      Prepare(dc);
+      dc.SelectClipRgn(nullptr);
+      BOOL drawn = FALSE;
+      ASSERT_TRUE(dc.BlitBitmapDirect(place.at.x, place.at.y, 9, 7, picture, false, SRCAND, drawn));
+    }
+    QImage got = backdrop;
+    {
+      KQtImageDC dc(got);
+      Prepare(dc);
+      BOOL drawn = FALSE;
+      ASSERT_TRUE(dc.BlitBitmapDirect(place.at.x, place.at.y, 9, 7, picture, false, SRCAND, drawn));
+      EXPECT_TRUE(drawn) << place.where;
+    }
+    int differing = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        differing += got.pixel(x, y) != (clip.contains(x, y) ? whole : backdrop).pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << place.where;
+    EXPECT_NE(whole, backdrop) << place.where << ": the symbol shows somewhere";
+  }
+}
+
 class DirectBlitRefusal : public ::testing::Test {
  protected:
   void SetUp() override { WidgetTestApp(); }

@@ -44,7 +44,8 @@ TEST_F(QtTextMeasuring, ATextMeasuredAgainKeepsTheWidthOfItsOwnFont) {
   bold.lfWeight = 700;
   const LOGFONT fonts[] = {Font("Arial", 18), bold, Font("Arial", 30), Font("Times New Roman", 18)};
   // The last two are longer than the short texts that are kept, and of one
-  // length: only the last long text is kept, by its font and its characters.
+  // length: only the last few long texts are kept, by their fonts and their
+  // characters.
   const std::string texts[] = {"The Hunters' Jig", "The Hunters' Jig ", "W", std::string(300, 'W'),
                                std::string(300, 'i')};
   const QtTextMeasurer& measurer = QtTextMeasurer::Screen();

@@ -108,6 +108,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const ::testing::TestParamInfo<KeyChange>& info) { return CaseName(info.param.name); });
 
+// Any font of the table may be a text line's: a change of any one of them
+// changes the key, and putting it back brings the key back.
+TEST_F(ScreenPictureKey, ChangesWithEachFontOfTheTable) {
+  const std::uint64_t key = Key();
+  for (const size_t index : {size_t{0}, size_t{1}, size_t{20}, view->m_textFonts.size() - 1}) {
+    LOGFONT& font = view->m_textFonts[index];
+    const LOGFONT before = font;
+    font.lfHeight += 3;
+    EXPECT_NE(Key(), key) << "font " << index << " taller";
+    font = before;
+    font.lfFaceName[0] = font.lfFaceName[0] == 'X' ? 'Y' : 'X';
+    EXPECT_NE(Key(), key) << "font " << index << " of another face";
+    font = before;
+    EXPECT_EQ(Key(), key) << "font " << index << " as it was";
+  }
+}
+
 TEST_F(ScreenPictureKey, IsEmptyWhileTheDrawingStillOwesALayoutOrFontMeasuring) {
   EXPECT_TRUE(view->ScreenPictureKey(kArea).has_value());
   view->m_fontsNeedMeasuring = 1;

@@ -415,6 +415,13 @@ bool KQtImageDC::DeviceBlt(const CRect& dest, const CDC& source, const CRect& so
 
 bool KQtImageDC::DeviceBltPixels(const CRect& dest, const PixelSurface& source, const CRect& sourceRect,
                                  COLORREF sourceBkColor, DWORD rop) {
+  // A symbol of a line that the area being repainted only passes through
+  // lies outside the clip more often than not: nothing to draw.
+  const CRect clip = DeviceClip();
+  if ((dest & clip).IsRectEmpty()) {
+    Touch();
+    return true;
+  }
   raster::BlitColors colors;
   colors.textColor = RgbFromColorRef(GetTextColor());
   colors.bkColor = RgbFromColorRef(GetBkColor());
@@ -423,7 +430,7 @@ bool KQtImageDC::DeviceBltPixels(const CRect& dest, const PixelSurface& source, 
   colors.hasPattern = HasBrush();
   colors.destOpaque = m_windowOpaque && !IsMemoryDC();
   PixelSurface target = TargetThrough(std::max(dest.top, dest.bottom));
-  raster::Blit(target, dest, DeviceClip(), source, sourceRect, rop, GetStretchBltMode(), colors);
+  raster::Blit(target, dest, clip, source, sourceRect, rop, GetStretchBltMode(), colors);
   Touch();
   return true;
 }

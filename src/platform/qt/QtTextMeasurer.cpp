@@ -17,7 +17,7 @@ QFontMetrics MetricsFor(const QFont& font, QPaintDevice* device) {
 }
 
 // Texts up to this length are kept with their extents; of longer ones (rare,
-// and measured in time linear in their length) only the last is kept.
+// and measured in time linear in their length) only the last few are kept.
 constexpr std::size_t kLongestKeptText = 256;
 // The kept extents are forgotten when there are this many.
 constexpr std::size_t kMostKeptExtents = 1 << 16;
@@ -45,14 +45,19 @@ CSize QtTextMeasurer::GetTextExtent(const LOGFONT& font, std::string_view text) 
   };
   const double resolution = Resolution();
   if (text.size() > kLongestKeptText) {
-    if (resolution == m_longResolution && text == m_longText &&
-        std::memcmp(&font, &m_longFont, sizeof(LOGFONT)) == 0)
-      return m_longExtent;
-    m_longExtent = measure();
-    m_longText.assign(text);
-    m_longFont = font;
-    m_longResolution = resolution;
-    return m_longExtent;
+    for (const LongExtent& kept : m_long) {
+      if (kept.resolution == resolution && kept.text == text &&
+          std::memcmp(&font, &kept.font, sizeof(LOGFONT)) == 0)
+        return kept.extent;
+    }
+    // The oldest gives up its place.
+    LongExtent& slot = m_long[m_nextLong];
+    m_nextLong = (m_nextLong + 1) % m_long.size();
+    slot.extent = measure();
+    slot.text.assign(text);
+    slot.font = font;
+    slot.resolution = resolution;
+    return slot.extent;
   }
   if (resolution != m_extentsResolution || m_extents.size() >= kMostKeptExtents) {
     m_extents.clear();

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
 #include "doc/pref_values/Preferences.h"
 #include "lines/KSpeedLine.h"
@@ -58,6 +59,28 @@ class KPictureHash {
   std::uint64_t m_hash = 0xCBF29CE484222325ull;
 };
 
+// The hash of a table of fonts, kept with a copy of the table it was taken
+// of: the table is some thousands of bytes that rarely change, and comparing
+// it with the copy costs a fraction of hashing it again.
+template <typename Fonts>
+std::uint64_t FontsHash(const Fonts& fonts) {
+  static_assert(std::has_unique_object_representations_v<Fonts>);
+  struct Kept {
+    Fonts fonts{};
+    std::uint64_t hash = 0;
+    bool valid = false;
+  };
+  static thread_local Kept kept;
+  if (!kept.valid || std::memcmp(&kept.fonts, &fonts, sizeof(Fonts)) != 0) {
+    KPictureHash hash;
+    hash.Add(fonts);
+    kept.fonts = fonts;
+    kept.hash = hash.Value();
+    kept.valid = true;
+  }
+  return kept.hash;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> CStavlinView::ScreenPictureKey(const RECT& area) const {
@@ -82,7 +105,7 @@ std::optional<std::uint64_t> CStavlinView::ScreenPictureKey(const RECT& area) co
   hash.Add(m_show);
   hash.Add(m_selRect);
   hash.Add(m_hoverY);
-  hash.Add(m_textFonts);
+  hash.Add(FontsHash(m_textFonts));
   hash.Add(static_cast<const void*>(m_selectedExtObj));
 
   // The display lines OnDraw draws for the area: from the first that meets

@@ -74,26 +74,37 @@ void KBandedScrollBar::PaintThroughPicture(const QRegion& region) {
   for (const QRect& part : region) painter.drawImage(part.topLeft(), m_picture, part);
 }
 
-QRect KBandedScrollBar::InnerGroove() const {
-  // The outlines the style draws round the thumb and the arrows reach a
-  // pixel past them: kEdge rows are kept clear of the arrows.
-  return PartRect(QStyle::SC_ScrollBarGroove).marginsRemoved(QMargins(0, kEdge, 0, kEdge));
+QMargins KBandedScrollBar::AlongBar(int margin) const {
+  return orientation() == Qt::Vertical ? QMargins(0, margin, 0, margin) : QMargins(margin, 0, margin, 0);
+}
+
+QRect KBandedScrollBar::Across(int start, int length) const {
+  return orientation() == Qt::Vertical ? QRect(0, start, width(), length) : QRect(start, 0, length, height());
 }
 
 QRect KBandedScrollBar::ThumbStrip() const {
-  // Across the whole bar: the rows beside the thumb are painted with it.
-  const QRect thumb = PartRect(QStyle::SC_ScrollBarSlider);
-  return QRect(0, thumb.top() - kEdge, width(), thumb.height() + 2 * kEdge);
+  // Across the whole bar: the rows (or columns) beside the thumb are
+  // painted with it.
+  return Across(PartRect(QStyle::SC_ScrollBarSlider).marginsAdded(AlongBar(kEdge)));
+}
+
+QRect KBandedScrollBar::Across(const QRect& part) const {
+  return orientation() == Qt::Vertical ? Across(part.top(), part.height()) : Across(part.left(), part.width());
 }
 
 QRegion KBandedScrollBar::Copyable(const QRegion& region) {
-  if (orientation() != Qt::Vertical || !AtRest() || !FollowGroove()) return QRegion();
+  // A horizontal bar laid out from the right puts its thumb at the other
+  // end for a value: it is painted by the style.
+  if (!AtRest() || (orientation() == Qt::Horizontal && isRightToLeft()) || !FollowGroove()) return QRegion();
   // At an end the whole bar, arrows included, is the picture of that end.
   if (value() == minimum() || value() == maximum()) return region;
-  const QRect inner = InnerGroove();
+  // Between the ends the arrows are those of the groove's picture too: each
+  // half of it was painted with the value at the far end, where the arrow
+  // of that half shows as it does for any value short of its own end (a
+  // value leaving an end repaints the arrow there).
   const QRect strip = ThumbStrip();
   const bool thumbToo = !m_thumbStrip.isNull() && m_uniform.contains(strip);
-  return thumbToo ? region & inner : (region & inner) - strip;
+  return thumbToo ? region : region - strip;
 }
 
 void KBandedScrollBar::CopyParts(const QRegion& copied) {
@@ -116,7 +127,9 @@ bool KBandedScrollBar::FollowGroove() {
   const qint64 colours = palette().cacheKey();
   const int state = static_cast<int>(option.state);
   const QRect grooveRect = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
-  const int length = PartRect(QStyle::SC_ScrollBarSlider).height();
+  const bool vertical = orientation() == Qt::Vertical;
+  const QRect slider = PartRect(QStyle::SC_ScrollBarSlider);
+  const int length = vertical ? slider.height() : slider.width();
   if (!m_groove.isNull() && m_groove.size() == size() && m_groovePalette == colours && m_grooveState == state &&
       m_grooveThumb == length)
     return true;
@@ -124,12 +137,15 @@ bool KBandedScrollBar::FollowGroove() {
   m_atMinimum = QImage();
   m_atMaximum = QImage();
   // The picture is the whole bar as the style paints it, with the thumb at
-  // the end (for the upper half of the groove) and at the top (for the lower
-  // half), so that it holds the groove as a painting of the bar shows it.
-  // A thumb too long for that leaves the bar painted by the style alone.
+  // the end (for the upper or left half of the groove) and at the start (for
+  // the lower or right half), so that it holds the groove as a painting of
+  // the bar shows it. A thumb too long for that leaves the bar painted by
+  // the style alone.
   const int edge = kEdge;
-  const int split = grooveRect.center().y();
-  if (length + edge > split - grooveRect.top() || length + edge > grooveRect.bottom() - split) return false;
+  const int grooveStart = vertical ? grooveRect.top() : grooveRect.left();
+  const int grooveLast = vertical ? grooveRect.bottom() : grooveRect.right();
+  const int split = vertical ? grooveRect.center().y() : grooveRect.center().x();
+  if (length + edge > split - grooveStart || length + edge > grooveLast - split) return false;
   // Each painted whole (once for the bar's size, state, colours and thumb
   // length, so the engine's threads are woken rarely): the style sets clips
   // of its own, and lines it blends would be blended again by a second
@@ -153,7 +169,7 @@ bool KBandedScrollBar::FollowGroove() {
   {
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect below(0, split, width(), height() - split);
+    const QRect below = Across(split, (vertical ? height() : width()) - split);
     painter.drawImage(below.topLeft(), lower, below);
   }
   m_groove = std::move(picture);
@@ -162,36 +178,53 @@ bool KBandedScrollBar::FollowGroove() {
   m_grooveThumb = length;
   m_thumbStrip = QImage();
   // The thumb is copied as well where the groove is the same row after row
-  // (about its middle: a style may shade its ends) and the style paints the
-  // thumb the same at two places there: a strip of the thumb (with its
-  // outline) painted once stands in for it anywhere in those rows.
-  const QRect inner = grooveRect.marginsRemoved(QMargins(0, edge, 0, edge));
-  const auto sameRows = [&](const QImage& image, const QImage& other, int top, int otherTop, int rows) {
-    const qsizetype bytes = static_cast<qsizetype>(width()) * 4;
-    for (int row = 0; row < rows; ++row)
-      if (std::memcmp(image.constScanLine(top + row), other.constScanLine(otherTop + row), bytes) != 0)
+  // (column after column for a horizontal bar; about its middle: a style may
+  // shade its ends) and the style paints the thumb the same at two places
+  // there: a strip of the thumb (with its outline) painted once stands in
+  // for it anywhere in those rows.
+  const QRect inner = grooveRect.marginsRemoved(AlongBar(edge));
+  const int innerStart = vertical ? inner.top() : inner.left();
+  const int innerLast = vertical ? inner.bottom() : inner.right();
+  // Whether `count` rows (columns) of the image from `at` are those of the
+  // other from `otherAt`.
+  const auto sameLines = [&](const QImage& image, const QImage& other, int at, int otherAt, int count) {
+    if (vertical) {
+      const qsizetype bytes = static_cast<qsizetype>(width()) * 4;
+      for (int row = 0; row < count; ++row)
+        if (std::memcmp(image.constScanLine(at + row), other.constScanLine(otherAt + row), bytes) != 0)
+          return false;
+      return true;
+    }
+    const qsizetype bytes = static_cast<qsizetype>(count) * 4;
+    for (int row = 0; row < height(); ++row)
+      if (std::memcmp(image.constScanLine(row) + static_cast<qsizetype>(at) * 4,
+                      other.constScanLine(row) + static_cast<qsizetype>(otherAt) * 4, bytes) != 0)
         return false;
     return true;
   };
   // The rows about the middle that are the same as the middle one.
   int first = split;
   int last = split;
-  while (first > inner.top() && sameRows(m_groove, m_groove, split, first - 1, 1)) --first;
-  while (last < inner.bottom() && sameRows(m_groove, m_groove, split, last + 1, 1)) ++last;
-  const QRect uniform(0, first, width(), last - first + 1);
+  while (first > innerStart && sameLines(m_groove, m_groove, split, first - 1, 1)) --first;
+  while (last < innerLast && sameLines(m_groove, m_groove, split, last + 1, 1)) ++last;
+  const QRect uniform = Across(first, last - first + 1);
   const auto stripAt = [&](int value) {
     option.sliderPosition = option.sliderValue = value;
     const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
-    return QRect(0, thumb.top() - edge, width(), thumb.height() + 2 * edge);
+    return Across(thumb.marginsAdded(AlongBar(edge)));
   };
   const int middle = option.minimum + (option.maximum - option.minimum) / 2;
   const int quarter = option.minimum + (option.maximum - option.minimum) / 4;
   const QRect stripA = stripAt(middle);
   const QRect stripB = stripAt(quarter);
-  if (stripA.top() == stripB.top() || !uniform.contains(stripA) || !uniform.contains(stripB)) return true;
+  const int startA = vertical ? stripA.top() : stripA.left();
+  const int startB = vertical ? stripB.top() : stripB.left();
+  if (startA == startB || !uniform.contains(stripA) || !uniform.contains(stripB)) return true;
   const QImage atA = paintAt(middle);
   const QImage atB = paintAt(quarter);
-  if (atA.isNull() || atB.isNull() || !sameRows(atA, atB, stripA.top(), stripB.top(), stripA.height())) return true;
+  if (atA.isNull() || atB.isNull() ||
+      !sameLines(atA, atB, startA, startB, vertical ? stripA.height() : stripA.width()))
+    return true;
   m_thumbStrip = atA.copy(stripA);
   m_uniform = uniform;
   return true;
@@ -228,7 +261,11 @@ void KBandedScrollBar::paintEvent(QPaintEvent* event) {
   m_paintedAtMaximum = value() == maximum();
   const bool vertical = orientation() == Qt::Vertical;
   if (!vertical && AtRest()) {
-    PaintThroughPicture(event->region());
+    // What the pictures hold is copied; the style paints the rest in one go.
+    const QRegion copied = Copyable(event->region());
+    const QRegion painted = event->region() - copied;
+    if (!painted.isEmpty()) PaintThroughPicture(painted);
+    CopyParts(copied);
     m_lastBands = 1;
     return;
   }

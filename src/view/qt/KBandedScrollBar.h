@@ -22,18 +22,21 @@
 // one go instead: into a picture of its own, where the engine keeps the
 // work on the painting thread whatever its width, copied onto the window.
 //
-// A vertical bar that nothing hovers or holds takes the groove away from
-// the thumb and the arrows from a picture of the groove, painted once for
-// the bar's size, state, colours and thumb length (the bar with its thumb at
-// the end for the upper half, at the top for the lower one): a thumb moved
-// a page then costs the style one painting (its new place) instead of two,
-// its old place being copied. The groove the style paints away from the
-// thumb does not depend on the value. When the groove is the same all along
-// and the style paints the thumb the same at two places, a strip of the
-// thumb painted once is copied to its new place too, and a moved thumb
-// costs the style no painting at all. The two paintings the groove's picture
-// is made of (the whole bar with its value at either end) are kept as well:
-// a bar whose value stands at an end is copied whole from one of them.
+// A bar that nothing hovers or holds takes the groove away from the thumb
+// (and, while the value stands short of both ends, the arrows) from a
+// picture of the groove, painted once for the bar's size, state, colours and
+// thumb length (the bar with its thumb at the end for the upper or left
+// half, at the start for the lower or right one): a thumb moved a page then
+// costs the style one painting (its new place) instead of two, its old
+// place being copied. The groove the style paints
+// away from the thumb does not depend on the value. When the groove is the
+// same all along and the style paints the thumb the same at two places, a
+// strip of the thumb painted once is copied to its new place too, and a
+// moved thumb costs the style no painting at all. The two paintings the
+// groove's picture is made of (the whole bar with its value at either end)
+// are kept as well: a bar whose value stands at an end is copied whole from
+// one of them. (A horizontal bar laid out from the right is painted by the
+// style.)
 //
 // A style that draws every pixel of a bar (Fusion's groove fills it whole)
 // makes the bar opaque: the widgets beneath it (the score window's frame
@@ -43,6 +46,7 @@
 // keeps the bar see-through.
 
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 #include <QScrollBar>
 #include <QStyle>
@@ -76,13 +80,17 @@ class KBandedScrollBar : public QScrollBar {
   bool AtRest() const;
   // Paints the region of the bar into m_picture and copies it onto the bar.
   void PaintThroughPicture(const QRegion& region);
-  // The groove of a vertical bar clear of the arrows, and the thumb's place
-  // with the rows of its outline.
-  QRect InnerGroove() const;
+  // Margins of the length at both ends along the bar.
+  QMargins AlongBar(int margin) const;
+  // The whole breadth of the bar from `start` along it, for `length`; and
+  // that of a part.
+  QRect Across(int start, int length) const;
+  QRect Across(const QRect& part) const;
+  // The thumb's place with the rows (or columns) of its outline.
   QRect ThumbStrip() const;
   // The part of the region copied from the pictures rather than painted by
-  // the style, for a vertical bar at rest: the groove clear of the arrows,
-  // with the thumb when its strip can stand in for it; empty otherwise.
+  // the style, for a bar at rest: the groove and the arrows, with the thumb
+  // when its strip can stand in for it; empty otherwise.
   QRegion Copyable(const QRegion& region);
   // Copies the part of the bar from the groove's picture and the thumb's.
   void CopyParts(const QRegion& copied);
@@ -92,7 +100,7 @@ class KBandedScrollBar : public QScrollBar {
 
   int m_lastBands = 0;
   QImage m_picture;      // the bar as a horizontal bar at rest was last painted
-  QImage m_groove;       // the groove alone, without thumb or arrows
+  QImage m_groove;       // the bar without its thumb, arrows showing the value short of the ends
   qint64 m_groovePalette = 0;        // the colours m_groove was painted in
   int m_grooveState = 0;             // and the style state (QStyle::State)
   int m_grooveThumb = 0;             // and the thumb's length
