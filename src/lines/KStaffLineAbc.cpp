@@ -376,7 +376,12 @@ std::pair<int, int> BracketColumns(const KExtendedObj& bracket) {
 }
 
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
-  const auto [first, last] = BracketColumns(bracket);
+  return TupletSpanUpTo(bracket, time, BracketColumns(bracket).second);
+}
+
+int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastColumn) {
+  const int first = BracketColumns(bracket).first;
+  const int last = std::min(BracketColumns(bracket).second, lastColumn);
   const int bracketVoice = time.TupletVoiceOf(&bracket);
   int span = 0;
   for (const KColumnTime& c : time.Columns()) {
@@ -429,6 +434,56 @@ std::set<const KExtendedObj*> IdleBrackets(const KStaffLine& line, const CObList
   return idle;
 }
 
+// The last column a bracket's sign counts: a reader leaves out a tuplet
+// sign inside an open tuplet, so where a later bracket of the same tuplet
+// (above or below the notes) starts under this one and runs on past its
+// end, this one's sign stops before the later one's first column (the
+// columns between are scaled alike under either).
+int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
+                      const std::set<const KExtendedObj*>& idleBrackets) {
+  const auto [first, last] = BracketColumns(bracket);
+  int counted = last;
+  // (Only within one bar written in one voice: a tuplet that runs over a
+  // bar line is read on past it as it was written, and one of two voices
+  // is written in its voice.)
+  const auto apartFromOneVoicesBar = [&time](int from, int to) {
+    return std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
+      return c.pos >= from && c.pos <= to && (c.twoVoices || (c.pos > from && c.kind == KColumnTime::Kind::kBar));
+    });
+  };
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* other = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (other == nullptr || other == &bracket || other->GetKind() != KExtendedObj::kNumberedBracket ||
+        idleBrackets.contains(other) || TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
+      continue;
+    const auto [otherFirst, otherLast] = BracketColumns(*other);
+    if (otherFirst > first && otherFirst <= last && otherLast > last && !apartFromOneVoicesBar(first, otherLast))
+      counted = std::min(counted, otherFirst - 1);
+  }
+  return counted;
+}
+
+// A bracket of the same tuplet as an earlier one of the line that starts
+// with it and ends with it or before: its sign would stand inside the
+// other's, which scales its columns already.
+bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
+                      const std::set<const KExtendedObj*>& idleBrackets) {
+  const auto [first, last] = BracketColumns(bracket);
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos >= first && c.pos <= last && c.twoVoices) return false;
+  }
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* other = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (other == &bracket) return false;  // only earlier ones
+    if (other == nullptr || other->GetKind() != KExtendedObj::kNumberedBracket || idleBrackets.contains(other) ||
+        TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
+      continue;
+    const auto [otherFirst, otherLast] = BracketColumns(*other);
+    if (otherFirst == first && otherLast >= last) return true;
+  }
+  return false;
+}
+
 Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
                      const std::set<const KExtendedObj*>& idleBrackets) {
   Pieces pieces;
@@ -447,8 +502,9 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
       // (A bracket over no note or rest scales nothing: its sign would
       // scale the notes after it, and is left out. So is one that scales
       // nothing under another.)
-      const int span = TupletSpan(*a, time);
-      if (span == 0 || idleBrackets.contains(a)) continue;
+      if (idleBrackets.contains(a) || WithinSameTuplet(*a, attachments, time, idleBrackets)) continue;
+      const int span = TupletSpanUpTo(*a, time, CountedLastColumn(*a, attachments, time, idleBrackets));
+      if (span == 0) continue;
       // A bracket that starts at a bar line scales the notes after it: its
       // sign goes after the bar line, where the reader starts it again.
       const KColumnTime* at = time.At(pos);

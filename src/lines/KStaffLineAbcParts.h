@@ -61,6 +61,8 @@ std::string TupletSign(const CString& text, int span);
 // The columns of notes or rests a tuplet bracket spans, as the line's time
 // counts them.
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time);
+// The same, counting its columns up to `lastColumn` only.
+int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastColumn);
 // The first and last columns a bracket spans.
 std::pair<int, int> BracketColumns(const KExtendedObj& bracket);
 
