@@ -23,6 +23,18 @@
 
 namespace {
 
+// The rows from the first to the last of those taken (none taken yet: low
+// is greater than high).
+struct RowSpan {
+  int low = INT_MAX;
+  int high = INT_MIN;
+  void Take(int top, int bottom) {
+    low = std::min(low, top);
+    high = std::max(high, bottom);
+  }
+  bool Empty() const { return low > high; }
+};
+
 constexpr int kLargeBase = 112;
 constexpr int kLargeFigures = 18;
 constexpr int kFlaggedMarker = 255;
@@ -119,12 +131,8 @@ std::pair<int, int> KSpeedLine::EntryInkRows(const KBigChord& entry, int fretTex
   const int base = s != 0 ? kLargeBase : 0;
   // A picture is drawn right of and below the corner its item holds, no
   // screen picture taller than kSymbolReach.
-  int low = INT_MAX;
-  int high = INT_MIN;
-  const auto take = [&low, &high](int top, int bottom) {
-    low = std::min(low, top);
-    high = std::max(high, bottom);
-  };
+  RowSpan rows;
+  const auto take = [&rows](int top, int bottom) { rows.Take(top, bottom); };
   constexpr std::pair<int, int> kAnywhere{INT_MIN / 2, INT_MAX / 2};
   for (int i = 0; i < entry.itemCount; ++i) {
     const int symbol = entry.itemSymbol[i];
@@ -161,8 +169,8 @@ std::pair<int, int> KSpeedLine::EntryInkRows(const KBigChord& entry, int fretTex
     // Three strokes, a row apart, from each end's y.
     take(std::min(entry.beamY1[i], entry.beamY2[i]) - 1, std::max(entry.beamY1[i], entry.beamY2[i]) + 3);
   }
-  if (low > high) return {0, -1};
-  return {low - kInkSlack, high + kInkSlack};
+  if (rows.Empty()) return {0, -1};
+  return {rows.low - kInkSlack, rows.high + kInkSlack};
 }
 
 std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
@@ -172,12 +180,8 @@ std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
 std::pair<int, int> KSpeedLine::InkRows(int symbolReach) const {
   const int s = m_sizeIndex;
   const int base = s != 0 ? kLargeBase : 0;
-  int low = INT_MAX;
-  int high = INT_MIN;
-  const auto take = [&low, &high](int top, int bottom) {
-    low = std::min(low, top);
-    high = std::max(high, bottom);
-  };
+  RowSpan rows;
+  const auto take = [&rows](int top, int bottom) { rows.Take(top, bottom); };
   // A picture is drawn right of and below the corner its item holds. One
   // placed by its middle (its corner above the point it marks) reaches as
   // far below the point as its corner lies above it.
@@ -218,18 +222,14 @@ std::pair<int, int> KSpeedLine::InkRows(int symbolReach) const {
       take(std::min(entry->beamY1[i], entry->beamY2[i]), std::max(entry->beamY1[i], entry->beamY2[i]) + 3);
     }
   }
-  if (low > high) return {0, -1};
+  if (rows.Empty()) return {0, -1};
   const int offset = GetSpaceAbove(s) - 100;
-  return {low + offset, high + offset};
+  return {rows.low + offset, rows.high + offset};
 }
 
 std::pair<int, int> KSpeedLine::RowsReached(int firstColumn, int symbolReach) const {
-  int low = INT_MAX;
-  int high = INT_MIN;
-  const auto take = [&low, &high](int y, int reach) {
-    low = std::min(low, y - reach);
-    high = std::max(high, y + reach);
-  };
+  RowSpan rows;
+  const auto take = [&rows](int y, int reach) { rows.Take(y - reach, y + reach); };
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const auto* entry = static_cast<const KBigChord*>(m_objects.GetNext(node));
     if (entry->GetPos() < firstColumn) continue;
@@ -244,10 +244,10 @@ std::pair<int, int> KSpeedLine::RowsReached(int firstColumn, int symbolReach) co
       take(entry->beamY2[i], 3);
     }
   }
-  if (low > high) return {0, -1};
+  if (rows.Empty()) return {0, -1};
   // Entry rows are 100 above the top staff line (or string row 2).
   const int offset = GetSpaceAbove(m_sizeIndex) - 100;
-  return {low + offset, high + offset};
+  return {rows.low + offset, rows.high + offset};
 }
 
 int KSpeedLine::GetClosingBarRight() const {
