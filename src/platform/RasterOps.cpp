@@ -141,19 +141,6 @@ void BlitRow(const PixelSurface& src, int sy, int sx, std::uint32_t* row, int x0
     int bit = sx;
     for (; x < x1 && (bit & 7) != 0; ++x, ++bit)
       if ((in[bit >> 3] & (0x80 >> (bit & 7))) == 0) pixel(x);
-    if (zeroResult) {
-      // Each byte's clear bits, and only those, take the one colour: a loop
-      // over them rather than a test of every bit.
-      const std::uint32_t value = 0xFF000000u | *zeroResult;
-      for (; x < x1; x += 8, bit += 8) {
-        // Bit 7 - k of `clear` is the byte's pixel k; a last byte short of
-        // eight pixels keeps its bits past the row's end out.
-        unsigned clear = static_cast<BYTE>(~in[bit >> 3]);
-        if (x1 - x < 8) clear &= (0xFFu << (8 - (x1 - x))) & 0xFFu;
-        for (; clear != 0; clear &= clear - 1) row[x + 7 - std::countr_zero(clear)] = value;
-      }
-      return;
-    }
     for (; x + 8 <= x1; x += 8, bit += 8) {
       const BYTE byte = in[bit >> 3];
       if (byte == 0xFF) continue;
@@ -187,6 +174,33 @@ void BlitRow(const PixelSurface& src, int sy, int sx, std::uint32_t* row, int x0
   }
 }
 
+// The rows of a blit from a monochrome source whose clear bits, and only
+// those, take one colour whatever lies beneath (black ANDed on, white ORed
+// on) onto an opaque surface, where its set bits change nothing: the common
+// case of every symbol drawn on the screen. Each row's bits are gathered up
+// to kGather pixels at a time into one word, most significant first, and
+// only its clear bits are visited.
+void PaintClearBits(PixelSurface& dest, const CRect& area, const PixelSurface& src, int dx, int dy,
+                    std::uint32_t value) {
+  constexpr int kGather = 56;  // with up to 7 bits before them, 8 bytes
+  for (int y = area.top; y < area.bottom; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(dest.bits + static_cast<std::ptrdiff_t>(y) * dest.stride);
+    const BYTE* in = src.bits + static_cast<std::ptrdiff_t>(y + dy) * src.stride;
+    for (int x = area.left, bit = area.left + dx; x < area.right; x += kGather, bit += kGather) {
+      const int count = std::min(area.right - x, kGather);
+      const int skip = bit & 7;
+      // Only the bytes that hold these bits are read.
+      const BYTE* bytes = in + (bit >> 3);
+      const int byteCount = (skip + count + 7) >> 3;
+      std::uint64_t bits = 0;
+      for (int k = 0; k < byteCount; ++k) bits |= static_cast<std::uint64_t>(bytes[k]) << (56 - 8 * k);
+      // Bit 63 - k of `clear` is pixel x + k; the bits past the count are out.
+      std::uint64_t clear = ~(bits << skip) & (~std::uint64_t{0} << (64 - count));
+      for (; clear != 0; clear &= clear - 1) row[x + 63 - std::countr_zero(clear)] = value;
+    }
+  }
+}
+
 // A blit without stretching onto a colour surface from another surface: the
 // common case of every symbol drawn, done a row at a time with the raster
 // operation chosen once. The same pixels as the general path.
@@ -207,6 +221,10 @@ void BlitUnstretched(PixelSurface& dest, const CRect& destRect, CRect area, cons
   std::optional<RgbWord> zeroResult;
   if ((code == 0x88 && zero == 0u) || (code == 0xEE && zero == 0xFFFFFFu)) zeroResult = zero;
   const bool opaque = colors.destOpaque;
+  if (src.IsMono() && oneKeeps && opaque && zeroResult) {
+    PaintClearBits(dest, area, src, dx, dy, 0xFF000000u | *zeroResult);
+    return;
+  }
   for (int y = area.top; y < area.bottom; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(dest.bits + static_cast<std::ptrdiff_t>(y) * dest.stride);
     const int sy = y + dy;

@@ -16,17 +16,22 @@
 
 namespace {
 
+// How a source's bits are drawn: at random; three in four set, as in a
+// symbol's mostly white picture (whole bytes of set bits among the others);
+// three in four clear, as in a symbol's solid black (runs of clear bits).
+enum class Bits { Random, MostlySet, MostlyClear };
+
 struct Surface {
   std::vector<std::uint32_t> words;
   PixelSurface pixels;
-  // `mostlySet`: three bits in four set, as in a symbol's mostly white picture
-  // (whole bytes of set bits among the others).
-  Surface(int width, int height, int bitsPixel, std::mt19937& random, bool mostlySet = false) {
+  Surface(int width, int height, int bitsPixel, std::mt19937& random, Bits bits = Bits::Random) {
     const int stride = BitmapData::StrideFor(width, bitsPixel);
     words.resize(static_cast<size_t>(stride / 4) * height);
     for (std::uint32_t& w : words) {
-      w = random() | (bitsPixel == 32 ? 0xFF000000u : 0u);
-      if (mostlySet) w |= random();
+      w = random();
+      if (bits == Bits::MostlySet) w |= random();
+      if (bits == Bits::MostlyClear) w &= random();
+      if (bitsPixel == 32) w |= 0xFF000000u;
     }
     pixels = PixelSurface{reinterpret_cast<BYTE*>(words.data()), width, height, stride, bitsPixel};
   }
@@ -69,12 +74,15 @@ TEST(RasterBlit, UnstretchedBlitsPaintWhatTheDefinitionSays) {
     CRect clip;
     CPoint sourceAt;
   };
+  // The wide places draw rows longer than the blit takes in one go.
   const Place places[] = {
       {"inside everything", CRect(3, 2, 20, 12), CRect(0, 0, 40, 30), CPoint(1, 1)},
       {"cut by the clip", CRect(3, 2, 20, 12), CRect(8, 5, 15, 9), CPoint(0, 0)},
       {"past the destination's edges", CRect(-4, -3, 30, 25), CRect(-100, -100, 100, 100), CPoint(0, 0)},
       {"past the source's edges", CRect(10, 10, 35, 28), CRect(0, 0, 40, 30), CPoint(9, 6)},
       {"odd bit offsets", CRect(5, 1, 38, 29), CRect(0, 0, 40, 30), CPoint(3, 0)},
+      {"wider than a word of bits", CRect(2, 3, 150, 20), CRect(0, 0, 160, 30), CPoint(5, 1)},
+      {"wide, cut by the clip at odd offsets", CRect(1, 0, 158, 30), CRect(9, 2, 131, 27), CPoint(2, 0)},
   };
   const DWORD rops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, NOTSRCCOPY, MERGECOPY, 0x00B8074A};
   // What a monochrome source's 0 and 1 bits become: any two colours, a
@@ -90,12 +98,13 @@ TEST(RasterBlit, UnstretchedBlitsPaintWhatTheDefinitionSays) {
   // alone where the source changes nothing: the same picture either way.
   for (const bool opaque : {false, true}) {
     for (const int sourceBits : {1, 32}) {
-      for (const bool mostlySet : {false, true}) {
+      for (const Bits bits : {Bits::Random, Bits::MostlySet, Bits::MostlyClear}) {
         for (const Colours& pair : colourPairs) {
           for (const Place& place : places) {
             for (const DWORD rop : rops) {
-              Surface dest(40, 30, 32, random);
-              Surface source(26, 18, sourceBits, random, mostlySet);
+              Surface dest(160, 30, 32, random);
+              // A source wide enough for the wide places.
+              Surface source(place.dest.Width() > 34 ? 160 : 26, 18, sourceBits, random, bits);
               raster::BlitColors colors;
               colors.textColor = pair.text;
               colors.bkColor = pair.background;
@@ -108,9 +117,12 @@ TEST(RasterBlit, UnstretchedBlitsPaintWhatTheDefinitionSays) {
                            colors);
               const bool allOpaque = std::all_of(dest.words.begin(), dest.words.end(),
                                                  [](std::uint32_t w) { return (w >> 24) == 0xFF; });
+              const char* density = bits == Bits::MostlySet     ? " mostly set"
+                                    : bits == Bits::MostlyClear ? " mostly clear"
+                                                                : "";
               EXPECT_EQ(Pixels(dest.pixels), expected)
-                  << place.what << ", source of " << sourceBits << " bits" << (mostlySet ? " mostly set" : "")
-                  << ", colours " << std::hex << pair.text << " on " << pair.background << ", rop " << rop
+                  << place.what << ", source of " << sourceBits << " bits" << density << ", colours "
+                  << std::hex << pair.text << " on " << pair.background << ", rop " << rop
                   << (opaque ? ", opaque destination" : "");
               EXPECT_TRUE(allOpaque) << place.what << ", rop " << rop
                                      << (opaque ? ", opaque destination" : "");
