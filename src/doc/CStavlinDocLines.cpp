@@ -25,6 +25,16 @@ constexpr DWORD kPartnerBits = KLineObj::kFlagPairedStaff | KLineObj::kFlagPairU
 
 bool IsNoteLine(const KLineObj& line) { return KLineObj::IsNoteFamily(line.GetFamily()); }
 
+// The line an entry of the list holds, or null for anything else: told by
+// the object's runtime class, which every line object carries, at the cost of
+// a few steps up its class chain (the view reaches lines through their
+// positions many times a key press, and a dynamic cast costs tens of times
+// that).
+KLineObj* LineOf(CObject* object) {
+  return object != nullptr && object->IsKindOf(RUNTIME_CLASS(KLineObj)) ? static_cast<KLineObj*>(object)
+                                                                         : nullptr;
+}
+
 // The display text of an instrument entry: program, volume, name.
 CString InstrumentText(const MidiInstrumentEntry& entry) {
   return FormatNumberLabel(entry.program) + FormatNumberLabel(entry.volume) + entry.name;
@@ -35,7 +45,7 @@ CString InstrumentText(const MidiInstrumentEntry& entry) {
 // ---- Access ----------------------------------------------------------------------------
 
 KLineObj* CStavlinDoc::GetLineAt(POSITION pos) const {
-  return pos != nullptr ? dynamic_cast<KLineObj*>(lines.GetAt(pos)) : nullptr;
+  return pos != nullptr ? LineOf(lines.GetAt(pos)) : nullptr;
 }
 
 KLineObj* CStavlinDoc::SwapLineAt(POSITION pos, KLineObj* newLine) {
@@ -47,12 +57,12 @@ KLineObj* CStavlinDoc::SwapLineAt(POSITION pos, KLineObj* newLine) {
 
 KLineObj* CStavlinDoc::GetNextLine(POSITION& pos) const {
   if (pos == nullptr) return nullptr;
-  return dynamic_cast<KLineObj*>(lines.GetNext(pos));
+  return LineOf(lines.GetNext(pos));
 }
 
 KLineObj* CStavlinDoc::GetPrevLine(POSITION& pos) const {
   if (pos == nullptr) return nullptr;
-  return dynamic_cast<KLineObj*>(lines.GetPrev(pos));
+  return LineOf(lines.GetPrev(pos));
 }
 
 POSITION CStavlinDoc::AddHeadLine(KLineObj* line) { return lines.AddHead(line); }

@@ -330,6 +330,17 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
   const int tabHeight = RowY(LastStringRow(), -1) - RowY(FirstStringRow(), -1);
   const int savedSymbolSize = g_currentSymbolSize;
   bool selected = false;
+  // The symbol size this drawing last selected: nothing it calls selects
+  // another, and selecting the same one again changes nothing, so that only
+  // a change of style is selected (most entries and items keep the style of
+  // the entry before them).
+  int selectedStyle = 0;
+  const auto selectSize = [&](int style) {
+    if (selected && style == selectedStyle) return;
+    SelectSymbolSize(style, s);
+    selected = true;
+    selectedStyle = style;
+  };
   // A repaint of a band of rows that leaves out some of those the entries
   // may reach (the rows of an edited line, which also draws the lines of the
   // group above it for their bracket) passes over the entries whose drawing
@@ -359,14 +370,13 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
       if (originY + high < clip.top || originY + low >= clip.bottom) continue;
     }
 
-    SelectSymbolSize(entry->columnStyle, s);
-    selected = true;
+    selectSize(entry->columnStyle);
     for (int i = 0; i < entry->itemCount; ++i) {
       const int symbol = entry->itemSymbol[i];
       const int kind = entry->itemX[i];
       const int itemY = originY + entry->itemY[i];
       const int style = entry->itemStyle[i];
-      if (style != 100) SelectSymbolSize(style, s);
+      if (style != 100) selectSize(style);
 
       if (symbol == kFlaggedMarker) {
         if (i + 1 < entry->itemCount) {
@@ -429,7 +439,7 @@ void KSpeedLine::Render(CDC* dc, int x, int firstColumn, int lastColumn, int y, 
       } else {
         LoadSymbolBitmap(dc, 0, symbol, columnX + kind, itemY, 100, 100, SRCAND);
       }
-      if (style != 100) SelectSymbolSize(entry->columnStyle, s);
+      if (style != 100) selectSize(entry->columnStyle);
     }
 
     {

@@ -67,9 +67,11 @@ void KStaffLine::MakeSpeedLine() {
   cache->SetFlagWord(m_flags);
   SetLinkedLine(cache);
   MirrorKeyOnLinked();
-  // Built once the cache is the line's own, so that what it was built from
-  // is what its first refresh finds, and that refresh builds nothing again.
+  // Built once the cache is the line's own, from the staff as it stands: the
+  // staff is no longer changed for it, so that its first refresh neither
+  // builds nor describes the columns again.
   cache->Rebuild(&m_objects, 0);
+  ClearChanged();
 }
 
 // The cache is made on first use, from the line as it stands then: a long

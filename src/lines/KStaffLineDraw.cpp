@@ -22,8 +22,9 @@ constexpr int kColumnsBefore = 3;
 
 void KStaffLine::Draw(CDC* dc, int top, int redrawX, int sizeIndex, int originX, int view6, int view7,
                       int view8, int, int view10) {
+  if (dc == nullptr) return;
   KSpeedLine* cache = GetSpeedLine();
-  if (dc == nullptr || cache == nullptr) return;
+  if (cache == nullptr) return;
   const int size = sizeIndex != 0 ? 1 : 0;
   const int columnWidth = g_NoteColumnWidth[size];
   const int lead = GetLeadInWidth(size) + GetIndent();

@@ -177,25 +177,33 @@ void BlitRow(const PixelSurface& src, int sy, int sx, std::uint32_t* row, int x0
 // The rows of a blit from a monochrome source whose clear bits, and only
 // those, take one colour whatever lies beneath (black ANDed on, white ORed
 // on) onto an opaque surface, where its set bits change nothing: the common
-// case of every symbol drawn on the screen. Each row's bits are gathered up
-// to kGather pixels at a time into one word, most significant first, and
-// only its clear bits are visited.
-void PaintClearBits(PixelSurface& dest, const CRect& area, const PixelSurface& src, int dx, int dy,
-                    std::uint32_t value) {
+// case of every symbol drawn on the screen. The area is taken in columns of
+// up to kGather pixels (a symbol is narrower than one); in each, every row's
+// bits are gathered into one word, most significant first, and only its
+// clear bits are visited. Where a column's bits lie in the source's rows,
+// and which of the word's bits belong to it, is the same for every row and
+// is worked out once. Kept out of line, so that the loops have the
+// registers to themselves.
+[[gnu::noinline]] void PaintClearBits(PixelSurface& dest, const CRect& area, const PixelSurface& src, int dx,
+                                      int dy, std::uint32_t value) {
   constexpr int kGather = 56;  // with up to 7 bits before them, 8 bytes
-  for (int y = area.top; y < area.bottom; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(dest.bits + static_cast<std::ptrdiff_t>(y) * dest.stride);
-    const BYTE* in = src.bits + static_cast<std::ptrdiff_t>(y + dy) * src.stride;
-    for (int x = area.left, bit = area.left + dx; x < area.right; x += kGather, bit += kGather) {
-      const int count = std::min(area.right - x, kGather);
-      const int skip = bit & 7;
-      // Only the bytes that hold these bits are read.
-      const BYTE* bytes = in + (bit >> 3);
-      const int byteCount = (skip + count + 7) >> 3;
+  // Held apart from the surfaces, which the pixels written might alias.
+  const std::ptrdiff_t srcStride = src.stride;
+  const std::ptrdiff_t destStride = dest.stride;
+  for (int x = area.left, bit = area.left + dx; x < area.right; x += kGather, bit += kGather) {
+    const int count = std::min(area.right - x, kGather);
+    const int skip = bit & 7;
+    // Only the bytes that hold these bits are read.
+    const int byteCount = (skip + count + 7) >> 3;
+    // Bit 63 - k of a row's `clear` is pixel x + k; the bits past the count are out.
+    const std::uint64_t inColumn = ~std::uint64_t{0} << (64 - count);
+    const BYTE* bytes = src.bits + (area.top + dy) * srcStride + (bit >> 3);
+    BYTE* out = dest.bits + area.top * destStride;
+    for (int y = area.top; y < area.bottom; ++y, bytes += srcStride, out += destStride) {
       std::uint64_t bits = 0;
       for (int k = 0; k < byteCount; ++k) bits |= static_cast<std::uint64_t>(bytes[k]) << (56 - 8 * k);
-      // Bit 63 - k of `clear` is pixel x + k; the bits past the count are out.
-      std::uint64_t clear = ~(bits << skip) & (~std::uint64_t{0} << (64 - count));
+      std::uint64_t clear = ~(bits << skip) & inColumn;
+      auto* row = reinterpret_cast<std::uint32_t*>(out);
       for (; clear != 0; clear &= clear - 1) row[x + 63 - std::countr_zero(clear)] = value;
     }
   }

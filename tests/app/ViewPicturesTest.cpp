@@ -78,6 +78,38 @@ TEST_F(ViewPictures, ShowsTheRowsKeptAtTheirPlaceAndReportsTheRest) {
   EXPECT_EQ(missing, (std::vector<Rows>{{104, 106}, {110, 113}}));
 }
 
+// A strip's rows are copied out where both the store and the window hold
+// them, and nowhere else: rows above the window's top or past its bottom,
+// before the store's first row or past its last, are left out.
+TEST_F(ViewPictures, CopiesOutOnlyTheRowsBothImagesHold) {
+  // The store holds four windows of rows: page rows 100 on, 200 on, 300 on, 400 on.
+  for (const int top : {100, 200, 300, 400}) Keep(0, Rows{top, top + kWindow.height()});
+  const struct {
+    const char* what;
+    int storeRow;
+    int count;
+    int atY;
+    std::vector<int> rows;
+  } cases[] = {
+      {"inside both", 2, 3, 4, Join(Count(-1, 4), Join(Count(102, 3), Count(-1, 3)))},
+      {"from above the window's top", 0, 4, -2, Join(Count(102, 2), Count(-1, 8))},
+      {"on past the window's bottom", 10, 5, 7, Join(Count(-1, 7), Count(200, 3))},
+      {"from before the store's first row", -2, 5, 1, Join(Count(-1, 3), Join(Count(100, 3), Count(-1, 4)))},
+      {"on past the store's last row", 38, 4, 0, Join(Count(408, 2), Count(-1, 8))},
+  };
+  for (const auto& c : cases) {
+    QImage window(kWindow, QImage::Format_RGB32);
+    window.fill(Qt::black);
+    pictures.CopyOut(c.storeRow, c.count, window, QPoint(0, c.atY));
+    std::vector<int> rows;
+    for (int y = 0; y < window.height(); ++y) {
+      const QRgb word = reinterpret_cast<const QRgb*>(window.constScanLine(y))[kWindow.width() - 1];
+      rows.push_back(static_cast<int>(word & 0xFFFFFFu) - 1);
+    }
+    EXPECT_EQ(rows, c.rows) << c.what;
+  }
+}
+
 TEST_F(ViewPictures, ShowsNothingKeptAtAnotherScrollPositionOrUnderAnotherKey) {
   Keep(0, Rows{0, 10});
   Keep(40, Rows{20, 30});

@@ -115,6 +115,41 @@ TEST_F(DocList, LinesAreReachedByTheirPositions) {
   EXPECT_EQ(doc.GetLineLengthAt(nullptr), 0);
 }
 
+// A line of a kind that declares no runtime class of its own.
+class KUndeclaredTestLine : public KDocTestLine {
+ public:
+  using KDocTestLine::KDocTestLine;
+};
+
+// Only line objects are lines to the readers of positions: something else
+// in the list reads as no line, and a line of any kind derived from a line
+// reads as itself.
+TEST_F(DocList, OnlyLineObjectsAreReadAsLines) {
+  CStavlinDoc doc;
+  const POSITION first = doc.AddTailLine(new KDocTestLine(5, 0, "a"));
+  CObject* stranger = new CObList;  // an object of the list's own kind, no line
+  doc.lines.AddTail(stranger);
+  const POSITION middle = doc.lines.GetTailPosition();
+  auto* undeclared = new KUndeclaredTestLine(5, 0, "b");
+  const POSITION last = doc.AddTailLine(undeclared);
+
+  EXPECT_NE(doc.GetLineAt(first), nullptr);
+  EXPECT_EQ(doc.GetLineAt(middle), nullptr);
+  EXPECT_EQ(doc.GetLineAt(last), undeclared);
+  POSITION pos = middle;
+  EXPECT_EQ(doc.GetNextLine(pos), nullptr);
+  EXPECT_EQ(pos, last);
+  pos = middle;
+  EXPECT_EQ(doc.GetPrevLine(pos), nullptr);
+  EXPECT_EQ(pos, first);
+  pos = last;
+  EXPECT_EQ(doc.GetPrevLine(pos), undeclared);
+  EXPECT_EQ(pos, middle);
+
+  doc.lines.RemoveAt(middle);
+  delete stranger;
+}
+
 TEST_F(DocList, LineLengthIsTheLinesOwn) {
   CStavlinDoc doc;
   const POSITION staff = doc.AddTailLine(Staff({Note(0), Note(3), Bar(7)}));

@@ -50,6 +50,20 @@ TEST_F(SpeedLineRender, AStaffDrawsItsFrameThenHeadsStemsAndBars) {
   EXPECT_TRUE(Has(blits, "2231 75,15 8x12")) << "the eighth's flag below its stem";
 }
 
+// Each head is drawn in the size of its note's style, or of its column's
+// when the note has none of its own, whatever the notes and columns before
+// it were drawn in: quarters of style 0 (pictures 2268 on) and 3 (2277 on),
+// a note of style 3 (flag 4) in a column of style 0 and the plain note after
+// it, and columns of each style after one of the same and of the other.
+TEST_F(SpeedLineRender, EachHeadIsDrawnInTheSizeOfItsStyle) {
+  FillLine(staff, {Column(0, 0, {{18, 8, 4}, {14, 8}}), Column(1, 3, {{16, 8}}), Column(2, 3, {{16, 8}}),
+                   Column(3, 0, {{18, 8}}), Column(4, 0, {{18, 8}})});
+  KSpeedLine cache(kStaffKind, 0, staff.GetObjList(), 0, 0, 0, 0, "");
+  cache.Render(&screen, 0, 0, 10000, 0);
+  EXPECT_EQ(Blits(screen), (Texts{"2103 4,15 8x12", "2277 39,31 8x12", "2268 39,19 8x12", "2277 57,25 8x12",
+                                  "2277 75,25 8x12", "2268 93,31 8x12", "2268 111,31 8x12"}));
+}
+
 // A staff that ends with a bar ends at that bar, its lines stopping at the
 // bar's rightmost stroke; a staff that ends with notes runs on 20 pixels past
 // its last column, where the next note goes.

@@ -224,6 +224,26 @@ TEST_F(KStaffLineTest, AStaffHoldsNoDrawingCacheUntilAskedForOne) {
   EXPECT_NE(drawn.GetSpeedLine()->GetEntryAt(1), nullptr);
 }
 
+// Made on first use, a staff's drawing cache is built from the staff as it
+// stands: its first drawing finds nothing changed to look at again, and a
+// change after it still reaches the cache.
+TEST_F(KStaffLineTest, ACacheMadeOnFirstUseStandsForTheStaffUntilItChanges) {
+  KStaffLine staff(0, 3, 0);
+  Fill(staff, {Column(0, {{18, kQuarter}}), Column(1, {{17, kQuarter}})});
+  staff.MarkChanged();
+  KSpeedLine* cache = staff.GetSpeedLine();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(staff.IsChanged(), 0);
+  EXPECT_FALSE(cache->Refresh(staff, 0, nullptr));
+  EXPECT_NE(cache->GetEntryAt(1), nullptr);
+  // A column added, and the staff marked changed as an edit marks it.
+  Fill(staff, {Column(2, {{16, kQuarter}})});
+  staff.MarkChanged();
+  ASSERT_EQ(staff.GetSpeedLine(), cache);
+  EXPECT_TRUE(cache->Refresh(staff, 0, nullptr));
+  EXPECT_NE(cache->GetEntryAt(2), nullptr);
+}
+
 TEST_F(KStaffLineTest, SettingAPartnerMarksItAsPaired) {
   KStaffLine treble(0, 0, 0);
   KStaffLine bass(kBass, 0, 0);

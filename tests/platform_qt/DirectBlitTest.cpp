@@ -174,6 +174,56 @@ TEST(DirectBlitClip, ASymbolShowsInsideTheClipWhatItShowsWithoutOne) {
   }
 }
 
+// On a window known to be opaque (painted over its background), a symbol
+// anded on in black or painted on in white writes only its own black or
+// white pixels, a column of the symbol's bits at a time: the same picture as
+// on a window not known to be opaque. The symbol is wider than such a column
+// and has rows of solid black, of single dots and of nothing; it is placed
+// inside the clip, over its left and right edges at odd offsets, and at a
+// negative place.
+TEST(DirectBlitOpaque, ASymbolLandsOnAnOpaqueWindowAsOnAnyOther) {
+  WidgetTestApp();
+  constexpr int kWidth = 70, kHeight = 6;
+  CBitmap picture;
+  ASSERT_TRUE(picture.CreateBitmap(kWidth, kHeight, 1, 1, nullptr));
+  PixelSurface surface = picture.Pixels()->Surface();
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool black = y == 1 || (y == 2 && x % 7 == 3) || (y >= 4 && (x * 5 + y) % 9 < 4);
+      surface.Set(x, y, black ? 0u : 0xFFFFFFu);
+    }
+  }
+  struct Case {
+    const char* what;
+    DWORD rop;
+    COLORREF text;
+    COLORREF background;
+  };
+  const Case cases[] = {{"black anded on", SRCAND, RGB(0, 0, 0), RGB(255, 255, 255)},
+                        {"white painted on", SRCPAINT, RGB(255, 255, 255), RGB(0, 0, 0)}};
+  const POINT places[] = {{1, 2}, {-5, 11}, {-41, 20}, {13, 30}, {-9, -3}};
+  for (const Case& c : cases) {
+    const auto draw = [&](bool opaque) {
+      QImage image(kSide, kSide + 6, QImage::Format_RGB32);
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < kSide; ++x)
+          image.setPixel(x, y, 0xFF000000u | static_cast<QRgb>((x * 37 + y * 91) * 2531));
+      KQtImageDC dc(image);
+      if (opaque) dc.MarkOpaque();
+      dc.IntersectClipRect(3, 0, 37, kSide + 4);
+      dc.SetTextColor(c.text);
+      dc.SetBkColor(c.background);
+      for (const POINT& at : places) {
+        BOOL drawn = FALSE;
+        EXPECT_TRUE(dc.BlitBitmapDirect(at.x, at.y, kWidth, kHeight, picture, false, c.rop, drawn));
+        EXPECT_TRUE(drawn);
+      }
+      return image;
+    };
+    EXPECT_EQ(draw(true), draw(false)) << c.what;
+  }
+}
+
 class DirectBlitRefusal : public ::testing::Test {
  protected:
   void SetUp() override { WidgetTestApp(); }

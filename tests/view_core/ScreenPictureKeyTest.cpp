@@ -105,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](CStavlinView& v) {
                                   v.GetDisplayLineObj(kSecondStaff)->SetIndent(40);
                                   v.GetDisplayLineObj(kSecondStaff)->AsListLine()->MarkChanged();
+                                }},
+                      // The number changes in its second byte alone.
+                      KeyChange{"a line indented by 256 pixels more",
+                                [](CStavlinView& v) {
+                                  KLineObj* line = v.GetDisplayLineObj(kSecondStaff);
+                                  line->SetIndent(line->GetIndent() + 256);
+                                  line->AsListLine()->MarkChanged();
                                 }}),
     [](const ::testing::TestParamInfo<KeyChange>& info) { return CaseName(info.param.name); });
 

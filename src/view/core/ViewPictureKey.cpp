@@ -29,9 +29,11 @@
 namespace {
 
 // A hash in the manner of FNV-1a over the bytes of the values it is given,
-// taken eight at a time (the fonts alone are some thousands of bytes, and
-// the key is asked for several times a key press), each step folding the
-// high half of the product back into the low.
+// taken eight at a time, the bytes short of eight at a value's end as one
+// word too (the fonts alone are some thousands of bytes, and the key is
+// asked for several times a key press, over some thirty lines of a few
+// numbers each), each step folding the high half of the product back into
+// the low.
 class KPictureHash {
  public:
   template <typename T>
@@ -47,7 +49,11 @@ class KPictureHash {
         Mix(word);
       }
     }
-    for (size_t i = kWords * 8; i < kBytes; ++i) Mix(bytes[i]);
+    if constexpr (kBytes % 8 != 0) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes + kWords * 8, kBytes % 8);
+      Mix(word);
+    }
   }
   std::uint64_t Value() const { return m_hash; }
 

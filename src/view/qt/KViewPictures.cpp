@@ -87,12 +87,17 @@ void KViewPictures::CopyOut(int storeRow, int count, QImage& target, QPoint at) 
   const int width = std::min(m_store.width(), target.width() - at.x());
   if (width <= 0 || at.x() < 0 || target.depth() != 32) return;
   const size_t bytes = static_cast<size_t>(width) * 4;
-  for (int i = 0; i < count; ++i) {
-    const int from = storeRow + i;
-    const int to = at.y() + i;
-    if (from < 0 || from >= m_store.height() || to < 0 || to >= target.height()) continue;
-    std::memcpy(target.scanLine(to) + static_cast<ptrdiff_t>(at.x()) * 4, m_store.constScanLine(from), bytes);
-  }
+  // The rows both images hold; their rows are reached from the images'
+  // first bytes (asked for a row at a time, the target checks every time
+  // whether it must stop sharing its pixels).
+  const int first = std::max({0, -storeRow, -at.y()});
+  const int last = std::min({count, m_store.height() - storeRow, target.height() - at.y()});
+  if (first >= last) return;
+  const qsizetype fromStride = m_store.bytesPerLine();
+  const qsizetype toStride = target.bytesPerLine();
+  const uchar* from = m_store.constBits() + (storeRow + first) * fromStride;
+  uchar* to = target.bits() + (at.y() + first) * toStride + static_cast<qsizetype>(at.x()) * 4;
+  for (int i = first; i < last; ++i, from += fromStride, to += toStride) std::memcpy(to, from, bytes);
 }
 
 std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<Rows>& missing,
