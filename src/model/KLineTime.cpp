@@ -163,6 +163,18 @@ bool TwoVoicesAt(const KColumnTime& c) {
   return c.rest > 0 && ((c.length[0] > 0) != (c.length[1] > 0) || c.wholesOnly);
 }
 
+// The column holds notes of both voices (whole notes and breves, which
+// stand in both, aside).
+bool HoldsNotesOfBothVoices(const KColumnTime& c) {
+  if (c.kind != KColumnTime::Kind::kNotes || c.chord == nullptr) return false;
+  int voices = 0;
+  for (int i = 0; i < c.chord->GetNoteCount(); ++i) {
+    const int v = VoicesOf(*c.chord, i);
+    if (v != 3) voices |= v;
+  }
+  return voices == 3;
+}
+
 }  // namespace
 
 void KLineTime::Measure(const KListLine& line) {
@@ -258,7 +270,8 @@ void KLineTime::Measure(const KListLine& line) {
 // holds notes through it; where both or neither do, the bracket's sign says
 // which ("+" the voice of stems down, else the voice of stems up). A
 // bracket over columns of one voice in a bar written in two voices is over
-// two voices too. Brackets of both voices may overlap, each scaling its own
+// two voices too, and so is one over a column of notes of both voices and
+// another of one voice's notes. Brackets of both voices may overlap, each scaling its own
 // voice's notes. (A bracket whose number has no sign before it is of both
 // voices.)
 void KLineTime::ApplyTuplets(KListLine& line) {
@@ -287,6 +300,8 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
       if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);
+      // A rest beside the other voice's notes only is this voice's.
+      if (c.length[voice] == 0 && c.length[1 - voice] > 0 && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
       c.tupletVoice = -1;
       c.tupletHoldsWhole = false;
       return;
@@ -375,6 +390,9 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       // one voice); in a later bar of two voices it goes on in the first
       // voice, the one that goes on after a bar line.
       bool recorded = false;
+      const bool overBarLine = std::any_of(m_columns.begin(), m_columns.end(), [&](const KColumnTime& c) {
+        return c.kind == KColumnTime::Kind::kBar && c.pos >= first && c.pos <= last;
+      });
       for (std::size_t k = 0; k < m_columns.size();) {
         if (m_columns[k].pos < first || m_columns[k].pos > last) {
           ++k;
@@ -394,15 +412,27 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         }
         bool everywhere[2] = {true, true};
         bool timed = false;
+        bool bothVoices = false;
+        bool oneVoice = false;
         for (std::size_t j = k; j < stop; ++j) {
           const KColumnTime& c = m_columns[j];
           if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
           timed = true;
           if (TwoVoicesAt(c)) twoVoices = true;
-          if (voiceSign && inTwoVoices[j] && c.rest == 0 && (c.length[0] > 0) != (c.length[1] > 0)) twoVoices = true;
+          const bool alone = c.kind == KColumnTime::Kind::kNotes && (c.length[0] > 0) != (c.length[1] > 0);
+          if (voiceSign && inTwoVoices[j] && c.rest == 0 && alone) twoVoices = true;
+          bothVoices = bothVoices || HoldsNotesOfBothVoices(c);
+          oneVoice = oneVoice || alone;
           // A rest is the voice's own beside the other voice's notes or alone.
           for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
         }
+        // Notes of both voices in one column and of one voice alone in
+        // another: the voices go their own ways under the bracket, which is
+        // one voice's ("(3dgg & dgg": the first voice's d, g and g are the
+        // triplet, the second voice's eighths keep their length). (Not yet
+        // for a bracket that goes on over a bar line: it stays a tuplet of
+        // both voices unless the bar is written in two.)
+        if (voiceSign && bothVoices && oneVoice && !overBarLine) twoVoices = true;
         int voice = -1;
         if (!voiceSign) {
           // A number alone: the tuplet of both voices.

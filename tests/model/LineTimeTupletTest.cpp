@@ -134,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceTupletsCase{"TupletsOfTwoRatiosOfTheTwoVoicesThatCross",
                          "0=0@21+1@17 1=0@20 2=1@15 3=0@19 4=0@13 5=1@15 6=1@15", "0-3 -3 2-5 +2",
                          "0:240/160 160:240/320 240:600/320 320:600/480 480:600/720 600:960/720 960:1200/720"},
+        // Notes of both voices of one length in the bracket's first column,
+        // of one voice alone in the others: the bracket is one voice's (its
+        // sign says which), the other voice's notes keep their length, and
+        // the bar is written in two voices once the lengths differ.
+        VoiceTupletsCase{"AnUpperTripletFromAColumnOfEqualNotesOfBothVoices",
+                         "0=0@21+1@16 1=0@19 2=1@16 3=0@19 4=1@16", "0-3 -3",
+                         "0:240/160 160:240/320 240:480/320 320:480/480 480:720/480"},
+        VoiceTupletsCase{"ALowerTripletFromAColumnOfEqualNotesOfBothVoices",
+                         "0=0@21+1@16 1=1@16 2=0@19 3=1@16 4=0@19", "0-3 +3",
+                         "0:160/240 160:320/240 240:320/480 320:480/480 480:480/720"},
+        // Brackets of both voices over a column of an upper note beside the
+        // lower voice's rest: the rest is the lower voice's, and its triplet
+        // scales it, so that the next column of both voices starts when the
+        // two scaled eighths end (the upper voice's bracket counted first, as
+        // the ABC reader adds them).
+        VoiceTupletsCase{"TripletsOfBothVoicesOverAnUpperNoteBesideALowerRest", "0=0@21+17@24 1=0@20+1@25",
+                         "0-0 +3 0-1 -3", "0:160/160 160:400/320"},
         // The lower voice's triplet goes on over the bar line into a bar of
         // one voice (a bar column's voices stand at 0).
         VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",
