@@ -271,7 +271,8 @@ void KLineTime::Measure(const KListLine& line) {
 // which ("+" the voice of stems down, else the voice of stems up). A
 // bracket over columns of one voice in a bar written in two voices is over
 // two voices too, and so is one over a column of notes of both voices and
-// another of one voice's notes. Brackets of both voices may overlap, each scaling its own
+// another of one voice's notes, or over notes of both voices in a bar that
+// holds a bracket of the other sign. Brackets of both voices may overlap, each scaling its own
 // voice's notes. (A bracket whose number has no sign before it is of both
 // voices.)
 void KLineTime::ApplyTuplets(KListLine& line) {
@@ -402,14 +403,22 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         while (stop < m_columns.size() && m_columns[stop].pos <= last &&
                m_columns[stop].kind != KColumnTime::Kind::kBar)
           ++stop;
-        bool twoVoices = false;
+        bool otherSign = false;
+        bool otherSignInBar = false;
         if (voiceSign && stop > k) {
+          // The bar's columns.
+          std::size_t barFirst = k;
+          while (barFirst > 0 && m_columns[barFirst - 1].kind != KColumnTime::Kind::kBar) --barFirst;
+          std::size_t barStop = stop;
+          while (barStop < m_columns.size() && m_columns[barStop].kind != KColumnTime::Kind::kBar) ++barStop;
           for (const SignedBracket& other : signedBrackets) {
-            if (other.bracket != attachment && other.sign != text[0] &&
-                other.first <= m_columns[stop - 1].pos && other.last >= m_columns[k].pos)
-              twoVoices = true;
+            if (other.bracket == attachment || other.sign == text[0]) continue;
+            if (other.first <= m_columns[stop - 1].pos && other.last >= m_columns[k].pos) otherSign = true;
+            if (other.first <= m_columns[barStop - 1].pos && other.last >= m_columns[barFirst].pos)
+              otherSignInBar = true;
           }
         }
+        bool twoVoices = otherSign;
         bool everywhere[2] = {true, true};
         bool timed = false;
         bool bothVoices = false;
@@ -433,6 +442,10 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         // for a bracket that goes on over a bar line: it stays a tuplet of
         // both voices unless the bar is written in two.)
         if (voiceSign && bothVoices && oneVoice && !overBarLine) twoVoices = true;
+        // Notes of both voices under a bracket beside one of the other
+        // sign in the bar: each is its own voice's ("d(3de & dGe": the
+        // triplet goes on into the second voice's first note).
+        if (bothVoices && otherSignInBar && !overBarLine) twoVoices = true;
         int voice = -1;
         if (!voiceSign) {
           // A number alone: the tuplet of both voices.
@@ -442,7 +455,7 @@ void KLineTime::ApplyTuplets(KListLine& line) {
           if (everywhere[0] != everywhere[1])
             voice = everywhere[0] ? 0 : 1;
           else
-            voice = !text.empty() && text[0] == '+' ? 0 : 1;
+            voice = text[0] == '+' ? 0 : 1;
         }
         for (std::size_t j = k; j < stop; ++j) scale(m_columns[j], m, n, voice);
         // The bracket's voice is that of its first bar's part.

@@ -19,8 +19,9 @@
 // rest where the voices are level are the upper voice's, the rest the
 // lower's. A tuplet bracket whose text signs a voice is that voice's where,
 // within one bar, a column under it holds notes of both voices and another
-// notes of one voice alone: it scales that voice's notes only, and the bar
-// is two voices once their lengths differ. A tuplet of one voice scales the
+// notes of one voice alone, or where it holds notes of both voices and a
+// bracket of the other sign stands in the bar: it scales that voice's notes
+// only, and the bar is two voices once their lengths differ. A tuplet of one voice scales the
 // rests under it that are that voice's: one beside the other voice's notes,
 // and one alone where it is that voice's (or both voices').
 //

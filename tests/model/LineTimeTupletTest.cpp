@@ -151,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         // the ABC reader adds them).
         VoiceTupletsCase{"TripletsOfBothVoicesOverAnUpperNoteBesideALowerRest", "0=0@21+17@24 1=0@20+1@25",
                          "0-0 +3 0-1 -3", "0:160/160 160:400/320"},
+        // A bracket over a column of equal notes of both voices alone is one
+        // voice's (its sign says which) where a bracket of the other sign
+        // stands in the bar: the upper voice's note there keeps its length.
+        VoiceTupletsCase{"ALowerTripletsLastNoteBesideAnUpperNoteBeforeAnUpperTriplet",
+                         "0=0@16+1@18 1=1@20 2=0@16 3=0@15+1@17", "0-0 +3 2-3 -3",
+                         "0:160/240 160:400/240 240:400/400 400:640/560"},
         // The lower voice's triplet goes on over the bar line into a bar of
         // one voice (a bar column's voices stand at 0).
         VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",
