@@ -21,9 +21,11 @@
 // within one bar, a column under it holds notes of both voices and another
 // notes of one voice alone, or where it holds notes of both voices and a
 // bracket of the other sign stands in the bar: it scales that voice's notes
-// only, and the bar is two voices once their lengths differ. A tuplet of one voice scales the
-// rests under it that are that voice's: one beside the other voice's notes,
-// and one alone where it is that voice's (or both voices').
+// only, and the bar is two voices once their lengths differ. (Brackets of
+// both signs over the same columns are each its sign's voice.) A tuplet of
+// one voice scales the rests under it that are that voice's: one beside the
+// other voice's notes, and one alone where it is that voice's (or both
+// voices').
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in

@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceTupletsCase{"ALowerTripletsLastNoteBesideAnUpperNoteBeforeAnUpperTriplet",
                          "0=0@16+1@18 1=1@20 2=0@16 3=0@15+1@17", "0-0 +3 2-3 -3",
                          "0:160/240 160:400/240 240:400/400 400:640/560"},
+        // Triplets of both voices from one column, where the upper voice has
+        // a note in every column of the lower triplet (which holds a quarter
+        // through one of them): the signs say whose each is.
+        VoiceTupletsCase{"TripletsOfBothVoicesWhereTheUpperVoiceHasNotesUnderBoth",
+                         "0=0@16+1@20 1=0@15+9@18 2=0@14 3=0@16+1@19", "0-2 -3 0-3 +3",
+                         "0:160/160 160:480/320 320:480/480 480:640/720"},
         // The lower voice's triplet goes on over the bar line into a bar of
         // one voice (a bar column's voices stand at 0).
         VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",

@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "G4@0:240 G4@0:240v C5@160:240v C5@240:240 C5@320:240v C5@480:240"},
         OverlayCase{"triplet that goes on into the overlay's rest", "L:1/8\nK:C\n(3cd & zE |",
                     "C5@0:240 E4@160:240v D5@160:240"},
+        OverlayCase{"triplets of both voices from one column of unequal spans",
+                    "L:1/8\nK:C\n(3cdec & (3CE2G |",
+                    "C4@0:240v C5@0:240 E4@160:480v D5@160:240 E5@320:240 G4@480:240v C5@480:240"},
         OverlayCase{"triplet that goes on into the overlay's first note", "L:1/8\nK:C\nd(3de & dGe |",
                     "D5@0:240 D5@0:240v G4@160:240v D5@240:240 E5@400:240 E5@400:240v"},
         // A tuplet the overlay leaves open past the bar line is the lower
