@@ -299,6 +299,22 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       c.tupletVoice = -1;
     }
     if (voice >= 0 && (c.tupletVoice == voice || c.tupletVoice < 0) && c.tupletNum != c.tupletDen) return;
+    // The other voice's of another ratio over a rest beside notes of one
+    // voice: the rest is the voice's that has no note here, and each keeps
+    // its own tuplet's time (the column's ratio is the notes').
+    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen && c.rest > 0 &&
+        c.restUnscaled == 0 && (c.length[voice] > 0) != (c.length[1 - voice] > 0)) {
+      if (c.length[voice] == 0) {
+        c.rest = std::max(1, c.rest * num / den);
+        return;
+      }
+      c.tupletNum = num;
+      c.tupletDen = den;
+      c.tupletVoice = voice;
+      c.tupletHoldsWhole = false;
+      c.length[voice] = std::max(1, c.length[voice] * num / den);
+      return;
+    }
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
       if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);

@@ -25,7 +25,8 @@
 // both signs over the same columns are each its sign's voice.) A tuplet of
 // one voice scales the rests under it that are that voice's: one beside the
 // other voice's notes, and one alone where it is that voice's (or both
-// voices').
+// voices'). Over a column of one voice's notes beside the other voice's rest,
+// tuplets of both voices of different ratios each scale their own.
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in

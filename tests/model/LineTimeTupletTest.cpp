@@ -163,6 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceTupletsCase{"TripletsOfBothVoicesWhereTheUpperVoiceHasNotesUnderBoth",
                          "0=0@16+1@20 1=0@15+9@18 2=0@14 3=0@16+1@19", "0-2 -3 0-3 +3",
                          "0:160/160 160:480/320 320:480/480 480:640/720"},
+        // Tuplets of two ratios over one column, one over the upper voice's
+        // rest, the other over the lower voice's note beside it: each voice
+        // keeps its own tuplet's time, whichever bracket comes first.
+        VoiceTupletsCase{"AnUpperTupletRestBesideALowerTripletOfAnotherRatio", "0=1@16+17@18 1=1@12 2=1@16",
+                         "0-0 -3:1 0-2 +3", "0:160/80 160:320/80 320:480/80"},
+        VoiceTupletsCase{"ALowerTripletBesideAnUpperTupletRestOfAnotherRatio", "0=1@16+17@18 1=1@12 2=1@16",
+                         "0-2 +3 0-0 -3:1", "0:160/80 160:320/80 320:480/80"},
         // The lower voice's triplet goes on over the bar line into a bar of
         // one voice (a bar column's voices stand at 0).
         VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",

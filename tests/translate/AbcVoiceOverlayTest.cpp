@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"triplets of both voices from one column of unequal spans",
                     "L:1/8\nK:C\n(3cdec & (3CE2G |",
                     "C4@0:240v C5@0:240 E4@160:480v D5@160:240 E5@320:240 G4@480:240v C5@480:240"},
+        OverlayCase{"rest of a tuplet of another ratio beside the overlay's triplet",
+                    "L:1/8\nK:C\n(3:1:1z4z & (3dad |", "D5@0:240v A5@160:240v D5@320:240v"},
         OverlayCase{"triplet that goes on into the overlay's first note", "L:1/8\nK:C\nd(3de & dGe |",
                     "D5@0:240 D5@0:240v G4@160:240v D5@240:240 E5@400:240 E5@400:240v"},
         // A tuplet the overlay leaves open past the bar line is the lower
