@@ -163,6 +163,18 @@ bool TwoVoicesAt(const KColumnTime& c) {
   return c.rest > 0 && ((c.length[0] > 0) != (c.length[1] > 0) || c.wholesOnly);
 }
 
+// The column holds notes of both voices (whole notes and breves, which
+// stand in both, aside).
+bool HoldsNotesOfBothVoices(const KColumnTime& c) {
+  if (c.kind != KColumnTime::Kind::kNotes || c.chord == nullptr) return false;
+  int voices = 0;
+  for (int i = 0; i < c.chord->GetNoteCount(); ++i) {
+    const int v = VoicesOf(*c.chord, i);
+    if (v != 3) voices |= v;
+  }
+  return voices == 3;
+}
+
 }  // namespace
 
 void KLineTime::Measure(const KListLine& line) {
@@ -255,12 +267,15 @@ void KLineTime::Measure(const KListLine& line) {
 //
 // A bracket over two voices is the tuplet of one of them: the voice that has
 // a note (or a rest of its own) in every column under it, while the other
-// holds notes through it; where both or neither do, the bracket's sign says
+// holds notes through it; where both or neither do, or where a bracket of
+// the other sign over it would be of that voice too, the bracket's sign says
 // which ("+" the voice of stems down, else the voice of stems up). A
 // bracket over columns of one voice in a bar written in two voices is over
-// two voices too. Brackets of both voices may overlap, each scaling its own
-// voice's notes. (A bracket whose number has no sign before it is of both
-// voices.)
+// two voices too, and so is one over a column of notes of both voices and
+// another of one voice's notes, or over notes of both voices in a bar that
+// holds a bracket of the other sign. Brackets of both voices may overlap,
+// each scaling its own voice's notes. (A bracket whose number has no sign
+// before it is of both voices.)
 void KLineTime::ApplyTuplets(KListLine& line) {
   CObList* attachments = line.GetAttachments();
   if (attachments == nullptr || m_columns.empty()) return;
@@ -284,9 +299,28 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       c.tupletVoice = -1;
     }
     if (voice >= 0 && (c.tupletVoice == voice || c.tupletVoice < 0) && c.tupletNum != c.tupletDen) return;
+    // The other voice's of another ratio over a rest beside notes of one
+    // voice: the rest is the voice's that has no note here, and each keeps
+    // its own tuplet's time (the column's ratio is the notes').
+    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen && c.rest > 0 &&
+        c.restUnscaled == 0 && (c.length[voice] > 0) != (c.length[1 - voice] > 0)) {
+      if (c.length[voice] == 0) {
+        c.rest = std::max(1, c.rest * num / den);
+        return;
+      }
+      c.tupletNum = num;
+      c.tupletDen = den;
+      c.tupletVoice = voice;
+      c.tupletHoldsWhole = false;
+      c.length[voice] = std::max(1, c.length[voice] * num / den);
+      return;
+    }
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
       if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);
+      // A rest beside the other voice's notes only is this voice's.
+      if (c.length[voice] == 0 && c.length[1 - voice] > 0 && c.rest > 0)
+        c.rest = std::max(1, c.rest * num / den);
       c.tupletVoice = -1;
       c.tupletHoldsWhole = false;
       return;
@@ -319,23 +353,38 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     for (std::size_t k = segment; k < stop; ++k) inTwoVoices[k] = two;
     segment = stop + 1;
   }
-  // The columns each bracket that says its voice spans, and that voice's
-  // sign.
+  // The columns each bracket that says its voice spans, that voice's sign,
+  // and the voice that has a note or a rest in each of its columns up to
+  // the first bar line (-1: both or neither).
   struct SignedBracket {
     const KExtendedObj* bracket;
     int first;
     int last;
     char sign;
+    int everywhere;
   };
   std::vector<SignedBracket> signedBrackets;
+  const auto voiceEverywhere = [this](int first, int last) {
+    bool everywhere[2] = {true, true};
+    bool timed = false;
+    auto it = std::lower_bound(m_columns.begin(), m_columns.end(), first,
+                               [](const KColumnTime& c, int p) { return c.pos < p; });
+    for (; it != m_columns.end() && it->pos <= last && it->kind != KColumnTime::Kind::kBar; ++it) {
+      if (it->kind != KColumnTime::Kind::kNotes && it->kind != KColumnTime::Kind::kRest) continue;
+      timed = true;
+      for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (it->length[v] > 0 || it->rest > 0);
+    }
+    return !timed || everywhere[0] == everywhere[1] ? -1 : (everywhere[0] ? 0 : 1);
+  };
   for (const KExtendedObj* attachment : marks) {
     const std::string_view text = attachment->GetText().View();
     if (attachment->GetKind() != KExtendedObj::kNumberedBracket || text.empty() ||
         (text[0] != '-' && text[0] != '+'))
       continue;
     const int base = attachment->GetPos() * kColumnPixels + attachment->GetOffset().x;
-    signedBrackets.push_back(
-        {attachment, base / kColumnPixels, (base + attachment->GetSize().cx) / kColumnPixels, text[0]});
+    const int first = base / kColumnPixels;
+    const int last = (base + attachment->GetSize().cx) / kColumnPixels;
+    signedBrackets.push_back({attachment, first, last, text[0], voiceEverywhere(first, last)});
   }
   for (const KExtendedObj* attachment : marks) {
     const int kind = attachment->GetKind();
@@ -375,6 +424,9 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       // one voice); in a later bar of two voices it goes on in the first
       // voice, the one that goes on after a bar line.
       bool recorded = false;
+      const bool overBarLine = std::any_of(m_columns.begin(), m_columns.end(), [&](const KColumnTime& c) {
+        return c.kind == KColumnTime::Kind::kBar && c.pos >= first && c.pos <= last;
+      });
       for (std::size_t k = 0; k < m_columns.size();) {
         if (m_columns[k].pos < first || m_columns[k].pos > last) {
           ++k;
@@ -384,35 +436,71 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         while (stop < m_columns.size() && m_columns[stop].pos <= last &&
                m_columns[stop].kind != KColumnTime::Kind::kBar)
           ++stop;
-        bool twoVoices = false;
+        bool otherSign = false;
+        bool otherSignInBar = false;
+        int otherEverywhere[2] = {0, 0};  // overlapping brackets of the other sign by voice
         if (voiceSign && stop > k) {
+          // The bar's columns.
+          std::size_t barFirst = k;
+          while (barFirst > 0 && m_columns[barFirst - 1].kind != KColumnTime::Kind::kBar) --barFirst;
+          std::size_t barStop = stop;
+          while (barStop < m_columns.size() && m_columns[barStop].kind != KColumnTime::Kind::kBar) ++barStop;
           for (const SignedBracket& other : signedBrackets) {
-            if (other.bracket != attachment && other.sign != text[0] &&
-                other.first <= m_columns[stop - 1].pos && other.last >= m_columns[k].pos)
-              twoVoices = true;
+            if (other.bracket == attachment || other.sign == text[0]) continue;
+            if (other.first <= m_columns[stop - 1].pos && other.last >= m_columns[k].pos) {
+              otherSign = true;
+              if (other.everywhere >= 0) ++otherEverywhere[other.everywhere];
+            }
+            if (other.first <= m_columns[barStop - 1].pos && other.last >= m_columns[barFirst].pos)
+              otherSignInBar = true;
           }
         }
+        bool twoVoices = otherSign;
         bool everywhere[2] = {true, true};
+        bool somewhere[2] = {false, false};
         bool timed = false;
+        bool bothVoices = false;
+        bool oneVoice = false;
         for (std::size_t j = k; j < stop; ++j) {
           const KColumnTime& c = m_columns[j];
           if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
           timed = true;
           if (TwoVoicesAt(c)) twoVoices = true;
-          if (voiceSign && inTwoVoices[j] && c.rest == 0 && (c.length[0] > 0) != (c.length[1] > 0)) twoVoices = true;
+          const bool alone = c.kind == KColumnTime::Kind::kNotes && (c.length[0] > 0) != (c.length[1] > 0);
+          if (voiceSign && inTwoVoices[j] && c.rest == 0 && alone) twoVoices = true;
+          bothVoices = bothVoices || HoldsNotesOfBothVoices(c);
+          oneVoice = oneVoice || alone;
           // A rest is the voice's own beside the other voice's notes or alone.
-          for (int v = 0; v < 2; ++v) everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
+          for (int v = 0; v < 2; ++v) {
+            everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
+            somewhere[v] = somewhere[v] || c.length[v] > 0 || c.rest > 0;
+          }
         }
+        // Notes of both voices in one column and of one voice alone in
+        // another: the voices go their own ways under the bracket, which is
+        // one voice's ("(3dgg & dgg": the first voice's d, g and g are the
+        // triplet, the second voice's eighths keep their length). (Not yet
+        // for a bracket that goes on over a bar line: it stays a tuplet of
+        // both voices unless the bar is written in two.)
+        if (voiceSign && bothVoices && oneVoice && !overBarLine) twoVoices = true;
+        // Notes of both voices under a bracket beside one of the other
+        // sign in the bar: each is its own voice's ("d(3de & dGe": the
+        // triplet goes on into the second voice's first note).
+        if (bothVoices && otherSignInBar && !overBarLine) twoVoices = true;
         int voice = -1;
         if (!voiceSign) {
           // A number alone: the tuplet of both voices.
         } else if (twoVoices && recorded) {
           voice = 1;
         } else if (twoVoices) {
-          if (everywhere[0] != everywhere[1])
-            voice = everywhere[0] ? 0 : 1;
-          else
-            voice = !text.empty() && text[0] == '+' ? 0 : 1;
+          // Where a bracket of the other sign beside it would be of the
+          // same voice by that rule, each is its sign's voice (where that
+          // voice has notes or rests under it).
+          const int signVoice = text[0] == '+' ? 0 : 1;
+          const int byColumns = everywhere[0] == everywhere[1] ? -1 : (everywhere[0] ? 0 : 1);
+          const bool clash =
+              byColumns >= 0 && otherEverywhere[byColumns] > 0 && somewhere[signVoice] && !overBarLine;
+          voice = byColumns >= 0 && !clash ? byColumns : signVoice;
         }
         for (std::size_t j = k; j < stop; ++j) scale(m_columns[j], m, n, voice);
         // The bracket's voice is that of its first bar's part.

@@ -17,8 +17,16 @@
 // breves alone in their column (their heads have no stem to say a voice);
 // the voices meet again at the bar line. Whole notes or breves alone beside a
 // rest where the voices are level are the upper voice's, the rest the
-// lower's. A tuplet of one voice scales a rest alone under it only where the
-// rest is that voice's (or both voices').
+// lower's. A tuplet bracket whose text signs a voice is that voice's where,
+// within one bar, a column under it holds notes of both voices and another
+// notes of one voice alone, or where it holds notes of both voices and a
+// bracket of the other sign stands in the bar: it scales that voice's notes
+// only, and the bar is two voices once their lengths differ. (Brackets of
+// both signs over the same columns are each its sign's voice.) A tuplet of
+// one voice scales the rests under it that are that voice's: one beside the
+// other voice's notes, and one alone where it is that voice's (or both
+// voices'). Over a column of one voice's notes beside the other voice's rest,
+// tuplets of both voices of different ratios each scale their own.
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in

@@ -134,6 +134,42 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceTupletsCase{"TupletsOfTwoRatiosOfTheTwoVoicesThatCross",
                          "0=0@21+1@17 1=0@20 2=1@15 3=0@19 4=0@13 5=1@15 6=1@15", "0-3 -3 2-5 +2",
                          "0:240/160 160:240/320 240:600/320 320:600/480 480:600/720 600:960/720 960:1200/720"},
+        // Notes of both voices of one length in the bracket's first column,
+        // of one voice alone in the others: the bracket is one voice's (its
+        // sign says which), the other voice's notes keep their length, and
+        // the bar is written in two voices once the lengths differ.
+        VoiceTupletsCase{"AnUpperTripletFromAColumnOfEqualNotesOfBothVoices",
+                         "0=0@21+1@16 1=0@19 2=1@16 3=0@19 4=1@16", "0-3 -3",
+                         "0:240/160 160:240/320 240:480/320 320:480/480 480:720/480"},
+        VoiceTupletsCase{"ALowerTripletFromAColumnOfEqualNotesOfBothVoices",
+                         "0=0@21+1@16 1=1@16 2=0@19 3=1@16 4=0@19", "0-3 +3",
+                         "0:160/240 160:320/240 240:320/480 320:480/480 480:480/720"},
+        // Brackets of both voices over a column of an upper note beside the
+        // lower voice's rest: the rest is the lower voice's, and its triplet
+        // scales it, so that the next column of both voices starts when the
+        // two scaled eighths end (the upper voice's bracket counted first, as
+        // the ABC reader adds them).
+        VoiceTupletsCase{"TripletsOfBothVoicesOverAnUpperNoteBesideALowerRest", "0=0@21+17@24 1=0@20+1@25",
+                         "0-0 +3 0-1 -3", "0:160/160 160:400/320"},
+        // A bracket over a column of equal notes of both voices alone is one
+        // voice's (its sign says which) where a bracket of the other sign
+        // stands in the bar: the upper voice's note there keeps its length.
+        VoiceTupletsCase{"ALowerTripletsLastNoteBesideAnUpperNoteBeforeAnUpperTriplet",
+                         "0=0@16+1@18 1=1@20 2=0@16 3=0@15+1@17", "0-0 +3 2-3 -3",
+                         "0:160/240 160:400/240 240:400/400 400:640/560"},
+        // Triplets of both voices from one column, where the upper voice has
+        // a note in every column of the lower triplet (which holds a quarter
+        // through one of them): the signs say whose each is.
+        VoiceTupletsCase{"TripletsOfBothVoicesWhereTheUpperVoiceHasNotesUnderBoth",
+                         "0=0@16+1@20 1=0@15+9@18 2=0@14 3=0@16+1@19", "0-2 -3 0-3 +3",
+                         "0:160/160 160:480/320 320:480/480 480:640/720"},
+        // Tuplets of two ratios over one column, one over the upper voice's
+        // rest, the other over the lower voice's note beside it: each voice
+        // keeps its own tuplet's time, whichever bracket comes first.
+        VoiceTupletsCase{"AnUpperTupletRestBesideALowerTripletOfAnotherRatio", "0=1@16+17@18 1=1@12 2=1@16",
+                         "0-0 -3:1 0-2 +3", "0:160/80 160:320/80 320:480/80"},
+        VoiceTupletsCase{"ALowerTripletBesideAnUpperTupletRestOfAnotherRatio", "0=1@16+17@18 1=1@12 2=1@16",
+                         "0-2 +3 0-0 -3:1", "0:160/80 160:320/80 320:480/80"},
         // The lower voice's triplet goes on over the bar line into a bar of
         // one voice (a bar column's voices stand at 0).
         VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",

@@ -129,6 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
         // scales the notes and rests of both.
         OverlayCase{"tuplets of both voices over the same time", "L:1/8\nK:C\n(3::4FGzA & (3FzF |",
                     "F4@0:240 F4@0:240v G4@160:240 F4@320:240v A4@480:240"},
+        // A tuplet of one voice from a column of equal notes of both: the
+        // other voice's notes keep their length. Where it goes on into the
+        // overlay, it scales the overlay's rest there (the times are
+        // abc2midi's).
+        OverlayCase{"triplet of the first voice from a column of equal notes of both",
+                    "L:1/8\nK:C\n(3dgg & dgg |",
+                    "D5@0:240 D5@0:240v G5@160:240 G5@240:240v G5@320:240 G5@480:240v"},
+        OverlayCase{"triplet of the overlay from a column of equal notes of both",
+                    "L:1/8\nK:C\nGcc & (3Gcc |",
+                    "G4@0:240 G4@0:240v C5@160:240v C5@240:240 C5@320:240v C5@480:240"},
+        OverlayCase{"triplet that goes on into the overlay's rest", "L:1/8\nK:C\n(3cd & zE |",
+                    "C5@0:240 E4@160:240v D5@160:240"},
+        OverlayCase{"triplets of both voices from one column of unequal spans",
+                    "L:1/8\nK:C\n(3cdec & (3CE2G |",
+                    "C4@0:240v C5@0:240 E4@160:480v D5@160:240 E5@320:240 G4@480:240v C5@480:240"},
+        OverlayCase{"rest of a tuplet of another ratio beside the overlay's triplet",
+                    "L:1/8\nK:C\n(3:1:1z4z & (3dad |", "D5@0:240v A5@160:240v D5@320:240v"},
+        OverlayCase{"triplet that goes on into the overlay's first note", "L:1/8\nK:C\nd(3de & dGe |",
+                    "D5@0:240 D5@0:240v G4@160:240v D5@240:240 E5@400:240 E5@400:240v"},
         // A tuplet the overlay leaves open past the bar line is the lower
         // voice's, and goes on over the next bar's notes.
         OverlayCase{"tuplet the overlay leaves open past the bar line", "L:1/8\nK:C\ne2 & (2G | A |",
