@@ -483,6 +483,13 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
     // waits for: the lower voice catches up to them too.
     const bool wholes =
         timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && LengthPart(*column, kLower).empty();
+    // (Where the lower voice's longer note ends as they start, the voices
+    // are level there: read back, both take them, and the lower voice goes
+    // on when they end.)
+    if (!oneVoice && lowerClock == timed.start && wholes && column != lastNotes) {
+      lowerClock = timed.start + timed.Step();
+      continue;
+    }
     if (!oneVoice && lowerClock <= timed.start && wholes) {
       if (column != lastNotes) return false;
       bool ok = true;
