@@ -552,6 +552,11 @@ void FlushBefore(std::multimap<int, std::string>& from, int last, std::string& o
   from.erase(from.begin(), end);
   std::stable_sort(signs.begin(), signs.end(),
                    [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+  // Of several endings before one note the reader keeps the last: the
+  // others are left out, so that the text reads back to itself.
+  const auto endings =
+      std::count_if(signs.begin(), signs.end(), [&](const std::string& s) { return rank(s) == 0; });
+  if (endings > 1) signs.erase(signs.begin(), signs.begin() + (endings - 1));
   for (const std::string& sign : signs) out += sign;
 }
 
