@@ -1001,10 +1001,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // Whole notes or breves alone that a tie of the lower voice holds on
     // into, where neither voice sounds any more, are the lower voice's: ABC
     // ties a note only to the next note of its own voice.
+    // (So are any notes alone of a bar split by its notes' lengths.)
     if (const auto held = heldInto.find(timed.start);
         held != heldInto.end() && held->second == kLower && parts[kLower].empty() &&
-        StemDirection(*column) == 0 && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
-        clock[kUpper] <= timed.start)
+        (StemDirection(*column) == 0 || byLength) && timed.kind == KColumnTime::Kind::kNotes &&
+        clock[kLower] <= timed.start && clock[kUpper] <= timed.start)
       std::swap(parts[kUpper], parts[kLower]);
     // Notes alone of the lower voice that a tie of the upper voice holds
     // on into, where the upper voice is silent, are the upper voice's: ABC
