@@ -1468,8 +1468,12 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           holds[kLower] = true;
         }
       }
+      // On the line's last notes, the voice that sounds longest; of two as
+      // long, the lower one: a last column of the lower voice that starts
+      // with the upper voice's last notes reads back as one column with
+      // them, and its tie stays with the lower voice.
       if (next == nullptr && holds[kUpper] && holds[kLower]) {
-        holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
+        holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >
                         PartStep(*column, parts[kLower], timed, byLength ? -1 : kLower);
         holds[kLower] = !holds[kUpper];
       }

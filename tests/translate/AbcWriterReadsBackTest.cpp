@@ -236,6 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"WholeRestFillingABarOfFiveQuarters", "X:1\nM:5/4\nL:1/8\nK:C\nc10|(Z)|c10|]"},
         Tune{"NoteThatTheTieOfALongerNoteHoldsOnIntoInABarSplitByItsNotesLengths",
              "X:1\nM:4/4\nL:1/8\nK:C\nB&c&D22", true},
+        Tune{"TieOnTheLowerVoicesLastNoteThatStartsWithTheUpperVoicesLastNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB2A&G6e-&G"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
