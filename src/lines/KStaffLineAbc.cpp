@@ -189,11 +189,11 @@ RowGroup& GroupOfRow(std::vector<RowGroup>& groups, int row, bool rest = false) 
 // A note entry: a note (not a rest) of some length.
 bool IsNoteEntry(int code) { return WrittenNoteTicks(code) > 0 && RestTicks(code) == 0; }
 
-// The longest rest one rest sign holds (a whole rest with three dots): the
-// whole rest that fills a longer bar (a meter of 41/2) is written as a bar
-// of rest, "Z", which reads back as that whole rest alone in its bar; written
-// as a length it would read back as whole rests in a row.
-constexpr int kLongestOneRest = 1920 * 15 / 8;
+// The whole rest that fills a bar no one rest sign lasts (a meter of 41/2,
+// or of 5/4) is written as a bar of rest, "Z", which reads back as that
+// whole rest alone in its bar; written as a length it would read back as
+// rests of the program's values in a row.
+bool WrittenAsBarOfRest(int barRest) { return barRest > 0 && !IsOneRest(barRest); }
 
 // mask: only these entries are written (null: all). A note is written as
 // long as it sounds, its dots as the column places them.
@@ -294,7 +294,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
       notes = notes || !group.rest;
       written.push_back((group.rest ? std::string() : group.accidental) + name + LengthText(ticks, unit));
       rests.push_back(group.rest);
-      if (group.rest && barRest > kLongestOneRest) written.back() = "Z";
+      if (group.rest && WrittenAsBarOfRest(barRest)) written.back() = "Z";
     }
   }
   // A rest beside notes takes no time of its own (the notes set the
@@ -307,7 +307,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
   // Rests alone (of both voices) rest as long as the longest: one rest, as
   // a chord of rests would last as long as its first.
   if (!notes && written.size() > 1)
-    written.assign(1, barRest > kLongestOneRest ? std::string("Z") : "z" + LengthText(longestRest, unit));
+    written.assign(1, WrittenAsBarOfRest(barRest) ? std::string("Z") : "z" + LengthText(longestRest, unit));
   if (written.empty()) return out;
   out.notes = decorations;
   if (written.size() > 1) out.notes += "[";
@@ -552,6 +552,11 @@ void FlushBefore(std::multimap<int, std::string>& from, int last, std::string& o
   from.erase(from.begin(), end);
   std::stable_sort(signs.begin(), signs.end(),
                    [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+  // Of several endings before one note the reader keeps the last: the
+  // others are left out, so that the text reads back to itself.
+  const auto endings =
+      std::count_if(signs.begin(), signs.end(), [&](const std::string& s) { return rank(s) == 0; });
+  if (endings > 1) signs.erase(signs.begin(), signs.begin() + (endings - 1));
   for (const std::string& sign : signs) out += sign;
 }
 

@@ -83,6 +83,27 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
   if (ends.empty()) return -1;
   int last = ends.front().second;
   for (const auto& [pitch, end] : ends) last = std::max(last, end);
+  // The pitches of the column's notes that end when the column at `pos`
+  // starts and that it sounds again.
+  const auto heldAt = [&](int pos, const KColumnTime& at) {
+    std::vector<int> pitches;
+    const std::vector<int> there = PitchesOf(line, *notes.at(pos));
+    for (const auto& [pitch, end] : ends) {
+      if (end == at.start && pitch >= 0 && std::find(there.begin(), there.end(), pitch) != there.end() &&
+          std::find(pitches.begin(), pitches.end(), pitch) == pitches.end())
+        pitches.push_back(pitch);
+    }
+    return pitches;
+  };
+  // The column the arc ends on holds first: the one before it may sound
+  // another of the pitches again (the other voice's note, "B2-B & GG").
+  if (endColumn > start && endColumn <= INT_MAX && notes.contains(static_cast<int>(endColumn))) {
+    const int pos = static_cast<int>(endColumn);
+    if (const KColumnTime* at = time.At(pos); at != nullptr && at->start <= last) {
+      held = heldAt(pos, *at);
+      if (!held.empty()) return pos;
+    }
+  }
   for (auto it = notes.upper_bound(start); it != notes.end(); ++it) {
     const KColumnTime* at = time.At(it->first);
     if (at == nullptr) continue;
@@ -90,12 +111,7 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
       if (at->start > last) break;
       continue;
     }
-    const std::vector<int> there = PitchesOf(line, *it->second);
-    for (const auto& [pitch, end] : ends) {
-      if (end == at->start && pitch >= 0 && std::find(there.begin(), there.end(), pitch) != there.end() &&
-          std::find(held.begin(), held.end(), pitch) == held.end())
-        held.push_back(pitch);
-    }
+    held = heldAt(it->first, *at);
     if (!held.empty()) return it->first;
   }
   return -1;

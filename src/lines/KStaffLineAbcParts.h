@@ -122,6 +122,8 @@ bool HasUnisonOfLengths(const KChord& column);
 // follows it).
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar,
                  bool barLineAfter);
+// One rest sign of the program's values lasts so long (plain or dotted).
+bool IsOneRest(int ticks);
 // A bar written in two voices, as ABC's voice overlay.
 std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
                         const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,

@@ -483,6 +483,13 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
     // waits for: the lower voice catches up to them too.
     const bool wholes =
         timed.kind == KColumnTime::Kind::kNotes && timed.wholesOnly && LengthPart(*column, kLower).empty();
+    // (Where the lower voice's longer note ends as they start, the voices
+    // are level there: read back, both take them, and the lower voice goes
+    // on when they end.)
+    if (!oneVoice && lowerClock == timed.start && wholes && column != lastNotes) {
+      lowerClock = timed.start + timed.Step();
+      continue;
+    }
     if (!oneVoice && lowerClock <= timed.start && wholes) {
       if (column != lastNotes) return false;
       bool ok = true;
@@ -994,10 +1001,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     // Whole notes or breves alone that a tie of the lower voice holds on
     // into, where neither voice sounds any more, are the lower voice's: ABC
     // ties a note only to the next note of its own voice.
+    // (So are any notes alone of a bar split by its notes' lengths.)
     if (const auto held = heldInto.find(timed.start);
         held != heldInto.end() && held->second == kLower && parts[kLower].empty() &&
-        StemDirection(*column) == 0 && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
-        clock[kUpper] <= timed.start)
+        (StemDirection(*column) == 0 || byLength) && timed.kind == KColumnTime::Kind::kNotes &&
+        clock[kLower] <= timed.start && clock[kUpper] <= timed.start)
       std::swap(parts[kUpper], parts[kLower]);
     // Notes alone of the lower voice that a tie of the upper voice holds
     // on into, where the upper voice is silent, are the upper voice's: ABC
@@ -1460,8 +1468,12 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           holds[kLower] = true;
         }
       }
+      // On the line's last notes, the voice that sounds longest; of two as
+      // long, the lower one: a last column of the lower voice that starts
+      // with the upper voice's last notes reads back as one column with
+      // them, and its tie stays with the lower voice.
       if (next == nullptr && holds[kUpper] && holds[kLower]) {
-        holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >=
+        holds[kUpper] = PartStep(*column, parts[kUpper], timed, byLength ? -1 : kUpper) >
                         PartStep(*column, parts[kLower], timed, byLength ? -1 : kLower);
         holds[kLower] = !holds[kUpper];
       }

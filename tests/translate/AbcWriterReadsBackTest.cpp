@@ -228,6 +228,16 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TripletOfTheOverlayThatStartsInsideTheFirstVoicesTripletAndRunsPastIt",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3gf & C(3cdC|]"},
         Tune{"WholeNoteOfTheUpperVoiceAfterBothVoicesHaveEnded", "X:1\nM:4/4\nL:1/8\nK:C\nEez c B8 & E|]"},
+        Tune{"WholeNoteAloneOfABarOfOneVoiceWhereItsLongerNoteHasJustEnded",
+             "X:1\nM:4/4\nL:1/8\nK:C\nC & A E e9 & e2|]", true},
+        Tune{"TieToTheNoteItsArcEndsOnPastTheOtherVoicesNoteOfAnotherTiedPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB2-&GGB"},
+        Tune{"EndingsOfTheFirstVoiceAndTheOverlayAtOneNote", "X:1\nM:4/4\nL:1/8\nK:C\n|4]c&[2"},
+        Tune{"WholeRestFillingABarOfFiveQuarters", "X:1\nM:5/4\nL:1/8\nK:C\nc10|(Z)|c10|]"},
+        Tune{"NoteThatTheTieOfALongerNoteHoldsOnIntoInABarSplitByItsNotesLengths",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB&c&D22", true},
+        Tune{"TieOnTheLowerVoicesLastNoteThatStartsWithTheUpperVoicesLastNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB2A&G6e-&G"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
