@@ -289,9 +289,14 @@ void CStavlinView::TranslateFromAbc(int first, int last, bool selection) {
       auto* staff = dynamic_cast<KStaffLine*>(doc.GetNextLine(pos));
       if (staff == nullptr || staff->GetType() != 0 || !madeHere(staff)) continue;
       // The staves come in display order (the lines put in here show only
-      // after the rebuild below): the search goes on from the last one found.
+      // after the rebuild below): the search goes on forward from the last
+      // one found, not outward from the caret, which may stand anywhere (a
+      // search from there would walk a long book once for every staff).
       geometry.staffLead = [&] {
-        int staffLine = FindDisplayLine(here, searchFrom);
+        int staffLine = -1;
+        for (int d = searchFrom; d < m_lineCount && staffLine < 0; ++d) {
+          if (m_display[static_cast<size_t>(d)].line == here) staffLine = d;
+        }
         if (staffLine < 0) staffLine = FindDisplayLine(here, 0);
         if (staffLine >= 0) searchFrom = staffLine;
         return staffLine >= 0 ? std::max(viewgeom::LineLeftX(*this, staffLine) - m_contentLeft, 0) : 0;
