@@ -1363,7 +1363,9 @@ void MusicLineReader::CompleteColumn() {
     }
   }
   FlushSpans();
-  FlushAnnotation(bar ? -1 : columnPos);
+  // A chord name before a bar line stands on the bar's column, where it is
+  // played (with the note after it) and where the ABC writer writes it back.
+  FlushAnnotation(columnPos);
   m_columnExtra = false;
   m_columnHasNote = false;
   m_singleGrace = false;
