@@ -1047,7 +1047,11 @@ void MusicLineReader::ReadBrokenRhythm(char sign) {
   // completed (a bar line or a slur's end came between: "C|>D", "(CD)>E")
   // is the note's column still. A sign with no note before it on the line
   // (">C" starting it) pairs no notes: it changes nothing, as ABC players
-  // read it.
+  // read it. Nor does one whose voice ends before a note follows ("c>&d"):
+  // the pair is of one voice, and the overlay's first note is of another.
+  int after = m_pos + 1;
+  while (At(after) == ' ' || At(after) == '\t') ++after;
+  if (At(after) == '&' && !m_inChord) return;
   KChord* column = m_column.get();
   const bool open = column->GetNoteCount() > 0;
   if (!open) column = LastNoteColumn();
@@ -1359,7 +1363,9 @@ void MusicLineReader::CompleteColumn() {
     }
   }
   FlushSpans();
-  FlushAnnotation(bar ? -1 : columnPos);
+  // A chord name before a bar line stands on the bar's column, where it is
+  // played (with the note after it) and where the ABC writer writes it back.
+  FlushAnnotation(columnPos);
   m_columnExtra = false;
   m_columnHasNote = false;
   m_singleGrace = false;

@@ -88,6 +88,36 @@ TEST_F(AbcReaderTest, AnnotationsBecomeTextsAndChordNamesArePrefixed) {
   EXPECT_TRUE(GetAbcReaderState().chordNamesSeen);
 }
 
+struct ChordNameCase {
+  const char* name;
+  const char* body;
+  const char* texts;  // DumpAttachmentTexts of the line
+};
+
+void PrintTo(const ChordNameCase& c, std::ostream* os) { *os << c.name; }
+
+class AbcChordNameTest : public AbcReaderTest, public ::testing::WithParamInterface<ChordNameCase> {};
+
+TEST_P(AbcChordNameTest, StandsOnTheColumnItWasWrittenBefore) {
+  ClearPending();
+  std::unique_ptr<KLineObj> line = Read(GetParam().body);
+  ASSERT_NE(line, nullptr) << GetParam().body;
+  EXPECT_EQ(DumpAttachmentTexts(*line), GetParam().texts) << GetParam().body;
+}
+
+// A second name written before a bar line stands on the bar's column,
+// however soon after the first it comes, as one before a note stands on
+// the note's.
+INSTANTIATE_TEST_SUITE_P(
+    ChordNames, AbcChordNameTest,
+    ::testing::Values(ChordNameCase{"before a bar line ending the line", "\"D\"d\"A\"|", "0:@@D|1:@@A"},
+                      ChordNameCase{"before a bar line and a note", "\"D\"d\"A\"|e", "0:@@D|1:@@A"},
+                      ChordNameCase{"before a bar line mid-line", "cd\"D\"d\"A\"|e|f", "2:@@D|3:@@A"},
+                      ChordNameCase{"before a bar line after a long note", "\"D\"d2\"A\"|e", "0:@@D|2:@@A"},
+                      ChordNameCase{"before a bar line and before the note after it",
+                                    "\"D\"d\"A\"|\"G\"e|f", "0:@@D|1:@@A|2:@@G"}),
+    [](const ::testing::TestParamInfo<ChordNameCase>& info) { return viewtest::CaseName(info.param.name); });
+
 TEST_F(AbcReaderTest, ContinuedLineGoesOnFillingTheSameStaff) {
   ClearPending();
   EXPECT_EQ(Read("AB \\", 1), nullptr);

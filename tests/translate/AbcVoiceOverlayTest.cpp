@@ -205,6 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "E4@0:1920 C5@0:480 D5@480:480 F5@480:480"},
         OverlayCase{"third voice after the first while the second sounds", "L:1/8\nK:C\nC & E8 & B F2 c3 |",
                     "C4@0:240 E4@0:1920 B4@0:240 F4@240:480 C5@720:720"},
+        // A broken rhythm pairs two notes of one voice: a sign whose voice
+        // ends at "&" before a note follows changes nothing (the times are
+        // abc2midi's).
+        OverlayCase{"broken rhythm sign before the overlay", "L:1/8\nK:C\nc>&d2|", "C5@0:240 D5@0:480v"},
+        OverlayCase{"broken rhythm sign and blank before the overlay", "L:1/8\nK:C\nc> &d2|",
+                    "C5@0:240 D5@0:480v"},
+        OverlayCase{"double broken rhythm sign before the overlay", "L:1/8\nK:C\nc>>&d2|",
+                    "C5@0:240 D5@0:480v"},
+        OverlayCase{"shortening broken rhythm sign before the overlay", "L:1/8\nK:C\nBc<&d2|",
+                    "B4@0:240 D5@0:480v C5@240:240"},
         // A key change in the overlay holds on after the bar.
         OverlayCase{"key change in the overlay", "L:1/4\nK:C\nc d & C [K:D] F | F |",
                     "C4@0:480 C5@0:480 F#4@480:480 D5@480:480 F#4@960:480"},
