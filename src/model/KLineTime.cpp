@@ -483,6 +483,11 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         // for a bracket that goes on over a bar line: it stays a tuplet of
         // both voices unless the bar is written in two.)
         if (voiceSign && bothVoices && oneVoice && !overBarLine) twoVoices = true;
+        // One that goes on past the bar line from columns that all hold
+        // notes of both voices is one voice's in that first bar ("e & (3d |
+        // B D": e keeps its length, and the bar lasts as long as it), and
+        // of both voices after the bar line.
+        if (voiceSign && bothVoices && !oneVoice && overBarLine && !recorded) twoVoices = true;
         // Notes of both voices under a bracket beside one of the other
         // sign in the bar: each is its own voice's ("d(3de & dGe": the
         // triplet goes on into the second voice's first note).

@@ -20,8 +20,10 @@
 // lower's. A tuplet bracket whose text signs a voice is that voice's where,
 // within one bar, a column under it holds notes of both voices and another
 // notes of one voice alone, or where it holds notes of both voices and a
-// bracket of the other sign stands in the bar: it scales that voice's notes
-// only, and the bar is two voices once their lengths differ. (Brackets of
+// bracket of the other sign stands in the bar, or where it goes on past the
+// bar line from a bar whose columns under it all hold notes of both voices
+// (in that bar; after the bar line it scales both): it scales that voice's
+// notes only, and the bar is two voices once their lengths differ. (Brackets of
 // both signs over the same columns are each its sign's voice.) A tuplet of
 // one voice scales the rests under it that are that voice's: one beside the
 // other voice's notes, and one alone where it is that voice's (or both

@@ -152,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         // voice's, and goes on over the next bar's notes.
         OverlayCase{"tuplet the overlay leaves open past the bar line", "L:1/8\nK:C\ne2 & (2G | A |",
                     "G4@0:240v E5@0:480 A4@480:240"},
+        // Where every column it has in its bar holds a note of each voice,
+        // the first voice's notes there are no part of it: the bar lasts as
+        // that voice's note (the times are abc2midi's).
+        OverlayCase{"tuplet the overlay leaves open past a bar whose columns hold both voices",
+                    "L:1/8\nK:C\ne & (3d | B D |", "D5@0:240v E5@0:240 B4@240:240 D4@400:240"},
         // One opened after the overlay's last note starts at the next bar's
         // first note.
         OverlayCase{"tuplet opened after the overlay's last note", "L:1/8\nK:C\nz e & C (2 | G G |",
