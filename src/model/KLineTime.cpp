@@ -469,17 +469,18 @@ void KLineTime::ApplyTuplets(KListLine& line) {
           const bool alone = c.kind == KColumnTime::Kind::kNotes && (c.length[0] > 0) != (c.length[1] > 0);
           if (voiceSign && inTwoVoices[j] && c.rest == 0 && alone) twoVoices = true;
           bothVoices = bothVoices || HoldsNotesOfBothVoices(c);
-          oneVoice = oneVoice || alone;
+          oneVoice = oneVoice || alone || c.kind == KColumnTime::Kind::kRest;
           // A rest is the voice's own beside the other voice's notes or alone.
           for (int v = 0; v < 2; ++v) {
             everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
             somewhere[v] = somewhere[v] || c.length[v] > 0 || c.rest > 0;
           }
         }
-        // Notes of both voices in one column and of one voice alone in
-        // another: the voices go their own ways under the bracket, which is
-        // one voice's ("(3dgg & dgg": the first voice's d, g and g are the
-        // triplet, the second voice's eighths keep their length). (Not yet
+        // Notes of both voices in one column and of one voice alone, or a
+        // rest alone, in another: the voices go their own ways under the
+        // bracket, which is one voice's ("(3dgg & dgg": the first voice's
+        // d, g and g are the triplet, the second voice's eighths keep their
+        // length; "(3dzz & B": B keeps its length). (Not yet
         // for a bracket that goes on over a bar line: it stays a tuplet of
         // both voices unless the bar is written in two.)
         if (voiceSign && bothVoices && oneVoice && !overBarLine) twoVoices = true;

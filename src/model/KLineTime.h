@@ -19,7 +19,7 @@
 // rest where the voices are level are the upper voice's, the rest the
 // lower's. A tuplet bracket whose text signs a voice is that voice's where,
 // within one bar, a column under it holds notes of both voices and another
-// notes of one voice alone, or where it holds notes of both voices and a
+// notes of one voice alone (or a rest alone), or where it holds notes of both voices and a
 // bracket of the other sign stands in the bar, or where it goes on past the
 // bar line from a bar whose columns under it all hold notes of both voices
 // (in that bar; after the bar line it scales both): it scales that voice's

@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceTupletsCase{"ALowerTripletFromAColumnOfEqualNotesOfBothVoices",
                          "0=0@21+1@16 1=1@16 2=0@19 3=1@16 4=0@19", "0-3 +3",
                          "0:160/240 160:320/240 240:320/480 320:480/480 480:480/720"},
+        // Notes of both voices of one length in the bracket's first column,
+        // rests alone in the others: those are the rests of the bracket's
+        // voice (as "(3dzz & B" writes them), and the lower voice's note
+        // keeps its length.
+        VoiceTupletsCase{"AnUpperTripletOfANoteAndTwoRestsBesideALowerNote",
+                         "0=0@16+1@18 1=17@18 2=17@18", "0-2 -3", "0:240/160 160:240/320 240:480/320"},
         // Brackets of both voices over a column of an upper note beside the
         // lower voice's rest: the rest is the lower voice's, and its triplet
         // scales it, so that the next column of both voices starts when the
