@@ -315,6 +315,14 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       c.length[voice] = std::max(1, c.length[voice] * num / den);
       return;
     }
+    // A rest alone under the other voice's tuplet of another ratio: where
+    // it turns out to be this voice's (the voice that is behind there), this
+    // tuplet scales it.
+    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen &&
+        c.restUnscaled > 0 && c.length[0] == 0 && c.length[1] == 0) {
+      c.restOtherTuplet = std::max(1, c.restUnscaled * num / den);
+      return;
+    }
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
       if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);
@@ -664,7 +672,7 @@ void KLineTime::Place() {
         // A rest alone: the voice that is behind (both when they are level).
         const int behind = clock[0] == clock[1] ? -1 : (clock[0] < clock[1] ? 0 : 1);
         if (c.restUnscaled > 0 && behind >= 0 && c.tupletVoice >= 0 && behind != c.tupletVoice) {
-          c.rest = c.restUnscaled;
+          c.rest = c.restOtherTuplet > 0 ? c.restOtherTuplet : c.restUnscaled;
           c.restOfOtherVoice = true;
         }
         c.start = std::max(last, behind < 0 ? clock[0] : clock[behind]);

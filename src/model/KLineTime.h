@@ -27,8 +27,10 @@
 // both signs over the same columns are each its sign's voice.) A tuplet of
 // one voice scales the rests under it that are that voice's: one beside the
 // other voice's notes, and one alone where it is that voice's (or both
-// voices'). Over a column of one voice's notes beside the other voice's rest,
-// tuplets of both voices of different ratios each scale their own.
+// voices'); under tuplets of both voices of different ratios, a rest alone is
+// scaled by the tuplet of the voice it turns out to be. Over a column of one
+// voice's notes beside the other voice's rest, tuplets of both voices of
+// different ratios each scale their own.
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in
@@ -77,6 +79,10 @@ struct KColumnTime {
   // length, kept for when the rest turns out to be the other voice's (the
   // voice that is behind), which the tuplet does not scale (0: none).
   int restUnscaled = 0;
+  // Under tuplets of both voices of different ratios, such a rest's length
+  // scaled by the tuplet of the voice other than the column's, kept for when
+  // it turns out to be that voice's (0: none).
+  int restOtherTuplet = 0;
   // It is (and keeps its written length).
   bool restOfOtherVoice = false;
   // Ticks from the line's start at which the column sounds.
