@@ -87,6 +87,18 @@ int KColumnTime::Step() const {
 
 bool KLineTime::InBothVoices(const KChord& chord, int i) { return VoicesOf(chord, i) == 3; }
 
+bool KColumnTime::TupletScales(const KChord& chord, int i, int ticks) const {
+  if (tupletNum == tupletDen || ticks % 30 != 0) return false;
+  if (tupletVoice < 0) return true;
+  const int voices = VoicesOf(chord, i);
+  return voices == 3 ? tupletHoldsWhole : voices == (tupletVoice == 0 ? 1 : 2);
+}
+
+int KColumnTime::NoteTicks(const KChord& chord, int i) const {
+  const int ticks = chord.GetNoteLength(i);
+  return TupletScales(chord, i, ticks) ? static_cast<int>(1LL * ticks * tupletNum / tupletDen) : ticks;
+}
+
 bool KColumnTime::GraceDelays(const KChord& chord, int i) const {
   return graceVoices == 0 || VoicesOf(chord, i) == graceVoices;
 }

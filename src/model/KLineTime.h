@@ -113,6 +113,14 @@ struct KColumnTime {
   int Step() const;
   // Whether the grace notes before the column delay its note entry i.
   bool GraceDelays(const KChord& chord, int i) const;
+  // Whether the column's tuplet scales the chord's note entry i: under a
+  // tuplet of every voice each note; under a tuplet of one voice that
+  // voice's notes, and a whole note only where the tuplet holds it.
+  // (Lengths that are no multiple of 30 ticks are no note value's and stay.)
+  bool TupletScales(const KChord& chord, int i, int ticks) const;
+  // How long note entry i sounds: its written length (with its dot), scaled
+  // by the column's tuplet where the tuplet scales it.
+  int NoteTicks(const KChord& chord, int i) const;
 };
 
 struct KLineTimeOptions {
