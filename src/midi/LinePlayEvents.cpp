@@ -254,7 +254,6 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
     return back > 0 && static_cast<std::size_t>(back) <= index ? run.chords[index - back] : nullptr;
   };
   std::vector<KMIDIObj*> made;
-  std::vector<bool> bothVoices;  // for each event: its note counts in both voices
   std::vector<int> entries;      // for each event: the chord's entry it sounds
   KNoteEvent note;
   for (int i = 0; i < chord.GetNoteCount();) {
@@ -263,7 +262,6 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
       if (i <= before) break;
       continue;
     }
-    bothVoices.push_back(i > 0 && KLineTime::InBothVoices(chord, i - 1));
     entries.push_back(i - 1);
     int length = note.length;
     if (state.fermata) length *= 2;
@@ -292,13 +290,11 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
   if (written != nullptr && written->tupletDen != written->tupletNum) {
     for (std::size_t k = 0; k < made.size(); ++k) {
       KMIDIObj* event = made[k];
-      const int voice = event->IsPositive() != 0 ? 1 : 0;
-      if (written->tupletVoice >= 0 && event->GetData2() != 0) {
-        // A whole note beside the tuplet voice's own notes is held through it.
-        const bool inTuplet = bothVoices[k] ? written->tupletHoldsWhole : voice == written->tupletVoice;
-        if (!inTuplet) continue;
-      }
-      if (event->GetMagnitude() % 30 != 0) continue;
+      // A sounding note is scaled as the line's time scales it (a tuplet of
+      // one voice leaves the other voice's notes, and a whole note beside
+      // its own notes, as they are); a silent entry keeps its share.
+      const int ticks = event->GetMagnitude();
+      if (event->GetData2() != 0 ? !written->TupletScales(chord, entries[k], ticks) : ticks % 30 != 0) continue;
       ScaleLength(*event, written->tupletNum, written->tupletDen);
     }
   }

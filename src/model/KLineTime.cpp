@@ -87,6 +87,18 @@ int KColumnTime::Step() const {
 
 bool KLineTime::InBothVoices(const KChord& chord, int i) { return VoicesOf(chord, i) == 3; }
 
+bool KColumnTime::TupletScales(const KChord& chord, int i, int ticks) const {
+  if (tupletNum == tupletDen || ticks % 30 != 0) return false;
+  if (tupletVoice < 0) return true;
+  const int voices = VoicesOf(chord, i);
+  return voices == 3 ? tupletHoldsWhole : voices == (tupletVoice == 0 ? 1 : 2);
+}
+
+int KColumnTime::NoteTicks(const KChord& chord, int i) const {
+  const int ticks = chord.GetNoteLength(i);
+  return TupletScales(chord, i, ticks) ? static_cast<int>(1LL * ticks * tupletNum / tupletDen) : ticks;
+}
+
 bool KColumnTime::GraceDelays(const KChord& chord, int i) const {
   return graceVoices == 0 || VoicesOf(chord, i) == graceVoices;
 }
@@ -315,6 +327,14 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       c.length[voice] = std::max(1, c.length[voice] * num / den);
       return;
     }
+    // A rest alone under the other voice's tuplet of another ratio: where
+    // it turns out to be this voice's (the voice that is behind there), this
+    // tuplet scales it.
+    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen &&
+        c.restUnscaled > 0 && c.length[0] == 0 && c.length[1] == 0) {
+      c.restOtherTuplet = std::max(1, c.restUnscaled * num / den);
+      return;
+    }
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
       if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);
@@ -469,20 +489,26 @@ void KLineTime::ApplyTuplets(KListLine& line) {
           const bool alone = c.kind == KColumnTime::Kind::kNotes && (c.length[0] > 0) != (c.length[1] > 0);
           if (voiceSign && inTwoVoices[j] && c.rest == 0 && alone) twoVoices = true;
           bothVoices = bothVoices || HoldsNotesOfBothVoices(c);
-          oneVoice = oneVoice || alone;
+          oneVoice = oneVoice || alone || c.kind == KColumnTime::Kind::kRest;
           // A rest is the voice's own beside the other voice's notes or alone.
           for (int v = 0; v < 2; ++v) {
             everywhere[v] = everywhere[v] && (c.length[v] > 0 || c.rest > 0);
             somewhere[v] = somewhere[v] || c.length[v] > 0 || c.rest > 0;
           }
         }
-        // Notes of both voices in one column and of one voice alone in
-        // another: the voices go their own ways under the bracket, which is
-        // one voice's ("(3dgg & dgg": the first voice's d, g and g are the
-        // triplet, the second voice's eighths keep their length). (Not yet
+        // Notes of both voices in one column and of one voice alone, or a
+        // rest alone, in another: the voices go their own ways under the
+        // bracket, which is one voice's ("(3dgg & dgg": the first voice's
+        // d, g and g are the triplet, the second voice's eighths keep their
+        // length; "(3dzz & B": B keeps its length). (Not yet
         // for a bracket that goes on over a bar line: it stays a tuplet of
         // both voices unless the bar is written in two.)
         if (voiceSign && bothVoices && oneVoice && !overBarLine) twoVoices = true;
+        // One that goes on past the bar line from columns that all hold
+        // notes of both voices is one voice's in that first bar ("e & (3d |
+        // B D": e keeps its length, and the bar lasts as long as it), and
+        // of both voices after the bar line.
+        if (voiceSign && bothVoices && !oneVoice && overBarLine && !recorded) twoVoices = true;
         // Notes of both voices under a bracket beside one of the other
         // sign in the bar: each is its own voice's ("d(3de & dGe": the
         // triplet goes on into the second voice's first note).
@@ -658,7 +684,7 @@ void KLineTime::Place() {
         // A rest alone: the voice that is behind (both when they are level).
         const int behind = clock[0] == clock[1] ? -1 : (clock[0] < clock[1] ? 0 : 1);
         if (c.restUnscaled > 0 && behind >= 0 && c.tupletVoice >= 0 && behind != c.tupletVoice) {
-          c.rest = c.restUnscaled;
+          c.rest = c.restOtherTuplet > 0 ? c.restOtherTuplet : c.restUnscaled;
           c.restOfOtherVoice = true;
         }
         c.start = std::max(last, behind < 0 ? clock[0] : clock[behind]);

@@ -19,14 +19,18 @@
 // rest where the voices are level are the upper voice's, the rest the
 // lower's. A tuplet bracket whose text signs a voice is that voice's where,
 // within one bar, a column under it holds notes of both voices and another
-// notes of one voice alone, or where it holds notes of both voices and a
-// bracket of the other sign stands in the bar: it scales that voice's notes
-// only, and the bar is two voices once their lengths differ. (Brackets of
+// notes of one voice alone (or a rest alone), or where it holds notes of both voices and a
+// bracket of the other sign stands in the bar, or where it goes on past the
+// bar line from a bar whose columns under it all hold notes of both voices
+// (in that bar; after the bar line it scales both): it scales that voice's
+// notes only, and the bar is two voices once their lengths differ. (Brackets of
 // both signs over the same columns are each its sign's voice.) A tuplet of
 // one voice scales the rests under it that are that voice's: one beside the
 // other voice's notes, and one alone where it is that voice's (or both
-// voices'). Over a column of one voice's notes beside the other voice's rest,
-// tuplets of both voices of different ratios each scale their own.
+// voices'); under tuplets of both voices of different ratios, a rest alone is
+// scaled by the tuplet of the voice it turns out to be. Over a column of one
+// voice's notes beside the other voice's rest, tuplets of both voices of
+// different ratios each scale their own.
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in
@@ -75,6 +79,10 @@ struct KColumnTime {
   // length, kept for when the rest turns out to be the other voice's (the
   // voice that is behind), which the tuplet does not scale (0: none).
   int restUnscaled = 0;
+  // Under tuplets of both voices of different ratios, such a rest's length
+  // scaled by the tuplet of the voice other than the column's, kept for when
+  // it turns out to be that voice's (0: none).
+  int restOtherTuplet = 0;
   // It is (and keeps its written length).
   bool restOfOtherVoice = false;
   // Ticks from the line's start at which the column sounds.
@@ -105,6 +113,14 @@ struct KColumnTime {
   int Step() const;
   // Whether the grace notes before the column delay its note entry i.
   bool GraceDelays(const KChord& chord, int i) const;
+  // Whether the column's tuplet scales the chord's note entry i: under a
+  // tuplet of every voice each note; under a tuplet of one voice that
+  // voice's notes, and a whole note only where the tuplet holds it.
+  // (Lengths that are no multiple of 30 ticks are no note value's and stay.)
+  bool TupletScales(const KChord& chord, int i, int ticks) const;
+  // How long note entry i sounds: its written length (with its dot), scaled
+  // by the column's tuplet where the tuplet scales it.
+  int NoteTicks(const KChord& chord, int i) const;
 };
 
 struct KLineTimeOptions {

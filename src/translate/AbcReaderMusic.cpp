@@ -1927,9 +1927,10 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // drawn with: the first voice's stems go up, unless before any note of the
   // bar a rest of it stands beside whole notes or breves alone of the second
   // ("z2A4 & c8"), which the staff holds to be the upper voice's: there the
-  // voices change places, so that each goes on from its own column. (Not in
-  // a bar of tuplets, whose brackets say their voice; nor are rests of both
-  // voices parted there.)
+  // voices change places, so that each goes on from its own column, and
+  // each voice's tuplet brackets sign the voice it is drawn in ("z & F8
+  // (3def": the triplet goes on after F8). (Rests of both voices are not
+  // parted in a bar of tuplets.)
   int stems[2] = {1, 0};
   bool notesPlaced = false;  // a column of notes is in the bar so far
   const bool plainBar =
@@ -1963,7 +1964,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeSecond = !takeFirst;
       } else {
         takeFirst = takeSecond = true;
-        if (plainBar && !notesPlaced && RestBesideWholes(a, b)) std::swap(stems[0], stems[1]);
+        if (!m_barOverlaid && !notesPlaced && RestBesideWholes(a, b)) std::swap(stems[0], stems[1]);
       }
     }
     int gap = 1;
@@ -2081,15 +2082,17 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     if (mark->GetPos() < m_barStartCol && std::find(m_barSpans.begin(), m_barSpans.end(), mark) == m_barSpans.end())
       m_barSpans.push_back(mark);
   }
-  // A tuplet of the overlay alone is of the voice of stems down: its sign
-  // says so where the line's time could not tell it from the columns under
-  // it (a tuplet of the first voice beside it, say).
-  for (std::size_t k = firstVoiceMarks; k < marks.size(); ++k) {
+  // A tuplet of the overlay alone is of the voice of stems down (of stems
+  // up where the voices changed places, and the first voice's then of stems
+  // down): its sign says so where the line's time could not tell it from the
+  // columns under it (a tuplet of the first voice beside it, say).
+  for (std::size_t k = 0; k < marks.size(); ++k) {
     KExtendedObj* mark = marks[k].first;
-    if (mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const bool lower = stems[k < firstVoiceMarks ? 0 : 1] == 0;
+    if (mark->GetKind() != KExtendedObj::kNumberedBracket || (k < firstVoiceMarks && !lower)) continue;
     CString text = mark->GetText();
-    if (text.GetLength() > 0 && text[0] == '-') {
-      text.SetAt(0, '+');
+    if (text.GetLength() > 0 && text[0] == (lower ? '-' : '+')) {
+      text.SetAt(0, lower ? '+' : '-');
       mark->SetText(text);
     }
   }

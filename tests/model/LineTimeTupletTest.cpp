@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceTupletsCase{"ALowerTripletFromAColumnOfEqualNotesOfBothVoices",
                          "0=0@21+1@16 1=1@16 2=0@19 3=1@16 4=0@19", "0-3 +3",
                          "0:160/240 160:320/240 240:320/480 320:480/480 480:480/720"},
+        // Notes of both voices of one length in the bracket's first column,
+        // rests alone in the others: those are the rests of the bracket's
+        // voice (as "(3dzz & B" writes them), and the lower voice's note
+        // keeps its length.
+        VoiceTupletsCase{"AnUpperTripletOfANoteAndTwoRestsBesideALowerNote",
+                         "0=0@16+1@18 1=17@18 2=17@18", "0-2 -3", "0:240/160 160:240/320 240:480/320"},
         // Brackets of both voices over a column of an upper note beside the
         // lower voice's rest: the rest is the lower voice's, and its triplet
         // scales it, so that the next column of both voices starts when the
@@ -170,6 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "0-0 -3:1 0-2 +3", "0:160/80 160:320/80 320:480/80"},
         VoiceTupletsCase{"ALowerTripletBesideAnUpperTupletRestOfAnotherRatio", "0=1@16+17@18 1=1@12 2=1@16",
                          "0-2 +3 0-0 -3:1", "0:160/80 160:320/80 320:480/80"},
+        // A rest alone of the upper voice under its own tuplet and under a
+        // lower tuplet of another ratio whose columns stand around it ("B
+        // (3:1:1z8 z & (2Be (3efg"): the rest is the upper voice's, behind
+        // there, and its own tuplet scales it.
+        VoiceTupletsCase{"AnUpperTupletRestUnderALowerDupletOfAnotherRatio",
+                         "0=0@18+1@18 1=14@18 2=1@15 3=1@15 4=1@14+17@18 5=1@13", "0-2 +2 1-1 -3:1 3-5 +3",
+                         "0:360/240 240:360/880 360:720/880 720:880/880 880:1040/1120 1040:1200/1120"},
         // The lower voice's triplet goes on over the bar line into a bar of
         // one voice (a bar column's voices stand at 0).
         VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",

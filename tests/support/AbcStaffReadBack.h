@@ -97,7 +97,8 @@ class NotePitchesAlong {
 // "pitch/ticks" ("g" before a grace note), a bar as "|"; then when the line
 // ends (or its last note does, if later) and the number of ties that hold a
 // note. A note sounds its column's step, or with eachNoteLength its own
-// length where the column's notes differ in length.
+// length as the line's time and playback give it (KColumnTime::NoteTicks: a
+// tuplet of one voice scales only that voice's notes).
 //
 // Rests are heard only as the time they leave: the notes' starts and the
 // line's end say it. Which column a note or rest is drawn in is no part of
@@ -164,15 +165,16 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       const NotePair note = column.chord->GetNote(i);
       if (sounds(note.code))
-        pitches.emplace_back(startingPitches.At(note.position, column.pos), column.chord->GetNoteLength(i));
+        pitches.emplace_back(startingPitches.At(note.position, column.pos), column.NoteTicks(*column.chord, i));
     }
-    const bool unequal = eachNoteLength && !isCut(column) &&
-                         std::any_of(pitches.begin(), pitches.end(),
-                                     [&](const auto& p) { return p.second != pitches.front().second; });
+    // Each note as long as the line's time makes it (a tuplet of one voice
+    // scales only that voice's notes), where the column's notes are heard
+    // apart.
+    const bool apart = eachNoteLength && !isCut(column) && column.kind == Kind::kNotes;
     const int ticks = column.kind == Kind::kGrace ? column.graceLength : column.Step();
     for (const auto& [pitch, length] : pitches) {
       starting[column.start].push_back((column.kind == Kind::kGrace ? "g" : "") + std::to_string(pitch) +
-                                       "/" + std::to_string(unequal ? length : ticks));
+                                       "/" + std::to_string(apart ? length : ticks));
     }
   }
   // The line ends when its time does, or later when a note sounds on past
@@ -188,8 +190,7 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     }
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       if (sounds(column.chord->GetNote(i).code) && column.chord->GetNote(i).code != 13)
-        end = std::max(
-            end, column.start + 1LL * column.chord->GetNoteLength(i) * column.tupletNum / column.tupletDen);
+        end = std::max(end, column.start + 1LL * column.NoteTicks(*column.chord, i));
     }
   }
   std::string out;
@@ -217,9 +218,7 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       const NotePair note = column.chord->GetNote(i);
       if (sounds(note.code) && note.code != 13) {
-        const long long ticks = isCut(column) ? column.Step()
-                                              : 1LL * column.chord->GetNoteLength(i) * column.tupletNum /
-                                                    column.tupletDen;
+        const long long ticks = isCut(column) ? column.Step() : column.NoteTicks(*column.chord, i);
         struck.notes.emplace_back(struckPitches.At(note.position, column.pos),
                                   static_cast<int>(std::min<long long>(column.start + ticks, INT_MAX)));
       }

@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "C5@0:1920 A4@480:960v B4@1440:480v"},
         OverlayCase{"rest of the first voice beside a breve of the second", "L:1/8\nK:C\nz2A4 & c16 |",
                     "C5@0:3840 A4@480:960v"},
+        // So they do where the second voice's notes after its whole note
+        // are a tuplet (the times are abc2midi's).
+        OverlayCase{"rest of the first voice beside a whole note of the second before its triplet",
+                    "L:1/8\nK:C\nz & F8 (3def |", "F4@0:1920 D5@1920:240 E5@2080:240 F5@2240:240"},
         OverlayCase{"rest of the first voice beside a breve of the second after rests of both",
                     "L:1/8\nK:C\nz4e4 & zE16 |", "E4@240:3840 E5@960:960v"},
         // A whole note beside the other voice's rests: that voice goes on
@@ -152,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         // voice's, and goes on over the next bar's notes.
         OverlayCase{"tuplet the overlay leaves open past the bar line", "L:1/8\nK:C\ne2 & (2G | A |",
                     "G4@0:240v E5@0:480 A4@480:240"},
+        // Where every column it has in its bar holds a note of each voice,
+        // the first voice's notes there are no part of it: the bar lasts as
+        // that voice's note (the times are abc2midi's).
+        OverlayCase{"tuplet the overlay leaves open past a bar whose columns hold both voices",
+                    "L:1/8\nK:C\ne & (3d | B D |", "D5@0:240v E5@0:240 B4@240:240 D4@400:240"},
         // One opened after the overlay's last note starts at the next bar's
         // first note.
         OverlayCase{"tuplet opened after the overlay's last note", "L:1/8\nK:C\nz e & C (2 | G G |",

@@ -416,6 +416,35 @@ TEST_P(RandomStavesReadBack, AStaffOfRandomColumnsReadsBackAsItPlays) {
   ExpectReadsBack(*staff);
 }
 
+// The check hears each note as long as playback sounds it: a tuplet of one
+// voice scales that voice's notes only, the other voice's note beside it
+// keeps its length. (The lengths are abc2midi's for the same music, in ticks
+// of 480 to the quarter; the pitches are the check's, 20 below MIDI's.)
+struct HeardCase {
+  const char* name;
+  const char* music;
+  const char* firstColumn;
+};
+void PrintTo(const HeardCase& c, std::ostream* out) { *out << c.name; }
+
+class TupletOfOneVoiceHeard : public AbcWriterReadsBack, public ::testing::WithParamInterface<HeardCase> {};
+
+TEST_P(TupletOfOneVoiceHeard, EachVoicesNoteSoundsAsPlaybackSoundsIt) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  const std::string played = PlayedOnStaff(*staves[0], true);
+  EXPECT_EQ(played.substr(0, played.find(' ')), GetParam().firstColumn) << played;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, TupletOfOneVoiceHeard,
+    ::testing::Values(HeardCase{"FirstVoicesTripletBesideTheOverlaysEighth", "(3dzz & B|", "0:51/240+54/160"},
+                      HeardCase{"OverlaysTripletBesideTheFirstVoicesQuarter", "B2&(3efg|", "0:51/480+56/160"},
+                      HeardCase{"TripletOfTheFirstVoiceOverPlainEighthsOfTheOverlay", "(3AAA&AAA|",
+                                "0:49/160+49/240"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
