@@ -1408,6 +1408,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // One tie over a unison of the two voices, each holding the pitch on
       // into its own next note: a tie sign holds its own voice's notes only,
       // so both voices write it.
+      // (A voice whose notes end before the next column, rests following
+      // them, holds nothing into its own next note: its tie sign would end
+      // at the rest.)
+      for (const int voice : {kUpper, kLower}) {
+        if (next == nullptr || parts[voice].empty()) continue;
+        const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+        if (end < time.At(next->GetPos())->start) heldInVoice[voice].clear();
+      }
       for (const int pitch : heldInVoice[kUpper]) unisonTie = unisonTie || heldInVoice[kLower].contains(pitch);
       // So do notes of both voices that each hold on into their own
       // voice's next note.
