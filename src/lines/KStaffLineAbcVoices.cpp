@@ -851,8 +851,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   std::set<int> onsets;
   std::multiset<int> columnStarts;  // (one for each column of notes or rest)
   // When columns of notes with a dot start: a rest read back into one of
-  // them may take that dot.
+  // them may take that dot. (With the lengths of their dotted notes: a rest
+  // just as long is written with that dot itself.)
   std::set<int> dottedStarts;
+  std::map<int, std::set<int>> dottedLengths;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest)) {
@@ -861,7 +863,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     }
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
     for (int i = 0; i < column->GetNoteCount(); ++i) {
-      if (DotEighths(column->GetNote(i).code) > 0) dottedStarts.insert(timed.start);
+      const NotePair dot = column->GetNote(i);
+      if (DotEighths(dot.code) <= 0) continue;
+      dottedStarts.insert(timed.start);
+      for (int k = 0; k < column->GetNoteCount(); ++k) {
+        if (column->GetNote(k).position == dot.position && IsNoteEntry(column->GetNote(k).code))
+          dottedLengths[timed.start].insert(column->GetNoteLength(k));
+      }
     }
   }
   // When the columns read back start: the bar's, and those of the rests a
@@ -1034,7 +1042,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
         bool dotted = false;
         for (int at = clock[voice]; const int rest : rests) {
-          dotted = dotted || dottedStarts.contains(at);
+          const auto lengths = dottedLengths.find(at);
+          dotted = dotted || (dottedStarts.contains(at) &&
+                              (lengths == dottedLengths.end() || !lengths->second.contains(rest)));
           at += rest;
         }
         if (rests.empty() || dotted) {
