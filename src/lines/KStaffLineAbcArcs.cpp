@@ -50,19 +50,17 @@ bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
 }
 
 // The notes of a column as pitches and when each ends, in the line's time:
-// its start and the written length of each note (with the dot on its row,
+// its start and the written length of each note (with the dot that
+// lengthens it: not one on its row that belongs to a longer note there,
 // and its tuplet).
 std::vector<std::pair<int, int>> NoteEnds(const KStaffLine& line, const KChord& column,
                                           const KColumnTime& timed) {
   std::vector<std::pair<int, int>> ends;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
-    long long ticks = WrittenNoteTicks(note.code);
+    if (WrittenNoteTicks(note.code) <= 0) continue;
+    long long ticks = column.GetNoteLength(i);
     if (ticks <= 0) continue;
-    for (int k = 0; k < column.GetNoteCount(); ++k) {
-      const NotePair dot = column.GetNote(k);
-      if (dot.position == note.position && DotEighths(dot.code) > 0) ticks = ticks * DotEighths(dot.code) / 8;
-    }
     if (timed.tupletDen > 0) ticks = ticks * timed.tupletNum / timed.tupletDen;
     ends.emplace_back(line.GetPitchAtRow(note.position, column.GetPos()),
                       timed.start + static_cast<int>(ticks));
