@@ -1457,6 +1457,28 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
           overlaps = overlaps || (end > nextStart && end <= INT_MAX && SoundsAPitchOf(line, *column, one, *next) &&
                                   !StruckAgainAt(line, *column, one, time, static_cast<int>(end)));
         }
+        // (So where a note of the column, of whichever voice, sounds on
+        // when the next column strikes its pitch and none of its pitch
+        // there ends when that column starts: a note whose voice ends
+        // before the next column, "f- & B/2 & B3 | B", holds nothing.)
+        if (!overlaps) {
+          bool whenItEnds = false;
+          bool whileItSounds = false;
+          for (int i = 0; i < column->GetNoteCount(); ++i) {
+            if (!IsNoteEntry(column->GetNote(i).code)) continue;
+            EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
+            one[static_cast<std::size_t>(i)] = true;
+            const long long end =
+                timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+            if (end > INT_MAX) continue;
+            if (StruckAgainAt(line, *column, one, time, static_cast<int>(end))) {
+              whenItEnds = true;
+            } else if (end > nextStart && SoundsAPitchOf(line, *column, one, *next)) {
+              whileItSounds = true;
+            }
+          }
+          overlaps = whileItSounds && !whenItEnds;
+        }
         if (overlaps) pieces.ties.erase(pos);
         // One whose note ends before the next note of its pitch starts
         // holds nothing (an arc between different pitches, "C2-B & B"): it

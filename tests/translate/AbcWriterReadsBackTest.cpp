@@ -288,7 +288,9 @@ TEST_P(TieWithNoAbcForm, IsLeftOutAndTheTextReadsBackToItself) {
 INSTANTIATE_TEST_SUITE_P(
     Ties, TieWithNoAbcForm,
     ::testing::Values(TieWithNoAbcFormCase{"FromAUnisonHoldingOnlyAThirdVoicesBreve",
-                                           "X:1\nM:4/4\nL:1/8\nK:C\nB2 & B2 & G42|]"}),
+                                           "X:1\nM:4/4\nL:1/8\nK:C\nB2 & B2 & G42|]"},
+                      TieWithNoAbcFormCase{"FromANoteOfAnotherPitchBesideALongerNoteOfAThirdVoice",
+                                           "X:1\nM:4/4\nL:1/8\nK:C\nf-B & B/2 & B3 B|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tempo mark set in a column of notes (as the palette puts it over the
