@@ -449,8 +449,9 @@ std::set<int> RestStarts(const std::vector<const KChord*>& bar, const KLineTime&
 // has ended and ends by the bar's end (longer notes of different lengths in
 // one column go out as further overlays, the shortest of them in the lower
 // voice), and the rests before a longer note start
-// with columns of notes of the bar (else they would read back as columns of
-// their own, or join a column of rests), and so do those that bring the
+// with columns of notes of the bar, or else stand in columns of their own
+// that read back as the lower voice's (not where a rest alone of the bar
+// starts, which they would join), and so do those that bring the
 // lower voice up to a rest alone after its longer notes have ended. A
 // longer note may outlast the bar's other notes only where nothing sounds
 // after the bar (lastBar), and where a bar line follows, only in a bar that
@@ -543,7 +544,11 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       }
     }
     if (timed.start < lowerClock) return false;
-    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
+    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) {
+      bool ok = true;
+      CatchUpRests(lowerClock, timed.start, onsets, restStarts, ok);
+      if (!ok) return false;
+    }
     lowerClock = timed.start + PartStep(*column, lower, timed, -1);
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       if (lower[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
