@@ -182,13 +182,30 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     }
     return std::nullopt;
   };
+  // Columns that start together (the two voices' of a bar) read back as
+  // one column: a slur sign on any of them stands on the first.
+  std::map<int, int> together;
+  {
+    std::map<int, int> firstAt;  // start -> the first column of notes starting then
+    for (const auto& [pos, column] : notes) {
+      const KColumnTime* at = time.At(pos);
+      if (at == nullptr) continue;
+      const auto [first, added] = firstAt.emplace(at->start, pos);
+      if (!added) together[pos] = first->second;
+    }
+  }
+  const auto joined = [&together](int pos) {
+    const auto it = together.find(pos);
+    return it == together.end() ? pos : it->second;
+  };
   std::set<std::pair<int, int>> slurs;
   // The slurs between notes of the line, written once all are known.
   std::set<std::pair<int, int>> spans;
   auto slur = [&](int from, int to) {
     const std::optional<int> end = slurEnd(from, to);
     if (!end) return;
-    to = *end;
+    from = joined(from);
+    to = std::max(from, joined(*end));
     if (slurs.insert({from, to}).second) spans.insert({from, to});
   };
   int runOn = 0;
@@ -328,7 +345,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     // (the reader makes one slur of "((A))").
     for (const int start : runOnStarts) {
       const std::optional<int> end = slurEnd(start, lastNote);
-      if (end && slurs.insert({start, *end}).second) {
+      if (end && slurs.insert({joined(start), std::max(joined(start), joined(*end))}).second) {
         pieces.after.emplace(*end, ")");
         continue;
       }
