@@ -50,19 +50,17 @@ bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
 }
 
 // The notes of a column as pitches and when each ends, in the line's time:
-// its start and the written length of each note (with the dot on its row,
+// its start and the written length of each note (with the dot that
+// lengthens it: not one on its row that belongs to a longer note there,
 // and its tuplet).
 std::vector<std::pair<int, int>> NoteEnds(const KStaffLine& line, const KChord& column,
                                           const KColumnTime& timed) {
   std::vector<std::pair<int, int>> ends;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
-    long long ticks = WrittenNoteTicks(note.code);
+    if (WrittenNoteTicks(note.code) <= 0) continue;
+    long long ticks = column.GetNoteLength(i);
     if (ticks <= 0) continue;
-    for (int k = 0; k < column.GetNoteCount(); ++k) {
-      const NotePair dot = column.GetNote(k);
-      if (dot.position == note.position && DotEighths(dot.code) > 0) ticks = ticks * DotEighths(dot.code) / 8;
-    }
     if (timed.tupletDen > 0) ticks = ticks * timed.tupletNum / timed.tupletDen;
     ends.emplace_back(line.GetPitchAtRow(note.position, column.GetPos()),
                       timed.start + static_cast<int>(ticks));
@@ -184,13 +182,30 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     }
     return std::nullopt;
   };
+  // Columns that start together (the two voices' of a bar) read back as
+  // one column: a slur sign on any of them stands on the first.
+  std::map<int, int> together;
+  {
+    std::map<int, int> firstAt;  // start -> the first column of notes starting then
+    for (const auto& [pos, column] : notes) {
+      const KColumnTime* at = time.At(pos);
+      if (at == nullptr) continue;
+      const auto [first, added] = firstAt.emplace(at->start, pos);
+      if (!added) together[pos] = first->second;
+    }
+  }
+  const auto joined = [&together](int pos) {
+    const auto it = together.find(pos);
+    return it == together.end() ? pos : it->second;
+  };
   std::set<std::pair<int, int>> slurs;
   // The slurs between notes of the line, written once all are known.
   std::set<std::pair<int, int>> spans;
   auto slur = [&](int from, int to) {
     const std::optional<int> end = slurEnd(from, to);
     if (!end) return;
-    to = *end;
+    from = joined(from);
+    to = std::max(from, joined(*end));
     if (slurs.insert({from, to}).second) spans.insert({from, to});
   };
   int runOn = 0;
@@ -330,7 +345,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     // (the reader makes one slur of "((A))").
     for (const int start : runOnStarts) {
       const std::optional<int> end = slurEnd(start, lastNote);
-      if (end && slurs.insert({start, *end}).second) {
+      if (end && slurs.insert({joined(start), std::max(joined(start), joined(*end))}).second) {
         pieces.after.emplace(*end, ")");
         continue;
       }

@@ -449,8 +449,9 @@ std::set<int> RestStarts(const std::vector<const KChord*>& bar, const KLineTime&
 // has ended and ends by the bar's end (longer notes of different lengths in
 // one column go out as further overlays, the shortest of them in the lower
 // voice), and the rests before a longer note start
-// with columns of notes of the bar (else they would read back as columns of
-// their own, or join a column of rests), and so do those that bring the
+// with columns of notes of the bar, or else stand in columns of their own
+// that read back as the lower voice's (not where a rest alone of the bar
+// starts, which they would join), and so do those that bring the
 // lower voice up to a rest alone after its longer notes have ended. A
 // longer note may outlast the bar's other notes only where nothing sounds
 // after the bar (lastBar), and where a bar line follows, only in a bar that
@@ -543,7 +544,11 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       }
     }
     if (timed.start < lowerClock) return false;
-    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) return false;
+    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) {
+      bool ok = true;
+      CatchUpRests(lowerClock, timed.start, onsets, restStarts, ok);
+      if (!ok) return false;
+    }
     lowerClock = timed.start + PartStep(*column, lower, timed, -1);
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       if (lower[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
@@ -851,8 +856,10 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   std::set<int> onsets;
   std::multiset<int> columnStarts;  // (one for each column of notes or rest)
   // When columns of notes with a dot start: a rest read back into one of
-  // them may take that dot.
+  // them may take that dot. (With the lengths of their dotted notes: a rest
+  // just as long is written with that dot itself.)
   std::set<int> dottedStarts;
+  std::map<int, std::set<int>> dottedLengths;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest)) {
@@ -861,7 +868,13 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     }
     if (timed.kind != KColumnTime::Kind::kNotes) continue;
     for (int i = 0; i < column->GetNoteCount(); ++i) {
-      if (DotEighths(column->GetNote(i).code) > 0) dottedStarts.insert(timed.start);
+      const NotePair dot = column->GetNote(i);
+      if (DotEighths(dot.code) <= 0) continue;
+      dottedStarts.insert(timed.start);
+      for (int k = 0; k < column->GetNoteCount(); ++k) {
+        if (column->GetNote(k).position == dot.position && IsNoteEntry(column->GetNote(k).code))
+          dottedLengths[timed.start].insert(column->GetNoteLength(k));
+      }
     }
   }
   // When the columns read back start: the bar's, and those of the rests a
@@ -1034,7 +1047,9 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
         bool dotted = false;
         for (int at = clock[voice]; const int rest : rests) {
-          dotted = dotted || dottedStarts.contains(at);
+          const auto lengths = dottedLengths.find(at);
+          dotted = dotted || (dottedStarts.contains(at) &&
+                              (lengths == dottedLengths.end() || !lengths->second.contains(rest)));
           at += rest;
         }
         if (rests.empty() || dotted) {
@@ -1408,6 +1423,14 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       // One tie over a unison of the two voices, each holding the pitch on
       // into its own next note: a tie sign holds its own voice's notes only,
       // so both voices write it.
+      // (A voice whose notes end before the next column, rests following
+      // them, holds nothing into its own next note: its tie sign would end
+      // at the rest.)
+      for (const int voice : {kUpper, kLower}) {
+        if (next == nullptr || parts[voice].empty()) continue;
+        const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+        if (end < time.At(next->GetPos())->start) heldInVoice[voice].clear();
+      }
       for (const int pitch : heldInVoice[kUpper]) unisonTie = unisonTie || heldInVoice[kLower].contains(pitch);
       // So do notes of both voices that each hold on into their own
       // voice's next note.
@@ -1438,6 +1461,28 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
               timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
           overlaps = overlaps || (end > nextStart && end <= INT_MAX && SoundsAPitchOf(line, *column, one, *next) &&
                                   !StruckAgainAt(line, *column, one, time, static_cast<int>(end)));
+        }
+        // (So where a note of the column, of whichever voice, sounds on
+        // when the next column strikes its pitch and none of its pitch
+        // there ends when that column starts: a note whose voice ends
+        // before the next column, "f- & B/2 & B3 | B", holds nothing.)
+        if (!overlaps) {
+          bool whenItEnds = false;
+          bool whileItSounds = false;
+          for (int i = 0; i < column->GetNoteCount(); ++i) {
+            if (!IsNoteEntry(column->GetNote(i).code)) continue;
+            EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
+            one[static_cast<std::size_t>(i)] = true;
+            const long long end =
+                timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+            if (end > INT_MAX) continue;
+            if (StruckAgainAt(line, *column, one, time, static_cast<int>(end))) {
+              whenItEnds = true;
+            } else if (end > nextStart && SoundsAPitchOf(line, *column, one, *next)) {
+              whileItSounds = true;
+            }
+          }
+          overlaps = whileItSounds && !whenItEnds;
         }
         if (overlaps) pieces.ties.erase(pos);
         // One whose note ends before the next note of its pitch starts

@@ -238,6 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nB&c&D22", true},
         Tune{"TieOnTheLowerVoicesLastNoteThatStartsWithTheUpperVoicesLastNote",
              "X:1\nM:4/4\nL:1/8\nK:C\nB2A&G6e-&G"},
+        Tune{"TieBesideALowerNoteThatRestsBeforeItsNextNoteOfItsPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2-c2 & B & G3 B|]", true},
+        Tune{"RestAloneOfTheLowerVoiceAfterItsDottedNoteWhileTheUpperVoiceIsSilent",
+             "X:1\nM:4/4\nL:1/8\nK:C\ne & e b z/2 e3/2 z|]"},
+        Tune{"TieOfANoteBesideALongerDottedNoteOfAThirdVoiceOnItsRow",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB2-B & B z c & B7|]"},
+        Tune{"LongerNoteOfABarOfOneVoiceAfterARestThatNoColumnStartsWith",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd f4 & D & z4 B3 & f4 e", true},
+        Tune{"ArcsRunningOnPastTheLineFromTwoColumnsThatStartTogether",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB2 B( & -B & G4 b", true},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -282,7 +292,9 @@ TEST_P(TieWithNoAbcForm, IsLeftOutAndTheTextReadsBackToItself) {
 INSTANTIATE_TEST_SUITE_P(
     Ties, TieWithNoAbcForm,
     ::testing::Values(TieWithNoAbcFormCase{"FromAUnisonHoldingOnlyAThirdVoicesBreve",
-                                           "X:1\nM:4/4\nL:1/8\nK:C\nB2 & B2 & G42|]"}),
+                                           "X:1\nM:4/4\nL:1/8\nK:C\nB2 & B2 & G42|]"},
+                      TieWithNoAbcFormCase{"FromANoteOfAnotherPitchBesideALongerNoteOfAThirdVoice",
+                                           "X:1\nM:4/4\nL:1/8\nK:C\nf-B & B/2 & B3 B|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tempo mark set in a column of notes (as the palette puts it over the
