@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -149,6 +150,49 @@ TEST_F(ViewPictures, RefusesAStripTallerThanItsStore) {
   EXPECT_EQ(pictures.Reserve(0, Rows{0, kWindow.height() * KViewPictures::kWindowsKept + 1}, kKey), -1);
   EXPECT_EQ(pictures.Reserve(0, Rows{5, 5}, kKey), -1) << "no rows";
   EXPECT_EQ(pictures.StripCount(), 0);
+}
+
+// The windows of the program keep their strips in one memory: a window's
+// strips are shown only while no other window has kept strips there since
+// (and never that window's pixels), and only while the memory is the same.
+TEST_F(ViewPictures, ShowsItsStripsOnlyWhileNoOtherWindowKeptStripsSince) {
+  const struct {
+    const char* what;
+    std::function<void(KViewPictures& other)> meanwhile;
+    bool stillShown;
+  } cases[] = {
+      {"another window of its size fitted, keeping nothing", [](KViewPictures& other) { other.Fit(kWindow); },
+       true},
+      {"another window of its size keeping a strip",
+       [](KViewPictures& other) {
+         other.Fit(kWindow);
+         const int at = other.Reserve(0, Rows{100, 110}, kKey);
+         ASSERT_EQ(at, 0) << "the other window's strip takes the first rows";
+         other.Store().fill(Qt::white);
+       },
+       false},
+      {"a window taller than the memory the windows share fitted",
+       [](KViewPictures& other) {
+         const size_t rowBytes = static_cast<size_t>(kWindow.width()) * 4 * KViewPictures::kWindowsKept;
+         other.Fit(QSize(kWindow.width(), static_cast<int>(KViewPictures::SharedBytes() / rowBytes) + 1));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    pictures.DropAll();
+    Keep(0, Rows{100, 110});
+    ASSERT_EQ(Show(0, 100), Count(100, 10)) << c.what;
+    {
+      KViewPictures other;
+      c.meanwhile(other);
+    }
+    std::vector<Rows> missing;
+    EXPECT_EQ(Show(0, 100, &missing), c.stillShown ? Count(100, 10) : Count(-1, 10)) << c.what;
+    const std::vector<Rows> none;
+    const std::vector<Rows> all{{100, 110}};
+    EXPECT_EQ(missing, c.stillShown ? none : all) << c.what;
+    EXPECT_EQ(pictures.StripCount(), c.stillShown ? 1 : 0) << c.what;
+  }
 }
 
 struct PlanCase {
