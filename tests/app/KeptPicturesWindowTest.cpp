@@ -1,5 +1,6 @@
-// A score window keeps the rows of the score it has drawn twice and shows
-// them again when a page or line-end key comes back to them: what it shows after
+// A score window keeps the rows of the score it has drawn twice, or once for
+// a page or line-end key, and shows them again when such a key comes back to
+// them: what it shows after
 // every such key must be what the view draws afresh, the kept rows must
 // really be shown, and a change made while they are kept must show at once
 // when the place comes back. A page key that moves the window by less than
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -226,6 +228,41 @@ TEST_F(KeptPicturesWindow, ComingBackToAPlaceShowsItsKeptRows) {
       Press(step);
       EXPECT_EQ(RowsShown() - before, height) << step.name << " comes back to " << trip.name;
     }
+  }
+}
+
+// What a page or line-end key draws is kept the first time: the key that
+// comes back there after one trip shows the rows it brings into view from
+// the rows kept, as the view draws them.
+TEST_F(KeptPicturesWindow, APlaceAKeyDrewOnceIsShownFromItsKeptRowsWhenAKeyComesBack) {
+  const int height = pane_->viewport()->height();
+  struct RoundTrip {
+    const char* name;
+    Step there;
+    Step back;
+  };
+  const RoundTrip trips[] = {
+      {"the end of the score, from its top",
+       {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+       {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}},
+      {"the next page, from the top",
+       {"Page Down", Qt::Key_PageDown, Qt::NoModifier},
+       {"Page Up", Qt::Key_PageUp, Qt::NoModifier}},
+  };
+  for (const RoundTrip& trip : trips) {
+    // Every kept row dropped: the top as a window first shows it.
+    Press({"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier});
+    pane_->DropKeptPictures();
+    pane_->viewport()->repaint();
+    Press(trip.there);
+    Press(trip.back);
+    const int from = pane_->GetScrollPosition().y;
+    const long long before = RowsShown();
+    Press(trip.there);
+    const int moved = std::abs(pane_->GetScrollPosition().y - from);
+    ASSERT_GT(moved, 0) << trip.there.name << " scrolls";
+    EXPECT_EQ(RowsShown() - before, std::min(moved, height)) << trip.there.name << " comes back to " << trip.name;
+    EXPECT_EQ(DifferingFromFresh(), 0) << trip.name;
   }
 }
 

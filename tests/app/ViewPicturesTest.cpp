@@ -227,4 +227,33 @@ TEST_F(ViewPictures, KeepsOnlyRowsDrawnBeforeUnderTheSameKey) {
   }
 }
 
+// A page or line-end key's repaint keeps the rows it draws the first time
+// too, not only those the window drew before.
+TEST_F(ViewPictures, APageKeysRepaintKeepsTheRowsItNeverDrewBefore) {
+  const struct {
+    const char* name;
+    std::vector<Rows> before;                   // drawn (not kept) before, at x 0
+    Rows now;                                   // the rows to draw now at x 0
+    std::vector<std::pair<Rows, bool>> pieces;  // what to draw, and whether to keep it
+  } cases[] = {
+      {"rows never drawn", {}, {0, 10}, {{{0, 10}, true}}},
+      {"rows reaching past those drawn before", {{0, 10}}, {5, 15}, {{{5, 10}, true}, {{10, 15}, true}}},
+      {"rows around those drawn before", {{4, 6}}, {0, 10}, {{{0, 4}, true}, {{4, 6}, true}, {{6, 10}, true}}},
+  };
+  for (const auto& c : cases) {
+    pictures.DropAll();
+    for (const Rows& rows : c.before) pictures.Plan(0, {rows}, keyOf);
+    std::vector<std::pair<Rows, bool>> pieces;
+    for (const KViewPictures::Piece& piece : pictures.Plan(0, {c.now}, keyOf, true))
+      pieces.emplace_back(piece.rows, piece.keep);
+    EXPECT_EQ(pieces, c.pieces) << c.name;
+  }
+  // A piece whose drawing cannot be kept is drawn and not kept.
+  pictures.DropAll();
+  const KViewPictures::KeyOf none = [](Rows) -> std::optional<std::uint64_t> { return std::nullopt; };
+  const std::vector<KViewPictures::Piece> pieces = pictures.Plan(0, {Rows{0, 10}}, none, true);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_FALSE(pieces[0].keep);
+}
+
 }  // namespace

@@ -157,6 +157,22 @@ int KViewPictures::Reserve(int x, Rows rows, std::uint64_t key) {
   return row;
 }
 
+void KViewPictures::CopyIn(int storeRow, int count, const QImage& source, QPoint at) {
+  if (!HoldsStore()) return;
+  QImage& store = Shared().image;
+  const int width = std::min(store.width(), source.width() - at.x());
+  if (width <= 0 || at.x() < 0 || source.depth() != 32) return;
+  const size_t bytes = static_cast<size_t>(width) * 4;
+  const int first = std::max({0, -storeRow, -at.y()});
+  const int last = std::min({count, store.height() - storeRow, source.height() - at.y()});
+  if (first >= last) return;
+  const qsizetype toStride = store.bytesPerLine();
+  const qsizetype fromStride = source.bytesPerLine();
+  uchar* to = store.bits() + (storeRow + first) * toStride;
+  const uchar* from = source.constBits() + (at.y() + first) * fromStride + static_cast<qsizetype>(at.x()) * 4;
+  for (int i = first; i < last; ++i, from += fromStride, to += toStride) std::memcpy(to, from, bytes);
+}
+
 void KViewPictures::CopyOut(int storeRow, int count, QImage& target, QPoint at) const {
   if (!HoldsStore()) return;
   const QImage& store = Shared().image;
@@ -177,7 +193,7 @@ void KViewPictures::CopyOut(int storeRow, int count, QImage& target, QPoint at) 
 }
 
 std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<Rows>& missing,
-                                                      const KeyOf& keyOf) {
+                                                      const KeyOf& keyOf, bool keepNew) {
   // The rows drawn before at x whose drawing is still the same, in order.
   std::vector<Rows> seen;
   std::erase_if(m_drawn, [&](const Strip& drawn) {
@@ -202,11 +218,11 @@ std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<R
       const int from = std::max(before.top, y);
       const int to = std::min(before.bottom, rows.bottom);
       if (to <= from) continue;
-      add(Rows{y, from}, false);
+      add(Rows{y, from}, keepNew);
       add(Rows{from, to}, true);
       y = to;
     }
-    add(Rows{y, rows.bottom}, false);
+    add(Rows{y, rows.bottom}, keepNew);
   }
   // The oldest notes are given up past kWindowsKept windows of rows.
   long long rows = 0;

@@ -13,10 +13,13 @@
 // reads (CStavlinView::ScreenPictureKey). A strip is shown only while its
 // key is still the view's key for its rows; one whose key changed is dropped.
 // The strips live in one image as tall as kWindowsKept windows, used in turn
-// from its top down: a new strip takes the place of the oldest. Rows are
-// kept the second time they are drawn (the first time the window only notes
-// that it drew them): keeping costs a copy, which a place seen once would
-// never pay back.
+// from its top down: a new strip takes the place of the oldest. Rows that a
+// page or line-end key brings into view are kept the first time they are
+// drawn: such keys go back and forth, and a copy costs a few times less
+// than drawing the rows again. Rows drawn for another repaint (a window
+// shown, an edit) are kept the second time they are drawn (the first time
+// the window only notes that it drew them), since the next key may well
+// change them.
 //
 // Where they live: the program's windows share the memory of that image,
 // taken (and written once, so that no strip kept later takes a page fault)
@@ -76,6 +79,9 @@ class KViewPictures {
   QImage& Store();
   // Copies a strip's rows from Store() to the target (as Show does).
   void CopyOut(int storeRow, int count, QImage& target, QPoint at) const;
+  // Copies rows drawn into the source, from its row at.y() and column
+  // at.x(), into the strip Reserve gave them, from its row storeRow.
+  void CopyIn(int storeRow, int count, const QImage& source, QPoint at);
 
   // Rows to draw, and whether to keep them.
   struct Piece {
@@ -84,11 +90,11 @@ class KViewPictures {
     std::uint64_t key = 0;
   };
   // Splits the rows Show reported missing at x into those the window drew
-  // before under the same key, to be drawn into a strip and kept, and those
-  // it never drew, to be drawn straight into the window: only a place come
-  // back to is kept, so that a place seen once (paging on through a score)
-  // costs no copy. Notes the latter as drawn.
-  std::vector<Piece> Plan(int x, const std::vector<Rows>& missing, const KeyOf& keyOf);
+  // before under the same key, to be kept once drawn, and those it never
+  // drew: only a place come back to is kept, so that a place seen once
+  // costs no copy. Notes the latter as drawn. With keepNew (a page or
+  // line-end key's repaint) the rows never drawn are kept too.
+  std::vector<Piece> Plan(int x, const std::vector<Rows>& missing, const KeyOf& keyOf, bool keepNew = false);
   void DropAll();
   // The length of the memory the program's windows share for their strips.
   static size_t SharedBytes();
