@@ -1,6 +1,6 @@
-// A score window keeps the rows of the score it has drawn twice, or once for
-// a page or line-end key, and shows them again when such a key comes back to
-// them: what it shows after
+// A score window keeps the rows of the score it has drawn twice (or once,
+// for page and line-end keys that went back and forth) and shows them again
+// when such a key comes back to them: what it shows after
 // every such key must be what the view draws afresh, the kept rows must
 // really be shown, and a change made while they are kept must show at once
 // when the place comes back. A page key that moves the window by less than
@@ -231,39 +231,31 @@ TEST_F(KeptPicturesWindow, ComingBackToAPlaceShowsItsKeptRows) {
   }
 }
 
-// What a page or line-end key draws is kept the first time: the key that
-// comes back there after one trip shows the rows it brings into view from
-// the rows kept, as the view draws them.
-TEST_F(KeptPicturesWindow, APlaceAKeyDrewOnceIsShownFromItsKeptRowsWhenAKeyComesBack) {
+// Once page keys have come back to a place, what they draw is kept the first
+// time: the key that comes back to a place drawn once since shows the rows
+// it brings into view from the rows kept, as the view draws them. Paging on
+// through the score keeps nothing.
+TEST_F(KeptPicturesWindow, APlaceDrawnOnceAfterTheWindowCameBackIsShownFromItsKeptRows) {
   const int height = pane_->viewport()->height();
-  struct RoundTrip {
-    const char* name;
-    Step there;
-    Step back;
-  };
-  const RoundTrip trips[] = {
-      {"the end of the score, from its top",
-       {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
-       {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}},
-      {"the next page, from the top",
-       {"Page Down", Qt::Key_PageDown, Qt::NoModifier},
-       {"Page Up", Qt::Key_PageUp, Qt::NoModifier}},
-  };
-  for (const RoundTrip& trip : trips) {
-    // Every kept row dropped: the top as a window first shows it.
-    Press({"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier});
-    pane_->DropKeptPictures();
-    pane_->viewport()->repaint();
-    Press(trip.there);
-    Press(trip.back);
-    const int from = pane_->GetScrollPosition().y;
-    const long long before = RowsShown();
-    Press(trip.there);
-    const int moved = std::abs(pane_->GetScrollPosition().y - from);
-    ASSERT_GT(moved, 0) << trip.there.name << " scrolls";
-    EXPECT_EQ(RowsShown() - before, std::min(moved, height)) << trip.there.name << " comes back to " << trip.name;
-    EXPECT_EQ(DifferingFromFresh(), 0) << trip.name;
-  }
+  const Step down{"Page Down", Qt::Key_PageDown, Qt::NoModifier};
+  const Step up{"Page Up", Qt::Key_PageUp, Qt::NoModifier};
+  // Every kept row dropped: the top as a window first shows it.
+  pane_->DropKeptPictures();
+  pane_->viewport()->repaint();
+  Press(down);
+  Press(down);
+  EXPECT_EQ(pane_->KeptPictures().StripCount(), 0) << "paging on keeps nothing";
+  // Back to the top, then down to a place not drawn before, and back.
+  Press({"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier});
+  for (int i = 0; i < 3; ++i) Press(down);
+  Press(up);
+  const int from = pane_->GetScrollPosition().y;
+  const long long before = RowsShown();
+  Press(down);
+  const int moved = std::abs(pane_->GetScrollPosition().y - from);
+  ASSERT_GT(moved, 0) << "Page Down scrolls";
+  EXPECT_EQ(RowsShown() - before, std::min(moved, height)) << "the rows Page Down brings into view were kept";
+  EXPECT_EQ(DifferingFromFresh(), 0);
 }
 
 struct Change {

@@ -228,30 +228,41 @@ TEST_F(ViewPictures, KeepsOnlyRowsDrawnBeforeUnderTheSameKey) {
 }
 
 // A page or line-end key's repaint keeps the rows it draws the first time
-// too, not only those the window drew before.
-TEST_F(ViewPictures, APageKeysRepaintKeepsTheRowsItNeverDrewBefore) {
+// too once the window has come back to rows it drew before: not while it
+// only goes on to new places.
+TEST_F(ViewPictures, APageKeysRepaintKeepsNewRowsOnceTheWindowCameBack) {
   const struct {
     const char* name;
-    std::vector<Rows> before;                   // drawn (not kept) before, at x 0
-    Rows now;                                   // the rows to draw now at x 0
+    std::vector<Rows> before;  // drawn before at x 0, one repaint each
+    bool dropped;              // everything was dropped since
+    Rows now;                  // the rows the key's repaint draws at x 0
     std::vector<std::pair<Rows, bool>> pieces;  // what to draw, and whether to keep it
   } cases[] = {
-      {"rows never drawn", {}, {0, 10}, {{{0, 10}, true}}},
-      {"rows reaching past those drawn before", {{0, 10}}, {5, 15}, {{{5, 10}, true}, {{10, 15}, true}}},
-      {"rows around those drawn before", {{4, 6}}, {0, 10}, {{{0, 4}, true}, {{4, 6}, true}, {{6, 10}, true}}},
+      {"rows never drawn", {}, false, {0, 10}, {{{0, 10}, false}}},
+      {"rows next to those drawn before", {{0, 10}}, false, {10, 20}, {{{10, 20}, false}}},
+      {"rows reaching past those drawn before", {{0, 10}}, false, {5, 15}, {{{5, 10}, true}, {{10, 15}, true}}},
+      {"rows never drawn after the window came back", {{0, 10}, {0, 10}}, false, {20, 30}, {{{20, 30}, true}}},
+      {"rows never drawn after everything was dropped", {{0, 10}, {0, 10}}, true, {20, 30}, {{{20, 30}, false}}},
   };
   for (const auto& c : cases) {
     pictures.DropAll();
     for (const Rows& rows : c.before) pictures.Plan(0, {rows}, keyOf);
+    if (c.dropped) pictures.DropAll();
     std::vector<std::pair<Rows, bool>> pieces;
     for (const KViewPictures::Piece& piece : pictures.Plan(0, {c.now}, keyOf, true))
       pieces.emplace_back(piece.rows, piece.keep);
     EXPECT_EQ(pieces, c.pieces) << c.name;
   }
-  // A piece whose drawing cannot be kept is drawn and not kept.
+  // Rows shown from a kept strip are a place come back to too.
   pictures.DropAll();
+  Keep(0, Rows{0, 10});
+  Show(0, 0);
+  const std::vector<KViewPictures::Piece> after = pictures.Plan(0, {Rows{20, 30}}, keyOf, true);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(after[0].keep) << "after rows were shown from a kept strip";
+  // A piece whose drawing cannot be kept is drawn and not kept.
   const KViewPictures::KeyOf none = [](Rows) -> std::optional<std::uint64_t> { return std::nullopt; };
-  const std::vector<KViewPictures::Piece> pieces = pictures.Plan(0, {Rows{0, 10}}, none, true);
+  const std::vector<KViewPictures::Piece> pieces = pictures.Plan(0, {Rows{40, 50}}, none, true);
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_FALSE(pieces[0].keep);
 }

@@ -138,6 +138,7 @@ std::vector<KViewPictures::Rows> KViewPictures::Show(int x, Rows rows, const Key
     CopyOut(strip.storeRow + (from - strip.rows.top), to - from, target,
             QPoint(at.x(), at.y() + from - rows.top));
     m_rowsShown += to - from;
+    m_cameBack = true;
     y = to;
   }
   if (y < rows.bottom) missing.push_back(Rows{y, rows.bottom});
@@ -204,6 +205,12 @@ std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<R
     return false;
   });
   std::sort(seen.begin(), seen.end(), [](const Rows& a, const Rows& b) { return a.top < b.top; });
+  for (const Rows& rows : missing) {
+    for (const Rows& before : seen) {
+      if (before.top < rows.bottom && rows.top < before.bottom) m_cameBack = true;
+    }
+  }
+  keepNew = keepNew && m_cameBack;
   // A piece drawn now and not kept is noted as drawn.
   std::vector<Piece> pieces;
   const auto add = [&](Rows rows, bool keep) {
@@ -235,6 +242,7 @@ std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<R
 }
 
 void KViewPictures::DropAll() {
+  m_cameBack = false;
   m_drawn.clear();
   m_strips.clear();
   m_next = 0;

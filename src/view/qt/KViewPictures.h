@@ -13,13 +13,13 @@
 // reads (CStavlinView::ScreenPictureKey). A strip is shown only while its
 // key is still the view's key for its rows; one whose key changed is dropped.
 // The strips live in one image as tall as kWindowsKept windows, used in turn
-// from its top down: a new strip takes the place of the oldest. Rows that a
-// page or line-end key brings into view are kept the first time they are
-// drawn: such keys go back and forth, and a copy costs a few times less
-// than drawing the rows again. Rows drawn for another repaint (a window
-// shown, an edit) are kept the second time they are drawn (the first time
-// the window only notes that it drew them), since the next key may well
-// change them.
+// from its top down: a new strip takes the place of the oldest. Rows are
+// kept the second time they are drawn (the first time the window only notes
+// that it drew them): keeping costs a copy, which a place seen once (paging
+// on through a score) would never pay back. But once page or line-end keys
+// have come back to a place the window showed before, they are going back
+// and forth, and what they draw is kept the first time: a copy costs a few
+// times less than drawing the rows again.
 //
 // Where they live: the program's windows share the memory of that image,
 // taken (and written once, so that no strip kept later takes a page fault)
@@ -93,7 +93,8 @@ class KViewPictures {
   // before under the same key, to be kept once drawn, and those it never
   // drew: only a place come back to is kept, so that a place seen once
   // costs no copy. Notes the latter as drawn. With keepNew (a page or
-  // line-end key's repaint) the rows never drawn are kept too.
+  // line-end key's repaint) the rows never drawn are kept too once the
+  // window has come back to rows it drew before (since all were dropped).
   std::vector<Piece> Plan(int x, const std::vector<Rows>& missing, const KeyOf& keyOf, bool keepNew = false);
   void DropAll();
   // The length of the memory the program's windows share for their strips.
@@ -124,4 +125,6 @@ class KViewPictures {
   // at most kWindowsKept windows of them.
   std::vector<Strip> m_drawn;
   long long m_rowsShown = 0;
+  // The window has come back to rows it showed before (since DropAll).
+  bool m_cameBack = false;
 };

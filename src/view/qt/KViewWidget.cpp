@@ -467,7 +467,8 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
   // A repaint that leaves out the rows the window still shows paints the
   // strips a page key brings into view from the rows kept too.
   const bool restOnly = onScreen && std::exchange(m_restOnly, false);
-  // A page or line-end key's repaint keeps what it draws the first time.
+  // A page or line-end key's repaint may keep what it draws the first time
+  // (KViewPictures::Plan).
   const bool keepNew = onScreen && std::exchange(m_keepNew, false);
   if (!direct.isNull() && onScreen && region.rectCount() == 1 && region.boundingRect() == window &&
       PaintThroughPictures(direct, window, keepNew)) {

@@ -120,7 +120,7 @@ class KViewWidget : public QAbstractScrollArea, public KViewHost {
   // rows of the score kept of it, drawing and keeping the rows it has none
   // of; false (nothing painted) when the view's drawing cannot be kept now.
   // With keepNew (a page or line-end key's repaint) the rows drawn for the
-  // first time are kept too.
+  // first time may be kept too (KViewPictures::Plan).
   bool PaintThroughPictures(QImage& target, const QRect& area, bool keepNew);
 
   // What the window shows of the score as the view draws it: the rows of the
