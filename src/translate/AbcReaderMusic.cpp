@@ -455,6 +455,10 @@ class MusicLineReader {
   // the number of notes and rests of their first column in that voice.
   std::vector<std::pair<KExtendedObj*, int>> m_pitchlessTies;
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
+  // The overlay's notes its chords write twice ("[B3B3]"), by column and row:
+  // the merge gives each the upper voice's head where it can (UnisonUp).
+  std::vector<std::pair<int, int>> m_overlayUnisons;
+  bool m_barTupletRead = false;  // a tuplet sign was read in the bar or goes on into it
   // When each column of the voices merged so far sounds after the bar's
   // start: their columns hold two voices, each in its own time, so a voice
   // joining them later finds them by these, not one after another.
@@ -931,13 +935,18 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
   }
   const long chordLength = m_chordNotes.empty() ? 0 : m_chordNotes.front().length;
   std::vector<ReadNoteValue> notes;
+  std::vector<int> unisons;  // rows of notes an overlay's chord writes twice
   bool rests = false;
   for (std::size_t i = 0; i < m_chordNotes.size(); ++i) {
     const ReadNoteValue& note = m_chordNotes[i];
     const bool repeated = std::any_of(
         m_chordNotes.begin(), m_chordNotes.begin() + static_cast<std::ptrdiff_t>(i),
         [&](const ReadNoteValue& earlier) { return !earlier.rest && !note.rest && earlier.row == note.row; });
-    if (repeated) continue;
+    if (repeated) {
+      if (m_overlayMain != nullptr && std::find(unisons.begin(), unisons.end(), note.row) == unisons.end())
+        unisons.push_back(note.row);
+      continue;
+    }
     notes.push_back(note);
     rests = rests || note.rest;
   }
@@ -967,6 +976,9 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
     for (ReadNoteValue note : notes) {
       note.length = pieces[k];
       AddNote(note);
+    }
+    if (!grace) {
+      for (const int row : unisons) m_overlayUnisons.emplace_back(m_column->GetPos(), row);
     }
   }
 }
@@ -1087,6 +1099,7 @@ KChord* MusicLineReader::LastNoteColumn() const {
 }
 
 void MusicLineReader::ReadTuplet() {
+  m_barTupletRead = true;
   int i = m_pos + 1;
   const auto number = [&] {
     int value = 0;
@@ -1330,6 +1343,7 @@ void MusicLineReader::CompleteColumn() {
     m_barStartCol = m_col;
     m_barSpans.clear();
     m_barOverlaid = false;
+    m_barTupletRead = m_tupletSize > 0;
     m_mergedOnsets.clear();
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   }
@@ -1577,6 +1591,30 @@ void SetStems(KChord& chord, int voice) {
     const int code = chord.GetNote(i).code;
     if (code >= 0 && code < KChord::kWholeNote) chord.SetNoteCode(i, (code & ~1) + voice);
   }
+}
+
+// Adds the upper voice's head (stem up) of the lower voice's note `code` on
+// the row beside it, where a further voice's note of its pitch and length
+// joins it ("c & B & B") or a lower voice's chord writes it twice ("c &
+// [BB]"), so that it sounds twice as ABC players play it. Only where the
+// column holds notes of the upper voice as long and none on the row: a row's
+// dot lengthens both heads on it, and a head of another length would part
+// the upper voice's column.
+void UnisonUp(KChord& column, int row, int code, int length) {
+  if (code < 0 || code >= KChord::kWholeNote || code % 2 == 0 || length <= 0) return;
+  bool lower = false;
+  bool upper = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (note.code < 0 || note.code >= KChord::kWholeNote) continue;
+    if (note.code % 2 == 1) {
+      lower = lower || (note.position == row && note.code == code && column.GetNoteLength(i) == length);
+      continue;
+    }
+    if (note.position == row || column.GetNoteLength(i) != length) return;
+    upper = true;
+  }
+  if (lower && upper) column.AddNote(row, code - 1);
 }
 
 // The shortest note of each voice of a merged column (0: none), the lower
@@ -1913,6 +1951,13 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   if (m_overlayMain == nullptr) return;
   CompleteColumn();
   const bool thirdVoice = m_barOverlaid;
+  // A unison's second head stands in a bar of no tuplet and no tie (a
+  // column's tie holds each of its heads on).
+  const bool unisonHeads =
+      !m_barTupletRead &&
+      std::none_of(m_arcs.begin(), m_arcs.end(), [](const OpenArc& arc) { return arc.tie; }) &&
+      std::none_of(m_barSpans.begin(), m_barSpans.end(),
+                   [](const KExtendedObj* span) { return span->GetKind() == KExtendedObj::kTie; });
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
   // A key change read in the overlay is the line's.
@@ -1969,6 +2014,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     }
     int gap = 1;
     KPosObj* column = nullptr;
+    std::vector<WrittenLength> unisons;  // the joining voice's notes its chord writes twice
     if (takeFirst) {
       column = first[i].object;
       // The first voice's stems go up; a third voice leaves the two as they are.
@@ -1983,6 +2029,13 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       const bool upper = m_barOverlaid && chord != nullptr && (takeFirst == (shared != nullptr)) &&
                          JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks);
       if (chord != nullptr) SetStems(*chord, upper ? 0 : 1 - stems[1]);
+      for (int k = 0; chord != nullptr && k < chord->GetNoteCount(); ++k) {
+        const NotePair note = chord->GetNote(k);
+        const std::pair<int, int> at(second[j].pos, note.position);
+        if (NoteCodeTicks(note.code) > 0 && unisonHeads &&
+            std::find(m_overlayUnisons.begin(), m_overlayUnisons.end(), at) != m_overlayUnisons.end())
+          unisons.push_back({note.position, note.code, chord->GetNoteLength(k)});
+      }
       if (!second[j].added) secondMap.emplace_back(second[j].pos, pos);
       gap = std::max(gap, second[j].gap);
       if (column == nullptr) {
@@ -2012,15 +2065,23 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
             if (m_barOverlaid && (IsRestCode(note.code) || DotEighths(note.code) > 0) &&
                 OnlyRestOnRow(*chord, note.position))
               continue;
-            // A third voice's note where the second voice has the same
-            // note is one head: the staff's voice sounds it once.
-            if (NoteCodeTicks(note.code) > 0 && HasEntry(*shared, note.position, note.code)) continue;
+            // A third voice's note where the lower voice has the same note
+            // is one head, or sounds too as the upper voice's head on the
+            // row where that can stand (UnisonUp: "c & B & B" strikes B
+            // twice).
+            if (NoteCodeTicks(note.code) > 0 && HasEntry(*shared, note.position, note.code)) {
+              if (unisonHeads) UnisonUp(*shared, note.position, note.code, chord->GetNoteLength(k));
+              continue;
+            }
             shared->AddNote(note.position, note.code);
           }
           FitDots(*shared, written, *chord);
         }
         delete own;
       }
+    }
+    if (KChord* merged = AsChord(column); merged != nullptr) {
+      for (const WrittenLength& note : unisons) UnisonUp(*merged, note.row, note.code, note.length);
     }
     column->SetPos(pos);
     const int onset = takeFirst ? first[i].onset : second[j].onset;
@@ -2047,6 +2108,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     i += takeFirst ? 1 : 0;
     j += takeSecond ? 1 : 0;
   }
+  m_overlayUnisons.clear();
   m_line->UpdateTimeSigCache();
   // The marks of both voices move with their notes.
   std::vector<std::pair<KExtendedObj*, int>> marks;

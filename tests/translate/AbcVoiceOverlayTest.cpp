@@ -192,6 +192,16 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"third voice beside a longer note of the second where the first rests",
                     "L:1/8\nK:C\nzA & d4 & C2 e b e |",
                     "C4@0:480v D5@0:960v A4@240:240 E5@480:240v B5@720:240v E5@960:240v"},
+        // A note of the lower voice's pitch and length in a further voice,
+        // or written twice in the overlay's chord, sounds twice: the upper
+        // voice, as long there, holds its second head (the times are
+        // abc2midi's, which strikes B twice in each).
+        OverlayCase{"third voice's note of the lower voice's pitch and length", "L:1/8\nK:C\nc & B & B |",
+                    "B4@0:240 B4@0:240 C5@0:240"},
+        OverlayCase{"unison written twice in the overlay's chord", "L:1/8\nK:C\nc & [BB] |",
+                    "B4@0:240 B4@0:240 C5@0:240"},
+        OverlayCase{"unison written twice in the overlay's chord beside a third voice",
+                    "L:1/8\nK:C\ncd & [BB]c & B2 |", "B4@0:240 B4@0:240 B4@0:480 C5@0:240 C5@240:240 D5@240:240"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
