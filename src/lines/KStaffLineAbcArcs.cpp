@@ -324,6 +324,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     kept.emplace_back(from, to);
     pieces.before.emplace(from, "(");
     pieces.after.emplace(to, ")");
+    pieces.slurEnds.emplace(from, to);
   }
   std::sort(continuations.begin(), continuations.end());
   for (const long long endColumn : continuations) {
@@ -347,6 +348,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       const std::optional<int> end = slurEnd(start, lastNote);
       if (end && slurs.insert({joined(start), std::max(joined(start), joined(*end))}).second) {
         pieces.after.emplace(*end, ")");
+        pieces.slurEnds.emplace(start, *end);
         continue;
       }
       for (auto [it, end] = pieces.before.equal_range(start); it != end; ++it) {

@@ -79,6 +79,9 @@ struct Pieces {
   // The sign of a tuplet of one voice of a bar of two voices, at its
   // column, and the line's time's voice it scales.
   std::multimap<int, std::pair<std::string, int>> tupletVoices;
+  // The slurs between notes of the line: the column of each "(" and that of
+  // the ")" that closes it.
+  std::multimap<int, int> slurEnds;
 };
 
 // Moves the pieces of `from` with keys up to `last` (inclusive) onto out.

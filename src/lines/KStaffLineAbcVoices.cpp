@@ -840,9 +840,14 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
 // shortest notes above, the longer ones below. A key change or tempo mark
 // in the bar goes right before the next column, in the voice that takes
 // that column's signs, so that it reads back in the same place.
-std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
-                        const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
-                        bool byLength) {
+namespace {
+
+// The bar as TwoVoiceBar writes it; with lowerSlurs, the slurs from notes of
+// both voices to the lower voice's notes alone open in the lower voice
+// (false in `placed` where one found no note of the lower voice to open at).
+std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                            const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
+                            bool byLength, bool lowerSlurs, bool& placed) {
   const int unit = g_abcUnitLength;
   const KColumnTime* firstTimed = nullptr;
   for (const KChord* column : columns) {
@@ -956,6 +961,12 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   std::map<int, std::string> heldSlurEnds;
   // Slur starts waiting for the upper voice's notes that start then.
   std::map<int, std::string> heldSlurStarts;
+  // Slur starts waiting for the lower voice's notes that start then.
+  std::map<int, std::string> heldLowerSlurStarts;
+  // Whether such a slur opened in the lower voice, and whether one the
+  // lower voice opened was left out (its end has no note of that voice).
+  bool openedBelow = false;
+  bool leftOut = false;
   // Where the signs before the upper voice's columns of notes start in its
   // text, by when they sound.
   std::map<int, std::size_t> upperSignsAt;
@@ -1192,6 +1203,45 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     bool voiceNotes[2] = {false, false};
     for (const int voice : {kUpper, kLower}) voiceNotes[voice] = HoldsNotes(*column, parts[voice]);
     const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
+    // A slur from notes of both voices that start together (in this column
+    // or in columns that read back as one with it) to notes of the lower
+    // voice alone later in the bar opens in the lower voice: its end goes
+    // with those notes, and the reader, which reads the upper voice's bar
+    // first, closes with a ")" of the lower voice the slur opened last in
+    // the bar, not one the upper voice opened before it. It opens before
+    // the lower voice's notes here, or those that start with them later.
+    {
+      const auto notesAtStart = [&](int start, int voice) {
+        return std::any_of(columns.begin(), columns.end(), [&](const KChord* other) {
+          const KColumnTime* at = time.At(other->GetPos());
+          return at != nullptr && at->kind == KColumnTime::Kind::kNotes && at->start == start &&
+                 HoldsNotes(*other, byLength ? LengthPart(*other, voice) : VoicePart(*other, *at, voice));
+        });
+      };
+      const auto lowerAlone = [&](int to) {
+        const bool inBar = std::any_of(columns.begin(), columns.end(),
+                                       [to](const KChord* later) { return later->GetPos() == to; });
+        const KColumnTime* end = time.At(to);
+        return to > pos && inBar && end != nullptr && end->start > timed.start &&
+               end->kind == KColumnTime::Kind::kNotes && !notesAtStart(end->start, kUpper) &&
+               notesAtStart(end->start, kLower);
+      };
+      int moving = 0;
+      if (lowerSlurs && pieces.slurEnds.count(pos) != 0 && notesAtStart(timed.start, kUpper) && notesAtStart(timed.start, kLower)) {
+        for (auto [it, last] = pieces.slurEnds.equal_range(pos); it != last; ++it) moving += lowerAlone(it->second);
+      }
+      std::string starts;
+      for (auto [it, last] = pieces.before.equal_range(pos); it != last && moving > 0;) {
+        if (it->second == "(") {
+          starts += it->second;
+          it = pieces.before.erase(it);
+          --moving;
+        } else {
+          ++it;
+        }
+      }
+      if (!starts.empty()) heldLowerSlurStarts[timed.start] += starts;
+    }
     // A slur that starts on the lower voice's notes alone, where a column of
     // the upper voice's notes starts with them: read back, the two are one
     // column, whose slur starts go with the upper voice's notes. They go
@@ -1659,6 +1709,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
         const std::size_t from = text.size();
         FlushBefore(pieces.before, pos, text);
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
+        // (A slur the upper voice opens inside one opened in the lower
+        // voice would take the lower voice's ")" of that one.)
+        if (voice == kUpper && SlurSigns(text.substr(from), '(') > 0 &&
+            ((openedBelow && slursOpenBelow > 0) || heldLowerSlurStarts.contains(timed.start)))
+          leftOut = true;
+      }
+      if (voice == kLower && voiceNotes[kLower]) {
+        if (const auto held = heldLowerSlurStarts.find(timed.start); held != heldLowerSlurStarts.end()) {
+          text += held->second;
+          slursOpenBelow += SlurSigns(held->second, '(');
+          openedBelow = openedBelow || !held->second.empty();
+          heldLowerSlurStarts.erase(held);
+        }
       }
       text += tupletSigns[voice];
       if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) text += split->second;
@@ -1758,6 +1821,7 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
       if (first) barAccidentals[note.position] = note.code;
     }
     if (closeBelow) {
+      leftOut = true;
       std::string ends;
       Flush(pieces.after, pos, ends);
       std::string& lower = voices[kLower];
@@ -1825,6 +1889,23 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   std::string written = voices[kUpper];
   if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];
   for (const std::string& extra : extraVoices) written += " & " + extra;
+  placed = !(openedBelow && (leftOut || !extraVoices.empty())) && std::all_of(heldLowerSlurStarts.begin(), heldLowerSlurStarts.end(),
+                       [](const auto& held) { return held.second.empty(); });
   return written;
+}
+
+}  // namespace
+
+std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                        const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
+                        bool byLength) {
+  // (Where a slur found no note of the lower voice to open at, the bar is
+  // written again with its slurs opened as the columns' other signs are.)
+  const Pieces given = pieces;
+  bool placed = true;
+  std::string written = TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, true, placed);
+  if (placed) return written;
+  pieces = given;
+  return TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, false, placed);
 }
 }  // namespace abc_writer

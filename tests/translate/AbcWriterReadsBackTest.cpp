@@ -210,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TiedBrevesOfTwoPitchesOneOfWhichHoldsOnIntoTheLowerVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\nB32A & G48|]"},
         Tune{"SlurEndingOnARestAloneOfABarWithAUnisonOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\n(e & e e z|]"},
+        Tune{"SlurFromNotesOfBothVoicesToTheLowerVoicesNoteAloneInsideASlurOfTheUpperVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(fA2B & B(DB2)|]"},
         Tune{"NoteOfTheLowerVoiceOnARowWhoseAccidentalTheUpperVoiceSet",
              "X:1\nM:4/4\nL:1/4\nK:C\n^F & z D F ^F4 & C8|]", true},
         Tune{"TieIntoARestOfTheUpperVoiceWhileTheLowerVoiceSoundsIsASlurOverItsNote",
