@@ -1,6 +1,5 @@
-// A score window keeps the rows of the score it has drawn twice (or once,
-// for page and line-end keys that went back and forth) and shows them again
-// when such a key comes back to them: what it shows after
+// A score window keeps the rows of the score it has drawn twice and shows
+// them again when a page or line-end key comes back to them: what it shows after
 // every such key must be what the view draws afresh, the kept rows must
 // really be shown, and a change made while they are kept must show at once
 // when the place comes back. A page key that moves the window by less than
@@ -13,7 +12,6 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QTest>
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -229,33 +227,6 @@ TEST_F(KeptPicturesWindow, ComingBackToAPlaceShowsItsKeptRows) {
       EXPECT_EQ(RowsShown() - before, height) << step.name << " comes back to " << trip.name;
     }
   }
-}
-
-// Once page keys have come back to a place, what they draw is kept the first
-// time: the key that comes back to a place drawn once since shows the rows
-// it brings into view from the rows kept, as the view draws them. Paging on
-// through the score keeps nothing.
-TEST_F(KeptPicturesWindow, APlaceDrawnOnceAfterTheWindowCameBackIsShownFromItsKeptRows) {
-  const int height = pane_->viewport()->height();
-  const Step down{"Page Down", Qt::Key_PageDown, Qt::NoModifier};
-  const Step up{"Page Up", Qt::Key_PageUp, Qt::NoModifier};
-  // Every kept row dropped: the top as a window first shows it.
-  pane_->DropKeptPictures();
-  pane_->viewport()->repaint();
-  Press(down);
-  Press(down);
-  EXPECT_EQ(pane_->KeptPictures().StripCount(), 0) << "paging on keeps nothing";
-  // Back to the top, then down to a place not drawn before, and back.
-  Press({"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier});
-  for (int i = 0; i < 3; ++i) Press(down);
-  Press(up);
-  const int from = pane_->GetScrollPosition().y;
-  const long long before = RowsShown();
-  Press(down);
-  const int moved = std::abs(pane_->GetScrollPosition().y - from);
-  ASSERT_GT(moved, 0) << "Page Down scrolls";
-  EXPECT_EQ(RowsShown() - before, std::min(moved, height)) << "the rows Page Down brings into view were kept";
-  EXPECT_EQ(DifferingFromFresh(), 0);
 }
 
 struct Change {

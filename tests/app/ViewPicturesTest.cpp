@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -152,49 +151,6 @@ TEST_F(ViewPictures, RefusesAStripTallerThanItsStore) {
   EXPECT_EQ(pictures.StripCount(), 0);
 }
 
-// The windows of the program keep their strips in one memory: a window's
-// strips are shown only while no other window has kept strips there since
-// (and never that window's pixels), and only while the memory is the same.
-TEST_F(ViewPictures, ShowsItsStripsOnlyWhileNoOtherWindowKeptStripsSince) {
-  const struct {
-    const char* what;
-    std::function<void(KViewPictures& other)> meanwhile;
-    bool stillShown;
-  } cases[] = {
-      {"another window of its size fitted, keeping nothing", [](KViewPictures& other) { other.Fit(kWindow); },
-       true},
-      {"another window of its size keeping a strip",
-       [](KViewPictures& other) {
-         other.Fit(kWindow);
-         const int at = other.Reserve(0, Rows{100, 110}, kKey);
-         ASSERT_EQ(at, 0) << "the other window's strip takes the first rows";
-         other.Store().fill(Qt::white);
-       },
-       false},
-      {"a window taller than the memory the windows share fitted",
-       [](KViewPictures& other) {
-         const size_t rowBytes = static_cast<size_t>(kWindow.width()) * 4 * KViewPictures::kWindowsKept;
-         other.Fit(QSize(kWindow.width(), static_cast<int>(KViewPictures::SharedBytes() / rowBytes) + 1));
-       },
-       false},
-  };
-  for (const auto& c : cases) {
-    pictures.DropAll();
-    Keep(0, Rows{100, 110});
-    ASSERT_EQ(Show(0, 100), Count(100, 10)) << c.what;
-    {
-      KViewPictures other;
-      c.meanwhile(other);
-    }
-    std::vector<Rows> missing;
-    EXPECT_EQ(Show(0, 100, &missing), c.stillShown ? Count(100, 10) : Count(-1, 10)) << c.what;
-    const std::vector<Rows> none;
-    const std::vector<Rows> all{{100, 110}};
-    EXPECT_EQ(missing, c.stillShown ? none : all) << c.what;
-    EXPECT_EQ(pictures.StripCount(), c.stillShown ? 1 : 0) << c.what;
-  }
-}
-
 struct PlanCase {
   const char* name;
   int xBefore;                                // where rows 0..10 were drawn before (Plan noted them)
@@ -225,46 +181,6 @@ TEST_F(ViewPictures, KeepsOnlyRowsDrawnBeforeUnderTheSameKey) {
       pieces.emplace_back(piece.rows, piece.keep);
     EXPECT_EQ(pieces, c.pieces) << c.name;
   }
-}
-
-// A page or line-end key's repaint keeps the rows it draws the first time
-// too once the window has come back to rows it drew before: not while it
-// only goes on to new places.
-TEST_F(ViewPictures, APageKeysRepaintKeepsNewRowsOnceTheWindowCameBack) {
-  const struct {
-    const char* name;
-    std::vector<Rows> before;  // drawn before at x 0, one repaint each
-    bool dropped;              // everything was dropped since
-    Rows now;                  // the rows the key's repaint draws at x 0
-    std::vector<std::pair<Rows, bool>> pieces;  // what to draw, and whether to keep it
-  } cases[] = {
-      {"rows never drawn", {}, false, {0, 10}, {{{0, 10}, false}}},
-      {"rows next to those drawn before", {{0, 10}}, false, {10, 20}, {{{10, 20}, false}}},
-      {"rows reaching past those drawn before", {{0, 10}}, false, {5, 15}, {{{5, 10}, true}, {{10, 15}, true}}},
-      {"rows never drawn after the window came back", {{0, 10}, {0, 10}}, false, {20, 30}, {{{20, 30}, true}}},
-      {"rows never drawn after everything was dropped", {{0, 10}, {0, 10}}, true, {20, 30}, {{{20, 30}, false}}},
-  };
-  for (const auto& c : cases) {
-    pictures.DropAll();
-    for (const Rows& rows : c.before) pictures.Plan(0, {rows}, keyOf);
-    if (c.dropped) pictures.DropAll();
-    std::vector<std::pair<Rows, bool>> pieces;
-    for (const KViewPictures::Piece& piece : pictures.Plan(0, {c.now}, keyOf, true))
-      pieces.emplace_back(piece.rows, piece.keep);
-    EXPECT_EQ(pieces, c.pieces) << c.name;
-  }
-  // Rows shown from a kept strip are a place come back to too.
-  pictures.DropAll();
-  Keep(0, Rows{0, 10});
-  Show(0, 0);
-  const std::vector<KViewPictures::Piece> after = pictures.Plan(0, {Rows{20, 30}}, keyOf, true);
-  ASSERT_EQ(after.size(), 1u);
-  EXPECT_TRUE(after[0].keep) << "after rows were shown from a kept strip";
-  // A piece whose drawing cannot be kept is drawn and not kept.
-  const KViewPictures::KeyOf none = [](Rows) -> std::optional<std::uint64_t> { return std::nullopt; };
-  const std::vector<KViewPictures::Piece> pieces = pictures.Plan(0, {Rows{40, 50}}, none, true);
-  ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_FALSE(pieces[0].keep);
 }
 
 }  // namespace

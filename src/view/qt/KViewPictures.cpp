@@ -9,116 +9,39 @@
 
 namespace {
 
-// The memory the strips live in, shared by the program's windows and held
-// for the window whose strips it keeps (KViewPictures.h).
-struct KSharedStore {
-  uchar* memory = nullptr;
-  size_t bytes = 0;
-  const KViewPictures* owner = nullptr;
-  QImage image;  // the owner's store, over the memory
-  KSharedStore() = default;
-  KSharedStore(const KSharedStore&) = delete;
-  KSharedStore& operator=(const KSharedStore&) = delete;
-  ~KSharedStore() {
-    image = QImage();
+// The store's memory, backed by huge pages where the system gives them: a
+// strip is kept in memory not touched before, and memory first touched 4 KiB
+// at a time takes a page fault for each, which costs more than the writing
+// (the store is some megabytes a window).
+QImage NewStore(QSize size) {
+#ifdef MADV_HUGEPAGE
+  constexpr size_t kHugePage = size_t{2} << 20;
+  const size_t stride = static_cast<size_t>(size.width()) * 4;
+  const size_t bytes = (stride * static_cast<size_t>(size.height()) + kHugePage - 1) / kHugePage * kHugePage;
+  if (void* memory = std::aligned_alloc(kHugePage, bytes)) {
+    ::madvise(memory, bytes, MADV_HUGEPAGE);
+    QImage image(static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(stride),
+                 QImage::Format_RGB32, [](void* block) { std::free(block); }, memory);
+    if (!image.isNull()) return image;
     std::free(memory);
   }
-};
-
-KSharedStore& Shared() {
-  static KSharedStore store;
-  return store;
-}
-
-constexpr size_t kHugePage = size_t{2} << 20;
-
-size_t StoreBytes(QSize window) {
-  return static_cast<size_t>(std::max(window.width(), 0)) * 4 *
-         static_cast<size_t>(std::max(window.height(), 0)) * KViewPictures::kWindowsKept;
-}
-
-// Makes the shared memory at least `bytes` long. A longer block replaces it
-// (the strips kept in the old one are given up), a quarter longer at least,
-// so that a window resized a step at a time does not take new memory at
-// every step. The block is backed by huge pages where the system gives them
-// and written through at once: memory first touched while a strip is kept
-// takes a page fault for each page (a huge page cleared in one go), which
-// costs the key that keeps it more than its drawing.
-void MakeRoom(size_t bytes) {
-  KSharedStore& shared = Shared();
-  if (bytes <= shared.bytes) return;
-  const size_t wanted = std::max(bytes, shared.bytes + shared.bytes / 4);
-  const size_t rounded = (wanted + kHugePage - 1) / kHugePage * kHugePage;
-  shared.owner = nullptr;
-  shared.image = QImage();
-  std::free(shared.memory);
-  shared.memory = nullptr;
-  shared.bytes = 0;
-  void* memory = std::aligned_alloc(kHugePage, rounded);
-  if (memory == nullptr) return;
-  bool written = false;
-#ifdef MADV_HUGEPAGE
-  ::madvise(memory, rounded, MADV_HUGEPAGE);
 #endif
-#ifdef MADV_POPULATE_WRITE
-  written = ::madvise(memory, rounded, MADV_POPULATE_WRITE) == 0;
-#endif
-  if (!written) std::memset(memory, 0, rounded);
-  shared.memory = static_cast<uchar*>(memory);
-  shared.bytes = rounded;
+  return QImage(size, QImage::Format_RGB32);
 }
 
 }  // namespace
 
-KViewPictures::~KViewPictures() {
-  if (HoldsStore()) {
-    Shared().owner = nullptr;
-    Shared().image = QImage();
-  }
-}
-
 void KViewPictures::Fit(QSize window) {
   if (window == m_window) return;
   DropAll();
-  if (HoldsStore()) {
-    Shared().owner = nullptr;
-    Shared().image = QImage();
-  }
   m_window = window;
-  MakeRoom(StoreBytes(window));
-}
-
-size_t KViewPictures::SharedBytes() { return Shared().bytes; }
-
-bool KViewPictures::HoldsStore() const { return Shared().owner == this; }
-
-bool KViewPictures::TakeStore() {
-  KSharedStore& shared = Shared();
-  if (shared.owner == this) return true;
-  m_strips.clear();
-  m_next = 0;
-  const size_t bytes = StoreBytes(m_window);
-  if (bytes == 0) return false;
-  MakeRoom(bytes);
-  if (shared.bytes < bytes) return false;
-  shared.image = QImage(shared.memory, m_window.width(), StoreRows(),
-                        static_cast<qsizetype>(m_window.width()) * 4, QImage::Format_RGB32);
-  if (shared.image.isNull()) return false;
-  shared.owner = this;
-  return true;
-}
-
-QImage& KViewPictures::Store() {
-  static QImage none;
-  return HoldsStore() ? Shared().image : none;
+  m_store = QImage();
 }
 
 int KViewPictures::StoreRows() const { return std::max(m_window.height(), 0) * kWindowsKept; }
 
 std::vector<KViewPictures::Rows> KViewPictures::Show(int x, Rows rows, const KeyOf& keyOf, QImage& target,
                                                      QPoint at) {
-  // Another window's strips kept since took the place of these.
-  if (!HoldsStore()) m_strips.clear();
   std::vector<Strip> met;
   std::erase_if(m_strips, [&](const Strip& strip) {
     if (strip.x != x || strip.rows.bottom <= rows.top || strip.rows.top >= rows.bottom) return false;
@@ -138,7 +61,6 @@ std::vector<KViewPictures::Rows> KViewPictures::Show(int x, Rows rows, const Key
     CopyOut(strip.storeRow + (from - strip.rows.top), to - from, target,
             QPoint(at.x(), at.y() + from - rows.top));
     m_rowsShown += to - from;
-    m_cameBack = true;
     y = to;
   }
   if (y < rows.bottom) missing.push_back(Rows{y, rows.bottom});
@@ -147,8 +69,11 @@ std::vector<KViewPictures::Rows> KViewPictures::Show(int x, Rows rows, const Key
 
 int KViewPictures::Reserve(int x, Rows rows, std::uint64_t key) {
   const int count = rows.bottom - rows.top;
-  if (count <= 0 || count > StoreRows() || m_window.width() <= 0 || !TakeStore()) return -1;
-  if (m_next + count > StoreRows()) m_next = 0;
+  if (count <= 0 || count > StoreRows() || m_window.width() <= 0) return -1;
+  // Made when the first strip is kept, and kept while the window's size stays.
+  if (m_store.isNull()) m_store = NewStore(QSize(m_window.width(), StoreRows()));
+  if (m_store.isNull()) return -1;
+  if (m_next + count > m_store.height()) m_next = 0;
   const int row = m_next;
   std::erase_if(m_strips, [&](const Strip& strip) {
     return strip.storeRow < row + count && strip.storeRow + (strip.rows.bottom - strip.rows.top) > row;
@@ -158,43 +83,25 @@ int KViewPictures::Reserve(int x, Rows rows, std::uint64_t key) {
   return row;
 }
 
-void KViewPictures::CopyIn(int storeRow, int count, const QImage& source, QPoint at) {
-  if (!HoldsStore()) return;
-  QImage& store = Shared().image;
-  const int width = std::min(store.width(), source.width() - at.x());
-  if (width <= 0 || at.x() < 0 || source.depth() != 32) return;
-  const size_t bytes = static_cast<size_t>(width) * 4;
-  const int first = std::max({0, -storeRow, -at.y()});
-  const int last = std::min({count, store.height() - storeRow, source.height() - at.y()});
-  if (first >= last) return;
-  const qsizetype toStride = store.bytesPerLine();
-  const qsizetype fromStride = source.bytesPerLine();
-  uchar* to = store.bits() + (storeRow + first) * toStride;
-  const uchar* from = source.constBits() + (at.y() + first) * fromStride + static_cast<qsizetype>(at.x()) * 4;
-  for (int i = first; i < last; ++i, from += fromStride, to += toStride) std::memcpy(to, from, bytes);
-}
-
 void KViewPictures::CopyOut(int storeRow, int count, QImage& target, QPoint at) const {
-  if (!HoldsStore()) return;
-  const QImage& store = Shared().image;
-  const int width = std::min(store.width(), target.width() - at.x());
+  const int width = std::min(m_store.width(), target.width() - at.x());
   if (width <= 0 || at.x() < 0 || target.depth() != 32) return;
   const size_t bytes = static_cast<size_t>(width) * 4;
   // The rows both images hold; their rows are reached from the images'
   // first bytes (asked for a row at a time, the target checks every time
   // whether it must stop sharing its pixels).
   const int first = std::max({0, -storeRow, -at.y()});
-  const int last = std::min({count, store.height() - storeRow, target.height() - at.y()});
+  const int last = std::min({count, m_store.height() - storeRow, target.height() - at.y()});
   if (first >= last) return;
-  const qsizetype fromStride = store.bytesPerLine();
+  const qsizetype fromStride = m_store.bytesPerLine();
   const qsizetype toStride = target.bytesPerLine();
-  const uchar* from = store.constBits() + (storeRow + first) * fromStride;
+  const uchar* from = m_store.constBits() + (storeRow + first) * fromStride;
   uchar* to = target.bits() + (at.y() + first) * toStride + static_cast<qsizetype>(at.x()) * 4;
   for (int i = first; i < last; ++i, from += fromStride, to += toStride) std::memcpy(to, from, bytes);
 }
 
 std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<Rows>& missing,
-                                                      const KeyOf& keyOf, bool keepNew) {
+                                                      const KeyOf& keyOf) {
   // The rows drawn before at x whose drawing is still the same, in order.
   std::vector<Rows> seen;
   std::erase_if(m_drawn, [&](const Strip& drawn) {
@@ -205,12 +112,6 @@ std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<R
     return false;
   });
   std::sort(seen.begin(), seen.end(), [](const Rows& a, const Rows& b) { return a.top < b.top; });
-  for (const Rows& rows : missing) {
-    for (const Rows& before : seen) {
-      if (before.top < rows.bottom && rows.top < before.bottom) m_cameBack = true;
-    }
-  }
-  keepNew = keepNew && m_cameBack;
   // A piece drawn now and not kept is noted as drawn.
   std::vector<Piece> pieces;
   const auto add = [&](Rows rows, bool keep) {
@@ -225,11 +126,11 @@ std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<R
       const int from = std::max(before.top, y);
       const int to = std::min(before.bottom, rows.bottom);
       if (to <= from) continue;
-      add(Rows{y, from}, keepNew);
+      add(Rows{y, from}, false);
       add(Rows{from, to}, true);
       y = to;
     }
-    add(Rows{y, rows.bottom}, keepNew);
+    add(Rows{y, rows.bottom}, false);
   }
   // The oldest notes are given up past kWindowsKept windows of rows.
   long long rows = 0;
@@ -242,7 +143,6 @@ std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<R
 }
 
 void KViewPictures::DropAll() {
-  m_cameBack = false;
   m_drawn.clear();
   m_strips.clear();
   m_next = 0;

@@ -15,18 +15,8 @@
 // The strips live in one image as tall as kWindowsKept windows, used in turn
 // from its top down: a new strip takes the place of the oldest. Rows are
 // kept the second time they are drawn (the first time the window only notes
-// that it drew them): keeping costs a copy, which a place seen once (paging
-// on through a score) would never pay back. But once page or line-end keys
-// have come back to a place the window showed before, they are going back
-// and forth, and what they draw is kept the first time: a copy costs a few
-// times less than drawing the rows again.
-//
-// Where they live: the program's windows share the memory of that image,
-// taken (and written once, so that no strip kept later takes a page fault)
-// when the first window is fitted, and taken anew only for a larger window.
-// Only the window with the keyboard pages through its score, and the others
-// are seldom drawn whole: a window that keeps a strip there gives up the
-// strips of the window that kept them before.
+// that it drew them): keeping costs a copy, which a place seen once would
+// never pay back.
 //
 // When they are dropped: all of them when the window's size changes, and
 // (KViewWidget) when the view asks for a repaint other than a page or
@@ -37,7 +27,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,14 +46,9 @@ class KViewPictures {
   // empty when the drawing cannot be kept.
   using KeyOf = std::function<std::optional<std::uint64_t>(Rows rows)>;
 
-  KViewPictures() = default;
-  ~KViewPictures();
-  KViewPictures(const KViewPictures&) = delete;
-  KViewPictures& operator=(const KViewPictures&) = delete;
-
   // Strips are as wide as the window and kWindowsKept windows of them are
-  // kept (in memory shared with the program's other windows, made ready
-  // here); a window of another size drops every strip.
+  // kept (the memory for them is taken when the first is kept); a window of
+  // another size drops every strip.
   void Fit(QSize window);
   // Copies into the target the rows kept at x, each to the target's row
   // at.y() + (page y - rows.top), from column at.x(); drops the strips met
@@ -74,14 +58,10 @@ class KViewPictures {
   // the strips whose place it takes, and returns its first row in Store();
   // -1 when it does not fit.
   int Reserve(int x, Rows rows, std::uint64_t key);
-  // The image the strips live in (drawn into at the rows Reserve gives;
-  // null while another window keeps its strips there).
-  QImage& Store();
+  // The image the strips live in (drawn into at the rows Reserve gives).
+  QImage& Store() { return m_store; }
   // Copies a strip's rows from Store() to the target (as Show does).
   void CopyOut(int storeRow, int count, QImage& target, QPoint at) const;
-  // Copies rows drawn into the source, from its row at.y() and column
-  // at.x(), into the strip Reserve gave them, from its row storeRow.
-  void CopyIn(int storeRow, int count, const QImage& source, QPoint at);
 
   // Rows to draw, and whether to keep them.
   struct Piece {
@@ -90,27 +70,18 @@ class KViewPictures {
     std::uint64_t key = 0;
   };
   // Splits the rows Show reported missing at x into those the window drew
-  // before under the same key, to be kept once drawn, and those it never
-  // drew: only a place come back to is kept, so that a place seen once
-  // costs no copy. Notes the latter as drawn. With keepNew (a page or
-  // line-end key's repaint) the rows never drawn are kept too once the
-  // window has come back to rows it drew before (since all were dropped).
-  std::vector<Piece> Plan(int x, const std::vector<Rows>& missing, const KeyOf& keyOf, bool keepNew = false);
+  // before under the same key, to be drawn into a strip and kept, and those
+  // it never drew, to be drawn straight into the window: only a place come
+  // back to is kept, so that a place seen once (paging on through a score)
+  // costs no copy. Notes the latter as drawn.
+  std::vector<Piece> Plan(int x, const std::vector<Rows>& missing, const KeyOf& keyOf);
   void DropAll();
-  // The length of the memory the program's windows share for their strips.
-  static size_t SharedBytes();
-  int StripCount() const { return HoldsStore() ? static_cast<int>(m_strips.size()) : 0; }
+  int StripCount() const { return static_cast<int>(m_strips.size()); }
   // The rows Show has copied from kept strips, all told.
   long long RowsShown() const { return m_rowsShown; }
 
  private:
   int StoreRows() const;
-  // Whether the shared memory holds this window's strips.
-  bool HoldsStore() const;
-  // Makes the shared memory this window's store (its strips were given up
-  // if another window's strips were kept there since); false when there is
-  // no memory for it.
-  bool TakeStore();
 
   struct Strip {
     int x = 0;
@@ -119,12 +90,11 @@ class KViewPictures {
     int storeRow = 0;
   };
   QSize m_window;
+  QImage m_store;
   int m_next = 0;  // the row of the store the next strip starts at
   std::vector<Strip> m_strips;
   // Rows drawn and not kept, the oldest first (no pixels: storeRow unused),
   // at most kWindowsKept windows of them.
   std::vector<Strip> m_drawn;
   long long m_rowsShown = 0;
-  // The window has come back to rows it showed before (since DropAll).
-  bool m_cameBack = false;
 };

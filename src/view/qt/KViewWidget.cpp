@@ -467,16 +467,13 @@ void KViewWidget::paintEvent(QPaintEvent* event) {
   // A repaint that leaves out the rows the window still shows paints the
   // strips a page key brings into view from the rows kept too.
   const bool restOnly = onScreen && std::exchange(m_restOnly, false);
-  // A page or line-end key's repaint may keep what it draws the first time
-  // (KViewPictures::Plan).
-  const bool keepNew = onScreen && std::exchange(m_keepNew, false);
   if (!direct.isNull() && onScreen && region.rectCount() == 1 && region.boundingRect() == window &&
-      PaintThroughPictures(direct, window, keepNew)) {
+      PaintThroughPictures(direct, window)) {
     // The whole window, from the rows kept of it and the rows drawn now.
   } else if (!direct.isNull()) {
     for (const QRect& area : region) {
       const bool strip = restOnly && area.left() == 0 && area.width() == size.width();
-      if (!strip || !PaintThroughPictures(direct, area, keepNew)) paintPicture(direct, area);
+      if (!strip || !PaintThroughPictures(direct, area)) paintPicture(direct, area);
     }
   } else {
     if (m_backing.size() != size) m_backing = QImage(size, QImage::Format_RGB32);
@@ -536,10 +533,7 @@ void KViewWidget::UpdateUnchanged(const QRect& area) {
     m_restOnly = true;
   }
   m_pendingPaint += rest;
-  if (!rest.isEmpty()) {
-    m_keepNew = true;
-    viewport()->update(rest);
-  }
+  if (!rest.isEmpty()) viewport()->update(rest);
 }
 
 void KViewWidget::NoteShown(const QRegion& painted, bool restOnly) {
@@ -564,7 +558,7 @@ void KViewWidget::NoteShown(const QRegion& painted, bool restOnly) {
   }
 }
 
-bool KViewWidget::PaintThroughPictures(QImage& target, const QRect& area, bool keepNew) {
+bool KViewWidget::PaintThroughPictures(QImage& target, const QRect& area) {
   if (!m_view) return false;
   const QSize size = target.size();
   const POINT scroll = GetScrollPosition();
@@ -577,23 +571,24 @@ bool KViewWidget::PaintThroughPictures(QImage& target, const QRect& area, bool k
   const std::vector<KViewPictures::Rows> missing =
       m_pictures.Show(scroll.x, band, keyOf, target, QPoint(0, area.top()));
   const QRgb background = QColor::fromRgb(kWindowColour).rgb();
-  for (const KViewPictures::Piece& piece : m_pictures.Plan(scroll.x, missing, keyOf, keepNew)) {
+  for (const KViewPictures::Piece& piece : m_pictures.Plan(scroll.x, missing, keyOf)) {
     const KViewPictures::Rows& rows = piece.rows;
     const int storeRow = piece.keep ? m_pictures.Reserve(scroll.x, rows, piece.key) : -1;
-    // Drawn straight into the window, where the rows just drawn are still in
-    // the processor's cache to be copied into the strip kept for them (the
-    // strip's memory, last written a few windows ago, is not).
-    const int top = rows.top - scroll.y;
+    // Drawn into the strip kept for the rows and copied to the window; or
+    // straight into the window.
+    const bool kept = storeRow >= 0;
+    QImage& canvas = kept ? m_pictures.Store() : target;
+    const int top = kept ? storeRow : rows.top - scroll.y;
     const int height = rows.bottom - rows.top;
     {
-      KQtImageDC dc(target);
+      KQtImageDC dc(canvas);
       dc.FillBackgroundOnDemand(CRect(0, top, size.width(), top + height),
                                 RGB(qRed(background), qGreen(background), qBlue(background)));
-      dc.SetWindowOrg(scroll.x, scroll.y);
+      dc.SetWindowOrg(scroll.x, rows.top - top);
       dc.IntersectClipRect(scroll.x, rows.top, scroll.x + size.width(), rows.bottom);
       m_view->OnDraw(&dc);
     }
-    if (storeRow >= 0) m_pictures.CopyIn(storeRow, height, target, QPoint(0, top));
+    if (kept) m_pictures.CopyOut(storeRow, height, target, QPoint(0, rows.top - scroll.y));
   }
   // Over the rows painted, as when they are drawn in one go.
   KQtImageDC dc(target);

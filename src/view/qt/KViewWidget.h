@@ -119,9 +119,7 @@ class KViewWidget : public QAbstractScrollArea, public KViewHost {
   // into the target (the viewport's part of the window's image) from the
   // rows of the score kept of it, drawing and keeping the rows it has none
   // of; false (nothing painted) when the view's drawing cannot be kept now.
-  // With keepNew (a page or line-end key's repaint) the rows drawn for the
-  // first time may be kept too (KViewPictures::Plan).
-  bool PaintThroughPictures(QImage& target, const QRect& area, bool keepNew);
+  bool PaintThroughPictures(QImage& target, const QRect& area);
 
   // What the window shows of the score as the view draws it: the rows of the
   // page it showed whole at a horizontal scroll position, under the view's
@@ -164,7 +162,6 @@ class KViewWidget : public QAbstractScrollArea, public KViewHost {
   KViewPictures m_pictures;  // rows of the score shown (KViewPictures.h)
   std::optional<ShownRows> m_shown;  // what the window shows as drawn now (ShownRows)
   bool m_restOnly = false;           // the repaint pending leaves out StillShown()
-  bool m_keepNew = false;            // the repaint pending is a page or line-end key's
   QRect m_ledgerPainted;             // where a ledger hint was drawn (page coordinates)
   QTimer m_blink;
   bool m_blinkOn = true;
