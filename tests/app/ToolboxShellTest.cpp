@@ -292,6 +292,15 @@ TEST_F(ToolboxWindows, ATypedSymbolRepaintsOnlyTheCellsItTurnsOver) {
   const RECT left = window->Box().HighlightRect();
   KPaintedRegions regions;
   window->installEventFilter(&regions);
+  // Paints the window system still owes the palette (its first showing, on a
+  // loaded machine) arrive first: only once it has had none for a while do
+  // the half note's paints begin.
+  for (int wait = 0; wait < 20; ++wait) {
+    regions.painted = QRegion();
+    QTest::qWait(100);
+    if (regions.painted.isEmpty()) break;
+  }
+  ASSERT_TRUE(regions.painted.isEmpty()) << "the palette never stopped painting";
   QTest::keyClick(pane_, Qt::Key_H);  // a half note
   QApplication::processEvents();
   window->removeEventFilter(&regions);
