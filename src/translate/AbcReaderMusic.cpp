@@ -2009,7 +2009,12 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeSecond = !takeFirst;
       } else {
         takeFirst = takeSecond = true;
-        if (!m_barOverlaid && !notesPlaced && RestBesideWholes(a, b)) std::swap(stems[0], stems[1]);
+        // (Later in a bar of no tuplet too: the voices are level where
+        // both have a column, and from there each goes on from its own.)
+        if (!m_barOverlaid && (!notesPlaced || plainBar) && RestBesideWholes(a, b)) {
+          stems[0] = 0;
+          stems[1] = 1;
+        }
       }
     }
     int gap = 1;

@@ -177,6 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"the same tied whole note in both voices", "1/8", "E9&E9", "E4@0:2160"},
         TimeCase{"the same tied whole note in both voices, then notes of each", "1/8", "E9c&E9d",
                  "E4@0:2160 C5@2160:240 D5@2160:240"},
+        // Rests of the first voice beside the second voice's tied breves,
+        // after notes of both: from there the breves' voice is the upper
+        // one, and its half note after them goes on from its time.
+        TimeCase{"the second voice's tied breves beside rests after a unison", "1/8",
+                 "ez15z15z6B8 & eE16-E16-E4|", "E5@0:240 E5@0:240 E4@240:8640 B4@8880:1920"},
         // A tie between notes of two pitches holds neither on: the note does
         // not go on into the other voice's note of its pitch after it.
         TimeCase{"a tie between two pitches before the other voice's note", "1/8", "c6B&D4B2-A|",
