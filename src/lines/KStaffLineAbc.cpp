@@ -787,6 +787,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // The grace notes being written took the blank that parts their note from
   // the one before.
   bool graceParted = false;
+  // A key or meter field stands between the previous note column and the
+  // next: the reader beams no notes across it.
+  bool fieldSince = false;
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const auto* column = dynamic_cast<const KChord*>(m_objects.GetNext(node));
     if (column == nullptr || column->GetNoteCount() == 0) continue;
@@ -799,12 +802,14 @@ std::optional<CString> KStaffLine::WriteAbc() {
       if (TestFlags(kFlagKeyChanges)) {
         closeGrace();
         WriteKeyChange(*column, out);
+        fieldSince = true;
       }
       continue;
     }
     if (first == KChord::kTimeSignature) {
       closeGrace();
       WriteMeter(*column, out);
+      fieldSince = true;
       continue;
     }
     if (const int denominator = TempoDenominatorOf(*column)) {
@@ -896,9 +901,11 @@ std::optional<CString> KStaffLine::WriteAbc() {
       // A tie before the note, or a slur or tuplet opened at it, parts it
       // from the note before for the reader already.
       const bool parted = EndsWithTie(out) || signs.find('(') != std::string::npos;
-      if (previous != nullptr && WrittenApart(*previous, *column, chord, direction) && !out.empty() &&
-          out.back() != ' ' && !parted)
-        out += ' ';
+      // (Notes beamed across a key or meter field read back apart: they
+      // are written so.)
+      const bool apart = previous != nullptr && (WrittenApart(*previous, *column, chord, direction) ||
+                                                 (fieldSince && Flagged(*previous) && Flagged(*column)));
+      if (apart && !out.empty() && out.back() != ' ' && !parted) out += ' ';
       const bool runStarts = previous == nullptr || parted || out.empty() || out.back() == ' ';
       direction = ReaderStem(*column, chord, direction, runStarts);
       previous = column;
@@ -928,7 +935,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
         graceParted = true;
       }
     }
-    if (!grace) graceParted = false;
+    if (!grace) {
+      graceParted = false;
+      fieldSince = false;
+    }
     out += signs;
     if (grace && !inGrace) {
       out += "{";

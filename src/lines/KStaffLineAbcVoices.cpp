@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Globals.h"
@@ -912,15 +913,20 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   };
   // A rest alone in its column that starts with an earlier column (the
   // other voice's rest, as the line's time has it) reads back into that
-  // column: the signs before it (a slur's start) go before that column.
+  // column: the signs before it (a slur's start, and those of the blank
+  // columns since the column before it, as a chord name) go before that
+  // column.
   if (!byLength) {
     std::map<int, int> firstAt;  // start -> the first column of the bar there
+    int previous = INT_MIN;     // the bar's column before this one
     for (const KChord* column : columns) {
+      const int after = std::exchange(previous, column->GetPos());
       const KColumnTime& timed = *time.At(column->GetPos());
       if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
       const auto [at, first] = firstAt.emplace(timed.start, column->GetPos());
       if (first || timed.kind != KColumnTime::Kind::kRest) continue;
-      auto [from, to] = pieces.before.equal_range(column->GetPos());
+      const auto from = pieces.before.upper_bound(after);
+      const auto to = pieces.before.upper_bound(column->GetPos());
       std::vector<std::string> moved;
       for (auto it = from; it != to; ++it) moved.push_back(it->second);
       pieces.before.erase(from, to);

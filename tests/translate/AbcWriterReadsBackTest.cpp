@@ -250,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nd f4 & D & z4 B3 & f4 e", true},
         Tune{"ArcsRunningOnPastTheLineFromTwoColumnsThatStartTogether",
              "X:1\nM:4/4\nL:1/8\nK:C\nB2 B( & -B & G4 b", true},
+        Tune{"ChordNameOfABlankColumnBeforeARestThatStartsWithTheOtherVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\n\"\"\"G\"\"\"B & z2 b a E2 C8|]"},
+        Tune{"NotesBeamedAcrossAKeyChange", "X:1\nL:1/8\nK:G\nc\\\nK:C\n&DB|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
