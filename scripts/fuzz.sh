@@ -13,7 +13,11 @@
 # in build/fuzz/logs/<target>/fork.log as well.
 # Environment: FUZZ_JOBS (parallel fuzzing processes per target, default 1),
 # FUZZ_MAX_LEN (largest input, default 65536; a few targets have their own,
-# below).
+# below), FUZZ_ENTROPIC (libFuzzer's entropic power schedule, default 0: off).
+# The entropic schedule keeps a frequency for every coverage feature and
+# updates it, across the corpus, for each input run; with the tens of
+# thousands of features the drawing and import targets reach, that took 80%
+# of a run and cut the inputs run a second by five to ten times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +28,7 @@ target=${1:-all}
 seconds=${2:-600}
 jobs=${FUZZ_JOBS:-1}
 max_len=${FUZZ_MAX_LEN:-65536}
+entropic=${FUZZ_ENTROPIC:-0}
 
 if [ "$target" != all ] && [[ ! " ${targets[*]} " =~ " ${target} " ]]; then
   echo "unknown target '$target'; one of: ${targets[*]} all" >&2
@@ -69,7 +74,7 @@ for t in "${run[@]}"; do
   mkdir -p "$corpus" "fuzz/$t/repro" "$logs"
   echo "== $t: ${seconds}s"
   args=("$corpus" "$root/fuzz/$t/seeds" -max_total_time="$seconds" -max_len="$(target_max_len "$t")" -timeout=10
-        -rss_limit_mb=2048 -artifact_prefix="$root/fuzz/$t/repro/" -print_final_stats=1)
+        -entropic="$entropic" -rss_limit_mb=2048 -artifact_prefix="$root/fuzz/$t/repro/" -print_final_stats=1)
   if [ "$jobs" -le 1 ]; then
     # One process: libFuzzer reports on the terminal as it goes.
     (cd "$logs" && "$root/$build/fuzz/fuzz_$t" "${args[@]}")
