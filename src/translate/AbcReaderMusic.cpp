@@ -458,6 +458,11 @@ class MusicLineReader {
   // The overlay's notes its chords write twice ("[B3B3]"), by column and row:
   // the merge gives each the upper voice's head where it can (UnisonUp).
   std::vector<std::pair<int, int>> m_overlayUnisons;
+  // The bar's whole notes and breves that both voices wrote, by column and
+  // row: the one head the merge keeps of them is each voice's
+  // (JoinTiedUnisons). A whole note of one voice alone stands in the same
+  // head, and the other voice's note after it is its own.
+  std::vector<std::pair<const KChord*, int>> m_sharedWholes;
   bool m_barTupletRead = false;  // a tuplet sign was read in the bar or goes on into it
   // When each column of the voices merged so far sounds after the bar's
   // start: their columns hold two voices, each in its own time, so a voice
@@ -1343,6 +1348,7 @@ void MusicLineReader::CompleteColumn() {
     m_barStartCol = m_col;
     m_barSpans.clear();
     m_barOverlaid = false;
+    m_sharedWholes.clear();
     m_barTupletRead = m_tupletSize > 0;
     m_mergedOnsets.clear();
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
@@ -2075,6 +2081,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
             // row where that can stand (UnisonUp: "c & B & B" strikes B
             // twice).
             if (NoteCodeTicks(note.code) > 0 && HasEntry(*shared, note.position, note.code)) {
+              if (note.code == KChord::kWholeNote || note.code == KChord::kBreve)
+                m_sharedWholes.emplace_back(shared, note.position);
               if (unisonHeads) UnisonUp(*shared, note.position, note.code, chord->GetNoteLength(k));
               continue;
             }
@@ -2454,6 +2462,9 @@ void MusicLineReader::JoinTiedUnisons() {
     for (int i = 0; i < from->GetNoteCount(); ++i) {
       const NotePair held = from->GetNote(i);
       if (held.code != KChord::kWholeNote && held.code != KChord::kBreve) continue;
+      if (std::find(m_sharedWholes.begin(), m_sharedWholes.end(), std::make_pair(from, held.position)) ==
+          m_sharedWholes.end())
+        continue;
       // The lower voice's note on the row beside the upper voice's same one.
       int lower = -1;
       int upper = -1;
