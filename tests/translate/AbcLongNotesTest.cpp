@@ -185,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "C5@0:1920 F5@0:2160 F5@1920:240"},
         TimeCase{"a whole note tied to a quarter beside the other voice's rest", "1/8", "f8-f2 & z8f2|]",
                  "F5@0:2400 F5@1920:480"},
+        // Both voices write the whole note, the first voice's tied on: the
+        // second voice's note after it is struck again.
+        TimeCase{"the same whole note in both voices, the first's tied on", "1/8", "f8-f & f8f|]",
+                 "F5@0:2160 F5@1920:240"},
         // Rests of the first voice beside the second voice's tied breves,
         // after notes of both: from there the breves' voice is the upper
         // one, and its half note after them goes on from its time.
