@@ -458,6 +458,12 @@ class MusicLineReader {
   // The overlay's notes its chords write twice ("[B3B3]"), by column and row:
   // the merge gives each the upper voice's head where it can (UnisonUp).
   std::vector<std::pair<int, int>> m_overlayUnisons;
+  // The bar's whole notes and breves that both voices wrote and tie on, by
+  // column and row: the one head the merge keeps of them is each voice's
+  // (JoinTiedUnisons). A whole note of one voice alone, or tied on in one
+  // voice only, stands in the same head, and the other voice's note after
+  // it is struck on its own.
+  std::vector<std::pair<const KChord*, int>> m_sharedWholes;
   bool m_barTupletRead = false;  // a tuplet sign was read in the bar or goes on into it
   // When each column of the voices merged so far sounds after the bar's
   // start: their columns hold two voices, each in its own time, so a voice
@@ -1343,6 +1349,7 @@ void MusicLineReader::CompleteColumn() {
     m_barStartCol = m_col;
     m_barSpans.clear();
     m_barOverlaid = false;
+    m_sharedWholes.clear();
     m_barTupletRead = m_tupletSize > 0;
     m_mergedOnsets.clear();
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
@@ -1960,6 +1967,18 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
                    [](const KExtendedObj* span) { return span->GetKind() == KExtendedObj::kTie; });
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
+  // Whether a voice's column (at its own position, before the merge) ties
+  // its notes on: a tie the first voice closed is the line's mark already;
+  // the overlay's wait among the open arcs.
+  const auto tiedOn = [this](int voice, int column) {
+    const bool open = std::any_of(m_arcs.begin(), m_arcs.end(), [&](const OpenArc& arc) {
+      return arc.tie && arc.start == column && arc.startVoice == voice;
+    });
+    if (open || voice != 0) return open;
+    return std::any_of(m_barSpans.begin(), m_barSpans.end(), [&](const KExtendedObj* span) {
+      return span->GetKind() == KExtendedObj::kTie && !span->IsSlurOnly() && span->GetPos() == column;
+    });
+  };
   // A key change read in the overlay is the line's.
   if (overlay->TestFlags(KStaffLine::kFlagKeyChanges)) m_line->ModifyFlags(KStaffLine::kFlagKeyChanges, 1);
   // (A third voice meets the first two merged, whose tuplets are not
@@ -2075,6 +2094,9 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
             // row where that can stand (UnisonUp: "c & B & B" strikes B
             // twice).
             if (NoteCodeTicks(note.code) > 0 && HasEntry(*shared, note.position, note.code)) {
+              if ((note.code == KChord::kWholeNote || note.code == KChord::kBreve) &&
+                  tiedOn(0, first[i].pos) && tiedOn(1, second[j].pos))
+                m_sharedWholes.emplace_back(shared, note.position);
               if (unisonHeads) UnisonUp(*shared, note.position, note.code, chord->GetNoteLength(k));
               continue;
             }
@@ -2454,6 +2476,9 @@ void MusicLineReader::JoinTiedUnisons() {
     for (int i = 0; i < from->GetNoteCount(); ++i) {
       const NotePair held = from->GetNote(i);
       if (held.code != KChord::kWholeNote && held.code != KChord::kBreve) continue;
+      if (std::find(m_sharedWholes.begin(), m_sharedWholes.end(), std::make_pair(from, held.position)) ==
+          m_sharedWholes.end())
+        continue;
       // The lower voice's note on the row beside the upper voice's same one.
       int lower = -1;
       int upper = -1;

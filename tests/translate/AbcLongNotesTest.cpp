@@ -177,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"the same tied whole note in both voices", "1/8", "E9&E9", "E4@0:2160"},
         TimeCase{"the same tied whole note in both voices, then notes of each", "1/8", "E9c&E9d",
                  "E4@0:2160 C5@2160:240 D5@2160:240"},
+        // A tied whole note of one voice: the other voice's note of its
+        // pitch where the tie arrives is struck again, as its own.
+        TimeCase{"a tied whole note beside the other voice's rest", "1/8", "f8-f & z8f|]",
+                 "F5@0:2160 F5@1920:240"},
+        TimeCase{"a tied whole note beside the other voice's whole note", "1/8", "f8-f & c8f|]",
+                 "C5@0:1920 F5@0:2160 F5@1920:240"},
+        TimeCase{"a whole note tied to a quarter beside the other voice's rest", "1/8", "f8-f2 & z8f2|]",
+                 "F5@0:2400 F5@1920:480"},
+        // Both voices write the whole note, the first voice's tied on: the
+        // second voice's note after it is struck again.
+        TimeCase{"the same whole note in both voices, the first's tied on", "1/8", "f8-f & f8f|]",
+                 "F5@0:2160 F5@1920:240"},
         // Rests of the first voice beside the second voice's tied breves,
         // after notes of both: from there the breves' voice is the upper
         // one, and its half note after them goes on from its time.
