@@ -231,9 +231,21 @@ class CMainFrame : public QMainWindow, public KFrameServices {
   QAction* MakeAction(UINT id);
   void BuildToolbars();
   void UpdateMenu(QMenu* menu);
+  // What the command rules last set on an action: its enabling and, when
+  // they gave one, its check (-1: none). Known only until anything changes
+  // the action (its changed signal), so that a refresh that would set the
+  // same again leaves the action alone: the actions lie all over memory,
+  // and a refresh after every key walks them all.
+  struct KAppliedUi {
+    bool known = false;
+    bool enabled = false;
+    int check = -1;
+  };
   // `textWindow`: a text window is the active window (asked once for a
-  // whole refresh).
-  void ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow, bool available);
+  // whole refresh). `applied`: what was set on the action last, skipped when
+  // the same and brought up to date (null: set whatever it is).
+  void ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow, bool available,
+                      KAppliedUi* applied = nullptr);
   KAppCommandState AppState() const;
   void UpdateWindowMenu();
   // MainFrameStatus.cpp
@@ -275,6 +287,9 @@ class CMainFrame : public QMainWindow, public KFrameServices {
   // are looked up once, and again after commands or actions are added (empty
   // until then).
   std::vector<bool> m_actionAvailable;
+  // What the command rules last set on each action, in the order of
+  // m_actions (empty until the next refresh after an action is added).
+  std::vector<KAppliedUi> m_appliedUi;
   // The text the command rules last gave each action, so that a text the
   // action shows already is not turned into a QString again.
   std::map<const QAction*, CString> m_ruleTexts;

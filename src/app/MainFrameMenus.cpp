@@ -73,9 +73,18 @@ QAction* CMainFrame::MakeAction(UINT id) {
     if (*info->icon != '\0') action->setIcon(QIcon::fromTheme(QString::fromLatin1(info->icon)));
   }
   connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  // Whatever changes the action, what the rules set on it last is no longer
+  // known to be what it shows.
+  connect(action, &QAction::changed, this, [this, id] {
+    if (auto it = PlaceOf(m_actions, id); it != m_actions.end() && it->first == id) {
+      const auto index = static_cast<size_t>(it - m_actions.begin());
+      if (index < m_appliedUi.size()) m_appliedUi[index].known = false;
+    }
+  });
   addAction(action);  // its keys work while the menu bar is closed too
   m_actions.insert(PlaceOf(m_actions, id), {id, action});
   m_actionAvailable.clear();
+  m_appliedUi.clear();
   return action;
 }
 
@@ -185,19 +194,25 @@ KAppCommandState CMainFrame::AppState() const {
 }
 
 void CMainFrame::ApplyCommandUi(QAction* action, UINT id, const KAppCommandState& app, bool textWindow,
-                                bool available) {
+                                bool available, KAppliedUi* applied) {
   // The recent-file entries follow the list, not the rules.
   if (InRange(id, kFirstRecentFileId, kFirstRecentFileId + kRecentFileCount - 1)) return;
+  const auto set = [action, applied](bool enabled, int check) {
+    if (applied != nullptr && applied->known && applied->enabled == enabled && applied->check == check) return;
+    action->setEnabled(enabled);
+    if (check >= 0) {
+      action->setCheckable(true);
+      action->setChecked(check == 1);
+    }
+    // Known from now on: the changes above have forgotten it already.
+    if (applied != nullptr) *applied = KAppliedUi{true, enabled, check};
+  };
   if (textWindow && m_textCommandHandles && m_textCommandHandles(id)) {
-    action->setEnabled(true);
+    set(true, -1);
     return;
   }
   const KCommandUi ui = QueryCommand(id, m_activeView, app);
-  action->setEnabled(ui.enabled && available);
-  if (ui.check >= 0) {
-    action->setCheckable(true);
-    action->setChecked(ui.check == 1);
-  }
+  set(ui.enabled && available, ui.check >= 0 ? ui.check : -1);
   if (ui.text) {
     // Only a text the action does not show already is converted and set.
     const auto [place, added] = m_ruleTexts.try_emplace(action, *ui.text);
@@ -226,9 +241,11 @@ void CMainFrame::UpdateCommandUi() {
     m_actionAvailable.clear();
     for (const auto& entry : m_actions) m_actionAvailable.push_back(IsAvailable(entry.first));
   }
+  if (m_appliedUi.size() != m_actions.size()) m_appliedUi.assign(m_actions.size(), KAppliedUi{});
   // Second names of commands follow their command on their own.
   for (size_t i = 0; i < m_actions.size(); ++i)
-    ApplyCommandUi(m_actions[i].second, m_actions[i].first, app, textWindow, m_actionAvailable[i]);
+    ApplyCommandUi(m_actions[i].second, m_actions[i].first, app, textWindow, m_actionAvailable[i],
+                   &m_appliedUi[i]);
 }
 
 void CMainFrame::SetMenuItemText(UINT commandId, const CString& text) {

@@ -151,6 +151,15 @@ bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning)
       std::vector<KBigChord*> keptEntries;  // from the line's end back
       std::vector<EntryWalk> keptWalks;
       if (tail && tail->nowColumn >= from && m_entryWalks.size() == static_cast<size_t>(m_objects.GetCount())) {
+        // Room for the kept entries and their walks at once, not grown by
+        // doubling: a long line's walks make a large block.
+        size_t keeps = 0;
+        for (POSITION node = m_objects.GetTailPosition(); node != nullptr; ++keeps) {
+          const int pos = static_cast<const KBigChord*>(m_objects.GetPrev(node))->GetPos();
+          if (pos < tail->wasColumn || pos < from) break;
+        }
+        keptEntries.reserve(keeps);
+        keptWalks.reserve(keeps);
         while (!m_objects.IsEmpty()) {
           auto* entry = static_cast<KBigChord*>(m_objects.GetTail());
           if (entry->GetPos() < tail->wasColumn || entry->GetPos() < from) break;
@@ -217,6 +226,8 @@ namespace {
 // for anything but columns in ascending order.
 bool ColumnRecords(const std::vector<int>& d, size_t settingsWords, std::vector<size_t>& starts) {
   constexpr size_t kColumnWords = 5;
+  // Room for as many records as the words could hold, taken once.
+  if (d.size() > settingsWords) starts.reserve(starts.size() + (d.size() - settingsWords) / kColumnWords);
   int last = -1;
   for (size_t at = settingsWords; at < d.size();) {
     if (d[at] <= last || at + 1 >= d.size() || d[at + 1] < 0) return false;

@@ -58,6 +58,40 @@ TEST_F(FrameRefresh, AMenuTextSetBehindTheRefreshIsGivenTheRulesTextAgainAfterAK
   }
 }
 
+TEST_F(FrameRefresh, AnEnablingOrCheckSetBehindTheRefreshIsGivenTheRulesStateAgainAfterAKey) {
+  ASSERT_NO_FATAL_FAILURE(OpenScore("states.svd", ScoreLines::kStaff));
+  // A refresh first: the rules' states are set, and the refresh knows them.
+  Key(Qt::Key_Shift);
+  struct Case {
+    const char* what;
+    UINT id;
+  };
+  std::vector<Case> cases{{"an enabled command", cmd::kViewRefresh}, {"a disabled command", cmd::kEditRedo}};
+  for (const KCommandInfo& info : CommandTable()) {
+    QAction* action = Frame().ActionFor(info.id);
+    if (action != nullptr && action->isCheckable() && Frame().IsAvailable(info.id) &&
+        QueryCommand(info.id, &View(), KAppCommandState()).check >= 0) {
+      cases.push_back({"a command with a check", info.id});
+      break;
+    }
+  }
+  ASSERT_EQ(cases.size(), 3u) << "the table has a command with a check";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QAction* action = Frame().ActionFor(c.id);
+    ASSERT_NE(action, nullptr);
+    const bool enabled = action->isEnabled();
+    const bool checked = action->isChecked();
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Right}) {
+      action->setEnabled(!enabled);
+      if (action->isCheckable()) action->setChecked(!checked);
+      Key(key);
+      EXPECT_EQ(action->isEnabled(), enabled);
+      EXPECT_EQ(action->isChecked(), checked);
+    }
+  }
+}
+
 TEST_F(FrameRefresh, ACommandGivenAHandlerAfterTheMenusWereBuiltIsEnabled) {
   ASSERT_NO_FATAL_FAILURE(OpenScore("handler.svd", ScoreLines::kStaff));
   const std::optional<UINT> id = CommandWithoutHandler();

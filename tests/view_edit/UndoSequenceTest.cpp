@@ -236,6 +236,30 @@ TEST_P(UndoSequence, UndoGivesEachEarlierScoreAndRedoEachLaterOne) {
   }
 }
 
+// Undo puts lines back in place when it can, and keeps what it replaced for
+// Redo; when a view setting the lines are laid out with changes between the
+// two, Redo restores the range the general way from what Undo kept, and must
+// still give each later score.
+TEST_P(UndoSequence, RedoAfterTheLayoutSettingsChangedGivesEachLaterScore) {
+  const Sequence& sequence = GetParam();
+  sequence.build(*this);
+  sequence.prepare(*this);
+  std::vector<State> states{Take()};
+  for (const Action& step : sequence.steps) {
+    step(*this);
+    states.push_back(Take());
+  }
+  const int count = static_cast<int>(sequence.steps.size());
+  for (int i = count; i > 0; --i) ASSERT_TRUE(Command(cmd::kEditUndo)) << "undo of step " << i;
+  ExpectState(states.front(), "after every undo");
+  // Not a step: only the layout basis the records compare with differs.
+  view->m_diagramWidth += 10;
+  for (int i = 1; i <= count; ++i) {
+    ASSERT_TRUE(Command(cmd::kEditRedo)) << "redo of step " << i;
+    ExpectState(states[static_cast<size_t>(i)], "after redo of step " + std::to_string(i));
+  }
+}
+
 // A record of a few lines keeps its snapshot decoded, which Undo compares
 // and builds the lines from instead of reading the stream: it must be what
 // the stream reads when the step is taken, and still be so after Undo put

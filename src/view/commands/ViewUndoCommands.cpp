@@ -80,11 +80,13 @@ KRestore SwapText(CStavlinView& view, int displayLine, const CString& text, int 
   return restore;
 }
 
-// Replaces the record's range with `snapshot` (`decoded`: where the
-// snapshot decoded is kept, filled here when empty, or null) and brings
-// `state` back; the range's present content and the view state go to the
-// `keep` pair first, with the content as a snapshot holds it when the lines
-// were restored in place.
+// Replaces the record's range with the saved lines, `snapshot` or its
+// decoded form (`decoded`: where the snapshot decoded is kept, filled here
+// when empty, or null; a range Undo put back in place keeps only the decoded
+// form for Redo), and brings `state` back; the range's present content and
+// the view state go to the `keep` pair first. Lines restored in place keep
+// their present content decoded alone: its stream is written only when Redo
+// has to restore the range the general way, which needs it.
 KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStream* snapshot,
                    std::optional<KClipData>* decoded, const KUndoViewState& state,
                    std::unique_ptr<KClipStream>* keepSnapshot, std::optional<KClipData>* keepDecoded,
@@ -92,24 +94,21 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
   const int first = std::clamp(record.firstLine, 0, LastLine(view));
   const int last = record.lastLine < 0 ? LastLine(view) : std::clamp(record.lastLine, first, LastLine(view));
   if (keepState != nullptr) viewundo::CaptureViewState(view, *keepState);
-  // Without a snapshot (it could not be made) the lines stay as they are.
-  // An edit that kept the lines, their groups and the layout basis is put
-  // back line for line where the lines stand.
-  const bool inPlace = snapshot != nullptr && last - first < viewundo::kMostInPlaceLines &&
-                       viewundo::SameLayoutBasis(view, state);
+  const bool hasSaved = snapshot != nullptr || (decoded != nullptr && decoded->has_value());
+  // Without saved lines (they could not be taken) the lines stay as they
+  // are. An edit that kept the lines, their groups and the layout basis is
+  // put back line for line where the lines stand.
+  const bool inPlace =
+      hasSaved && last - first < viewundo::kMostInPlaceLines && viewundo::SameLayoutBasis(view, state);
   // The lines there now, taken as a snapshot takes them: compared with the
-  // saved ones line by line, and written as a stream only for Redo.
+  // saved ones line by line, and kept only for Redo.
   std::optional<KClipData> presentData;
-  std::unique_ptr<KClipStream> present;
-  if (snapshot != nullptr && (inPlace || keepSnapshot != nullptr)) {
+  if (hasSaved && (inPlace || keepSnapshot != nullptr))
     presentData = viewundo::SnapshotData(view, first, record.lastLine);
-    if (presentData && keepSnapshot != nullptr)
-      present = std::make_unique<KClipStream>(WriteClipStream(*presentData));
-    if (!inPlace) presentData.reset();
-  }
   if (keepDecoded != nullptr) keepDecoded->reset();
   std::optional<KClipData> readSaved;
   if (inPlace && presentData) {
+    // Without its decoded form the saved range has its stream.
     if (decoded == nullptr) {
       readSaved = ReadClipStream(*snapshot);
     } else if (!*decoded) {
@@ -117,7 +116,7 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
     }
   }
   KClipData* saved = readSaved ? &*readSaved : decoded != nullptr && *decoded ? &**decoded : nullptr;
-  if (saved != nullptr && presentData) {
+  if (inPlace && saved != nullptr && presentData) {
     view.DeselectExtendedObject();
     if (auto damage = viewundo::SwapLinesInPlace(view, first, last, *saved, *presentData)) {
       viewundo::RestoreCaretState(view, state);
@@ -127,12 +126,22 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
       restore.damage = std::move(*damage);
       restore.firstLine = view.GetDisplayEntry(first).line;
       restore.range = CStavlinView::kHintRange + 100000 * first + 1000 * (last - first);
-      if (keepSnapshot != nullptr) *keepSnapshot = std::move(present);
-      if (keepDecoded != nullptr) *keepDecoded = std::move(presentData);
+      if (keepDecoded != nullptr) {
+        if (keepSnapshot != nullptr) keepSnapshot->reset();
+        *keepDecoded = std::move(presentData);
+      } else if (keepSnapshot != nullptr) {
+        *keepSnapshot = std::make_unique<KClipStream>(WriteClipStream(*presentData));
+      }
       return restore;
     }
   }
-  if (keepSnapshot != nullptr) *keepSnapshot = std::move(present);
+  if (keepSnapshot != nullptr)
+    *keepSnapshot = presentData ? std::make_unique<KClipStream>(WriteClipStream(*presentData)) : nullptr;
+  std::unique_ptr<KClipStream> written;
+  if (snapshot == nullptr && hasSaved) {
+    written = std::make_unique<KClipStream>(WriteClipStream(**decoded));
+    snapshot = written.get();
+  }
   viewundo::ReplaceLines(view, first, record.lastLine, snapshot, state);
   viewundo::RestoreViewState(view, state);
   KRestore restore;

@@ -28,6 +28,7 @@
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
+#include "view/edit/ClipEntries.h"
 
 // The stream's markers.
 namespace ClipMark {
@@ -101,7 +102,7 @@ struct ClipColumn {
   int rhythm = 0;  // staff: the note style; tablature: the whole rhythm code
   int stem0 = 0;   // stem words (0..6 as they are; 30/31, negated when downward)
   int stem1 = 0;
-  std::vector<std::pair<int, int>> entries;  // the two entry words, low 16 bits each
+  ClipEntries entries;  // the two entry words, low 16 bits each
   bool operator==(const ClipColumn&) const = default;
 };
 

@@ -47,6 +47,9 @@ void CollectAttachments(KLineObj& line, int first, int end, ClipLine& out) {
   CObList* list = line.GetAttachments();
   if (list == nullptr) return;
   std::vector<KExtendedObj*> damaged;
+  // Room for every attachment at once: a record is large, and moving the
+  // records as the list grows costs more than the room left unused.
+  out.attachments.reserve(out.attachments.size() + static_cast<size_t>(std::max(list->GetCount(), 0)));
   for (POSITION node = list->GetHeadPosition(); node != nullptr;) {
     auto* a = static_cast<KExtendedObj*>(list->GetNext(node));
     if (a->GetKind() < 0 || a->GetKind() > kMaxAttachmentKind || a->GetPos() < 0 ||

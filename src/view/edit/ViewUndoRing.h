@@ -91,9 +91,11 @@ struct KUndoRecord {
   KUndoViewState redoState;
   CString redoText;
   int redoColumn = 0;
+  // What Redo puts back: the stream when Undo restored the range the
+  // general way, the lines decoded alone when Undo put them back in place
+  // (Redo compares and builds the lines from them, and writes their stream
+  // only if it must restore the range the general way).
   std::unique_ptr<KClipStream> redoSnapshot;
-  // The redo snapshot decoded, when Undo decoded it to restore the lines in
-  // place: Redo compares the lines with it without decoding it again.
   std::optional<KClipData> redoDecoded;
 
   bool IsStep() const { return kind >= 0 && kind < kAfterState; }
