@@ -389,7 +389,11 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
     // (Under the other voice's tuplet too, the column scales both voices;
     // in a bar of one voice past the bar line, it is the bar's.)
     const int voice = bracketVoice >= 0 && c.twoVoices ? bracketVoice : c.tupletVoice;
-    if ((c.kind == KColumnTime::Kind::kRest && !c.restOfOtherVoice) ||
+    // (A rest alone under the other voice's tuplet that turns out to be
+    // this bracket's voice is this bracket's: its tuplet scales it.)
+    const bool ownRest = !c.restOfOtherVoice ||
+                         (c.restOtherTuplet > 0 && bracketVoice >= 0 && bracketVoice != c.tupletVoice);
+    if ((c.kind == KColumnTime::Kind::kRest && ownRest) ||
         (c.kind == KColumnTime::Kind::kNotes &&
          (voice < 0 || c.length[voice] > 0 || (c.rest > 0 && c.length[1 - voice] > 0))))
       ++span;

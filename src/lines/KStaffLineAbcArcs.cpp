@@ -115,6 +115,34 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
   return -1;
 }
 
+// Every note of the column that shares a pitch with the next column has
+// ended before that column starts: in a bar of two voices, the next column
+// may be the other voice's, struck after a longer note of the other voice
+// ("D- & G G6 D"). Such a tie holds nothing: its arc is the slur it is
+// drawn as. (A column's tuplet may scale one voice only: each note is
+// taken as long as the longer of its written and its scaled length. Without
+// the line's time for both columns, nothing is known to end early.)
+bool EndsBeforeNext(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
+                    int start, int next) {
+  const KColumnTime* from = time.At(start);
+  const KColumnTime* to = time.At(next);
+  if (from == nullptr || to == nullptr) return false;
+  const KChord& column = *notes.at(start);
+  const std::vector<int> there = PitchesOf(line, *notes.at(next));
+  bool shared = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (WrittenNoteTicks(note.code) <= 0) continue;
+    const int pitch = line.GetPitchAtRow(note.position, column.GetPos());
+    if (pitch < 0 || std::find(there.begin(), there.end(), pitch) == there.end()) continue;
+    long long ticks = column.GetNoteLength(i);
+    if (from->tupletDen > 0) ticks = std::max(ticks, ticks * from->tupletNum / from->tupletDen);
+    if (from->start + ticks >= to->start) return false;
+    shared = true;
+  }
+  return shared;
+}
+
 // A hammer-on, pull-off or slide from a note to the next one (the signs and
 // their arcs, as a tablature line gives them to its staff).
 bool LeadsToNextNote(const KChord& column) {
@@ -263,7 +291,8 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       // (One over rests to a note of its pitch holds nothing: the note has
       // ended when the rest begins, and the next is struck again. ABC has no
       // tie over a rest; the arc is written as the slur it is drawn as.)
-      if (toNext && SharePitch(line, *notes.at(start), *notes.at(next))) {
+      if (toNext && SharePitch(line, *notes.at(start), *notes.at(next)) &&
+          !EndsBeforeNext(line, notes, time, start, next)) {
         pieces.ties.emplace(start, "-");
         continue;
       }
