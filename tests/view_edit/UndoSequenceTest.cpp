@@ -205,19 +205,28 @@ std::vector<Sequence> Sequences() {
   };
 }
 
-class UndoSequence : public UndoFixture, public ::testing::WithParamInterface<Sequence> {};
+class UndoSequence : public UndoFixture, public ::testing::WithParamInterface<Sequence> {
+ protected:
+  // Builds the sequence's score and takes its steps: the score before the
+  // first step and after each one, every step checked to change it.
+  std::vector<State> TakeSteps(const Sequence& sequence) {
+    sequence.build(*this);
+    sequence.prepare(*this);
+    std::vector<State> states{Take()};
+    for (const Action& step : sequence.steps) {
+      step(*this);
+      states.push_back(Take());
+      EXPECT_NE(states.back().bytes, states[states.size() - 2].bytes)
+          << "step " << states.size() - 1 << " changed nothing";
+    }
+    return states;
+  }
+};
 
 TEST_P(UndoSequence, UndoGivesEachEarlierScoreAndRedoEachLaterOne) {
   const Sequence& sequence = GetParam();
-  sequence.build(*this);
-  sequence.prepare(*this);
-  std::vector<State> states{Take()};
-  for (const Action& step : sequence.steps) {
-    step(*this);
-    states.push_back(Take());
-    ASSERT_NE(states.back().bytes, states[states.size() - 2].bytes)
-        << "step " << states.size() - 1 << " changed nothing";
-  }
+  const std::vector<State> states = TakeSteps(sequence);
+  if (HasFailure()) return;
   const int count = static_cast<int>(sequence.steps.size());
 
   for (int round = 0; round < 2; ++round) {
@@ -242,13 +251,8 @@ TEST_P(UndoSequence, UndoGivesEachEarlierScoreAndRedoEachLaterOne) {
 // still give each later score.
 TEST_P(UndoSequence, RedoAfterTheLayoutSettingsChangedGivesEachLaterScore) {
   const Sequence& sequence = GetParam();
-  sequence.build(*this);
-  sequence.prepare(*this);
-  std::vector<State> states{Take()};
-  for (const Action& step : sequence.steps) {
-    step(*this);
-    states.push_back(Take());
-  }
+  const std::vector<State> states = TakeSteps(sequence);
+  if (HasFailure()) return;
   const int count = static_cast<int>(sequence.steps.size());
   for (int i = count; i > 0; --i) ASSERT_TRUE(Command(cmd::kEditUndo)) << "undo of step " << i;
   ExpectState(states.front(), "after every undo");
