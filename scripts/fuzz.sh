@@ -18,6 +18,10 @@
 # updates it, across the corpus, for each input run; with the tens of
 # thousands of features the drawing and import targets reach, that took 80%
 # of a run and cut the inputs run a second by five to ten times.
+# A target whose property fails on many known inputs (abc_write) keeps each
+# input that breaks it in build/fuzz/failing/<target> and goes on with the
+# next one (see STAVLIN_FUZZ_KEEP_FAILING in fuzz/common/FuzzEnvironment.h);
+# a crash, leak or hang still ends the run and lands in repro/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -71,7 +75,9 @@ target_max_len() {
 for t in "${run[@]}"; do
   corpus="$root/$build/corpus/$t"
   logs="$root/$build/logs/$t"
-  mkdir -p "$corpus" "fuzz/$t/repro" "$logs"
+  failing="$root/$build/failing/$t"
+  mkdir -p "$corpus" "fuzz/$t/repro" "$logs" "$failing"
+  export STAVLIN_FUZZ_KEEP_FAILING="$failing"
   echo "== $t: ${seconds}s"
   args=("$corpus" "$root/fuzz/$t/seeds" -max_total_time="$seconds" -max_len="$(target_max_len "$t")" -timeout=10
         -entropic="$entropic" -rss_limit_mb=2048 -artifact_prefix="$root/fuzz/$t/repro/" -print_final_stats=1)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,10 +70,15 @@ bool LostOnlyOverlappingTies(const std::string& played, const std::string& again
   return lost > 0 && lost <= overlapping;
 }
 
-}  // namespace
+// What failed, and what to print about it.
+struct Failure {
+  const char* what = nullptr;
+  std::string detail;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  StavlinFuzzStart();
+// Every staff line the input makes, written, read back and written again;
+// the first one that breaks the property.
+std::optional<Failure> CheckStaves(const std::uint8_t* data, std::size_t size) {
   ResetAbcReaderState();
   std::vector<std::unique_ptr<KStaffLine>> staves =
       ReadAbcStaves(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -84,35 +90,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (played.find('/') == std::string::npos) continue;
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
-    if (!written) StavlinFuzzFail("a staff line with music wrote no ABC");
+    if (!written) return Failure{"a staff line with music wrote no ABC", {}};
     const std::string music = std::string(written->View());
     const std::string text = "L:1/8\r\nK:" + AbcKeyName(staff->GetKeySignatureAt(0)) +
                              AbcClefClause(staff->GetType()) + "\r\n" + music;
     ResetAbcReaderState();
     std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
-    if (back.size() != 1) {
-      std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back as %zu staff lines\n", text.c_str(),
-                   played.c_str(), back.size());
-      StavlinFuzzFail("the written ABC did not read back as one staff line");
-    }
-    if (back[0]->GetType() != staff->GetType()) StavlinFuzzFail("the staff line read back has another clef");
+    if (back.size() != 1)
+      return Failure{"the written ABC did not read back as one staff line",
+                     "written:\n" + text + "\nplayed:\n" + played + "\nread back as " +
+                         std::to_string(back.size()) + " staff lines\n"};
+    if (back[0]->GetType() != staff->GetType()) return Failure{"the staff line read back has another clef", {}};
     // (A bar of one voice whose chord holds a note on past the bar's end is
     // written with the chord's notes as long as its shortest.)
     if (const std::string again = PlayedOnStaff(*back[0], true);
         again != played && !LostOnlyOverlappingTies(played, again, overlapping) &&
-        again != PlayedOnStaff(*staff, true, nullptr, true)) {
-      std::fprintf(stderr, "written:\n%s\nplayed:\n%s\nread back:\n%s\nstaff:\n%s", text.c_str(),
-                   played.c_str(), again.c_str(), Dump(*staff).c_str());
-      StavlinFuzzFail("the staff line read back plays other notes");
-    }
+        again != PlayedOnStaff(*staff, true, nullptr, true))
+      return Failure{"the staff line read back plays other notes", "written:\n" + text + "\nplayed:\n" + played +
+                                                                       "\nread back:\n" + again +
+                                                                       "\nstaff:\n" + Dump(*staff)};
     // The staff's own music is what it wrote above (at the same unit length).
-    if (const std::string again = Music(*back[0]); again != AbcMusicOnly(music)) {
-      std::fprintf(stderr, "written:\n%s\nread back and written again:\n%s\nstaff:\n%s", text.c_str(),
-                   again.c_str(), Dump(*staff).c_str());
-      StavlinFuzzFail("the staff line read back writes other ABC");
-    }
+    if (const std::string again = Music(*back[0]); again != AbcMusicOnly(music))
+      return Failure{"the staff line read back writes other ABC", "written:\n" + text +
+                                                                      "\nread back and written again:\n" + again +
+                                                                      "\nstaff:\n" + Dump(*staff)};
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  StavlinFuzzStart();
+  const std::optional<Failure> failure = CheckStaves(data, size);
   ResetAbcReaderState();
   g_abcUnitLength = 240;
+  if (failure && !StavlinFuzzKeepFailing(data, size)) {
+    std::fputs(failure->detail.c_str(), stderr);
+    StavlinFuzzFail(failure->what);
+  }
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "FuzzEnvironment.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "FuzzSymbolLoader.h"
 #include "chords/KChordLineServicesImpl.h"
@@ -81,4 +84,30 @@ FakeUiPort& StavlinFuzzStart() {
   Environment::ResetAll();
   environment->ui.ClearRecords();
   return environment->ui;
+}
+
+namespace {
+constexpr std::size_t kKeptFailingMax = 1000;
+}  // namespace
+
+bool StavlinFuzzKeepFailing(const std::uint8_t* data, std::size_t size) {
+  static const char* const folder = std::getenv("STAVLIN_FUZZ_KEEP_FAILING");
+  if (folder == nullptr || *folder == '\0') return false;
+  // A campaign's mutations of one failing input fail alike: past the first
+  // thousand a process keeps, the rest are run and counted but not written,
+  // so that a long run does not fill the folder with near-copies.
+  static std::size_t failed = 0;
+  if (++failed > kKeptFailingMax) {
+    if (failed == kKeptFailingMax + 1)
+      std::fprintf(stderr, "kept %zu failing inputs; later ones are not written\n", kKeptFailingMax);
+    return true;
+  }
+  // FNV-1a over the bytes: the same input is kept once under one name.
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ULL;
+  char name[32];
+  std::snprintf(name, sizeof name, "fail-%016llx", static_cast<unsigned long long>(hash));
+  std::ofstream out(std::string(folder) + "/" + name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
 }

@@ -38,5 +38,18 @@ class StavlinFuzzInputEnd {
   std::abort();
 }
 
+// Where a target's property fails on many inputs already known (the ABC
+// writer check holds thousands kept in its open/ folder), a failure that
+// stops the process ends each of libFuzzer's jobs after a few hundred inputs
+// and most of a campaign goes into starting jobs again. With the environment
+// variable STAVLIN_FUZZ_KEEP_FAILING naming a folder, such a target keeps the
+// failing input there (as fail-<hash of its bytes>) and goes on with the next
+// input (a process writes its first thousand; later ones are counted and
+// passed over); without it (and always in the replays) a failure stops as
+// above.
+// Returns true where the failure is taken so (the caller then returns from
+// the input), false where it must stop the process.
+bool StavlinFuzzKeepFailing(const std::uint8_t* data, std::size_t size);
+
 // Every target defines this (libFuzzer's entry point).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
