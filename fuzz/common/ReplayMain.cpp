@@ -3,6 +3,7 @@
 // test build runs each target this way over its seeds and its reproducers.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,9 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A replay stops at the first input that breaks the target's property,
+  // whatever the environment a campaign left behind.
+  unsetenv("STAVLIN_FUZZ_KEEP_FAILING");
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path arg(argv[i]);
