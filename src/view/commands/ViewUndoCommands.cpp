@@ -101,7 +101,8 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
   // are. An edit that kept the lines, their groups and the layout basis is
   // put back line for line where the lines stand.
   const bool inPlace =
-      hasSaved && last - first < viewundo::kMostInPlaceLines && viewundo::SameLayoutBasis(view, state);
+      hasSaved && last - first < viewundo::kMostInPlaceLines &&
+      (keepState != nullptr ? viewundo::SameLayoutBasis(*keepState, state) : viewundo::SameLayoutBasis(view, state));
   // The lines there now, taken as a snapshot takes them: compared with the
   // saved ones line by line, and kept only for Redo.
   std::optional<KClipData> presentData;
