@@ -169,17 +169,21 @@ bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning)
           m_entryWalks.pop_back();
         }
       }
+      // The walk may come to any kept entry as it came before: from there on
+      // the entries are the kept ones.
       std::optional<Resume> resume;
       if (!keptEntries.empty() && keptEntries.back()->GetPos() == tail->wasColumn)
-        resume = Resume{tail->nowColumn, keptWalks.back()};
+        resume = Resume{keptEntries, keptWalks, tail->nowColumn - tail->wasColumn};
       DeleteObjsFrom(from);
-      const bool resumed = BuildEntries(owner.GetObjList(), from, Spacing(-1), arrival ? &*arrival : nullptr,
-                                        resume ? &*resume : nullptr);
-      const int moved = resume ? tail->nowColumn - tail->wasColumn : 0;
+      const std::optional<size_t> resumedAt = BuildEntries(
+          owner.GetObjList(), from, Spacing(-1), arrival ? &*arrival : nullptr, resume ? &*resume : nullptr);
+      const int moved = resume ? resume->moved : 0;
       const int movedX = ColumnX(moved);
       for (size_t k = keptEntries.size(); k-- > 0;) {
         KBigChord* entry = keptEntries[k];
-        if (!resumed) {
+        // Built again: the walk stopped at a kept entry after this one, or
+        // at none.
+        if (!resumedAt || keptEntries.size() - 1 - k < *resumedAt) {
           delete entry;
           continue;
         }
@@ -332,9 +336,15 @@ POSITION FirstColumnFrom(const CObList& list, POSITION node, int pos) {
 
 }  // namespace
 
-bool KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spacing, const EntryWalk* arrival,
-                              const Resume* resume) {
-  if (ownerList == nullptr) return false;
+std::optional<size_t> KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spacing,
+                                               const EntryWalk* arrival, const Resume* resume) {
+  if (ownerList == nullptr) return std::nullopt;
+  // The kept entry, in the line's order, that the walk may stop at next.
+  const size_t keptCount = resume != nullptr ? resume->entries.size() : 0;
+  size_t nextKept = 0;
+  const auto keptColumn = [resume, keptCount](size_t i) {
+    return resume->entries[keptCount - 1 - i]->GetPos() + resume->moved;
+  };
   VoiceState voices[2];
   POSITION start = ownerList->GetHeadPosition();
   if (arrival != nullptr && fromColumn > 0) {
@@ -375,13 +385,15 @@ bool KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spac
       }
       // Outside beam groups a column's entry looks at no column before it,
       // and only the tick sums carry over from them.
-      if (resume != nullptr && column->GetPos() == resume->column) {
-        const auto carries = [&walk, resume](int voice) {
+      while (nextKept < keptCount && keptColumn(nextKept) < column->GetPos()) ++nextKept;
+      if (nextKept < keptCount && keptColumn(nextKept) == column->GetPos()) {
+        const EntryWalk& kept = resume->walks[keptCount - 1 - nextKept];
+        const auto carries = [&walk, &kept](int voice) {
           const EntryWalk::Voice& a = walk.voices[voice];
-          const EntryWalk::Voice& b = resume->walk.voices[voice];
+          const EntryWalk::Voice& b = kept.voices[voice];
           return !a.inGroup && !b.inGroup && a.tickSum == b.tickSum;
         };
-        if (carries(0) && carries(1)) return true;
+        if (carries(0) && carries(1)) return nextKept;
       }
     }
     for (int voice = 0; voice < 2; ++voice) {
@@ -414,7 +426,7 @@ bool KSpeedLine::BuildEntries(const CObList* ownerList, int fromColumn, int spac
       m_entryWalks.push_back(walk);
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 void KSpeedLine::DescribeSource(const CObList* ownerList, int spacing, std::vector<int>& out) const {

@@ -36,6 +36,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -285,15 +286,18 @@ class KSpeedLine : public KListLine {
   // entries there deleted already). With `arrival`, the walk of the columns
   // before fromColumn to learn the beam groups there is not taken: it starts
   // at fromColumn with what the walk knew there.
-  // With `resume`, the build stops before the column of that position when
-  // the walk comes to it knowing what `resume` says (no beam group open, the
-  // same tick sums): true when it stopped there.
+  // With `resume`, the build stops before the column of a kept entry when
+  // the walk comes to it knowing what it knew when that entry was built (no
+  // beam group open, the same tick sums): the entries from there on are the
+  // kept ones. Gives where it stopped: the kept entry's index in the line's
+  // order (0 for the first one kept), or nothing.
   struct Resume {
-    int column = 0;
-    EntryWalk walk;
+    std::span<KBigChord* const> entries;  // the kept entries, from the line's end back
+    std::span<const EntryWalk> walks;     // their walks, likewise
+    int moved = 0;                        // how far the edit moved their columns along
   };
-  bool BuildEntries(const CObList* ownerList, int fromColumn, int spacing, const EntryWalk* arrival = nullptr,
-                    const Resume* resume = nullptr);
+  std::optional<size_t> BuildEntries(const CObList* ownerList, int fromColumn, int spacing,
+                                     const EntryWalk* arrival = nullptr, const Resume* resume = nullptr);
   // The columns at the end of the line that an edit left as they were, only
   // moved along by the same number of columns: where they start in the
   // description `was` and in `now`. Nothing when there are none past the

@@ -178,9 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 // An edit that puts a column in or takes one out moves the columns after
-// it along the line: their entries are kept, moved along with them, unless
-// the walk comes to them otherwise than before (inside a beam group). The
-// entries before the edit whose builds did not look at it are kept too.
+// it along the line: their entries are kept, moved along with them, but for
+// those the walk comes to otherwise than before (inside a beam group): from
+// the first one it comes to as before on they are kept. The entries before
+// the edit whose builds did not look at it are kept too.
 TEST_F(SpeedLineSourceLooking, KeepsTheEntriesOfTheColumnsAnEditOnlyMovedAlong) {
   struct Case {
     const char* what;
@@ -211,12 +212,13 @@ TEST_F(SpeedLineSourceLooking, KeepsTheEntriesOfTheColumnsAnEditOnlyMovedAlong) 
        {0, 1, 2, 3, 4, 5, 6, 7}},
             // The group's closing column looked at column 6.
       {"a note of column 6 moved", [](KListLine& o) { ColumnAt(o, 6)->SetNoteValue(0, 20); }, {0, 1, 2, 3, 4, 7, 8}},
+      // The group's columns are built again, the ones after it kept.
       {"a quarter put in inside the beam group",
        [&](KListLine& o) {
          move(o, 3, 1);
          o.GetObjList()->InsertBefore(o.GetObjList()->Find(ColumnAt(o, 4)), StaffColumn(3, {{20, 8}}));
        },
-       {0}},
+       {0, 8, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -266,35 +266,42 @@ TEST_P(UndoSequence, RedoAfterTheLayoutSettingsChangedGivesEachLaterScore) {
 
 // A record of a few lines keeps its snapshot decoded, which Undo compares
 // and builds the lines from instead of reading the stream: it must be what
-// the stream reads when the step is taken, and still be so after Undo put
-// the lines back and Redo made the step again.
-TEST_P(UndoSequence, ARecordKeepsItsSnapshotAsItsStreamReads) {
+// the stream reads when the step is taken, and whenever the record holds it
+// again after Undo put the lines back and Redo made the step again. A record
+// holds one decoded side at a time: the lines Undo puts back, or (once Undo
+// put them back) those Redo puts back.
+TEST_P(UndoSequence, ARecordKeepsItsSnapshotAsItsStreamReadsAndOneDecodedSideAtATime) {
   const Sequence& sequence = GetParam();
   sequence.build(*this);
   sequence.prepare(*this);
   KUndoRing& ring = *view->m_undoRing;
-  const auto expectKept = [&ring](int index, const std::string& where) {
+  const auto expectKept = [&ring](int index, bool required, const std::string& where) {
     const KUndoRecord& record = ring.At(index);
     if (record.kind == KUndoRecord::kTextTyping || record.snapshot == nullptr) return;
+    EXPECT_FALSE(record.decoded.has_value() && record.redoDecoded.has_value()) << where;
     const std::optional<KClipData> read = ReadClipStream(*record.snapshot);
     ASSERT_TRUE(read.has_value()) << where;
     if (read->lines.size() > static_cast<size_t>(viewundo::kMostInPlaceLines)) return;
-    ASSERT_TRUE(record.decoded.has_value()) << where;
-    EXPECT_TRUE(*record.decoded == *read) << where;
+    if (required) {
+      ASSERT_TRUE(record.decoded.has_value()) << where;
+    }
+    if (record.decoded) {
+      EXPECT_TRUE(*record.decoded == *read) << where;
+    }
   };
   std::vector<int> records;
   for (const Action& step : sequence.steps) {
     step(*this);
     records.push_back(ring.Current());
-    expectKept(ring.Current(), "step " + std::to_string(records.size()));
+    expectKept(ring.Current(), true, "step " + std::to_string(records.size()));
   }
   for (size_t i = records.size(); i > 0; --i) {
     ASSERT_TRUE(Command(cmd::kEditUndo));
-    expectKept(records[i - 1], "undo of step " + std::to_string(i));
+    expectKept(records[i - 1], false, "undo of step " + std::to_string(i));
   }
   for (size_t i = 1; i <= records.size(); ++i) {
     ASSERT_TRUE(Command(cmd::kEditRedo));
-    expectKept(records[i - 1], "redo of step " + std::to_string(i));
+    expectKept(records[i - 1], false, "redo of step " + std::to_string(i));
   }
 }
 

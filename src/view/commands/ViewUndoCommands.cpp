@@ -86,11 +86,13 @@ KRestore SwapText(CStavlinView& view, int displayLine, const CString& text, int 
 // form for Redo), and brings `state` back; the range's present content and
 // the view state go to the `keep` pair first. Lines restored in place keep
 // their present content decoded alone: its stream is written only when Redo
-// has to restore the range the general way, which needs it.
+// has to restore the range the general way, which needs it. With
+// `releaseSaved`, the saved lines' decoded form goes once they are back in
+// place (the caller can have it again when it needs it).
 KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStream* snapshot,
                    std::optional<KClipData>* decoded, const KUndoViewState& state,
                    std::unique_ptr<KClipStream>* keepSnapshot, std::optional<KClipData>* keepDecoded,
-                   KUndoViewState* keepState) {
+                   KUndoViewState* keepState, bool releaseSaved) {
   const int first = std::clamp(record.firstLine, 0, LastLine(view));
   const int last = record.lastLine < 0 ? LastLine(view) : std::clamp(record.lastLine, first, LastLine(view));
   if (keepState != nullptr) viewundo::CaptureViewState(view, *keepState);
@@ -99,7 +101,8 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
   // are. An edit that kept the lines, their groups and the layout basis is
   // put back line for line where the lines stand.
   const bool inPlace =
-      hasSaved && last - first < viewundo::kMostInPlaceLines && viewundo::SameLayoutBasis(view, state);
+      hasSaved && last - first < viewundo::kMostInPlaceLines &&
+      (keepState != nullptr ? viewundo::SameLayoutBasis(*keepState, state) : viewundo::SameLayoutBasis(view, state));
   // The lines there now, taken as a snapshot takes them: compared with the
   // saved ones line by line, and kept only for Redo.
   std::optional<KClipData> presentData;
@@ -129,6 +132,10 @@ KRestore SwapRange(CStavlinView& view, const KUndoRecord& record, const KClipStr
       if (keepDecoded != nullptr) {
         if (keepSnapshot != nullptr) keepSnapshot->reset();
         *keepDecoded = std::move(presentData);
+        // The saved lines stand in the score again: the record holds one
+        // decoded side at a time, and the next step's snapshot takes the
+        // memory of the side that goes instead of memory never used before.
+        if (releaseSaved && decoded != nullptr) decoded->reset();
       } else if (keepSnapshot != nullptr) {
         *keepSnapshot = std::make_unique<KClipStream>(WriteClipStream(*presentData));
       }
@@ -191,8 +198,10 @@ void CStavlinView::OnEditUndo() {
       restore =
           SwapText(*this, record.firstLine, record.text, record.lastLine, record.redoText, record.redoColumn);
     } else {
+      // The lines before the step can be read again from the record's stream.
       restore = SwapRange(*this, record, record.snapshot.get(), &record.decoded, record.state,
-                          &record.redoSnapshot, &record.redoDecoded, &record.redoState);
+                          &record.redoSnapshot, &record.redoDecoded, &record.redoState,
+                          record.snapshot != nullptr);
     }
     record.undone = true;
     FinishRestore(*this, restore, record.kind != KUndoRecord::kTextTyping);
@@ -221,8 +230,10 @@ void CStavlinView::OnEditRedo() {
       int unusedColumn = 0;
       restore = SwapText(*this, record.firstLine, record.redoText, record.redoColumn, unused, unusedColumn);
     } else {
+      // The lines there now are the ones before the step: kept decoded for
+      // the next Undo, which makes again what Redo puts back.
       restore = SwapRange(*this, record, record.redoSnapshot.get(), &record.redoDecoded, record.redoState,
-                          nullptr, nullptr, nullptr);
+                          nullptr, &record.decoded, nullptr, true);
     }
     FinishRestore(*this, restore, record.kind != KUndoRecord::kTextTyping);
     ring->StepForward(index);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -178,18 +179,23 @@ namespace viewundo {
 bool SameLayoutBasis(const CStavlinView& view, const KUndoViewState& state) {
   KUndoViewState now;
   CaptureViewState(view, now);
+  return SameLayoutBasis(now, state);
+}
+
+bool SameLayoutBasis(KUndoViewState& now, const KUndoViewState& state) {
   // What only places the caret and the scroll, and the widest width (the
-  // layout works it out again), may differ.
-  now.widest = state.widest;
-  now.currentTextFont = state.currentTextFont;
-  now.caretRow = state.caretRow;
-  now.currentType = state.currentType;
-  now.currentFamily = state.currentFamily;
-  now.currentLine = state.currentLine;
-  now.caretColumn = state.caretColumn;
-  now.firstVisible = state.firstVisible;
-  now.keyAtCaret = state.keyAtCaret;
-  return now == state;
+  // layout works it out again), may differ: those of `now` are set aside
+  // while the two compare, and put back.
+  const auto placing = [](auto& s) {
+    return std::tie(s.widest, s.currentTextFont, s.caretRow, s.currentType, s.currentFamily, s.currentLine,
+                    s.caretColumn, s.firstVisible, s.keyAtCaret);
+  };
+  const auto aside = std::tuple(now.widest, now.currentTextFont, now.caretRow, now.currentType, now.currentFamily,
+                                now.currentLine, now.caretColumn, now.firstVisible, now.keyAtCaret);
+  placing(now) = placing(state);
+  const bool same = now == state;
+  placing(now) = aside;
+  return same;
 }
 
 void RestoreCaretState(CStavlinView& view, const KUndoViewState& state) {

@@ -65,6 +65,8 @@ void ReplaceLines(CStavlinView& view, int first, int last, const KClipStream* sn
 // and the widest width: lines restored in place then need no new layout
 // basis.
 bool SameLayoutBasis(const CStavlinView& view, const KUndoViewState& state);
+// The same for a state of the view taken already (`now` is left as it was).
+bool SameLayoutBasis(KUndoViewState& now, const KUndoViewState& state);
 // Brings back the caret, the first visible line and the widest width only.
 void RestoreCaretState(CStavlinView& view, const KUndoViewState& state);
 // Puts the snapshot's lines in place of display lines first..last, line for
