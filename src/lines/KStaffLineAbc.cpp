@@ -467,23 +467,25 @@ int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, c
   return counted;
 }
 
-// A bracket of the same tuplet as an earlier one of the line that starts
-// with it and ends with it or before: its sign would stand inside the
-// other's, which scales its columns already.
+// A bracket of the same tuplet as another of the line that starts before
+// it (or with it, and comes earlier) and ends with it or later: its sign
+// would stand inside the other's, which scales its columns already, and a
+// reader leaves it out.
 bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
                       const std::set<const KExtendedObj*>& idleBrackets) {
   const auto [first, last] = BracketColumns(bracket);
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos >= first && c.pos <= last && c.twoVoices) return false;
   }
+  bool earlier = true;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* other = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (other == &bracket) return false;  // only earlier ones
-    if (other == nullptr || other->GetKind() != KExtendedObj::kNumberedBracket || idleBrackets.contains(other) ||
-        TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
+    if (other == &bracket) earlier = false;
+    if (other == nullptr || other == &bracket || other->GetKind() != KExtendedObj::kNumberedBracket ||
+        idleBrackets.contains(other) || TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
       continue;
     const auto [otherFirst, otherLast] = BracketColumns(*other);
-    if (otherFirst == first && otherLast >= last) return true;
+    if ((otherFirst < first || (otherFirst == first && earlier)) && otherLast >= last) return true;
   }
   return false;
 }

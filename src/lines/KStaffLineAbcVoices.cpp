@@ -955,6 +955,12 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // Grace notes go before the next note of either voice, after its rest.
   std::string graces;
   std::string fields;  // inline fields waiting for the next column
+  // Fields before a column of the lower voice alone, where the upper voice
+  // is silent and rests on: read back, the upper voice's rest that starts
+  // with that column is one column with it, after the fields, which go
+  // before that rest. By when the column starts: the fields, and where the
+  // lower voice's text takes them if no such rest comes.
+  std::map<int, std::pair<std::string, std::size_t>> fieldsBeforeUpperRest;
   // Where the notes of the upper voice's columns start in its text, by when
   // they sound; and decorations waiting for the upper voice's notes that
   // start then.
@@ -1698,16 +1704,50 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         const auto tuplet = gapTuplets[voice].find(pos);
         const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
         const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets, num, den);
-        for (const int rest : rests) text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
+        const auto fieldsBeforeRestAt = [&](int start) {
+          const auto waiting = fieldsBeforeUpperRest.find(start);
+          if (voice != kUpper || waiting == fieldsBeforeUpperRest.end()) return;
+          text += waiting->second.first;
+          fieldsBeforeUpperRest.erase(waiting);
+        };
+        int restStart = clock[voice];
+        for (const int rest : rests) {
+          fieldsBeforeRestAt(restStart);
+          restStart += rest;
+          text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
+        }
         if (rests.empty()) {
           // Read back, each of these rests starts a column of its own.
           std::vector<int> starts;
+          fieldsBeforeRestAt(clock[voice]);
           text += RestsText(clock[voice], timed.start - clock[voice], unit, starts);
           readOnsets.insert(starts.begin(), starts.end());
         }
       }
+      if (voice == kUpper) {
+        // Fields waiting for a rest of the upper voice that has not come:
+        // with this column where it starts with theirs, else in the lower
+        // voice where they stood.
+        // (The later ones first: each keeps where the earlier ones stand.)
+        const auto passed = fieldsBeforeUpperRest.upper_bound(timed.start);
+        for (auto waiting = std::make_reverse_iterator(passed); waiting != fieldsBeforeUpperRest.rend(); ++waiting) {
+          if (waiting->first == timed.start) {
+            text += waiting->second.first;
+          } else {
+            insertInVoice(kLower, waiting->second.second, waiting->second.first, true);
+          }
+        }
+        fieldsBeforeUpperRest.erase(fieldsBeforeUpperRest.begin(), passed);
+      }
       if (voice == fieldsVoice) {
-        text += fields;
+        if (voice == kLower && !byLength && !fields.empty() && parts[kUpper].empty() &&
+            clock[kUpper] <= timed.start) {
+          auto& [waiting, at] = fieldsBeforeUpperRest[timed.start];
+          waiting += fields;
+          at = text.size();
+        } else {
+          text += fields;
+        }
         fields.clear();
       }
       if (voice == kUpper && voiceNotes[kUpper]) upperSignsAt[timed.start] = text.size();
@@ -1844,6 +1884,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       voices[kUpper].append(static_cast<std::size_t>(k), ')');
     }
   }
+  // (Fields waiting for a rest of the upper voice, which has ended, stay in
+  // the lower voice.)
+  for (auto waiting = fieldsBeforeUpperRest.rbegin(); waiting != fieldsBeforeUpperRest.rend(); ++waiting)
+    insertInVoice(kLower, waiting->second.second, waiting->second.first, true);
   // A voice that ends before the other is not filled up with a rest: the
   // bar lasts as long as its longer voice, and a rest of its own would stand
   // in a column of its own where the score has none.

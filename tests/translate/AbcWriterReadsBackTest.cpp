@@ -257,6 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nacD&-GG6D|]"},
         Tune{"TupletOfTheLowerVoicesRestUnderTheUpperVoicesTripletOfAnotherRatio",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3d3/2ef & d3/2(3:1:1z/2e/2|]", true},
+        Tune{"KeyChangeBeforeALowerNoteThatStartsWithARestOfTheUpperVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd2e&z[K:D]c&d2|]"},
+        Tune{"TupletGoingOnIntoTheOverlayUnderATupletOfItsRatio", "X:1\nM:4/4\nL:1/8\nK:C\nc(6b&ZZZ3"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
