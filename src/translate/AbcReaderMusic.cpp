@@ -314,6 +314,10 @@ class MusicLineReader {
   // The bracket of the open tuplet's notes read so far in this voice, from
   // m_tupletFirst to m_tupletLast.
   void AddTupletBracket();
+  // A tuplet still counting its notes in the overlay at the bar line goes
+  // on after the bar in the first voice: the overlay's notes are its part,
+  // under a bracket of their own.
+  void CloseOverlayTupletPart();
   void CompleteColumn();
   void InsertColumn(std::unique_ptr<KChord> column, int column_pos, bool beamJoin);
   void AddPendingSymbols(KChord& column);
@@ -419,6 +423,8 @@ class MusicLineReader {
   // The voice of a bar written in two that opened the tuplet (1 the
   // overlay): one it leaves open past the bar's end is still that voice's.
   int m_tupletVoice = 0;
+  // The open tuplet went on into the overlay from the first voice.
+  bool m_tupletCarriedIn = false;
   std::vector<OpenArc> m_arcs;
   // The open ending (1., 2., ...): it runs over plain bar lines to the
   // repeat or double bar that ends it, or to the bar before the next ending.
@@ -1155,6 +1161,7 @@ void MusicLineReader::ReadTuplet() {
   m_tupletCount = 0;
   m_tupletFirst = m_col;
   m_tupletVoice = ReadingVoice();
+  m_tupletCarriedIn = false;
 }
 
 void MusicLineReader::AddPendingSymbols(KChord& column) {
@@ -1448,6 +1455,7 @@ void MusicLineReader::StartOverlay() {
   if (tupletGoesOn) {
     m_tupletFirst = m_col;
     m_tupletVoice = ReadingVoice();
+    m_tupletCarriedIn = true;
   }
   m_groupStart = true;
   m_groupDirection = 0;
@@ -1472,6 +1480,35 @@ struct VoiceColumn {
 // columns they span); end is the column after the voice's last. onsets
 // (when given) says when the columns it holds sound, for columns of voices
 // merged before, which do not follow one another.
+// When the voice's column at `column` starts after the bar's start (the
+// voice's end for a column past its last), and when its last column
+// before that with a length starts (-1: none), as TakeVoice counts onsets.
+std::pair<int, int> VoiceOnsets(const KStaffLine& line, int first, int column,
+                                const std::vector<BarTuplet>& tuplets) {
+  const CObList* objects = line.GetObjList();
+  int onset = 0;
+  int last = -1;
+  POSITION from = nullptr;
+  for (POSITION back = objects->GetTailPosition(); back != nullptr;) {
+    const POSITION here = back;
+    if (static_cast<const KPosObj*>(objects->GetPrev(back))->GetPos() < first) break;
+    from = here;
+  }
+  std::size_t tuplet = 0;
+  for (POSITION node = from; node != nullptr;) {
+    const auto* object = static_cast<const KPosObj*>(objects->GetNext(node));
+    if (object->GetPos() >= column) break;
+    const KChord* chord = AsChord(object);
+    int step = chord != nullptr ? KLineTime::StepOf(*chord) : 0;
+    while (tuplet < tuplets.size() && tuplets[tuplet].last < object->GetPos()) ++tuplet;
+    if (step > 0 && tuplet < tuplets.size() && tuplets[tuplet].first <= object->GetPos())
+      step = static_cast<int>(std::max(1LL, 1LL * step * tuplets[tuplet].time / tuplets[tuplet].notes));
+    if (step > 0) last = onset;
+    onset += step;
+  }
+  return {onset, last};
+}
+
 std::vector<VoiceColumn> TakeVoice(KStaffLine& line, int first, int end,
                                    const std::vector<BarTuplet>& tuplets,
                                    const std::map<int, int>* onsets = nullptr) {
@@ -1953,6 +1990,24 @@ bool ShortenLongerRest(std::vector<VoiceColumn>& first, std::size_t i, std::vect
 }
 
 }  // namespace
+
+void MusicLineReader::CloseOverlayTupletPart() {
+  CompleteColumn();
+  if (m_tupletSize == 0 || m_tupletCount == 0 || m_tupletVoice != 1 || m_tupletCarriedIn || m_barOverlaid) return;
+  // ("GAg & c(2e2|c4" is e2 and c4, as ABC players count them: the
+  // bar's e2 is the overlay's, c4 the first voice's after the bar.) Only
+  // for one the overlay opened, where the first voice goes on after the
+  // part starts: a bracket over the bar line from there would reach over
+  // its notes, which are none of the tuplet. (One from columns that all
+  // hold notes of both voices goes on over the bar line: the line's time
+  // gives its first bar to the overlay's voice alone.)
+  const int partStart = VoiceOnsets(*m_line, m_barStartCol, m_tupletFirst, m_barTuplets[1]).first;
+  if (VoiceOnsets(*m_overlayMain, m_barStartCol, m_overlayMainEnd, m_barTuplets[0]).second <= partStart) return;
+  AddTupletBracket();
+  m_tupletSize -= m_tupletCount;
+  m_tupletCount = 0;
+  m_tupletVoice = 0;
+}
 
 void MusicLineReader::MergeOverlay(bool barEnds) {
   if (m_overlayMain == nullptr) return;
@@ -2593,6 +2648,7 @@ void MusicLineReader::ReadSymbols() {
     // A bar line ends the overlay: its notes join the bar's columns first.
     if (m_overlayMain != nullptr && !m_inChord &&
         (c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|'))) {
+      CloseOverlayTupletPart();
       MergeOverlay();
     }
     if (IsNoteLetter(c) || c == 'z' || c == 'x') {

@@ -161,6 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
         // that voice's note (the times are abc2midi's).
         OverlayCase{"tuplet the overlay leaves open past a bar whose columns hold both voices",
                     "L:1/8\nK:C\ne & (3d | B D |", "D5@0:240v E5@0:240 B4@240:240 D4@400:240"},
+        // Where the first voice goes on after the tuplet's notes in the
+        // overlay start, its notes are none of the tuplet: the overlay's
+        // notes are the tuplet's part in the bar, the first voice's after
+        // the bar line the rest (the lengths are abc2midi's; the next bar
+        // starts when both voices have ended).
+        OverlayCase{"duplet the overlay leaves open while the first voice goes on", "L:1/8\nK:C\nGAg & c(2e12|c8|]",
+                    "G4@0:240 C5@0:240v A4@240:240 E5@240:2880 G5@480:240 C5@4560:1920"},
+        OverlayCase{"triplet the overlay leaves open while the first voice goes on", "L:1/8\nK:C\nGAg & c(3de|f2|",
+                    "G4@0:240 C5@0:240v A4@240:240 D5@240:240v E5@400:240v G5@480:240 F5@720:480"},
         // One opened after the overlay's last note starts at the next bar's
         // first note.
         OverlayCase{"tuplet opened after the overlay's last note", "L:1/8\nK:C\nz e & C (2 | G G |",
