@@ -39,7 +39,9 @@
 // Qt's X event reader too), less what the process spends idle over the
 // key's wall time (its timers; measured before the keys). Counters per key:
 // wall_ms, requests (X requests sent), round_trips (replies waited for),
-// worst_cpu_ms, idle_cpu_ms (the idle share taken off).
+// worst_cpu_ms, idle_cpu_ms (the idle share taken off), faults (the
+// process's minor page faults: first touches of memory, which cost far more
+// on some virtual machines than the writing itself).
 //
 // Needs an X display: run it as `xvfb-run -a bench/bench_window_keys`, or
 // with DISPLAY naming a display (with a window manager, as a user has).
@@ -73,6 +75,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -144,6 +147,13 @@ double ClockMs(clockid_t clock) {
 
 double CpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
+// The process's minor page faults so far: first touches of memory.
+long long MinorFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // The application, telling (when asked) how much of the main thread's CPU
 // each kind of event took: the outermost delivery of each event is timed,
 // under its type and its receiver's class.
@@ -212,6 +222,7 @@ struct KKeyCost {
   long long paintedPixels = 0;  // of the score view
   std::uint64_t requests = 0;
   std::uint64_t roundTrips = 0;
+  long long faults = 0;  // minor page faults
 };
 
 // The program, started once for the whole run in a folder of its own.
@@ -473,6 +484,7 @@ bool KProgram::Type(const KKey& key, KKeyCost& cost) {
   const auto first = static_cast<std::uint32_t>(m_keys->Sync());
   const int releasesBefore = m_counter.releases;
   const long long paintedBefore = m_paints.pixels;
+  const long long faultsBefore = MinorFaults();
   const double cpuStart = CpuMs();
   const Clock::time_point wallStart = Clock::now();
   const int sent = m_keys->Press(key.keysym, key.modifiers);
@@ -480,6 +492,7 @@ bool KProgram::Type(const KKey& key, KKeyCost& cost) {
   const bool handled = Settle(releasesBefore + sent / 2);
   const auto last = static_cast<std::uint32_t>(m_keys->Sync());
   cost.cpuMs = CpuMs() - cpuStart;
+  cost.faults = MinorFaults() - faultsBefore;
   cost.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count();
   cost.paintedPixels = m_paints.pixels - paintedBefore;
   // Between the two probes: the keys sent here, then the program's own.
@@ -639,8 +652,8 @@ void BM_WindowKey(benchmark::State& state, What what, int pages, bool alone) {
     if (trace) {
       KLineObj* line = view->GetDisplayLineObj(view->GetCurrentLine());
       std::fprintf(stderr,
-                   "key %d: %.2f ms, %lld px, %llu requests, line %d column %d of %d, scroll %ld,%ld\n",
-                   i - 1, cpu, cost.paintedPixels, static_cast<unsigned long long>(cost.requests),
+                   "key %d: %.2f ms, %lld faults, %lld px, %llu requests, line %d column %d of %d, scroll %ld,%ld\n",
+                   i - 1, cpu, cost.faults, cost.paintedPixels, static_cast<unsigned long long>(cost.requests),
                    view->GetCurrentLine(), view->m_caretColumn, line != nullptr ? line->GetLength() : -1,
                    static_cast<long>(view->GetVirtualScrollPosition().x),
                    static_cast<long>(view->GetVirtualScrollPosition().y));
@@ -653,6 +666,7 @@ void BM_WindowKey(benchmark::State& state, What what, int pages, bool alone) {
     sum.requests += cost.requests;
     sum.roundTrips += cost.roundTrips;
     sum.paintedPixels += cost.paintedPixels;
+    sum.faults += cost.faults;
     idleMs += idle;
     worst = std::max(worst, cpu);
   }
@@ -687,6 +701,7 @@ void BM_WindowKey(benchmark::State& state, What what, int pages, bool alone) {
   state.counters["idle_cpu_ms"] = idleMs / n;
   state.counters["painted_kpx"] = static_cast<double>(sum.paintedPixels) / n / 1e3;
   state.counters["pages"] = view->GetPageCount();
+  state.counters["faults"] = static_cast<double>(sum.faults) / n;
   if (std::getenv("STAVLIN_BENCH_STALE") != nullptr)
     state.counters["stale_px"] = static_cast<double>(program.StalePixels());
 }

@@ -345,6 +345,10 @@ std::optional<size_t> KSpeedLine::BuildEntries(const CObList* ownerList, int fro
   const auto keptColumn = [resume, keptCount](size_t i) {
     return resume->entries[keptCount - 1 - i]->GetPos() + resume->moved;
   };
+  // A whole line's walks take their room at once, not grown by doubling: a
+  // line drawn for the first time takes memory never touched before, and
+  // the first touch of each page of it costs more than building its entries.
+  if (m_entryWalks.capacity() == 0) m_entryWalks.reserve(static_cast<size_t>(ownerList->GetCount()));
   VoiceState voices[2];
   POSITION start = ownerList->GetHeadPosition();
   if (arrival != nullptr && fromColumn > 0) {
@@ -436,6 +440,17 @@ void KSpeedLine::DescribeSource(const CObList* ownerList, int spacing, std::vect
              {1, m_sizeIndex, Spacing(spacing), m_stringCount, GetType(), static_cast<int>(GetFlagWord()),
               GetStoredIndent(), GetStaffLength(), GetKey(), GetGroupId()});
   if (ownerList == nullptr) return;
+  // The first description takes its room at once (see BuildEntries); later
+  // ones grow by doubling, as the line grows, so that an edit a key does not
+  // take a new block each time.
+  if (out.capacity() <= kSettingsWords) {
+    size_t words = out.size();
+    for (POSITION node = ownerList->GetHeadPosition(); node != nullptr;) {
+      const KChord* column = AsChord(ownerList->GetNext(node));
+      words += column != nullptr ? 5 + static_cast<size_t>(std::max(column->GetNoteCount(), 0)) : 1;
+    }
+    out.reserve(words);
+  }
   for (POSITION node = ownerList->GetHeadPosition(); node != nullptr;) {
     const KChord* column = AsChord(ownerList->GetNext(node));
     if (column == nullptr) {

@@ -229,6 +229,44 @@ TEST_F(KeptPicturesWindow, ComingBackToAPlaceShowsItsKeptRows) {
   }
 }
 
+TEST_F(KeptPicturesWindow, AWindowThatLosesTheKeyboardLetsGoOfTheMemoryOfItsKeptRows) {
+  const Step end{"Ctrl+End", Qt::Key_End, Qt::ControlModifier};
+  const Step top{"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier};
+  for (int visit = 0; visit < 2; ++visit) {
+    Press(end);
+    Press(top);
+  }
+  ASSERT_TRUE(pane_->KeptPictures().HoldsStore()) << "both places kept";
+  const std::string other = (Dir() / "other.svd").string();
+  ASSERT_TRUE(WriteLongScore(other));
+  KViewWidget* second = nullptr;
+  ASSERT_NE(OpenFocused(other, second), nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_FALSE(pane_->hasFocus());
+  EXPECT_FALSE(pane_->KeptPictures().HoldsStore());
+  for (int visit = 0; visit < 2; ++visit) {
+    for (const Step& step : {end, top}) {
+      QTest::sendKeyEvent(QTest::Click, second, step.key, QString(), step.held);
+      QApplication::processEvents();
+    }
+  }
+  EXPECT_TRUE(second->KeptPictures().HoldsStore()) << "the window with the keyboard keeps its rows";
+
+  // Back in the first window, its places are drawn and kept again.
+  pane_->window()->activateWindow();
+  pane_->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(pane_->hasFocus());
+  for (int visit = 0; visit < 3; ++visit) {
+    for (const Step& step : {end, top}) {
+      Press(step);
+      EXPECT_EQ(DifferingFromFresh(), 0) << "after " << step.name << ", visit " << visit;
+    }
+  }
+  EXPECT_TRUE(pane_->KeptPictures().HoldsStore());
+  EXPECT_FALSE(second->KeptPictures().HoldsStore());
+}
+
 struct Change {
   std::string name;
   const char* titleBefore;  // typed into the title before the places are kept

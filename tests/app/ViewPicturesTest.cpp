@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -149,6 +150,49 @@ TEST_F(ViewPictures, RefusesAStripTallerThanItsStore) {
   EXPECT_EQ(pictures.Reserve(0, Rows{0, kWindow.height() * KViewPictures::kWindowsKept + 1}, kKey), -1);
   EXPECT_EQ(pictures.Reserve(0, Rows{5, 5}, kKey), -1) << "no rows";
   EXPECT_EQ(pictures.StripCount(), 0);
+}
+
+TEST_F(ViewPictures, AStoreGivenUpLendsItsMemoryToTheNextStoreThatFits) {
+  const QSize small = kWindow;
+  const QSize large(1024, 600);  // its store takes more than a small one's block
+  const struct {
+    const char* name;
+    QSize first;
+    QSize next;
+    bool sameMemory;
+  } cases[] = {
+      {"a window of the same size", small, small, true},
+      {"a smaller window", large, small, true},
+      {"a larger window", small, large, false},
+  };
+  for (const auto& c : cases) {
+    KViewPictures first;
+    first.Fit(c.first);
+    ASSERT_GE(first.Reserve(0, Rows{0, 10}, kKey), 0) << c.name;
+    first.Release();
+    EXPECT_FALSE(first.HoldsStore()) << c.name;
+    QImage window(c.first, QImage::Format_RGB32);
+    EXPECT_EQ(first.Show(0, Rows{0, 10}, keyOf, window, QPoint(0, 0)), (std::vector<Rows>{{0, 10}}))
+        << c.name << ": nothing kept after letting go";
+
+    const long long made = KViewPictures::StoreBlocksMade();
+    KViewPictures next;
+    next.Fit(c.next);
+    const int last = c.next.height() * KViewPictures::kWindowsKept;
+    const int at = next.Reserve(0, Rows{100, 100 + last}, kKey);
+    ASSERT_EQ(at, 0) << c.name;
+    EXPECT_EQ(KViewPictures::StoreBlocksMade() - made, c.sameMemory ? 0 : 1) << c.name;
+    // Every row of the store is its own, down to the last.
+    QImage& store = next.Store();
+    for (int y = 0; y < last; ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(store.scanLine(y)), c.next.width(), static_cast<QRgb>(0xFF000000u | y));
+    QImage shown(c.next, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    const int top = 100 + last - c.next.height();
+    EXPECT_TRUE(next.Show(0, Rows{top, top + c.next.height()}, keyOf, shown, QPoint(0, 0)).empty()) << c.name;
+    EXPECT_EQ(shown.pixel(c.next.width() - 1, c.next.height() - 1) & 0xFFFFFFu, static_cast<QRgb>(last - 1))
+        << c.name;
+  }
 }
 
 struct PlanCase {

@@ -3,33 +3,110 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace {
+
+#ifdef MADV_HUGEPAGE
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// The memory of a store given up (its window lost the keyboard, changed its
+// size or closed), kept for the next store: the window that takes the
+// keyboard next keeps its strips in the same memory instead of memory never
+// touched, whose first touch costs the system far more than the writing.
+// One block is kept at most, the larger when two are given up.
+class KSpareStore {
+ public:
+  static KSpareStore& Get() {
+    static auto* spare = new KSpareStore;  // lives to the end: stores may outlive statics
+    return *spare;
+  }
+  // The block kept when it holds at least `bytes`, else null (and the block
+  // kept, too small, is freed: the store about to be made takes its place).
+  void* Take(size_t bytes) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    void* block = std::exchange(m_block, nullptr);
+    const size_t held = std::exchange(m_bytes, 0);
+    if (block != nullptr && held >= bytes) return block;
+    std::free(block);
+    return nullptr;
+  }
+  void Give(void* block, size_t bytes) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (m_block != nullptr && m_bytes >= bytes) {
+      std::free(block);
+      return;
+    }
+    std::free(m_block);
+    m_block = block;
+    m_bytes = bytes;
+  }
+
+ private:
+  std::mutex m_lock;
+  void* m_block = nullptr;
+  size_t m_bytes = 0;
+};
+
+std::atomic<long long> g_blocksMade{0};
+
+// A block given to a store, and its size, for when the store lets it go.
+struct KStoreBlock {
+  void* memory;
+  size_t bytes;
+};
+#endif
 
 // The store's memory, backed by huge pages where the system gives them: a
 // strip is kept in memory not touched before, and memory first touched 4 KiB
 // at a time takes a page fault for each, which costs more than the writing
-// (the store is some megabytes a window).
+// (the store is some megabytes a window). A store given up leaves its
+// memory to the next one (KSpareStore).
 QImage NewStore(QSize size) {
 #ifdef MADV_HUGEPAGE
-  constexpr size_t kHugePage = size_t{2} << 20;
   const size_t stride = static_cast<size_t>(size.width()) * 4;
   const size_t bytes = (stride * static_cast<size_t>(size.height()) + kHugePage - 1) / kHugePage * kHugePage;
-  if (void* memory = std::aligned_alloc(kHugePage, bytes)) {
-    ::madvise(memory, bytes, MADV_HUGEPAGE);
-    QImage image(static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(stride),
-                 QImage::Format_RGB32, [](void* block) { std::free(block); }, memory);
+  void* memory = KSpareStore::Get().Take(bytes);
+  if (memory == nullptr) {
+    memory = std::aligned_alloc(kHugePage, bytes);
+    if (memory != nullptr) {
+      ::madvise(memory, bytes, MADV_HUGEPAGE);
+      ++g_blocksMade;
+    }
+  }
+  if (memory != nullptr) {
+    auto* block = new KStoreBlock{memory, bytes};
+    QImage image(
+        static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(stride),
+        QImage::Format_RGB32,
+        [](void* given) {
+          const std::unique_ptr<KStoreBlock> held(static_cast<KStoreBlock*>(given));
+          KSpareStore::Get().Give(held->memory, held->bytes);
+        },
+        block);
     if (!image.isNull()) return image;
-    std::free(memory);
+    KSpareStore::Get().Give(memory, bytes);
+    delete block;
   }
 #endif
   return QImage(size, QImage::Format_RGB32);
 }
 
 }  // namespace
+
+long long KViewPictures::StoreBlocksMade() {
+#ifdef MADV_HUGEPAGE
+  return g_blocksMade;
+#else
+  return 0;
+#endif
+}
 
 void KViewPictures::Fit(QSize window) {
   if (window == m_window) return;
@@ -140,6 +217,11 @@ std::vector<KViewPictures::Piece> KViewPictures::Plan(int x, const std::vector<R
     m_drawn.erase(m_drawn.begin());
   }
   return pieces;
+}
+
+void KViewPictures::Release() {
+  DropAll();
+  m_store = QImage();
 }
 
 void KViewPictures::DropAll() {

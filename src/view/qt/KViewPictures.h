@@ -22,7 +22,9 @@
 // (KViewWidget) when the view asks for a repaint other than a page or
 // line-end key's (an edit, a command, a setting, the mouse, a timer) and
 // when the window loses the keyboard (a dialog may change what the drawing
-// reads).
+// reads). A window that loses the keyboard or changes its size gives up the
+// store's memory as well, and the next store made, in this window or
+// another, takes that memory instead of memory never touched.
 
 #include <QImage>
 #include <QPoint>
@@ -76,6 +78,14 @@ class KViewPictures {
   // costs no copy. Notes the latter as drawn.
   std::vector<Piece> Plan(int x, const std::vector<Rows>& missing, const KeyOf& keyOf);
   void DropAll();
+  // Drops every strip and gives up the memory they are kept in, for the
+  // store of the window that keeps strips next (a window of another size
+  // too): a window that loses the keyboard drops its strips all the same.
+  void Release();
+  bool HoldsStore() const { return !m_store.isNull(); }
+  // How many blocks of memory the stores of the program have taken from the
+  // system, all told (the others came from a store given up).
+  static long long StoreBlocksMade();
   int StripCount() const { return static_cast<int>(m_strips.size()); }
   // The rows Show has copied from kept strips, all told.
   long long RowsShown() const { return m_rowsShown; }

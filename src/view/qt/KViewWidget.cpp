@@ -646,8 +646,9 @@ void KViewWidget::focusInEvent(QFocusEvent* event) {
 
 void KViewWidget::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
-  // A dialog or another window may change what the drawing reads.
-  m_pictures.DropAll();
+  // A dialog or another window may change what the drawing reads; the
+  // memory the strips were kept in goes to the window that keeps strips next.
+  m_pictures.Release();
   m_shown.reset();
   if (m_view) m_view->OnKillFocus();
   CaretChanged();
