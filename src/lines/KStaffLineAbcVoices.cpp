@@ -833,6 +833,112 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   }
 }
 
+// The columns of the bar's key changes that are written inside it (one at
+// its first column goes before the bar): each key holds from the column
+// after its own. Only a line that says it has key changes reads them.
+std::vector<int> InnerKeyChanges(const KStaffLine& line, const std::vector<const KChord*>& columns) {
+  std::vector<int> changes;
+  if (!line.TestFlags(KStaffLine::kFlagKeyChanges)) return changes;
+  for (const KChord* column : columns) {
+    if (column != columns.front() && column->GetNoteCount() > 0 &&
+        column->GetNote(0).code == KChord::kKeySignature)
+      changes.push_back(column->GetPos());
+  }
+  return changes;
+}
+
+// The accidental code that alters a row's natural pitch by so many
+// semitones (natural, sharp, double sharp, flat, double flat); 0 for none.
+int AccidentalCodeFor(int semitones) {
+  switch (semitones) {
+    case 0:
+      return 27;
+    case 1:
+      return 28;
+    case 2:
+      return 29;
+    case -1:
+      return 30;
+    case -2:
+      return 31;
+    default:
+      return 0;
+  }
+}
+
+// The column holds an accidental on the row.
+bool HoldsAccidentalOn(const KChord& column, int row) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (column.GetNote(i).position == row && AccidentalText(column.GetNote(i).code) != nullptr) return true;
+  }
+  return false;
+}
+
+// Where the bar changes the key, a voice's notes take the accidental of the
+// pitch they sound wherever its text could read them at another. The reader
+// reads the lower voice after the upper one, in the key the upper voice's
+// text leaves: a key change written there holds for the lower voice's notes
+// from the bar's start, before its column; written in the lower voice, it
+// holds from where it stands (keyChanges: the columns of the bar's key
+// changes, any of which the upper voice's text may end in). The lower voice's notes before the change, and
+// those after it on a row whose accidental the lower voice wrote before,
+// sound alike either way only with an accidental of their own. Read back,
+// such an accidental stands in its column and holds on its row for both
+// voices to the bar line (`bar`: the accidentals by row so far, as read
+// back): a note of either voice after it on its row that sounds another
+// pitch takes its own. lowerPart and lowerAccidentals: the lower voice's
+// entries of the column and the accidentals its text has written by row;
+// carried: the accidentals taken by row; added: those that the column does
+// not hold.
+void KeepPitchesOverKeyChange(const KStaffLine& line, const KChord& column, const EntryMask& part,
+                              const EntryMask& lowerPart, const std::vector<int>& keyChanges,
+                              const std::map<int, int>& lowerAccidentals,
+                              const std::map<int, int>& bar, std::map<int, int>& carried,
+                              std::map<int, int>& added) {
+  const int pos = column.GetPos();
+  const auto sounds = [&](int row, int code) {
+    return line.PitchAtRowWithBar(row, pos, KStaffLine::BarAccidentalOfCode(code));
+  };
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    const int row = note.position;
+    if (!part[static_cast<std::size_t>(i)] || !IsNoteEntry(note.code)) continue;
+    bool own = false;
+    for (int k = 0; k < column.GetNoteCount() && !own; ++k) {
+      own = part[static_cast<std::size_t>(k)] && column.GetNote(k).position == row &&
+            AccidentalText(column.GetNote(k).code) != nullptr;
+    }
+    const int pitch = line.GetPitchAtRow(row, pos);
+    if (own || pitch < 0) continue;
+    // (A note of the upper voice on the row of a lower voice's note of the
+    // column is one with it read back: it takes what that note takes.)
+    bool lower = false;
+    for (int k = 0; k < column.GetNoteCount() && !lower; ++k) {
+      lower = !lowerPart.empty() && lowerPart[static_cast<std::size_t>(k)] && column.GetNote(k).position == row &&
+              IsNoteEntry(column.GetNote(k).code);
+    }
+    const auto taken = carried.find(row);
+    const auto standing = bar.find(row);
+    const auto written = lowerAccidentals.find(row);
+    bool plain = true;
+    if (taken != carried.end()) {
+      plain = sounds(row, taken->second) == pitch;
+    } else if (lower) {
+      plain = std::all_of(keyChanges.begin(), keyChanges.end(),
+                          [&](int change) { return line.PitchAtRowWithBar(row, change + 1, 0) == pitch; }) &&
+              line.PitchAtRowWithBar(row, pos, 0) == pitch &&
+              (written == lowerAccidentals.end() || sounds(row, written->second) == pitch);
+    }
+    // (Read back, an accidental added earlier on the row holds for it.)
+    if (plain && taken == carried.end() && standing != bar.end()) plain = sounds(row, standing->second) == pitch;
+    if (plain) continue;
+    if (const int code = AccidentalCodeFor(pitch - KStaffLine::NaturalPitchAtRow(line.GetType(), row)); code != 0) {
+      carried[row] = code;
+      added[row] = code;
+    }
+  }
+}
+
 // A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
 // the lower one, each with rests where it is silent, so that a player keeps
 // each in its own time. The signs of a column go with the upper voice when
@@ -946,6 +1052,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
                  extraTuplets);
   std::string voices[2];
   int clock[2] = {barStart, barStart};
+  const std::vector<int> keyChanges = InnerKeyChanges(line, columns);
   // Further overlays of the lower voice's longer notes, and when each is
   // silent again.
   std::vector<std::string> extraVoices;
@@ -1021,6 +1128,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
+    // The accidentals the column's voices take that it does not hold.
+    std::map<int, int> addedAccidentals;
     // (The first column's tempo mark is written before the bar.)
     // (Only a line that says it has key changes reads them, as the bars of
     // one voice are written.)
@@ -1171,6 +1280,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         if (part[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) && barAccidentals.contains(row))
           carried[row] = barAccidentals[row];
       }
+      if (!keyChanges.empty())
+        KeepPitchesOverKeyChange(line, *column, part, parts[kLower], keyChanges, voiceAccidentals[kLower],
+                                 barAccidentals, carried, addedAccidentals);
       if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end()) text += tuplet->second;
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
       extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
@@ -1829,6 +1941,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         const auto own = voiceAccidentals[voice].find(row);
         if (shared || own == voiceAccidentals[voice].end() || own->second != set->second) carried[row] = set->second;
       }
+      if (!keyChanges.empty())
+        KeepPitchesOverKeyChange(line, *column, parts[voice], parts[kLower], keyChanges,
+                                 voiceAccidentals[kLower], barAccidentals, carried, addedAccidentals);
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
       for (int i = 0; i < column->GetNoteCount(); ++i) {
         const NotePair note = column->GetNote(i);
@@ -1865,6 +1980,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       for (int k = 0; k < i && first; ++k)
         first = column->GetNote(k).position != note.position || AccidentalText(column->GetNote(k).code) == nullptr;
       if (first) barAccidentals[note.position] = note.code;
+    }
+    for (const auto& [row, code] : addedAccidentals) {
+      if (!HoldsAccidentalOn(*column, row)) barAccidentals[row] = code;
     }
     if (closeBelow) {
       leftOut = true;

@@ -19,6 +19,7 @@
 #include "model/NoteValues.h"
 #include "translate/AbcReader.h"
 #include "translate/AbcReaderState.h"
+#include "translate/AbcReaderVoicePitches.h"
 
 namespace {
 
@@ -2038,10 +2039,31 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   if (overlay->TestFlags(KStaffLine::kFlagKeyChanges)) m_line->ModifyFlags(KStaffLine::kFlagKeyChanges, 1);
   // (A third voice meets the first two merged, whose tuplets are not
   // counted again.)
+  // The pitches each voice's notes sound as read, which the merged bar keeps
+  // where the first voice changed the key: the overlay is read in the new
+  // key from the bar's start, before the change's column. (Elsewhere an
+  // accidental of one voice acts on the other's notes after it, as the
+  // staff reads a bar's accidentals, and so does a key change the overlay
+  // reads on the first voice's notes after it, or on a third voice's.)
+  const bool keyChange = !thirdVoice && HoldsKeyChange(*m_line, m_barStartCol);
+  std::map<const KPosObj*, std::vector<std::pair<int, int>>> firstPitches;
+  std::map<const KPosObj*, std::vector<std::pair<int, int>>> secondPitches;
+  if (keyChange) {
+    firstPitches = ColumnNotePitches(*m_line, m_barStartCol);
+    secondPitches = ColumnNotePitches(*overlay, m_barStartCol);
+  }
   std::vector<VoiceColumn> first = TakeVoice(*m_line, m_barStartCol, m_overlayMainEnd,
                                              m_barOverlaid ? std::vector<BarTuplet>() : m_barTuplets[0],
                                              m_barOverlaid ? &m_mergedOnsets : nullptr);
   std::vector<VoiceColumn> second = TakeVoice(*overlay, m_barStartCol, m_col, m_barTuplets[1]);
+  std::vector<VoiceNotePitch> pitches;
+  for (const auto& [voice, read] : {std::pair(&first, &firstPitches), std::pair(&second, &secondPitches)}) {
+    for (const VoiceColumn& column : *voice) {
+      const auto notes = read->find(column.object);
+      if (notes == read->end()) continue;
+      for (const auto& [row, pitch] : notes->second) pitches.push_back({column.onset, row, pitch});
+    }
+  }
   // The staff's voice of stems down (0) or up (1) each voice of the bar is
   // drawn with: the first voice's stems go up, unless before any note of the
   // bar a rest of it stands beside whole notes or breves alone of the second
@@ -2192,6 +2214,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   }
   m_overlayUnisons.clear();
   m_line->UpdateTimeSigCache();
+  if (keyChange) KeepVoicePitches(*m_line, m_barStartCol, m_mergedOnsets, pitches);
   // The marks of both voices move with their notes.
   std::vector<std::pair<KExtendedObj*, int>> marks;
   // One from an earlier bar may end in this one: it was added while this

@@ -246,6 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A key change in the overlay holds on after the bar.
         OverlayCase{"key change in the overlay", "L:1/4\nK:C\nc d & C [K:D] F | F |",
                     "C4@0:480 C5@0:480 F#4@480:480 D5@480:480 F#4@960:480"},
+        // The overlay takes the key as the first voice leaves it at the "&":
+        // a key change of the first voice holds for the overlay's notes from
+        // the bar's start, before the change's column.
+        OverlayCase{"overlay after a key change of the first voice", "L:1/8\nK:C\nCD[K:D]z2 & c4 |",
+                    "C4@0:240 C#5@0:960v D4@240:240"},
+        OverlayCase{"overlay after a key change of the first voice to flats", "L:1/8\nK:C\nCD[K:Bb]z2 & B2 e2 |",
+                    "C4@0:240 A#4@0:480v D4@240:240 D#5@480:480v"},
+        OverlayCase{"overlay after a key change of the first voice and the bar after",
+                    "L:1/8\nK:C\nCD[K:D]F2 & F2 c2 | F c |",
+                    "C4@0:240 F#4@0:480v D4@240:240 F#4@480:480 C#5@480:480v F#4@960:240 C#5@1200:240"},
         // Several bars each with its overlay; a plain bar between them.
         OverlayCase{"overlay in several bars", "L:1/4\nK:C\nc d & C2 | e f | g a & G,2 |",
                     "C4@0:960v C5@0:480 D5@480:480 E5@960:480 F5@1440:480 G3@1920:960v G5@1920:480 "

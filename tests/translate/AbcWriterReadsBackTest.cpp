@@ -260,6 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"KeyChangeBeforeALowerNoteThatStartsWithARestOfTheUpperVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\nd2e&z[K:D]c&d2|]"},
         Tune{"TupletGoingOnIntoTheOverlayUnderATupletOfItsRatio", "X:1\nM:4/4\nL:1/8\nK:C\nc(6b&ZZZ3"},
+        Tune{"KeyChangeOfTheOverlayAfterItsFirstNoteOnARowTheKeyChanges",
+             "X:1\nM:4/4\nL:1/8\nK:C\nCDEF & c[K:D]f2 e|]"},
+        Tune{"KeyChangeAfterAUnisonOfBothVoicesOnARowTheKeyChanges",
+             "X:1\nM:4/4\nL:1/8\nK:C\ncDEF & c[K:D]f2 e|]"},
+        Tune{"KeyChangeAfterAnOverlaysNaturalWhoseRowTheFirstVoicePlaysAfterIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\nCDEF c4 & c[K:D]f2 e c|]"},
+        Tune{"KeyChangeAfterAnOverlaysNoteWhoseRowTheFirstVoicePlaysBeforeIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\nCDEc & c[K:D]f2 e|]"},
+        Tune{"TwoKeyChangesOfTheOverlayAfterItsNotesOnARowTheFirstChanges",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB2 z2 & C C[K:D]C C [K:C] C C|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
