@@ -52,16 +52,21 @@ bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
 // The notes of a column as pitches and when each ends, in the line's time:
 // its start and the written length of each note (with the dot that
 // lengthens it: not one on its row that belongs to a longer note there,
-// and its tuplet).
-std::vector<std::pair<int, int>> NoteEnds(const KStaffLine& line, const KChord& column,
-                                          const KColumnTime& timed) {
+// and its tuplet). eachVoice: the tuplet scales only the notes it scales in
+// the line's time (one of one voice leaves the other voice's as written).
+std::vector<std::pair<int, int>> NoteEnds(const KStaffLine& line, const KChord& column, const KColumnTime& timed,
+                                          bool eachVoice = false) {
   std::vector<std::pair<int, int>> ends;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
     if (WrittenNoteTicks(note.code) <= 0) continue;
     long long ticks = column.GetNoteLength(i);
     if (ticks <= 0) continue;
-    if (timed.tupletDen > 0) ticks = ticks * timed.tupletNum / timed.tupletDen;
+    if (eachVoice) {
+      ticks = timed.NoteTicks(column, i);
+    } else if (timed.tupletDen > 0) {
+      ticks = ticks * timed.tupletNum / timed.tupletDen;
+    }
     ends.emplace_back(line.GetPitchAtRow(note.position, column.GetPos()),
                       timed.start + static_cast<int>(ticks));
   }
@@ -71,13 +76,15 @@ std::vector<std::pair<int, int>> NoteEnds(const KStaffLine& line, const KChord& 
 // The note column a tie from the column holds into when that is not the next
 // one: the first later column that sounds one of its pitches again when the
 // note of that pitch ends, as playback joins them, and that the arc does not
-// run past; -1 for none. held: the pitches it holds there.
+// run past; -1 for none. held: the pitches it holds there. atArcEnd: only
+// the column the arc ends on, each note as long as the line's time makes
+// it (beside a tuplet of the other voice).
 int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
-                   int start, long long endColumn, std::vector<int>& held) {
+                   int start, long long endColumn, std::vector<int>& held, bool atArcEnd = false) {
   held.clear();
   const KColumnTime* from = time.At(start);
   if (from == nullptr) return -1;
-  const std::vector<std::pair<int, int>> ends = NoteEnds(line, *notes.at(start), *from);
+  const std::vector<std::pair<int, int>> ends = NoteEnds(line, *notes.at(start), *from, atArcEnd);
   if (ends.empty()) return -1;
   int last = ends.front().second;
   for (const auto& [pitch, end] : ends) last = std::max(last, end);
@@ -102,6 +109,7 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
       if (!held.empty()) return pos;
     }
   }
+  if (atArcEnd) return -1;
   for (auto it = notes.upper_bound(start); it != notes.end(); ++it) {
     const KColumnTime* at = time.At(it->first);
     if (at == nullptr) continue;
@@ -300,7 +308,8 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       // its rest alone (even where the arc ends at the other voice's note of
       // another pitch, playback holds the note into the one struck when it
       // ends).
-      if (std::vector<int> held; TimedTieTarget(line, notes, time, start, endColumn, held) >= 0) {
+      if (std::vector<int> held; TimedTieTarget(line, notes, time, start, endColumn, held) >= 0 ||
+                                 TimedTieTarget(line, notes, time, start, endColumn, held, true) >= 0) {
         pieces.ties.emplace(start, "-");
         for (const int pitch : held) pieces.tiedPitches[start].push_back(pitch);
         continue;

@@ -111,7 +111,8 @@ struct ArcCase {
 
 void PrintTo(const ArcCase& arcCase, std::ostream* out) { *out << arcCase.name; }
 
-class AbcWriterArcs : public AbcReaderTest, public ::testing::WithParamInterface<ArcCase> {
+// Each test starts and ends with the writer's unit length and no slur open.
+class AbcWriterTest : public AbcReaderTest {
  protected:
   void SetUp() override {
     g_abcUnitLength = 240;
@@ -130,6 +131,8 @@ class AbcWriterArcs : public AbcReaderTest, public ::testing::WithParamInterface
     return text ? AbcMusicOnly(std::string(text->View())) : std::string();
   }
 };
+
+class AbcWriterArcs : public AbcWriterTest, public ::testing::WithParamInterface<ArcCase> {};
 
 TEST_P(AbcWriterArcs, TheSignsSayWhatTheScoreDoesAndTheToolsTakeThem) {
   const ArcCase& arcCase = GetParam();
@@ -177,6 +180,42 @@ INSTANTIATE_TEST_SUITE_P(
         // A tie over a rest holds nothing (the note is struck again after
         // the rest): its arc is a slur, which both tools take.
         ArcCase{"ATieOverARestToANoteOfItsPitchIsASlur", "A2-z2 A4|]", nullptr, "(A2z2)A4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tie the staff holds is one the written ABC holds: read back, the line
+// plays the same notes for as long, with as many ties that hold a note.
+struct TieCase {
+  const char* name;
+  const char* abc;      // one line of music
+  const char* written;  // what the music must hold
+};
+
+void PrintTo(const TieCase& tieCase, std::ostream* out) { *out << tieCase.name; }
+
+class AbcWriterTies : public AbcWriterTest, public ::testing::WithParamInterface<TieCase> {};
+
+TEST_P(AbcWriterTies, TheWrittenTiesHoldWhatTheStaffHolds) {
+  const TieCase& tieCase = GetParam();
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves =
+      ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + tieCase.abc + "\r\n");
+  ASSERT_EQ(staves.size(), 1u);
+  const std::string played = stavlin_test::PlayedOnStaff(*staves[0], true);
+  ASSERT_EQ(played.find(" ties 0"), std::string::npos) << played;
+  const std::string music = Written(*staves[0]);
+  EXPECT_NE(music.find(tieCase.written), std::string::npos) << music;
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
+  ASSERT_EQ(back.size(), 1u) << music;
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0], true), played) << music;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbcWriterTies,
+    ::testing::Values(
+        // The other voice's tuplet leaves the tied note as long as written:
+        // it ends when the next note of its pitch starts.
+        TieCase{"ATieBesideTheOtherVoicesTupletHoldsItsNote", "g3/2-g/2 & (3:2:2e2z|]", "g3/2-g/2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A slur over a line's end: "(" on the line, ")" after the next line's first
