@@ -1029,13 +1029,17 @@ void MusicLineReader::ReadInlineField() {
 void MusicLineReader::ReadMultiMeasureRest() {
   // "Z4" rests for four bars: each bar holds a whole rest alone, which rests
   // for the whole bar whatever the meter. A count past what a tune could
-  // mean is held, so that a hostile text cannot make millions of columns.
+  // mean is held, and so is the sum of every count in one reading (once it is
+  // spent a "Z" rests for one bar), so that a hostile text cannot make
+  // millions of columns.
   constexpr int kMostBars = 999;
   int bars = 0;
   while (At(m_pos + 1) >= '0' && At(m_pos + 1) <= '9') {
     bars = std::min(kMostBars, bars * 10 + (At(++m_pos) - '0'));
   }
-  bars = std::max(bars, 1);
+  int& budget = m_state.multiRestBarsLeft;
+  bars = std::max(std::min(bars, budget), 1);
+  budget = std::max(budget - bars, 0);
   for (int bar = 0; bar < bars; ++bar) {
     if (bar > 0) {
       m_column->AddNote(kMiddleRow, 21);

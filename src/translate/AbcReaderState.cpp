@@ -291,6 +291,7 @@ void ResetAbcReaderState() {
   s.continuedText = false;
   s.chordNamesSeen = false;
   s.inBlock = false;
+  s.multiRestBarsLeft = AbcReaderState::kMostMultiRestBars;
 }
 
 std::unique_ptr<KStaffLine> TakeContinuedAbcLine() {

@@ -82,6 +82,12 @@ struct AbcReaderState {
   // Inside a "%%begin..." block (PostScript, text, SVG) up to its "%%end...":
   // its lines are no music.
   bool inBlock = false;
+  // Bars that multi-measure rests ("Z") may still make in this reading. Four
+  // characters make a rest of hundreds of bars, so the reading as a whole
+  // holds a budget of them, not each tune: a few kilobytes of "Z999" would
+  // otherwise ask for millions of columns.
+  int multiRestBarsLeft = kMostMultiRestBars;
+  static constexpr int kMostMultiRestBars = 10000;
 };
 
 AbcReaderState& GetAbcReaderState();

@@ -4,10 +4,15 @@
 // notes of the tune.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AbcReaderTestSupport.h"
 #include "support/CaseName.h"
+#include "translate/AbcTextToLines.h"
 
 namespace {
 
@@ -87,6 +92,38 @@ INSTANTIATE_TEST_SUITE_P(
         NotesCase{"text block before the tune", "%%begintext\nA fine tune\nBy me\n%%endtext\nX:1\nK:C\nC",
                   "C4:240"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+// Multi-measure rests make at most ten thousand bars in one reading, however
+// many tunes share them: a few kilobytes of "Z999" would otherwise make
+// millions of columns. A rest past the budget still rests for one bar, and
+// the next reading has its own budget.
+TEST_F(AbcReaderTest, MultiMeasureRestsOfOneReadingMakeAtMostTenThousandBars) {
+  std::vector<std::optional<CString>> rows;
+  for (int tune = 1; tune <= 3; ++tune) {
+    rows.emplace_back(CString(("X:" + std::to_string(tune)).c_str()));
+    rows.emplace_back(CString("K:C"));
+    rows.emplace_back(CString("Z999|Z999|Z999|Z999|Z999|C8|"));
+  }
+  const auto wholeRests = [](AbcTextRead read) {
+    std::vector<std::unique_ptr<KLineObj>> lines;
+    for (AbcLineRead& line : read.lines) {
+      if (line.line != nullptr) lines.push_back(std::move(line.line));
+    }
+    const std::string sounding = SoundingNotes(lines);
+    const auto count = [&sounding](const std::string& note) {
+      int found = 0;
+      for (std::size_t at = sounding.find(note); at != std::string::npos; at = sounding.find(note, at + 1)) ++found;
+      return found;
+    };
+    const int rests = count("z:1920");
+    const int notes = count("C4:1920");
+    return std::pair{rests, notes};
+  };
+  // 10,000 bars from the first eleven rests (the eleventh gets the ten left),
+  // then one bar for each of the last four.
+  EXPECT_EQ(wholeRests(ReadAbcTextLines(rows)), (std::pair{10004, 3}));
+  EXPECT_EQ(wholeRests(ReadAbcTextLines(rows)), (std::pair{10004, 3}));
+}
 
 // Tunes written in the traditional way, each read whole: the notes that come in
 // are those of the tune.
