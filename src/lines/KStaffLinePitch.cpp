@@ -13,16 +13,10 @@
 
 #include "common/NoteConversions.h"
 #include "lines/KStaffLine.h"
+#include "model/AccidentalCodes.h"
 #include "model/KChord.h"
 
 namespace {
-
-// Accidental symbol codes of a column's entries.
-constexpr int kNaturalCode = 27;
-constexpr int kSharpCode = 28;
-constexpr int kDoubleSharpCode = 29;
-constexpr int kFlatCode = 30;
-constexpr int kDoubleFlatCode = 31;
 
 // Semitones below a D of the steps D C B A G F E.
 constexpr int kSemitonesBelowD[7] = {0, 2, 3, 5, 7, 9, 10};
@@ -83,8 +77,6 @@ bool IsMovableNote(int code) {
   }
 }
 
-bool IsAccidental(int code) { return code >= kNaturalCode && code <= kDoubleFlatCode; }
-
 // Directions of the beam group searches.
 constexpr int kBeamBackward = 20;
 constexpr int kBeamForward = 21;
@@ -133,7 +125,7 @@ int KStaffLine::BarAccidentalFrom(int row, int column, POSITION from) const {
     if (chord->IsBarColumn()) return 0;
     for (int i = 0; i < chord->GetNoteCount(); ++i) {
       const NotePair entry = chord->GetNote(i);
-      if (entry.position == row && IsAccidental(entry.code)) return BarAccidentalOfCode(entry.code);
+      if (entry.position == row && IsAccidentalCode(entry.code)) return BarAccidentalOfCode(entry.code);
     }
   }
   return 0;
@@ -227,7 +219,7 @@ int KStaffLine::MoveNoteOneStep(int column, int row, int arrowKey, int sizeIndex
     if (entry.position != row) continue;
     if (noteIndex < 0 && IsMovableNote(entry.code)) {
       noteIndex = i;
-    } else if (accidentalIndex < 0 && IsAccidental(entry.code)) {
+    } else if (accidentalIndex < 0 && IsAccidentalCode(entry.code)) {
       accidentalIndex = i;
     }
   }
@@ -241,11 +233,9 @@ int KStaffLine::MoveNoteOneStep(int column, int row, int arrowKey, int sizeIndex
   if (!IsStaffKind(m_type) || natural < kLowestPitch || natural > kHighestPitch) natural = -1;
   int newAccidental = 0;
   if (oldPitch != newPitch) {
-    static constexpr int kSignOfShift[5] = {kDoubleFlatCode, kFlatCode, kNaturalCode, kSharpCode,
-                                            kDoubleSharpCode};
     const long long shift = static_cast<long long>(oldPitch) - natural;
     if (shift < -2 || shift > 2) return -1;
-    newAccidental = kSignOfShift[shift + 2];
+    newAccidental = AccidentalOfShift(static_cast<int>(shift));
   }
 
   // The change is made on a copy and taken over only when every step
@@ -287,8 +277,6 @@ void KStaffLine::KeepPitchesOf(const KStaffLine& source, int sourceColumn, int c
   const POSITION node = FindNodeAt(column, 0);
   KChord* chord = node != nullptr ? AsChord(m_objects.GetAt(node)) : nullptr;
   if (chord == nullptr || chord->IsBarColumn()) return;
-  static constexpr int kSignOfShift[5] = {kDoubleFlatCode, kFlatCode, kNaturalCode, kSharpCode,
-                                          kDoubleSharpCode};
   std::vector<int> rows;
   for (int i = 0; i < chord->GetNoteCount(); ++i) {
     const NotePair entry = chord->GetNote(i);
@@ -307,9 +295,9 @@ void KStaffLine::KeepPitchesOf(const KStaffLine& source, int sourceColumn, int c
     const int shift = wanted - natural;
     for (int i = chord->GetNoteCount() - 1; i >= 0; --i) {
       const NotePair entry = chord->GetNote(i);
-      if (entry.position == row && IsAccidental(entry.code)) chord->RemoveEntry(i);
+      if (entry.position == row && IsAccidentalCode(entry.code)) chord->RemoveEntry(i);
     }
-    if (shift != standing) chord->AddNote(row, kSignOfShift[shift + 2]);
+    if (shift != standing) chord->AddNote(row, AccidentalOfShift(shift));
   }
   MarkChanged();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lines/KStaffLine.h"
+#include "model/AccidentalCodes.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 
@@ -28,16 +29,10 @@ constexpr int kDown = 1;
 constexpr int kNearest = 2;
 constexpr int kOctave = 12;
 
-constexpr int kNaturalCode = 27;
-constexpr int kSharpCode = 28;
-constexpr int kDoubleSharpCode = 29;
-constexpr int kFlatCode = 30;
-constexpr int kDoubleFlatCode = 31;
 constexpr int kFirstShortNote = 108;  // notes without length
 constexpr int kLastShortNote = 111;
 constexpr int kNoLength = 127;
 
-bool IsAccidental(int code) { return code >= kNaturalCode && code <= kDoubleFlatCode; }
 bool IsTransposedNote(int code) {
   return (code >= 0 && code < 14) || (code >= kFirstShortNote && code <= kLastShortNote);
 }
@@ -47,24 +42,6 @@ int DurationOf(int code) {
   return code >= kFirstShortNote && code <= kLastShortNote ? code - 100 : kNoLength;
 }
 int Packed(const NoteEntry& entry) { return (entry.flag & KChord::kFlagStyleMask) | entry.extra << 8; }
-// The sign that raises (positive) or lowers a natural by the shift; 0 for none
-// that can.
-int SignOfShift(int shift) {
-  switch (shift) {
-    case -2:
-      return kDoubleFlatCode;
-    case -1:
-      return kFlatCode;
-    case 0:
-      return kNaturalCode;
-    case 1:
-      return kSharpCode;
-    case 2:
-      return kDoubleSharpCode;
-    default:
-      return 0;
-  }
-}
 
 // The accidentals written so far in the bar of a walk along a line's columns,
 // row by row: what a search back from the latest column taken would find (the
@@ -177,7 +154,7 @@ std::unique_ptr<KLineObj> KStaffLine::Transpose(int first, int last, int, int ta
         if (row < kFirstRow || row > kLastRow) continue;  // no place for it on this clef
         const int standing = line->PitchAtRowWithBar(row, pos, copyBar.At(row));
         if (standing != pitch + interval)
-          sign = SignOfShift(pitch + interval - NaturalPitchAtRow(m_type, row));
+          sign = AccidentalOfShift(pitch + interval - NaturalPitchAtRow(m_type, row));
         rowChange = row - note.position;
       }
       if (sign != 0) moved->AddNote(row, sign);
@@ -185,7 +162,7 @@ std::unique_ptr<KLineObj> KStaffLine::Transpose(int first, int last, int, int ta
     }
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       const NotePair entry = column->GetNote(i);
-      if (IsTransposedNote(entry.code) || IsAccidental(entry.code)) continue;
+      if (IsTransposedNote(entry.code) || IsAccidentalCode(entry.code)) continue;
       const int row = std::clamp(entry.position + rowChange, kFirstRow, kLastRow);
       moved->AddNote(row, entry.code, Packed(column->RawEntry(i)));
     }

@@ -5,21 +5,13 @@
 #include <vector>
 
 #include "lines/KStaffLine.h"
+#include "model/AccidentalCodes.h"
 #include "model/KChord.h"
 #include "model/NoteValues.h"
 
 namespace {
 
 bool IsSoundingNote(int code) { return NoteCodeTicks(code) > 0 && !IsRestCode(code) && DotEighths(code) == 0; }
-
-// The accidental symbol codes: natural, sharp, double sharp, flat, double flat.
-constexpr int kNaturalCode = 27;
-constexpr int kSharpCode = 28;
-constexpr int kDoubleSharpCode = 29;
-constexpr int kFlatCode = 30;
-constexpr int kDoubleFlatCode = 31;
-
-bool IsAccidentalCode(int code) { return code >= kNaturalCode && code <= kDoubleFlatCode; }
 
 // The accidental of a column on a row (its first, as the staff reads it),
 // or 0.
@@ -29,24 +21,6 @@ int AccidentalOnRow(const KChord& column, int row) {
     if (entry.position == row && IsAccidentalCode(entry.code)) return entry.code;
   }
   return 0;
-}
-
-// The accidental that alters a row's natural by so many semitones, or 0.
-int AccidentalFor(int semitones) {
-  switch (semitones) {
-    case 0:
-      return kNaturalCode;
-    case 1:
-      return kSharpCode;
-    case 2:
-      return kDoubleSharpCode;
-    case -1:
-      return kFlatCode;
-    case -2:
-      return kDoubleFlatCode;
-    default:
-      return 0;
-  }
 }
 
 // The first node of the line at or after the column (the line is in column
@@ -117,7 +91,7 @@ void KeepVoicePitches(KStaffLine& line, int first, const std::map<int, int>& ons
       const auto written = bar.find(note.position);
       const int standing = written != bar.end() ? KStaffLine::BarAccidentalOfCode(written->second) : 0;
       if (line.PitchAtRowWithBar(note.position, pos, standing) == pitch) continue;
-      const int accidental = AccidentalFor(pitch - KStaffLine::NaturalPitchAtRow(line.GetType(), note.position));
+      const int accidental = AccidentalOfShift(pitch - KStaffLine::NaturalPitchAtRow(line.GetType(), note.position));
       if (accidental != 0) added.emplace_back(note.position, accidental);
     }
     for (const auto& [row, accidental] : added) column->AddNote(row, accidental);
