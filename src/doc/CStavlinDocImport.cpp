@@ -18,6 +18,7 @@
 #include "doc/pref_values/Preferences.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStrLine.h"
+#include "model/AccidentalCodes.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 
@@ -46,7 +47,6 @@ int TypeOfKind(int kind) {
 
 // The accidental signs a column can hold: natural, sharp, double sharp,
 // flat, double flat.
-bool IsAccidentalSign(int code) { return code >= 27 && code <= 31; }
 
 // A note head of the staff: the note values, the breve and the heads that
 // stand for quarter and half notes.
@@ -63,7 +63,7 @@ void NoteBarAccidentals(const KChord& column, std::map<int, int>& open) {
   }
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair entry = column.GetNote(i);
-    if (IsAccidentalSign(entry.code)) open[entry.position] = entry.code;
+    if (IsAccidentalCode(entry.code)) open[entry.position] = entry.code;
   }
 }
 
@@ -83,7 +83,7 @@ void RewriteCutAccidentals(KChord& column, std::map<int, int>& cut) {
       const NotePair entry = column.GetNote(i);
       if (entry.position != held->first) continue;
       note = note || IsNoteHead(entry.code);
-      sign = sign || IsAccidentalSign(entry.code);
+      sign = sign || IsAccidentalCode(entry.code);
     }
     if (!note && !sign) {
       ++held;

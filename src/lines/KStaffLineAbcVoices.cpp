@@ -18,6 +18,7 @@
 #include "common/Globals.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStaffLineAbcParts.h"
+#include "model/AccidentalCodes.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineTime.h"
@@ -847,25 +848,6 @@ std::vector<int> InnerKeyChanges(const KStaffLine& line, const std::vector<const
   return changes;
 }
 
-// The accidental code that alters a row's natural pitch by so many
-// semitones (natural, sharp, double sharp, flat, double flat); 0 for none.
-int AccidentalCodeFor(int semitones) {
-  switch (semitones) {
-    case 0:
-      return 27;
-    case 1:
-      return 28;
-    case 2:
-      return 29;
-    case -1:
-      return 30;
-    case -2:
-      return 31;
-    default:
-      return 0;
-  }
-}
-
 // The column holds an accidental on the row.
 bool HoldsAccidentalOn(const KChord& column, int row) {
   for (int i = 0; i < column.GetNoteCount(); ++i) {
@@ -932,7 +914,7 @@ void KeepPitchesOverKeyChange(const KStaffLine& line, const KChord& column, cons
     // (Read back, an accidental added earlier on the row holds for it.)
     if (plain && taken == carried.end() && standing != bar.end()) plain = sounds(row, standing->second) == pitch;
     if (plain) continue;
-    if (const int code = AccidentalCodeFor(pitch - KStaffLine::NaturalPitchAtRow(line.GetType(), row)); code != 0) {
+    if (const int code = AccidentalOfShift(pitch - KStaffLine::NaturalPitchAtRow(line.GetType(), row)); code != 0) {
       carried[row] = code;
       added[row] = code;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "lines/KTabLine.h"
+#include "model/AccidentalCodes.h"
 #include "model/KChord.h"
 #include "platform/UiPort.h"
 
@@ -24,7 +25,7 @@ bool IsFretCode(int code) { return code >= KChord::kFirstFret && code <= KChord:
 
 // Accidentals and the symbols that only a staff can show.
 bool IsRefusedOnTab(int code) {
-  return (code >= 27 && code <= 31) || code == 68 || code == 69 || code == 82 || code == 83;
+  return IsAccidentalCode(code) || code == 68 || code == 69 || code == 82 || code == 83;
 }
 
 // A row the editor can store for the code: a string row 0..9, the whole

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "model/AccidentalCodes.h"
 #include "model/DocServices.h"
 #include "model/KChord.h"
 
@@ -21,12 +22,11 @@ constexpr int kAccidentalColumnSteps = 4;
 constexpr int kFirstTwoDigitFret = 236;
 constexpr int kArpeggio = 80;
 
-bool IsAccidental(int code) { return code >= 27 && code <= 31; }
 bool IsDotLike(int code) { return code == 36 || code == 37 || code == 78 || code == 79; }
 
 // Symbols at a note's step that move with the note.
 bool IsCompanion(int code) {
-  if (IsAccidental(code) || (code >= 108 && code <= 111)) return true;
+  if (IsAccidentalCode(code) || (code >= 108 && code <= 111)) return true;
   switch (code) {
     case 36:
       return !g_midiImporting;
@@ -126,7 +126,7 @@ void KChord::ArrangeNoteHeads() {
     for (int j = 0; j < m_count; ++j) {
       if (j == i || m_notes[j].value != head.step || !IsCompanion(m_notes[j].code)) continue;
       head.companions.push_back(j);
-      if (head.accidental == 0 && IsAccidental(m_notes[j].code)) head.accidental = m_notes[j].code;
+      if (head.accidental == 0 && IsAccidentalCode(m_notes[j].code)) head.accidental = m_notes[j].code;
     }
     heads.push_back(head);
     m_notes[i].extra = WithHorizontal(m_notes[i].extra, 0);
@@ -186,7 +186,7 @@ void KChord::ArrangeNoteHeads() {
     shift = std::min(shift, kMaxSteps);
     largestShift = std::max(largestShift, shift);
     for (int j : head.companions) {
-      if (IsAccidental(m_notes[j].code)) m_notes[j].extra = WithHorizontal(m_notes[j].extra, LeftCode(shift));
+      if (IsAccidentalCode(m_notes[j].code)) m_notes[j].extra = WithHorizontal(m_notes[j].extra, LeftCode(shift));
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include "common/NoteConversions.h"
 #include "common/StaffGeometry.h"
+#include "model/AccidentalCodes.h"
 #include "model/DrumKeys.h"
 #include "model/KChord.h"
 #include "model/KNoteEvent.h"
@@ -213,14 +214,14 @@ int KChord::MakeMidiEvent(int& index, KNoteEvent& event, const KColumnPlayContex
         // columns before it back to the bar line; else the key signature.
         int accidental = 0;
         for (int j = m_count - 1; j >= 0 && accidental == 0; --j) {
-          if (m_notes[j].value == step && FullCode(j) >= 27 && FullCode(j) <= 31) accidental = FullCode(j);
+          if (m_notes[j].value == step && IsAccidentalCode(FullCode(j))) accidental = FullCode(j);
         }
         for (int back = 1; accidental == 0 && line.earlierColumn; ++back) {
           const KChord* earlier = line.earlierColumn(back);
           if (!earlier || earlier->IsBarColumn()) break;
           for (int j = earlier->m_count - 1; j >= 0 && accidental == 0; --j) {
             const int c = earlier->FullCode(j);
-            if (earlier->m_notes[j].value == step && c >= 27 && c <= 31) accidental = c;
+            if (earlier->m_notes[j].value == step && IsAccidentalCode(c)) accidental = c;
           }
         }
         pitch += accidental != 0 ? AccidentalShift(accidental) : KeyAlteration(pitch, key);
