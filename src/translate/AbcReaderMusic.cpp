@@ -267,6 +267,10 @@ class MusicLineReader {
   // The line when it read no music but a text over it (besides the tune's
   // meter and tempo mark): a text line of that text.
   std::unique_ptr<KLineObj> TextOnlyLine();
+  // A plain bar read before the line's first note stands where a bar line
+  // already ends the music before it: the staff line so far (a line "\"
+  // continues) or the last staff line given.
+  bool RepeatsTheLastBar() const;
 
  private:
   void StartLine();
@@ -2740,9 +2744,13 @@ void MusicLineReader::ReadSymbols() {
       if (next == ':') code = 24;
       if (next == ']') code = 23;
       if (code != 21) ++m_pos;
-      m_column->AddNote(kMiddleRow, code);
       // "|1" opens the first ending after the bar.
       const bool opensEnding = At(m_pos + 1) >= '1' && At(m_pos + 1) <= '9';
+      if (code == 21 && !opensEnding && m_ending == 0 && RepeatsTheLastBar()) {
+        m_groupStart = true;
+        continue;
+      }
+      m_column->AddNote(kMiddleRow, code);
       // A plain bar line inside an ending leaves it open; a double bar, a
       // repeat sign or the start of the next ending closes it.
       if (m_ending > 0) {
@@ -2897,6 +2905,14 @@ void MusicLineReader::ReadSymbols() {
   MergeOverlay();
 }
 
+bool MusicLineReader::RepeatsTheLastBar() const {
+  if (m_noteRead || m_overlayMain != nullptr) return false;
+  const CObList* objects = m_line->GetObjList();
+  if (objects->IsEmpty()) return !m_continuing && m_state.lastLineEndedWithBar;
+  const KChord* last = AsChord(static_cast<const KPosObj*>(objects->GetTail()));
+  return last != nullptr && last->IsBarColumn();
+}
+
 std::unique_ptr<KLineObj> MusicLineReader::TextOnlyLine() {
   CString text;
   for (POSITION node = m_line->GetAttachments()->GetHeadPosition(); node != nullptr;) {
@@ -2907,6 +2923,7 @@ std::unique_ptr<KLineObj> MusicLineReader::TextOnlyLine() {
   if (text.View().substr(0, 2) == "@@") text = text.Mid(2);
   m_state.tempoPending = true;
   m_state.meterPending = true;
+  m_state.lastLineEndedWithBar = false;
   return std::make_unique<KStrLine>(text, 0);
 }
 
@@ -2983,6 +3000,9 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
       m_state.continuedBarTuplets.push_back({t.first, t.last, t.time, t.notes});
     return nullptr;
   }
+  const CObList* objects = m_line->GetObjList();
+  const KChord* last = objects->IsEmpty() ? nullptr : AsChord(static_cast<const KPosObj*>(objects->GetTail()));
+  m_state.lastLineEndedWithBar = last != nullptr && last->IsBarColumn();
   return std::move(m_line);
 }
 

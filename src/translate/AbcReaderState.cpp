@@ -275,6 +275,7 @@ void StartAbcTune() {
   s.heldAccidentals.clear();
   s.openArcs.clear();
   s.slursFromLastLine = 0;
+  s.lastLineEndedWithBar = false;
 }
 
 void ResetAbcReaderState() {

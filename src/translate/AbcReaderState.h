@@ -79,6 +79,12 @@ struct AbcReaderState {
   // Slurs open at the end of the last music line (a line break, not "\"):
   // the next line shows each from its first note to the note that closes it.
   int slursFromLastLine = 0;
+  // The last staff line the reading gave ended with a bar line. A plain "|"
+  // opening the next music line is that same bar ("...D2|" then "|FGA2..."),
+  // as ABC players and engravers read it, and makes no second bar column:
+  // once the lines are filled into systems the two would stand side by side
+  // as a double bar, and be written back as an empty bar "| |".
+  bool lastLineEndedWithBar = false;
   // Inside a "%%begin..." block (PostScript, text, SVG) up to its "%%end...":
   // its lines are no music.
   bool inBlock = false;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,6 +205,64 @@ TEST_F(AbcReaderTest, AMeterChangeWithinATuneGivesTheNextLineItsMeter) {
   EXPECT_EQ(first.substr(0, first.find(' ')), "0:time-signature@1,6@1,8@1") << first;
   EXPECT_EQ(second.substr(0, second.find(' ')), "0:time-signature@1,3@1,4@1") << second;
 }
+
+// The columns of each staff line read: "n" a column of notes or rests, a bar
+// line as it is written; lines separated by " / ".
+std::string BarShape(const std::vector<std::unique_ptr<KLineObj>>& lines) {
+  std::string out;
+  for (const std::unique_ptr<KLineObj>& line : lines) {
+    if (!out.empty()) out += " /";
+    if (line->AsListLine() == nullptr) continue;  // a text line
+    const CObList* objects = line->AsListLine()->GetObjList();
+    for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+      const KChord* column = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
+      if (column == nullptr || column->GetNoteCount() == 0) continue;
+      const char* shape = "n";
+      switch (column->IsBarColumn() ? column->GetNote(0).code : 0) {
+        case 21: shape = "|"; break;
+        case 22: shape = "||"; break;
+        case 23: shape = "|]"; break;
+        case 24: shape = "|:"; break;
+        case 25: shape = ":|"; break;
+        case 96: shape = "::"; break;
+        default: break;
+      }
+      out += std::string(out.empty() ? "" : " ") + shape;
+    }
+  }
+  return out;
+}
+
+struct BarCase {
+  const char* name;
+  const char* abc;
+  const char* shape;  // BarShape of what it reads as
+};
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+
+class AbcLineStartBarTest : public AbcReaderTest, public ::testing::WithParamInterface<BarCase> {};
+
+// A "|" at a line's end and a "|" opening the next line are one bar line, as
+// tunes are often written ("| FGA2 A2A2 | B6 AG |" on every line): the second
+// makes no bar column of its own, which the filled systems would show as a
+// double bar and the ABC writer would write back as an empty bar "| |". A bar
+// of another kind, a first ending, or a bar after music is its own.
+TEST_P(AbcLineStartBarTest, ReadsAsWritten) {
+  ClearPending();
+  EXPECT_EQ(BarShape(ReadAbcText(GetParam().abc)), GetParam().shape) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, AbcLineStartBarTest,
+    ::testing::Values(BarCase{"plain bar after a bar", "AB|\n|cd|\n|ef|]", "n n | / n n | / n n |]"},
+                      BarCase{"plain bar after a repeat end", "AB:|\n|cd|", "n n :| / n n |"},
+                      BarCase{"plain bar after a line left open", "AB|\\\n|cd|", "n n | n n |"},
+                      BarCase{"plain bar after a line without one", "AB\n|cd|", "n n / | n n |"},
+                      BarCase{"repeat start after a bar", "AB|\n|:cd:|", "n n | / |: n n :|"},
+                      BarCase{"first ending after a bar", "AB|\n|1cd:|\n|2ef|]", "n n | / | n n :| / | n n |]"},
+                      BarCase{"empty bar within a line", "AB| |cd|", "n n | | n n |"},
+                      BarCase{"after a text line", "AB|\n\"just words\"\n|cd|", "n n | / / | n n |"}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 TEST_F(AbcReaderTest, EndingNumbersAfterBarsOpenEndings) {
   ClearPending();
