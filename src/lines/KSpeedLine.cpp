@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/StaffGeometry.h"
@@ -47,7 +48,7 @@ KSpeedLine::KSpeedLine(int type, int key, const CObList* ownerList, int sizeInde
   Rebuild(ownerList, 0);
 }
 
-KSpeedLine::~KSpeedLine() = default;
+KSpeedLine::~KSpeedLine() { LeaveKept(); }
 
 KSpeedLine* DrawingCacheOf(KListLine& line) {
   if (auto* staff = dynamic_cast<KStaffLine*>(&line)) return staff->GetSpeedLine();
@@ -113,7 +114,11 @@ void KSpeedLine::DeleteObjsFrom(int column) {
 }
 
 bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning) {
-  bool rebuild = owner.IsChanged() != 0;
+  // A cache that let go of its entries is built again whole (its
+  // description is gone with them).
+  const bool letGo = std::exchange(m_letGo, false);
+  bool rebuild = owner.IsChanged() != 0 || letGo;
+  KeepInUse(static_cast<size_t>(std::max(owner.GetObjList()->GetCount(), 0)));
   bool rebuilt = false;
   if ((sizeIndex != 0 ? 1 : 0) != m_sizeIndex) {
     SetSizeIndex(owner.GetObjList(), sizeIndex);
@@ -204,6 +209,7 @@ bool KSpeedLine::Refresh(KListLine& owner, int sizeIndex, const CString* tuning)
     }
   }
   owner.ClearChanged();
+  CountKept();
   return rebuilt;
 }
 
@@ -215,6 +221,7 @@ int KSpeedLine::RowY(int row, int spacing) const {
 }
 
 void KSpeedLine::Rebuild(const CObList* ownerList, int fromColumn, int spacing) {
+  if (std::exchange(m_letGo, false)) fromColumn = 0;
   DeleteObjsFrom(fromColumn);
   if (ownerList == nullptr) return;
   spacing = Spacing(spacing);

@@ -117,6 +117,31 @@ class KSpeedLine : public KListLine {
   // Returns true when entries were rebuilt.
   bool Refresh(KListLine& owner, int sizeIndex, const CString* tuning);
 
+  // ---- Letting go of caches out of use (KSpeedLineKept.cpp) ------------------------
+  // The caches refreshed lately keep their entries; once those of all of them
+  // pass the kept limit, the caches refreshed longest ago let go of their
+  // entries and of the memory of their walks and descriptions, which the
+  // caches built next take instead of memory never touched (each first touch
+  // of a page of memory costs more than building an entry). A cache let go
+  // of is built again, whole, by its next Refresh, to the same entries; until
+  // then DrawnRows gives the rows its whole line reached when it let go.
+  // The kLeastKept caches refreshed last are kept whatever they hold.
+  // Only the thread that refreshed a cache first keeps this account; caches
+  // refreshed on other threads are never let go of.
+  static constexpr size_t kDefaultKeptEntries = 8192;
+  // The caches refreshed last that stay whatever they hold.
+  static constexpr size_t kLeastKept = 32;
+  // Sets the limits (the entries of all kept caches, the caches kept
+  // whatever they hold) and gives the ones before.
+  struct KeptLimits {
+    size_t entries;
+    size_t leastCaches;
+  };
+  static KeptLimits SetKeptLimits(KeptLimits limits);
+  // Lets go of the entries now (nothing when none are kept).
+  void LetGo();
+  bool IsLetGo() const { return m_letGo; }
+
   // ---- Drawing (KSpeedLineRender.cpp) -------------------------------------------
   // The rows, from the owner's top (the space above the staff at the cache's
   // size included), that Render paints for the entries from the column on:
@@ -323,6 +348,21 @@ class KSpeedLine : public KListLine {
   std::vector<int> m_sourceScratch;  // Refresh's description of the owner now
   // Each entry's walk, in the entries' order.
   std::vector<EntryWalk> m_entryWalks;
+  // The account of kept caches: a list from the one refreshed last to the
+  // one refreshed longest ago, and the entries each had when last counted.
+  // Joining it (or moving to its front) and counting the entries again;
+  // before a build of `coming` entries, the caches at its end let go until
+  // the build fits under the limit.
+  void KeepInUse(size_t coming);
+  void CountKept();
+  void LeaveKept();
+  KSpeedLine* m_keptNewer = nullptr;
+  KSpeedLine* m_keptOlder = nullptr;
+  size_t m_keptCount = 0;
+  bool m_kept = false;
+  bool m_letGo = false;
+  // DrawnRows of the whole line when it let go.
+  std::pair<int, int> m_letGoRows{1, 0};
   // The most any entry built since the entries were last all deleted draws
   // left of its column's x (EntryLeftReach): Render looks that far past
   // its clip for entries that reach back into it.

@@ -174,6 +174,9 @@ std::pair<int, int> KSpeedLine::EntryInkRows(const KBigChord& entry, int fretTex
 }
 
 std::pair<int, int> KSpeedLine::DrawnRows(int firstColumn) const {
+  // Let go of: where the whole line was drawn, which holds where it was
+  // drawn from any column on.
+  if (m_letGo) return m_letGoRows;
   return RowsReached(firstColumn, kSymbolReach);
 }
 

@@ -267,6 +267,19 @@ TEST_F(KeptPicturesWindow, AWindowThatLosesTheKeyboardLetsGoOfTheMemoryOfItsKept
   EXPECT_FALSE(second->KeptPictures().HoldsStore());
 }
 
+TEST_F(KeptPicturesWindow, AWindowThatTakesTheKeyboardHoldsItsStoreBeforeAKeyKeepsRows) {
+  EXPECT_TRUE(pane_->KeptPictures().HoldsStore()) << "made on taking the keyboard";
+  const long long made = KViewPictures::StoreBlocksMade();
+  const Step end{"Ctrl+End", Qt::Key_End, Qt::ControlModifier};
+  const Step top{"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier};
+  for (int visit = 0; visit < 2; ++visit) {
+    Press(end);
+    Press(top);
+  }
+  EXPECT_GT(pane_->KeptPictures().StripCount(), 0) << "both places kept";
+  EXPECT_EQ(KViewPictures::StoreBlocksMade(), made) << "the keys took no memory for the store";
+}
+
 struct Change {
   std::string name;
   const char* titleBefore;  // typed into the title before the places are kept

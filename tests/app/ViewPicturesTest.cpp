@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -192,6 +194,46 @@ TEST_F(ViewPictures, AStoreGivenUpLendsItsMemoryToTheNextStoreThatFits) {
     EXPECT_TRUE(next.Show(0, Rows{top, top + c.next.height()}, keyOf, shown, QPoint(0, 0)).empty()) << c.name;
     EXPECT_EQ(shown.pixel(c.next.width() - 1, c.next.height() - 1) & 0xFFFFFFu, static_cast<QRgb>(last - 1))
         << c.name;
+  }
+}
+
+long long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+TEST_F(ViewPictures, APreparedStoreKeepsStripsInMemoryTouchedAlready) {
+  // Stores of many megabytes: their first touch after Prepare would take a
+  // page fault (a huge one or many small ones) for each part of them.
+  const struct {
+    const char* name;
+    QSize window;
+    bool givenUpFirst;  // a store of the same size was given up before
+  } cases[] = {
+      {"a store of new memory", QSize(1900, 1000), false},
+      {"a store of memory given up", QSize(1900, 1000), true},
+      {"a store of new memory for a larger window", QSize(2200, 1300), false},
+  };
+  for (const auto& c : cases) {
+    if (c.givenUpFirst) {
+      KViewPictures first;
+      first.Fit(c.window);
+      first.Prepare();
+      first.Release();
+    }
+    KViewPictures next;
+    next.Fit(c.window);
+    next.Prepare();
+    ASSERT_TRUE(next.HoldsStore()) << c.name;
+    const int rows = c.window.height() * KViewPictures::kWindowsKept;
+    const long long before = MinorFaults();
+    ASSERT_EQ(next.Reserve(0, Rows{0, rows}, kKey), 0) << c.name;
+    QImage& store = next.Store();
+    for (int y = 0; y < rows; ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(store.scanLine(y)), c.window.width(), static_cast<QRgb>(0xFF000000u | y));
+    // A fault or two of the test's own is no first touch of the store.
+    EXPECT_LE(MinorFaults() - before, 2) << c.name;
   }
 }
 

@@ -6,7 +6,9 @@
 #include <QString>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "StaffLineTestSupport.h"
 #include "common/DrawTestSupport.h"
@@ -166,6 +168,55 @@ TEST_F(KStaffLineDrawTest, NothingIsDrawnWithoutADeviceContext) {
   Melody(staff);
   staff.Draw(nullptr, kTop, 0, 0, kOriginX, 0, 0, 0, 0, 0);
   EXPECT_EQ(staff.IsChanged(), 1);
+}
+
+// A cache that let go of its entries, because other lines were drawn since,
+// draws what a staff drawn the first time draws, whatever changed meanwhile;
+// until drawn again, the rows it reports hold those it was drawn in.
+struct LetGoCase {
+  const char* name;
+  std::function<void(KStaffLine&)> meanwhile;  // done while let go
+  int sizeIndex;                               // drawn at afterwards
+};
+
+TEST_F(KStaffLineDrawTest, ACacheLetGoOfDrawsAsAFreshOne) {
+  const LetGoCase cases[] = {
+      {"nothing changed", [](KStaffLine&) {}, 0},
+      {"a column changed and the staff marked",
+       [](KStaffLine& staff) {
+         AsChord(staff.GetObjList()->GetHead())->SetNoteValue(0, 20);
+         staff.MarkChanged();
+       },
+       0},
+      {"a column added and the staff marked",
+       [](KStaffLine& staff) {
+         Fill(staff, {Column(4, {{12, kQuarter}})});
+         staff.MarkChanged();
+       },
+       0},
+      {"drawn at the other size", [](KStaffLine&) {}, 1},
+  };
+  // Any line drawn after another lets the other go.
+  const KSpeedLine::KeptLimits before = KSpeedLine::SetKeptLimits({1, 1});
+  for (const LetGoCase& c : cases) {
+    KStaffLine staff(0, 0, 0);
+    Melody(staff);
+    const std::string first = Drawn(staff, 0);
+    KSpeedLine* cache = staff.GetSpeedLine();
+    const std::pair<int, int> rows = cache->DrawnRows(0);
+    ASSERT_LE(rows.first, rows.second) << c.name;
+    KStaffLine other(0, 0, 0);
+    Melody(other);
+    Drawn(other, 0);
+    ASSERT_TRUE(cache->IsLetGo()) << c.name;
+    EXPECT_EQ(cache->DrawnRows(2), rows) << c.name << ": the rows of the whole line as drawn";
+    c.meanwhile(staff);
+    const std::string drawn = Drawn(staff, c.sizeIndex);
+    EXPECT_FALSE(cache->IsLetGo()) << c.name;
+    EXPECT_EQ(drawn, DrawnAfresh(staff, c.sizeIndex)) << c.name;
+    EXPECT_EQ(Drawn(staff, c.sizeIndex), DrawnAfresh(staff, c.sizeIndex)) << c.name << ", drawn again";
+  }
+  KSpeedLine::SetKeptLimits(before);
 }
 
 // ---- A treble staff on real pixels ----------------------------------------------

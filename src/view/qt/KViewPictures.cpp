@@ -77,6 +77,9 @@ QImage NewStore(QSize size) {
     memory = std::aligned_alloc(kHugePage, bytes);
     if (memory != nullptr) {
       ::madvise(memory, bytes, MADV_HUGEPAGE);
+      // Written through at once: each part of it first touched later, by
+      // the strip kept there, would take its page fault in that key.
+      std::memset(memory, 0, bytes);
       ++g_blocksMade;
     }
   }
@@ -113,6 +116,11 @@ void KViewPictures::Fit(QSize window) {
   DropAll();
   m_window = window;
   m_store = QImage();
+}
+
+void KViewPictures::Prepare() {
+  if (m_store.isNull() && m_window.width() > 0 && m_window.height() > 0)
+    m_store = NewStore(QSize(m_window.width(), StoreRows()));
 }
 
 int KViewPictures::StoreRows() const { return std::max(m_window.height(), 0) * kWindowsKept; }

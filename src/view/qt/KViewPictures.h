@@ -18,6 +18,9 @@
 // that it drew them): keeping costs a copy, which a place seen once would
 // never pay back.
 //
+// The store is made when the window takes the keyboard (Prepare), or else
+// when the first strip is kept.
+//
 // When they are dropped: all of them when the window's size changes, and
 // (KViewWidget) when the view asks for a repaint other than a page or
 // line-end key's (an edit, a command, a setting, the mouse, a timer) and
@@ -52,6 +55,11 @@ class KViewPictures {
   // kept (the memory for them is taken when the first is kept); a window of
   // another size drops every strip.
   void Fit(QSize window);
+  // Makes the store for the fitted size now, if not made yet, with its
+  // memory written through: the window that has the keyboard takes it
+  // before a key needs it, so that no page key pays the first touch of
+  // memory never touched (a store given up is taken as it is).
+  void Prepare();
   // Copies into the target the rows kept at x, each to the target's row
   // at.y() + (page y - rows.top), from column at.x(); drops the strips met
   // whose key changed. Returns the rows it kept nothing for, top down.

@@ -568,6 +568,7 @@ bool KViewWidget::PaintThroughPictures(QImage& target, const QRect& area) {
   const KViewPictures::Rows band{scroll.y + area.top(), scroll.y + area.bottom() + 1};
   if (!keyOf(band)) return false;
   m_pictures.Fit(size);
+  if (hasFocus()) m_pictures.Prepare();
   const std::vector<KViewPictures::Rows> missing =
       m_pictures.Show(scroll.x, band, keyOf, target, QPoint(0, area.top()));
   const QRgb background = QColor::fromRgb(kWindowColour).rgb();
@@ -639,6 +640,9 @@ void KViewWidget::TakeFocus() {
 
 void KViewWidget::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  // The store the strips are kept in is made before a key needs it.
+  m_pictures.Fit(viewport()->size());
+  m_pictures.Prepare();
   m_blinkOn = true;
   if (m_view) m_view->OnSetFocus();
   CaretChanged();
