@@ -597,6 +597,9 @@ bool SoundsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMas
   return false;
 }
 
+// A tuplet's sign ("(3", "(3:1:1").
+bool IsTupletSign(const std::string& sign) { return sign.size() >= 2 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9'; }
+
 // The slur signs ("(" opening, ")" closing) among the signs; a tuplet's
 // "(3" is none.
 int SlurSigns(const std::string& signs, char sign) {
@@ -871,12 +874,14 @@ bool HoldsAccidentalOn(const KChord& column, int row) {
 // pitch takes its own. lowerPart and lowerAccidentals: the lower voice's
 // entries of the column and the accidentals its text has written by row;
 // carried: the accidentals taken by row; added: those that the column does
-// not hold.
+// not hold. The upper voice's text reads its notes in the key of the last
+// key change written in it (a change written in the lower voice holds there
+// only): textKeyAt, a column in that key (-1 for the lower voice's notes).
 void KeepPitchesOverKeyChange(const KStaffLine& line, const KChord& column, const EntryMask& part,
                               const EntryMask& lowerPart, const std::vector<int>& keyChanges,
                               const std::map<int, int>& lowerAccidentals,
                               const std::map<int, int>& bar, std::map<int, int>& carried,
-                              std::map<int, int>& added) {
+                              std::map<int, int>& added, int textKeyAt = -1) {
   const int pos = column.GetPos();
   const auto sounds = [&](int row, int code) {
     return line.PitchAtRowWithBar(row, pos, KStaffLine::BarAccidentalOfCode(code));
@@ -910,6 +915,8 @@ void KeepPitchesOverKeyChange(const KStaffLine& line, const KChord& column, cons
                           [&](int change) { return line.PitchAtRowWithBar(row, change + 1, 0) == pitch; }) &&
               line.PitchAtRowWithBar(row, pos, 0) == pitch &&
               (written == lowerAccidentals.end() || sounds(row, written->second) == pitch);
+    } else if (textKeyAt >= 0 && standing == bar.end()) {
+      plain = line.PitchAtRowWithBar(row, textKeyAt, 0) == pitch;
     }
     // (Read back, an accidental added earlier on the row holds for it.)
     if (plain && taken == carried.end() && standing != bar.end()) plain = sounds(row, standing->second) == pitch;
@@ -1015,9 +1022,17 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       if (first || timed.kind != KColumnTime::Kind::kRest) continue;
       const auto from = pieces.before.upper_bound(after);
       const auto to = pieces.before.upper_bound(column->GetPos());
+      // (A tuplet's sign stays: it counts the rest in its own voice, and
+      // moved it would count the other voice's notes of that column.)
       std::vector<std::string> moved;
-      for (auto it = from; it != to; ++it) moved.push_back(it->second);
-      pieces.before.erase(from, to);
+      for (auto it = from; it != to;) {
+        if (IsTupletSign(it->second)) {
+          ++it;
+          continue;
+        }
+        moved.push_back(it->second);
+        it = pieces.before.erase(it);
+      }
       for (std::string& sign : moved) pieces.before.emplace(at->second, std::move(sign));
     }
   }
@@ -1107,6 +1122,20 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   std::map<int, int> voiceAccidentals[2];
   // When the columns of notes or rests written so far start.
   std::set<int> writtenStarts;
+  // The columns of the bar's key changes by the field each writes; and the
+  // column whose key the upper voice's text reads its notes in so far: the
+  // last key field in that text, else the key the bar starts in.
+  std::map<std::string, int> keyFieldAt;
+  const auto upperTextKeyAt = [&] {
+    const std::string& upper = voices[kUpper];
+    for (std::size_t at = upper.rfind("[K:"); at != std::string::npos;
+         at = at == 0 ? std::string::npos : upper.rfind("[K:", at - 1)) {
+      const std::size_t end = upper.find(']', at);
+      const auto field = end == std::string::npos ? keyFieldAt.end() : keyFieldAt.find(upper.substr(at, end - at + 1));
+      if (field != keyFieldAt.end()) return field->second + 1;
+    }
+    return columns.front()->GetPos() + 1;
+  };
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
@@ -1116,8 +1145,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // (Only a line that says it has key changes reads them, as the bars of
     // one voice are written.)
     const bool keyChange = column->GetNoteCount() > 0 && column->GetNote(0).code == KChord::kKeySignature;
-    if (column != columns.front() && (!keyChange || line.TestFlags(KStaffLine::kFlagKeyChanges)))
-      fields += InlineField(*column, attachments);
+    if (column != columns.front() && (!keyChange || line.TestFlags(KStaffLine::kFlagKeyChanges))) {
+      const std::string field = InlineField(*column, attachments);
+      if (keyChange && !field.empty()) keyFieldAt[field] = pos;
+      fields += field;
+    }
     if (timed.kind == KColumnTime::Kind::kGrace) {
       graces += NoteColumnText(*column, unit, rowOffset, true).notes;
       continue;
@@ -1925,7 +1957,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       }
       if (!keyChanges.empty())
         KeepPitchesOverKeyChange(line, *column, parts[voice], parts[kLower], keyChanges,
-                                 voiceAccidentals[kLower], barAccidentals, carried, addedAccidentals);
+                                 voiceAccidentals[kLower], barAccidentals, carried, addedAccidentals,
+                                 voice == kUpper ? upperTextKeyAt() : -1);
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
       for (int i = 0; i < column->GetNoteCount(); ++i) {
         const NotePair note = column->GetNote(i);

@@ -270,6 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nCDEc & c[K:D]f2 e|]"},
         Tune{"TwoKeyChangesOfTheOverlayAfterItsNotesOnARowTheFirstChanges",
              "X:1\nM:4/4\nL:1/8\nK:C\nB2 z2 & C C[K:D]C C [K:C] C C|]"},
+        Tune{"TupletOfARestAloneThatStartsWithTheOtherVoicesNoteStaysWithTheRest",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3def & d3/2(3:1:1z/2e/2|]"},
+        Tune{"KeyChangeOfTheOverlayBeforeALaterNoteOfTheFirstVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd2B z2 c & CC[K:D]CC[K:C]CC|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
