@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -185,6 +186,54 @@ bool HoldsNotesOfBothVoices(const KColumnTime& c) {
     if (v != 3) voices |= v;
   }
   return voices == 3;
+}
+
+// Whole notes and breves alone in a column, of two lengths, the longer ones
+// all above the shorter or all below: the voice that holds the longer ones
+// (1 the upper, 0 the lower; -1 for any other column) and how much longer
+// they sound than the shortest.
+int HoldingVoice(const KColumnTime& c, int* longer) {
+  if (c.kind != KColumnTime::Kind::kNotes || !c.wholesOnly || c.rest > 0 || c.chord == nullptr) return -1;
+  const KChord& chord = *c.chord;
+  int shortest = 0;
+  int longest = 0;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (VoicesOf(chord, i) != 3) continue;
+    const int ticks = c.NoteTicks(chord, i);
+    shortest = Positive(shortest, ticks);
+    longest = std::max(longest, ticks);
+  }
+  if (longest <= shortest) return -1;
+  // Rows grow downwards: the highest note has the smallest row.
+  int longTop = INT_MAX;
+  int longBottom = INT_MIN;
+  int shortTop = INT_MAX;
+  int shortBottom = INT_MIN;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (VoicesOf(chord, i) != 3) continue;
+    const int row = chord.GetNote(i).position;
+    const bool isLong = c.NoteTicks(chord, i) > shortest;
+    (isLong ? longTop : shortTop) = std::min(isLong ? longTop : shortTop, row);
+    (isLong ? longBottom : shortBottom) = std::max(isLong ? longBottom : shortBottom, row);
+  }
+  *longer = longest - shortest;
+  if (longBottom < shortTop) return 1;
+  if (longTop > shortBottom) return 0;
+  return -1;
+}
+
+// The column is such whole notes and breves, and the next column that takes
+// time is a rest alone: it rests the other voice while the longer notes
+// sound, so the bar is written in two voices.
+bool RestBesideHeldNotes(const std::vector<KColumnTime>& columns, std::size_t k, std::size_t stop) {
+  int longer = 0;
+  if (HoldingVoice(columns[k], &longer) < 0) return false;
+  for (std::size_t next = k + 1; next < stop; ++next) {
+    const KColumnTime::Kind kind = columns[next].kind;
+    if (kind == KColumnTime::Kind::kGrace || kind == KColumnTime::Kind::kNone) continue;
+    return kind == KColumnTime::Kind::kRest;
+  }
+  return false;
 }
 
 }  // namespace
@@ -639,8 +688,13 @@ void KLineTime::Place() {
     while (stop < m_columns.size() && m_columns[stop].kind != KColumnTime::Kind::kBar) ++stop;
     // Is the bar written in two voices?
     bool two = false;
-    for (std::size_t k = segment; k < stop && !two; ++k) two = TwoVoicesAt(m_columns[k]);
+    for (std::size_t k = segment; k < stop && !two; ++k)
+      two = TwoVoicesAt(m_columns[k]) || RestBesideHeldNotes(m_columns, k, stop);
     int clock[2] = {segmentStart, segmentStart};
+    // Whole notes or breves of two lengths that started where the voices
+    // were level: the voice holding the longer ones, and when they end.
+    int holder = -1;
+    int heldUntil = 0;
     int last = segmentStart;
     std::size_t graceRun = stop;  // the first of grace columns waiting for their note
     for (std::size_t k = segment; k < stop; ++k) {
@@ -680,7 +734,20 @@ void KLineTime::Place() {
           if (uses[v]) clock[v] = start + c.length[v];
         }
         if (restVoice >= 0) clock[restVoice] = start + c.rest;
+        int longer = 0;
+        holder = uses[0] && uses[1] ? HoldingVoice(c, &longer) : -1;
+        heldUntil = clock[0] + longer;
+      } else if (c.kind == KColumnTime::Kind::kRest && holder >= 0 && clock[0] == clock[1] &&
+                 heldUntil > clock[0]) {
+        // A rest alone while the longer notes of the column before still
+        // sound: it is the other voice's, and the holding voice goes on
+        // when they end ("c16 A4 & G,8 z12": A after the breve).
+        c.start = std::max(last, clock[0]);
+        clock[1 - holder] = c.start + c.rest;
+        clock[holder] = heldUntil;
+        holder = -1;
       } else if (c.kind == KColumnTime::Kind::kRest) {
+        holder = -1;
         // A rest alone: the voice that is behind (both when they are level).
         const int behind = clock[0] == clock[1] ? -1 : (clock[0] < clock[1] ? 0 : 1);
         if (c.restUnscaled > 0 && behind >= 0 && c.tupletVoice >= 0 && behind != c.tupletVoice) {

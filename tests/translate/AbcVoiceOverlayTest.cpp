@@ -259,7 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Several bars each with its overlay; a plain bar between them.
         OverlayCase{"overlay in several bars", "L:1/4\nK:C\nc d & C2 | e f | g a & G,2 |",
                     "C4@0:960v C5@0:480 D5@480:480 E5@960:480 F5@1440:480 G3@1920:960v G5@1920:480 "
-                    "A5@2400:480"}),
+                    "A5@2400:480"},
+        // A breve beside the other voice's whole note holds on; the rest
+        // after the whole note is the other voice's, and each voice's next
+        // note comes when its own time is up.
+        OverlayCase{"overlay whole note and rest under a breve", "L:1/8\nK:C\nc16 A4 & G,8 z12|",
+                    "G3@0:1920 C5@0:3840 A4@3840:960"},
+        OverlayCase{"overlay breve under a whole note and a rest", "L:1/8\nK:C\nc8 z12 d & G,16 B,|",
+                    "G3@0:3840 C5@0:1920 B3@3840:240v D5@4800:240"}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // Every tie and slur of the first staff line as "tie@start-end" or

@@ -1,0 +1,59 @@
+// Whole notes and breves of two lengths in one column, where the voices are
+// level: the longer ones (all above the shorter, or all below) hold their
+// voice, and the next rest alone is the other voice's while they sound. The bar is then written in two voices, and each
+// voice goes on when its own notes end.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "NoteLineTestSupport.h"
+#include "model/KLineTime.h"
+
+namespace {
+
+constexpr int kTreble = 0;
+
+struct HeldCase {
+  const char* name;
+  const char* notes;    // a 4/4 bar (see NoteLineTestSupport.h)
+  const char* columns;  // "start:lower/upper" per column: when it sounds, and
+                        // where each voice's time stands after it
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
+
+class LineTimeHeldNotes : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(LineTimeHeldNotes, LeaveTheNextRestToTheOtherVoice) {
+  const HeldCase& c = GetParam();
+  std::unique_ptr<EditLine> line = MakeNoteLine(kTreble, c.notes);
+  line->SetTimeSignature(4, 480, 0);
+  const KLineTime time(*line);
+  std::string columns;
+  for (const KColumnTime& column : time.Columns()) {
+    columns += (columns.empty() ? "" : " ") + std::to_string(column.start) + ":" +
+               std::to_string(column.voiceEnd[0]) + "/" + std::to_string(column.voiceEnd[1]);
+  }
+  EXPECT_EQ(columns, c.columns) << c.notes;
+}
+
+// Codes: 10 half, 11 half stem down, 12 whole, 10012 breve, 14 whole rest,
+// 15 half rest, 0 eighth. Rows grow downwards.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineTimeHeldNotes,
+    ::testing::Values(
+        // "c16 A4 & G,8 z4": the half of the upper voice waits for the breve.
+        HeldCase{"ABreveAboveAWholeThenAHalfRest", "0=10012@17+12@27 1=15@22 2=10@19",
+                 "0:1920/1920 1920:2880/3840 3840:2880/4800"},
+        // "c8 z4 d & G,16 B,4": the breve is the lower voice's.
+        HeldCase{"ABreveBelowAWholeThenAHalfRest", "0=12@17+10012@27 1=15@18 2=11@27",
+                 "0:1920/1920 1920:3840/2880 3840:4800/2880"},
+        // Longer notes above and below the shorter ones say no voice: the
+        // bar stays one voice.
+        HeldCase{"BrevesAboveAndBelowAWhole", "0=10012@14+12@20+10012@27 1=15@22 2=10@19",
+                 "0:1920/1920 1920:2880/2880 2880:3840/3840"}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
