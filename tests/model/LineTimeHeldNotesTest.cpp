@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "LineTimeTestSupport.h"
 #include "NoteLineTestSupport.h"
 #include "model/KLineTime.h"
 
@@ -30,13 +31,7 @@ TEST_P(LineTimeHeldNotes, LeaveTheNextRestToTheOtherVoice) {
   const HeldCase& c = GetParam();
   std::unique_ptr<EditLine> line = MakeNoteLine(kTreble, c.notes);
   line->SetTimeSignature(4, 480, 0);
-  const KLineTime time(*line);
-  std::string columns;
-  for (const KColumnTime& column : time.Columns()) {
-    columns += (columns.empty() ? "" : " ") + std::to_string(column.start) + ":" +
-               std::to_string(column.voiceEnd[0]) + "/" + std::to_string(column.voiceEnd[1]);
-  }
-  EXPECT_EQ(columns, c.columns) << c.notes;
+  EXPECT_EQ(VoiceClocksText(KLineTime(*line)), c.columns) << c.notes;
 }
 
 // Codes: 10 half, 11 half stem down, 12 whole, 10012 breve, 14 whole rest,

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "LineTimeTestSupport.h"
 #include "NoteLineTestSupport.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineTime.h"
@@ -105,13 +106,7 @@ TEST_P(LineTimeVoiceTuplets, ScaleEachVoiceByItsOwnTupletOnce) {
     bracket->SetText(CString(sign.c_str()));
     line->AddAttachment(bracket);
   }
-  const KLineTime time(*line);
-  std::string columns;
-  for (const KColumnTime& column : time.Columns()) {
-    columns += (columns.empty() ? "" : " ") + std::to_string(column.start) + ":" +
-               std::to_string(column.voiceEnd[0]) + "/" + std::to_string(column.voiceEnd[1]);
-  }
-  EXPECT_EQ(columns, c.columns) << c.notes;
+  EXPECT_EQ(VoiceClocksText(KLineTime(*line)), c.columns) << c.notes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
