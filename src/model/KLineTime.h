@@ -17,7 +17,11 @@
 // breves alone in their column (their heads have no stem to say a voice);
 // the voices meet again at the bar line. Whole notes or breves alone beside a
 // rest where the voices are level are the upper voice's, the rest the
-// lower's. A tuplet bracket whose text signs a voice is that voice's where,
+// lower's. A column of whole notes and breves alone, of two lengths (the
+// longer all above the shorter, or all below), where the voices are level,
+// followed by a rest alone, also makes the bar two voices: the longer notes
+// hold their voice (the upper when they are higher), the rest is the other
+// voice's, and the holding voice goes on when its longer notes end. A tuplet bracket whose text signs a voice is that voice's where,
 // within one bar, a column under it holds notes of both voices and another
 // notes of one voice alone (or a rest alone), or where it holds notes of both voices and a
 // bracket of the other sign stands in the bar, or where it goes on past the
