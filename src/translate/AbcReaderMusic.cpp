@@ -55,6 +55,13 @@ bool IsTempoColumn(const KChord& column) {
 // The rows a treble staff line holds.
 bool IsStaffRow(int row) { return row >= KStaffLine::kFirstRow && row <= KStaffLine::kLastRow; }
 
+// The line's last column is a bar line.
+bool EndsWithBarLine(const KListLine& line) {
+  const CObList* objects = line.GetObjList();
+  const KChord* last = objects->IsEmpty() ? nullptr : AsChord(static_cast<const KPosObj*>(objects->GetTail()));
+  return last != nullptr && last->IsBarColumn();
+}
+
 // The accidental symbol of a number of semitones (-2..2).
 int AccidentalCode(int semitones) {
   switch (semitones) {
@@ -2907,10 +2914,8 @@ void MusicLineReader::ReadSymbols() {
 
 bool MusicLineReader::RepeatsTheLastBar() const {
   if (m_noteRead || m_overlayMain != nullptr) return false;
-  const CObList* objects = m_line->GetObjList();
-  if (objects->IsEmpty()) return !m_continuing && m_state.lastLineEndedWithBar;
-  const KChord* last = AsChord(static_cast<const KPosObj*>(objects->GetTail()));
-  return last != nullptr && last->IsBarColumn();
+  if (m_line->GetObjList()->IsEmpty()) return !m_continuing && m_state.lastLineEndedWithBar;
+  return EndsWithBarLine(*m_line);
 }
 
 std::unique_ptr<KLineObj> MusicLineReader::TextOnlyLine() {
@@ -3000,9 +3005,7 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
       m_state.continuedBarTuplets.push_back({t.first, t.last, t.time, t.notes});
     return nullptr;
   }
-  const CObList* objects = m_line->GetObjList();
-  const KChord* last = objects->IsEmpty() ? nullptr : AsChord(static_cast<const KPosObj*>(objects->GetTail()));
-  m_state.lastLineEndedWithBar = last != nullptr && last->IsBarColumn();
+  m_state.lastLineEndedWithBar = EndsWithBarLine(*m_line);
   return std::move(m_line);
 }
 
