@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "lines/KStrLineServices.h"
 #include "model/KLineObj.h"
@@ -74,6 +75,13 @@ class KStrLine : public KLineObj {
   // Replaces the text and invalidates the column-x cache.
   void SetText(const CString& text);
   int GetFontIndex() const { return m_fontNumber; }
+  // A title, the start of a new piece: a line flagged as one, or one in a
+  // text font at least kTitleLarger above the score's text font (slot 0 of
+  // `textFontHeights`, the score's text-font heights), as the ABC import
+  // sets its titles. The layout flags a line by its font only when the
+  // title-font threshold asks, so the font is asked here as well.
+  static constexpr int kTitleLarger = 2;
+  bool IsTitle(const std::vector<int>& textFontHeights) const;
   // Leaves the column-x cache alone: the view invalidates it when it changes
   // a line's font.
   void SetFontIndex(int fontNumber) { m_fontNumber = fontNumber; }

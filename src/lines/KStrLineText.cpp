@@ -3,6 +3,8 @@
 // characters other than the blank.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -113,4 +115,14 @@ std::optional<CString> KStrLine::WriteAbc() {
   const CString body(Trimmed(m_text.View()));
   const CString header = (m_flags & kFlagTitle) != 0 ? "X:\r\nT:" : "N:";
   return header + body + "\r\n";
+}
+
+bool KStrLine::IsTitle(const std::vector<int>& textFontHeights) const {
+  if ((m_flags & kFlagTitle) != 0) return true;
+  const int slot = m_fontNumber;
+  if (slot <= 0 || slot >= static_cast<int>(textFontHeights.size())) return false;
+  // Heights given as character heights (negative) count by their size; in
+  // 64 bits, so that no stored height overflows.
+  const std::int64_t height = std::llabs(std::int64_t{textFontHeights[static_cast<std::size_t>(slot)]});
+  return height >= std::llabs(std::int64_t{textFontHeights[0]}) + kTitleLarger;
 }

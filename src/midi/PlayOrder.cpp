@@ -20,7 +20,6 @@ namespace {
 
 using namespace play_dir;
 
-constexpr DWORD kSectionFlag = 0x8000;
 constexpr int kMaxLevel = 10;
 constexpr int kAskEvery = 50;
 constexpr UINT kRunawayMessage = 8200;
@@ -438,7 +437,7 @@ int BuildPlayOrder(const KPlayScore& score, CObList& directions, CObList& jumps)
   int previousGroup = KLineObj::kNoGroup - 1;
   for (int i = 0; i < score.LineCount(); ++i) {
     KLineObj* line = score.Line(i);
-    if (line->GetFamily() == KLineObj::kFamilyText && line->TestFlags(kSectionFlag) != 0) section = 1;
+    if (score.StartsPiece(i)) section = 1;
     auto* list = line->AsListLine();
     if (list == nullptr || !KLineObj::IsNoteFamily(line->GetFamily()) || line->GetStaffLength() == 1)
       continue;

@@ -20,16 +20,22 @@ class KPlayScore {
   };
 
   KPlayScore() = default;
-  explicit KPlayScore(std::vector<KLineObj*> lines);
+  // `textFontHeights`: the heights of the score's text fonts (slot 0 the
+  // text font), which tell a title by its font.
+  explicit KPlayScore(std::vector<KLineObj*> lines, std::vector<int> textFontHeights = {});
 
   int LineCount() const { return static_cast<int>(m_lines.size()); }
   KLineObj* Line(int displayLine) const;
   const std::vector<Group>& Groups() const { return m_groups; }
   // The group that holds the display line; -1 outside the score.
   int GroupOf(int displayLine) const;
+  // The display line is a title: the start of a new piece, where a repeat
+  // sign after it goes back no further.
+  bool StartsPiece(int displayLine) const;
 
  private:
   std::vector<KLineObj*> m_lines;
   std::vector<Group> m_groups;
   std::vector<int> m_groupOf;
+  std::vector<int> m_textFontHeights;
 };

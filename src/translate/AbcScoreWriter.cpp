@@ -33,8 +33,6 @@
 namespace {
 
 constexpr int kDefaultUnit = 240;
-// A text this much taller than the score's text is a title.
-constexpr int kTitleLarger = 2;
 constexpr int kNameRow = 9;
 
 KStaffLine* AsStaff(KLineObj* line) {
@@ -295,15 +293,7 @@ class ScoreWriter {
     return false;
   }
 
-  // A title: a text line that says it is one, or one in a font larger than
-  // the score's text (as From ABC Notation sets its titles).
-  bool IsTitle(const KStrLine& text) const {
-    if (text.TestFlags(KStrLine::kFlagTitle) != 0) return true;
-    const int slot = text.GetFontIndex();
-    const std::vector<int>& heights = m_score.textFontHeights;
-    if (slot <= 0 || slot >= static_cast<int>(heights.size())) return false;
-    return std::abs(heights[static_cast<size_t>(slot)]) >= std::abs(heights[0]) + kTitleLarger;
-  }
+  bool IsTitle(const KStrLine& text) const { return text.IsTitle(m_score.textFontHeights); }
 
   // Chord names with no staff line below them: a line of names of their own
   // in the body, notes in the header.

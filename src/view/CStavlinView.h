@@ -209,6 +209,9 @@ class CStavlinView : public KDocumentView {
   bool RenderExport(const RECT& capture, int scale, CBitmap& bitmap);
 
   // ---- Text fonts (ViewTextFonts.cpp) ---------------------------------------------------
+  // The heights of the text fonts, slot 0 the default text font: what tells
+  // a title by its font (KStrLine::IsTitle).
+  std::vector<int> TextFontHeights() const;
   // The slot of an equal font, else a free one (1..40) given the font; 0 when
   // the table is full.
   int FindOrAddLineFont(const LOGFONT& font);

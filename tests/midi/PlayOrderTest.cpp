@@ -206,6 +206,37 @@ TEST_F(PlayOrderTest, ARepeatEndWithoutAStartGoesBackToTheSectionStart) {
   EXPECT_EQ(Jumps(jumps), std::vector<std::string>{"0:2>0:0"});
 }
 
+// A tune book: a second tune's repeat end without a start goes back to the
+// second tune's first line (display line 2), not into the first tune, when
+// the text line between them is a title: flagged as one, or in a font taller
+// than the score's text by two or more (the ABC import's titles, which the
+// layout leaves unflagged). A text line of the score's own size is no title.
+TEST_F(PlayOrderTest, ARepeatEndGoesBackNoFurtherThanTheTitleOfItsTune) {
+  struct Case {
+    const char* what;
+    int fontSlot;
+    DWORD flags;
+    int slotHeight;
+    const char* jump;
+  } cases[] = {
+      {"a flagged title", 0, KStrLine::kFlagTitle, 16, "2:2>2:0"},
+      {"a title font two taller", 1, 0, 18, "2:2>2:0"},
+      {"a title font given as character height", 1, 0, -22, "2:2>2:0"},
+      {"a text line one taller", 1, 0, 17, "2:2>0:0"},
+      {"a text line in the score's text font", 0, 0, 16, "2:2>0:0"},
+  };
+  for (const Case& c : cases) {
+    TestScore score;
+    score.textFontHeights = {16, c.slotHeight};
+    score.Line("0=8@18 1=8@18 2=21@1/44 3=8@18");
+    score.TextLine("Second Tune", c.fontSlot, c.flags);
+    score.Line("0=8@18 1=8@18 2=25@1/44 3=8@18");
+    EXPECT_EQ(Build(score), 1) << c.what;
+    EXPECT_EQ(Jumps(jumps), std::vector<std::string>{c.jump}) << c.what;
+    ClearPlayLists(directions, jumps);
+  }
+}
+
 // The order of a song with a repeat, first and second endings, and D.S. al
 // Coda over two line groups (display lines 0 and 1): play goes back from the
 // first ending, skips it the second time, and after the D.S. (at the bar that

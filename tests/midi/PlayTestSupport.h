@@ -15,6 +15,7 @@
 
 #include "../model/NoteLineTestSupport.h"
 #include "lines/KStaffLine.h"
+#include "lines/KStrLine.h"
 #include "midi/LinePlayEvents.h"
 #include "midi/PlayScore.h"
 #include "model/KExtendedObj.h"
@@ -63,11 +64,24 @@ class TestScore {
     return *bracket;
   }
 
+  // A text line in the font of the slot (0 the score's text font), with the
+  // line's flag word.
+  KStrLine& TextLine(const char* text, int fontSlot, DWORD flags = 0) {
+    auto line = std::make_unique<KStrLine>(text, fontSlot);
+    line->SetFlagWord(flags);
+    auto& made = *line;
+    m_lines.push_back(std::move(line));
+    return made;
+  }
+
   KPlayScore Score() const {
     std::vector<KLineObj*> lines;
     for (const auto& line : m_lines) lines.push_back(line.get());
-    return KPlayScore(lines);
+    return KPlayScore(lines, textFontHeights);
   }
+
+  // The heights of the score's text fonts by slot, slot 0 the text font.
+  std::vector<int> textFontHeights;
 
  private:
   std::vector<std::unique_ptr<KLineObj>> m_lines;

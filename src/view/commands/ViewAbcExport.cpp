@@ -85,7 +85,7 @@ void CStavlinView::OnFileExportAbc() {
 CString CStavlinView::ScoreAsAbc() {
   ScoreExport score;
   for (int d = 0; d < GetDisplayLineCount(); ++d) score.lines.push_back(GetDisplayLineObj(d));
-  for (const LOGFONT& font : m_textFonts) score.textFontHeights.push_back(static_cast<int>(font.lfHeight));
+  score.textFontHeights = TextFontHeights();
   score.sizeIndex = GetSizeIndex();
   return CString(std::string_view(WriteAbcScore(score)));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialogs/KDlgGoTo.h"
+#include "lines/KStrLine.h"
 #include "model/KListLine.h"
 #include "platform/StringTable.h"
 #include "platform/UiPort.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kAllLines = 8;
-constexpr DWORD kNewPiece = 0x8000;
 constexpr int kBarAtColumn = 2000;
 constexpr int kColumnOfBar = 2001;
 constexpr int kWholeLine = 10000;
@@ -35,7 +35,7 @@ CString TypeName(int type) {
 bool IsNotation(const KLineObj* line) { return line != nullptr && KLineObj::IsNoteFamily(line->GetFamily()); }
 
 bool StartsPiece(const KLineObj* line) {
-  return line != nullptr && line->GetFamily() == KLineObj::kFamilyText && line->TestFlags(kNewPiece) != 0;
+  return line != nullptr && line->GetFamily() == KLineObj::kFamilyText && line->TestFlags(KStrLine::kFlagTitle) != 0;
 }
 
 int BarsOf(KLineObj* line, int column) {

@@ -32,7 +32,6 @@ constexpr int kLastShowFlag = 8;  // flags 0..8 are switched on for an empty tab
 constexpr DWORD kFlagHidden = 2;
 constexpr DWORD kFlagOwnLabel = 16;
 constexpr DWORD kFlagPageBreak = 4096;
-constexpr DWORD kFlagTitle = 32768;
 
 constexpr int kTableStep = 100;
 constexpr int kContentInset = 11;
@@ -124,7 +123,7 @@ int LineHeight(CStavlinView& view, KLineObj& line, DisplayLine& entry, LayoutWal
     const std::int64_t height = font.lfHeight;
     const bool title =
         height > std::int64_t{view.m_baseFontHeight[0]} + TitleThreshold() || font.lfUnderline != 0;
-    line.ModifyFlags(kFlagTitle, title ? 1 : 0);
+    line.ModifyFlags(KStrLine::kFlagTitle, title ? 1 : 0);
     if (title) walk.restartPending = true;
     if (line.TestFlags(kFlagPageBreak) != 0) {
       entry.extra[CStavlinView::kPageCode] = 2;

@@ -54,6 +54,13 @@ bool CentreText(CStavlinView& view, KStrLine& line, int slot) {
 
 }  // namespace
 
+std::vector<int> CStavlinView::TextFontHeights() const {
+  std::vector<int> heights;
+  heights.reserve(m_textFonts.size());
+  for (const LOGFONT& font : m_textFonts) heights.push_back(static_cast<int>(font.lfHeight));
+  return heights;
+}
+
 int CStavlinView::FindOrAddLineFont(const LOGFONT& font) {
   // An equal font, the default one included, is shared; also a slot whose
   // lines are gone still holds its font and may be taken up again.

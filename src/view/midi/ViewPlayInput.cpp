@@ -82,7 +82,7 @@ KPlayScore ViewPlayScore(const CStavlinView& view) {
   for (int i = 0; i < view.GetDisplayLineCount(); ++i) {
     if (KLineObj* line = view.GetDisplayLineObj(i)) lines.push_back(line);
   }
-  return KPlayScore(std::move(lines));
+  return KPlayScore(std::move(lines), view.TextFontHeights());
 }
 
 KPlaySettings ViewPlaySettings(const CStavlinView& view) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "lines/KStrLine.h"
 #include "model/KListLine.h"
 #include "view/CStavlinView.h"
 #include "view/music/ViewMusic.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kWholeLines = 10;
 constexpr int kWideColumns = 32000;
-constexpr DWORD kNewPiece = 0x8000;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ int AutoWrapCheck(CStavlinView& view, int firstLine, int lastLine) {
   int end = count - 1;
   for (int d = std::max(view.m_currentLine, overflowing) + 1; d < count; ++d) {
     const KLineObj* line = view.GetDisplayLineObj(d);
-    if (line != nullptr && line->GetFamily() == KLineObj::kFamilyText && line->TestFlags(kNewPiece) != 0) {
+    if (line != nullptr && line->GetFamily() == KLineObj::kFamilyText && line->TestFlags(KStrLine::kFlagTitle) != 0) {
       end = d - 1;
       break;
     }

@@ -9,6 +9,7 @@
 #include "dialogs/KDlgSetLineLength.h"
 #include "doc/pref_values/PreferenceWriters.h"
 #include "doc/pref_values/Preferences.h"
+#include "lines/KStrLine.h"
 #include "model/KListLine.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
@@ -29,7 +30,6 @@ CString InParentheses(int pixels) {
 }
 constexpr int kWideColumns = 32000;
 constexpr int kUsableMargin = 35;
-constexpr DWORD kNewPiece = 0x8000;
 
 bool IsNotation(const KLineObj* line) { return line != nullptr && KLineObj::IsNoteFamily(line->GetFamily()); }
 
@@ -177,7 +177,7 @@ void OnActionsSetStaffLength(CStavlinView& view) {
       const KLineObj* line = view.GetDisplayLineObj(d);
       if (IsNotation(line)) notationSeen = true;
       if (notationSeen && d > first && line != nullptr && line->GetFamily() == KLineObj::kFamilyText &&
-          line->TestFlags(kNewPiece) != 0) {
+          line->TestFlags(KStrLine::kFlagTitle) != 0) {
         wrapLast = d - 1;
         break;
       }

@@ -332,7 +332,7 @@ void KViewPlayer::PlayOrExportMidi(int mode) {
 
   std::vector<KLineObj*> lines;
   for (int i = 0; i < v.GetDisplayLineCount(); ++i) lines.push_back(v.GetDisplayLineObj(i));
-  m_score = KPlayScore(std::move(lines));
+  m_score = KPlayScore(std::move(lines), v.TextFontHeights());
 
   // The score's play settings as they stand when the run starts.
   const KPlayParams params = GetPlayParams();
