@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -329,6 +330,102 @@ INSTANTIATE_TEST_SUITE_P(
                       CaretMoveCase{
                           "down from the last tablature onto the lone staves", 8, 4, {VK_DOWN, VK_DOWN}},
                       CaretMoveCase{"page down and page up", 1, 2, {VK_NEXT, VK_NEXT, VK_PRIOR}}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+// Ctrl+End and Ctrl+Home in a score longer than a window: the caret leaves
+// a note line at one end and enters one at the other, and the layout is the
+// one a full layout gives, while the lines far between them are not laid out
+// again (a whole-score layout for a key that changes nothing costs time that
+// grows with the score).
+struct FarMoveCase {
+  const char* name;
+  int line;                 // where the caret starts
+  std::vector<UINT> keys;   // each with Ctrl held
+};
+
+void PrintTo(const FarMoveCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kLoneStavesAdded = 80;
+
+class FarCaretMoveLayout : public IncrementalLayoutFixture,
+                           public ::testing::WithParamInterface<FarMoveCase> {
+ protected:
+  void SetUp() override {
+    IncrementalLayoutFixture::SetUp();
+    // Lone staves of two bars each, after the fixture's lines: 93 display
+    // lines in all.
+    for (int s = 0; s < kLoneStavesAdded; ++s) {
+      auto* staff = new KStaffLine(0, 0, 0);
+      FillBars(*staff, 2, 3, false);
+      doc_.AddTailLine(staff);
+    }
+    view_->RebuildDisplayLines(0);
+    reference_->RebuildDisplayLines(0);
+    host_.client = RECT{0, 0, 800, 240};
+    previousKeys_ = SetKeyStatePort(&keys_);
+    keys_.Press(VK_CONTROL);
+  }
+  void TearDown() override {
+    SetKeyStatePort(previousKeys_);
+    IncrementalLayoutFixture::TearDown();
+  }
+
+  FakeKeyState keys_;
+  KeyStatePort* previousKeys_ = nullptr;
+};
+
+TEST_P(FarCaretMoveLayout, EachKeyLeavesTheLayoutAFullLayoutGives) {
+  const FarMoveCase& c = GetParam();
+  CaretAt(c.line, 1);
+  int moves = 0;
+  for (UINT key : c.keys) {
+    const int before = view_->GetCurrentLine();
+    view_->OnKeyDown(key, 1, 0);
+    SCOPED_TRACE("key " + std::to_string(++moves));
+    ASSERT_GE(std::abs(view_->GetCurrentLine() - before), 64) << "the caret goes to the far end";
+    const LayoutResult got = LayoutResult::Of(*view_);
+    const LayoutResult want = FullLayout();
+    ASSERT_EQ(got.table.size(), want.table.size());
+    for (size_t i = 0; i < got.table.size(); ++i) {
+      EXPECT_EQ(got.table[i].line, want.table[i].line) << "display line " << i;
+      EXPECT_EQ(Describe(got.table[i]), Describe(want.table[i])) << "display line " << i;
+    }
+    EXPECT_EQ(got.timeSignatures, want.timeSignatures);
+    EXPECT_EQ(got.widest, want.widest);
+    EXPECT_EQ(got.scrollWidth, want.scrollWidth);
+    EXPECT_EQ(got.scrollHeight, want.scrollHeight);
+    EXPECT_EQ(got.pages, want.pages);
+    EXPECT_EQ(got.sheets, want.sheets);
+  }
+}
+
+// A bar added behind the view's back to a staff halfway down changes the bar
+// numbers a layout gives every line after it: a key that lays out the whole
+// score shows them, one that lays out the two lines it moves between does not.
+TEST_P(FarCaretMoveLayout, EachKeyLeavesTheLinesBetweenAsTheyWere) {
+  const FarMoveCase& c = GetParam();
+  CaretAt(c.line, 1);
+  const int middle = view_->GetDisplayLineCount() / 2;
+  KListLine* staff = view_->GetDisplayLineObj(middle)->AsListLine();
+  ASSERT_NE(staff, nullptr);
+  ASSERT_TRUE(KLineObj::IsNoteFamily(staff->GetFamily()));
+  FillBars(*staff, 1, 3, false);
+  const DisplayLine below = view_->GetDisplayEntry(middle + 1);
+  ASSERT_NE(Describe(FullLayout().table[static_cast<size_t>(middle + 1)]), Describe(below))
+      << "a full layout numbers the bars below the staff anew";
+  int moves = 0;
+  for (UINT key : c.keys) {
+    view_->OnKeyDown(key, 1, 0);
+    SCOPED_TRACE("key " + std::to_string(++moves));
+    EXPECT_EQ(Describe(view_->GetDisplayEntry(middle + 1)), Describe(below));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FarCaretMoveLayout,
+    ::testing::Values(FarMoveCase{"ctrl end from the first staff and ctrl home back", 1, {VK_END, VK_HOME}},
+                      FarMoveCase{"ctrl end from a tablature", 2, {VK_END}},
+                      FarMoveCase{"ctrl home from the last staff", 92, {VK_HOME, VK_END}}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

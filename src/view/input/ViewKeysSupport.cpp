@@ -3,8 +3,10 @@
 // common refresh.
 
 #include <algorithm>
+#include <vector>
 
 #include "common/ViewServices.h"
+#include "doc/CStavlinDoc.h"
 #include "model/KLineObj.h"
 #include "model/KListLine.h"
 #include "platform/Keys.h"
@@ -22,6 +24,13 @@ constexpr int kNoteColumnWidth[2] = {18, 22};
 // The most display lines between the two lines of a caret move that are laid
 // out on their own (a range hint holds fewer than 100).
 constexpr int kMostRelaidLines = 64;
+// Whether the view is the only one its score updates (another view's lines
+// are laid out from the update's hint alone).
+bool OnlyViewOfItsScore(const CStavlinView& view) {
+  if (view.m_document == nullptr) return false;
+  const std::vector<KDocumentView*>& views = view.m_document->Views();
+  return views.size() == 1 && views.front() == &view;
+}
 }  // namespace
 
 bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
@@ -75,11 +84,22 @@ void Refresh(CStavlinView& view, const KeyPress& press) {
   // lines' heights or pages moved.
   const int first = std::min(press.leftLine, press.enteredLine);
   const int last = std::max(press.leftLine, press.enteredLine);
-  const bool lineMove = first >= 0 && last < view.m_lineCount && last - first < kMostRelaidLines &&
+  const bool lineMove = first >= 0 && last < view.m_lineCount &&
                         press.hint == CStavlinView::kHintLineAndBelow + 10000 * first;
-  if (lineMove) {
+  if (lineMove && last - first < kMostRelaidLines) {
     g_relayoutEditedLine = view.m_display[static_cast<size_t>(first)].line;
     g_relayoutEditedRange = CStavlinView::kHintRange + 100000 * first + 1000 * (last - first);
+  } else if (lineMove && OnlyViewOfItsScore(view)) {
+    // Lines far apart (Ctrl+End, Ctrl+Home in a long score): the upper line
+    // is laid out now and the lower one by the update, each with what its
+    // layout carries into, and the lines between them stand. When the first
+    // cannot be laid out alone the update lays out the whole score, as it
+    // does for every view when the score has several.
+    view.m_layoutCache.MarkDirty(first - 2, first + 2);
+    if (view.RelayoutEditedLine(view.m_display[static_cast<size_t>(first)].line, first)) {
+      view.m_layoutCache.MarkDirty(last - 2, last + 2);
+      g_relayoutEditedLine = view.m_display[static_cast<size_t>(last)].line;
+    }
   }
   // Ctrl+Home repaints the whole window. When the caret left no edited line
   // (leaving one asks for that line's relayout instead) the score did not
