@@ -1091,6 +1091,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   std::pair<int, std::size_t> lastNotesEnd = {-1, 0};
   // The voice of each tie written, by when its note ends.
   std::map<int, int> heldInto;
+  // When the column of each tie written starts, by when its note ends.
+  std::map<int, int> heldFrom;
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
@@ -1160,9 +1162,22 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // Whole notes or breves alone that a tie of the lower voice holds on
     // into, where neither voice sounds any more, are the lower voice's: ABC
     // ties a note only to the next note of its own voice.
-    // (So are any notes alone of a bar split by its notes' lengths.)
+    // (So are any notes alone of a bar split by its notes' lengths.) A rest
+    // of the lower voice beside them goes to the upper one when it is as
+    // long as they are (a shorter one keeps the lower voice's time) and the
+    // tie comes from the notes just before them (a tie with notes between
+    // ends on one of those).
+    const auto restAsLong = [&] {
+      if (parts[kLower].empty()) return true;
+      const auto from = heldFrom.find(timed.start);
+      if (parts[kUpper].empty() || HoldsNotes(*column, parts[kLower]) || from == heldFrom.end()) return false;
+      const std::set<int> onsets = NoteOnsets(columns, time);
+      return onsets.upper_bound(from->second) == onsets.lower_bound(timed.start) &&
+             PartStep(*column, parts[kLower], timed, byLength ? -1 : kUpper) ==
+                 PartStep(*column, parts[kUpper], timed, byLength ? -1 : kLower);
+    };
     if (const auto held = heldInto.find(timed.start);
-        held != heldInto.end() && held->second == kLower && parts[kLower].empty() &&
+        held != heldInto.end() && held->second == kLower && restAsLong() &&
         (StemDirection(*column) == 0 || byLength) && timed.kind == KColumnTime::Kind::kNotes &&
         clock[kLower] <= timed.start && clock[kUpper] <= timed.start)
       std::swap(parts[kUpper], parts[kLower]);
@@ -1566,6 +1581,28 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       bool holdsInVoice[2] = {false, false};
       // The pitches each voice holds on into its own next note.
       std::set<int> heldInVoice[2];
+      // Of a unison whose one voice's note ends before the next column (not
+      // struck again then) while the other's sounds up to it, the short note
+      // holds nothing into its own next note: the tie is the other voice's
+      // note's, "B & B8-B8".
+      bool reachesNext[2] = {true, true};
+      for (const int voice : {kUpper, kLower}) {
+        if (next == nullptr || parts[voice].empty()) continue;
+        const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+        reachesNext[voice] = end >= time.At(next->GetPos())->start ||
+                             StruckAgainAt(line, *column, parts[voice], time, end);
+      }
+      std::set<int> sounded[2];
+      for (const int voice : {kUpper, kLower}) {
+        for (int i = 0; i < column->GetNoteCount() && !parts[voice].empty(); ++i) {
+          if (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
+            sounded[voice].insert(line.GetPitchAtRow(column->GetNote(i).position, pos));
+        }
+      }
+      const auto heldLongerByOther = [&](int voice, int pitch) {
+        const int other = voice == kUpper ? kLower : kUpper;
+        return !reachesNext[voice] && reachesNext[other] && sounded[other].contains(pitch);
+      };
       for (const int voice : {kUpper, kLower}) {
         if (parts[voice].empty()) continue;
         for (int i = 0; i < column->GetNoteCount(); ++i) {
@@ -1582,7 +1619,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
                     line.GetPitchAtRow(column->GetNote(i).position, pos))
               continue;
             holds[voice] = true;
-            if (!nextParts[voice].empty() && nextParts[voice][static_cast<std::size_t>(j)]) {
+            if (!heldLongerByOther(voice, line.GetPitchAtRow(there.position, next->GetPos())) &&
+                !nextParts[voice].empty() && nextParts[voice][static_cast<std::size_t>(j)]) {
               holdsInVoice[voice] = true;
               heldInVoice[voice].insert(line.GetPitchAtRow(there.position, next->GetPos()));
             }
@@ -1967,8 +2005,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           carried[note.position] = note.code;
       }
       for (const auto& [row, code] : carried) voiceAccidentals[voice][row] = code;
-      if (voice == tieVoice && pieces.ties.count(pos) != 0)
-        heldInto[timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice)] = voice;
+      if (voice == tieVoice && pieces.ties.count(pos) != 0) {
+        const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+        heldInto[end] = voice;
+        heldFrom[end] = timed.start;
+      }
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
       if (voice == shareTie) text += sharedTie;
       if (voice == slurEndVoice) {

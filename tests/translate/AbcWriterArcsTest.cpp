@@ -215,7 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The other voice's tuplet leaves the tied note as long as written:
         // it ends when the next note of its pitch starts.
-        TieCase{"ATieBesideTheOtherVoicesTupletHoldsItsNote", "g3/2-g/2 & (3:2:2e2z|]", "g3/2-g/2"}),
+        TieCase{"ATieBesideTheOtherVoicesTupletHoldsItsNote", "g3/2-g/2 & (3:2:2e2z|]", "g3/2-g/2"},
+        // Of a unison, the tie holds the note that sounds up to the next one
+        // of its pitch: that note's voice writes it, with the note it holds.
+        TieCase{"ATiedUnisonsLongerNoteKeepsItsTie", "B & [B8z8]-[B8z8]|]", "B8-B8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A slur over a line's end: "(" on the line, ")" after the next line's first
