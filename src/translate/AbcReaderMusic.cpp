@@ -1893,9 +1893,12 @@ std::string_view TupletNumber(const CString& text) {
 // of both, where neither voice has columns there outside its own bracket.
 // (Two brackets over one column would scale its notes twice.) marks: the
 // merged marks at their columns, the first voice's first; maps: the old
-// and the merged columns of each voice.
+// and the merged columns of each voice. A third voice joins the lower one:
+// its bracket within one of the same number of the lower voice or of both
+// is that tuplet's part already ("(4D&cD&cD": the third voice's c goes on
+// in the bracket over the second voice's cD), and is dropped.
 void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::size_t firstVoiceMarks,
-                      const std::vector<std::pair<int, int>>* maps[2]) {
+                      const std::vector<std::pair<int, int>>* maps[2], bool thirdVoice) {
   // A voice has a column in [left, right] outside [start, end].
   const auto strays = [](const std::vector<std::pair<int, int>>& map, long long left, long long right,
                          long long start, long long end) {
@@ -1907,6 +1910,20 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
     KExtendedObj* overlay = marks[k].first;
     if (overlay->GetKind() != KExtendedObj::kNumberedBracket) continue;
     const auto [from, to] = BracketSpan(*overlay);
+    const auto lowerHolds = [&, from = from, to = to](const std::pair<KExtendedObj*, int>& mark) {
+      const KExtendedObj* lower = mark.first;
+      if (lower->GetKind() != KExtendedObj::kNumberedBracket || lower->GetText().View().substr(0, 1) == "-" ||
+          TupletNumber(lower->GetText()) != TupletNumber(overlay->GetText()))
+        return false;
+      const auto [start, end] = BracketSpan(*lower);
+      return start <= from && to <= end;
+    };
+    if (thirdVoice && std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(firstVoiceMarks),
+                                  lowerHolds)) {
+      delete overlay;
+      marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(k));
+      continue;
+    }
     for (std::size_t f = 0; f < firstVoiceMarks; ++f) {
       KExtendedObj* first = marks[f].first;
       if (first->GetKind() != KExtendedObj::kNumberedBracket ||
@@ -2258,7 +2275,9 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   }
   for (auto& [mark, pos] : marks) mark->SetPos(pos);
   const std::vector<std::pair<int, int>>* maps[2] = {&firstMap, &secondMap};
-  JoinVoiceTuplets(marks, firstVoiceMarks, maps);
+  // (Not yet where a fourth voice follows: it meets the brackets as they
+  // were joined before.)
+  JoinVoiceTuplets(marks, firstVoiceMarks, maps, thirdVoice && barEnds);
   // (A tuplet an overlay left open past a bar line starts before the bar.)
   for (const auto& [mark, pos] : marks) {
     if (mark->GetPos() < m_barStartCol && std::find(m_barSpans.begin(), m_barSpans.end(), mark) == m_barSpans.end())

@@ -215,6 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
         OverlayCase{"third voice", "L:1/4\nK:C\nc d & E2 & C2 |", "C4@0:960v E4@0:960v C5@0:480 D5@480:480"},
+        // A tuplet that goes on through three voices scales each column once:
+        // the third voice's notes of it join the second voice's under its
+        // bracket (the onsets are abc2midi's).
+        OverlayCase{"tuplet that goes on through three voices", "L:1/8\nK:C\n(4D&cD&cD |",
+                    "D4@0:240 C5@0:240 D4@180:240"},
+        OverlayCase{"sextuplet that goes on through three voices", "L:1/8\nK:C\n(6c&dcdc&dc |",
+                    "C5@0:240 D5@0:240 C5@80:240 D5@160:240 C5@240:240"},
         // It meets each of their columns when that column sounds, though the
         // second voice's long note puts the first voice's next note later
         // among the bar's columns.
