@@ -475,6 +475,8 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   int lowerClock = time.At(bar.front()->GetPos())->start;
   // When the longest of the longer notes ends (in a further overlay).
   long long longerEnd = lowerClock;
+  // The lower voice has taken longer notes so far.
+  bool lowerNotes = false;
   for (const KChord* column : bar) {
     const KColumnTime& timed = *time.At(column->GetPos());
     // A rest alone, and whole notes or breves alone (they count in both
@@ -493,11 +495,17 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       lowerClock = timed.start + timed.Step();
       continue;
     }
+    // (So do whole notes alone after the lower voice's longer notes have
+    // ended: it catches up to them in rests.)
     if (!oneVoice && lowerClock <= timed.start && wholes) {
-      if (column != lastNotes) return false;
+      if (column != lastNotes && !lowerNotes) return false;
       bool ok = true;
       CatchUpRests(lowerClock, timed.start, onsets, restStarts, ok);
       if (!ok) return false;
+      if (column != lastNotes) {
+        lowerClock = timed.start + timed.Step();
+        continue;
+      }
     }
     if (!oneVoice && lowerClock <= timed.start && timed.kind == KColumnTime::Kind::kRest) {
       bool ok = true;
@@ -552,6 +560,7 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       if (!ok) return false;
     }
     lowerClock = timed.start + PartStep(*column, lower, timed, -1);
+    lowerNotes = true;
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       if (lower[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
         longerEnd = std::max(
@@ -1040,6 +1049,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // lower voice catches up in rests to a column both voices take.
   const bool catchUp = byLength && !SplitReadsBackInOneVoice(columns, time);
   const KChord* lastNotes = LastNotesOf(columns, time);
+  // The lower voice of a bar split by length has taken longer notes so far.
+  bool lowerTookNotes = false;
   const std::set<int> restStarts = RestStarts(columns, time);
   std::map<int, std::string> voiceTuplets[2];
   std::map<int, std::pair<int, int>> gapTuplets[2];
@@ -1355,6 +1366,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // not move them.
     bool voiceNotes[2] = {false, false};
     for (const int voice : {kUpper, kLower}) voiceNotes[voice] = HoldsNotes(*column, parts[voice]);
+    lowerTookNotes = lowerTookNotes || (byLength && voiceNotes[kLower]);
     const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
     // A slur from notes of both voices that start together (in this column
     // or in columns that read back as one with it) to notes of the lower
@@ -1822,8 +1834,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // A rest alone after the lower voice's longer notes have ended: that
     // voice catches up to it in rests and writes it too, as a bar of two
     // voices writes a rest both voices take. So it catches up to the bar's
-    // last notes where they are whole notes or breves alone.
-    const bool lastWholes = column == lastNotes && timed.wholesOnly && parts[kLower].empty();
+    // last notes where they are whole notes or breves alone, and to
+    // earlier ones once it has taken longer notes.
+    const bool lastWholes =
+        (column == lastNotes || lowerTookNotes) && timed.wholesOnly && parts[kLower].empty();
     if (catchUp && clock[kLower] <= timed.start && (timed.kind == KColumnTime::Kind::kRest || lastWholes)) {
       bool ok = true;
       for (const int rest : CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok))

@@ -274,7 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(3def & d3/2(3:1:1z/2e/2|]"},
         Tune{"KeyChangeOfTheOverlayBeforeALaterNoteOfTheFirstVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\nd2B z2 c & CC[K:D]CC[K:C]CC|]"},
-        Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"}),
+        Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"},
+        Tune{"BreveOfAChordOfEighthsBeforeThreeBrevesAlone",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc & B & g16 a16 b16 a16|]", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tie that holds a note only into one of its pitch that the other voice
