@@ -511,10 +511,20 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
       if (idleBrackets.contains(a) || WithinSameTuplet(*a, attachments, time, idleBrackets)) continue;
       const int span = TupletSpanUpTo(*a, time, CountedLastColumn(*a, attachments, time, idleBrackets));
       if (span == 0) continue;
-      // A bracket that starts at a bar line scales the notes after it: its
-      // sign goes after the bar line, where the reader starts it again.
-      const KColumnTime* at = time.At(pos);
-      const int before = at != nullptr && at->kind == KColumnTime::Kind::kBar ? pos + 1 : pos;
+      // A bracket that starts at a bar line, or before one it first scales
+      // notes after (left at the end of a bar's last voice), scales the
+      // notes after it: its sign goes after the bar line, where the reader
+      // starts it again.
+      int before = pos;
+      for (const KColumnTime& c : time.Columns()) {
+        if (c.pos < pos || c.kind != KColumnTime::Kind::kBar) continue;
+        if (std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
+              return n.pos >= pos && n.pos < c.pos &&
+                     (n.kind == KColumnTime::Kind::kNotes || n.kind == KColumnTime::Kind::kRest);
+            }))
+          break;
+        before = c.pos + 1;
+      }
       if (const std::string sign = TupletSign(text, span); !sign.empty()) {
         tuplets.emplace(before, sign);
         if (const int voice = time.TupletVoiceOf(a); voice >= 0)
