@@ -549,10 +549,10 @@ void KLineTime::ApplyTuplets(KListLine& line) {
         // rest alone, in another: the voices go their own ways under the
         // bracket, which is one voice's ("(3dgg & dgg": the first voice's
         // d, g and g are the triplet, the second voice's eighths keep their
-        // length; "(3dzz & B": B keeps its length). (Not yet
-        // for a bracket that goes on over a bar line: it stays a tuplet of
-        // both voices unless the bar is written in two.)
-        if (voiceSign && bothVoices && oneVoice && !overBarLine) twoVoices = true;
+        // length; "(3dzz & B": B keeps its length). So too in the first
+        // bar of one that goes on over a bar line ("d & (3da | A": d keeps
+        // its length).
+        if (voiceSign && bothVoices && oneVoice && (!overBarLine || !recorded)) twoVoices = true;
         // One that goes on past the bar line from columns that all hold
         // notes of both voices is one voice's in that first bar ("e & (3d |
         // B D": e keeps its length, and the bar lasts as long as it), and

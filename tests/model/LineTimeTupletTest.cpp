@@ -182,7 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
         // one voice (a bar column's voices stand at 0).
         VoiceTupletsCase{"ALowerTripletOverTheBarLineIntoABarOfOneVoice",
                          "0=10@18+9@27 1=1@24 2=1@23 3=26@1 4=0@22 5=10@21", "1-4 -3",
-                         "0:480/960 480:640/960 640:800/960 960:0/0 960:1120/1120 1120:2080/2080"}),
+                         "0:480/960 480:640/960 640:800/960 960:0/0 960:1120/1120 1120:2080/2080"},
+        // The same from a column of equal notes of both voices, then a lower
+        // note alone ("d & (3da | A"): in the first bar the triplet is the
+        // lower voice's, and the upper d keeps its length.
+        VoiceTupletsCase{"ALowerTripletOverTheBarLineFromAColumnOfEqualNotesOfBothVoices",
+                         "0=0@16+1@18 1=1@12 2=26@1 3=0@19", "0-3 -3", "0:160/240 160:320/240 320:0/0 320:480/480"}),
     [](const ::testing::TestParamInfo<VoiceTupletsCase>& info) { return std::string(info.param.name); });
 
 // Timed from a column on (a bar alone), the line leaves out the columns
