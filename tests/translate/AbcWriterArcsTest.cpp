@@ -218,7 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"ATieBesideTheOtherVoicesTupletHoldsItsNote", "g3/2-g/2 & (3:2:2e2z|]", "g3/2-g/2"},
         // Of a unison, the tie holds the note that sounds up to the next one
         // of its pitch: that note's voice writes it, with the note it holds.
-        TieCase{"ATiedUnisonsLongerNoteKeepsItsTie", "B & [B8z8]-[B8z8]|]", "B8-B8"}),
+        TieCase{"ATiedUnisonsLongerNoteKeepsItsTie", "B & [B8z8]-[B8z8]|]", "B8-B8"},
+        // A note of the lower voice tied into the upper voice's next note
+        // goes into the upper voice's chord, with its accidental and dot:
+        // ABC ties a note only to the next note of its own voice.
+        TieCase{"ALowerNoteTiedIntoTheUpperVoiceJoinsItsChord", "e-B2 & [Be]-|]", "[Be]-B2"},
+        TieCase{"ALowerNoteTiedIntoTheUpperVoiceKeepsItsAccidental", "e-^A2 & [^Ae]-|]", "[^Ae]-^A2"},
+        TieCase{"ALowerNoteTiedIntoTheUpperVoiceKeepsItsDot", "e3/2-B/2 & [Be]3/2-|]", "[B3/2e3/2]-B/2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A slur over a line's end: "(" on the line, ")" after the next line's first
