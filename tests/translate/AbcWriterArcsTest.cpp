@@ -179,7 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"AnUpBowOnAChordStandsBeforeIt", "v[Ec]2 u[DB]2 [EGc]4|]", nullptr, "u[D2B2]"},
         // A tie over a rest holds nothing (the note is struck again after
         // the rest): its arc is a slur, which both tools take.
-        ArcCase{"ATieOverARestToANoteOfItsPitchIsASlur", "A2-z2 A4|]", nullptr, "(A2z2)A4"}),
+        ArcCase{"ATieOverARestToANoteOfItsPitchIsASlur", "A2-z2 A4|]", nullptr, "(A2z2)A4"},
+        // Two tie arcs drawn over the same two notes hold one note on: one
+        // tie sign ("--" is a fault to both tools).
+        ArcCase{"TwoTiesOverTheSameNotesAreOneTieSign", "A8-A4 c4|]",
+                [](KStaffLine& staff) {
+                  const std::vector<int> notes = NotePositions(staff);
+                  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
+                },
+                "A8-A4"},
+        ArcCase{"TwoTiesOverTheSameChordsAreOneTieSign", "[FA]8-[FA]4 c4|]",
+                [](KStaffLine& staff) {
+                  const std::vector<int> notes = NotePositions(staff);
+                  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
+                },
+                "[F8A8]-[F4A4]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tie the staff holds is one the written ABC holds: read back, the line
