@@ -163,6 +163,19 @@ bool LeadsToNextNote(const KChord& column) {
   return false;
 }
 
+// The column's notes are all of one voice: stems of one way, and no whole
+// note or breve beside notes with stems (which stands in the other voice).
+bool NotesOfOneVoice(const KChord& column) {
+  bool stems[2] = {false, false};
+  bool unstemmed = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    if (code >= 0 && code < KChord::kWholeNote) stems[code % 2] = true;
+    if (code == KChord::kWholeNote || code == KChord::kBreve) unstemmed = true;
+  }
+  return !(stems[0] && stems[1]) && !(unstemmed && (stems[0] || stems[1]));
+}
+
 // The ties and slurs of the line as ABC signs on its note columns. A tie
 // ("-") joins a note to the next of the same pitch; an arc between other
 // pitches, or over more notes, is a slur: "(" before its first note and
@@ -255,6 +268,12 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     ++runOn;
   };
   std::vector<long long> continuations;
+  // A tie sign after the column's notes. Two arcs over the notes of one
+  // voice are one tie: ABC has one sign for it ("--" is no tie). (Ties
+  // from notes of both voices are a sign for each voice.)
+  auto tie = [&](int start) {
+    if (pieces.ties.count(start) == 0 || !NotesOfOneVoice(*notes.at(start))) pieces.ties.emplace(start, "-");
+  };
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* a = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (a == nullptr || (a->GetKind() != KExtendedObj::kTie && a->GetKind() != KExtendedObj::kSlur)) continue;
@@ -293,7 +312,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       if (sounding == notes.end()) {
         // On the line's last note (rests may follow): held on into the next
         // line's first note, as playback holds it however short its arc.
-        pieces.ties.emplace(start, "-");
+        tie(start);
         continue;
       }
       // (One over rests to a note of its pitch holds nothing: the note has
@@ -301,7 +320,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       // tie over a rest; the arc is written as the slur it is drawn as.)
       if (toNext && SharePitch(line, *notes.at(start), *notes.at(next)) &&
           !EndsBeforeNext(line, notes, time, start, next)) {
-        pieces.ties.emplace(start, "-");
+        tie(start);
         continue;
       }
       // To a later note of the same pitch, past the other voice's notes or
@@ -310,7 +329,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       // ends).
       if (std::vector<int> held; TimedTieTarget(line, notes, time, start, endColumn, held) >= 0 ||
                                  TimedTieTarget(line, notes, time, start, endColumn, held, true) >= 0) {
-        pieces.ties.emplace(start, "-");
+        tie(start);
         for (const int pitch : held) pieces.tiedPitches[start].push_back(pitch);
         continue;
       }

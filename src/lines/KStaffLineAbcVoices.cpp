@@ -737,6 +737,70 @@ void TieOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord
   parts[kLower] = std::move(lower);
 }
 
+// A tied note of the lower voice whose pitch the next column of notes
+// sounds in the upper voice alone, as long as the upper voice's notes
+// beside it and ending where that column starts: ABC ties a note only to
+// the next note of its own voice, so it goes into the upper voice's chord
+// (with the accidentals and dots on its row), "e-B2 & [Be]" written
+// "[Be]-B2 & e". The lower voice keeps notes of its own there.
+void TieOnIntoTheUpperVoice(const KStaffLine& line, const KChord& column, const KColumnTime& timed,
+                            const std::vector<const KChord*>& columns, const KLineTime& time,
+                            const Pieces& pieces, EntryMask parts[2]) {
+  const int pos = column.GetPos();
+  if (pieces.ties.count(pos) != 1 || pieces.tiedPitches.contains(pos) || !HoldsNotes(column, parts[kUpper]) ||
+      !HoldsNotes(column, parts[kLower]))
+    return;
+  const KChord* next = nullptr;
+  for (const KChord* later : columns) {
+    if (later->GetPos() > pos && time.At(later->GetPos())->kind == KColumnTime::Kind::kNotes) {
+      next = later;
+      break;
+    }
+  }
+  if (next == nullptr) return;
+  const KColumnTime& nextTimed = *time.At(next->GetPos());
+  const EntryMask nextParts[2] = {VoicePart(*next, nextTimed, kLower), VoicePart(*next, nextTimed, kUpper)};
+  const auto pitchesOf = [&](const KChord& at, const EntryMask& part) {
+    std::set<int> pitches;
+    for (int i = 0; i < at.GetNoteCount() && !part.empty(); ++i) {
+      if (part[static_cast<std::size_t>(i)] && IsNoteEntry(at.GetNote(i).code))
+        pitches.insert(line.GetPitchAtRow(at.GetNote(i).position, at.GetPos()));
+    }
+    return pitches;
+  };
+  const std::set<int> upperNext = pitchesOf(*next, nextParts[kUpper]);
+  const std::set<int> lowerNext = pitchesOf(*next, nextParts[kLower]);
+  // Held on in the upper voice already: nothing to move.
+  for (const int pitch : pitchesOf(column, parts[kUpper])) {
+    if (upperNext.contains(pitch)) return;
+  }
+  std::set<int> rows;
+  std::set<int> upperRows;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const NotePair note = column.GetNote(i);
+    if (!IsNoteEntry(note.code)) continue;
+    if (parts[kUpper][k]) upperRows.insert(note.position);
+    const int pitch = line.GetPitchAtRow(note.position, pos);
+    if (parts[kLower][k] && upperNext.contains(pitch) && !lowerNext.contains(pitch)) rows.insert(note.position);
+  }
+  EntryMask upper = parts[kUpper];
+  EntryMask lower = parts[kLower];
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const NotePair note = column.GetNote(i);
+    if (!lower[k] || !rows.contains(note.position) || upperRows.contains(note.position)) continue;
+    if (RestTicks(note.code) > 0 || DecorationText(note.code) != nullptr) continue;
+    upper[k] = true;
+    lower[k] = false;
+  }
+  if (upper == parts[kUpper] || !HoldsNotes(column, lower) || HasUnequalNotes(column, &upper) ||
+      timed.start + PartStep(column, upper, timed, kUpper) != nextTimed.start)
+    return;
+  parts[kUpper] = std::move(upper);
+  parts[kLower] = std::move(lower);
+}
+
 // A tuplet over both voices of a bar (the line's time scales the notes of
 // both under its bracket) is written in each voice that has columns under
 // it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
@@ -1205,6 +1269,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
         clock[kUpper] <= timed.start)
       TieOnIntoTheLowerVoice(*column, columns, pieces, parts);
+    // A tie of the lower voice into the upper voice's next note goes with
+    // that voice's notes.
+    if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start)
+      TieOnIntoTheUpperVoice(line, *column, timed, columns, time, pieces, parts);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which

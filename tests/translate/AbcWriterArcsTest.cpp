@@ -179,7 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"AnUpBowOnAChordStandsBeforeIt", "v[Ec]2 u[DB]2 [EGc]4|]", nullptr, "u[D2B2]"},
         // A tie over a rest holds nothing (the note is struck again after
         // the rest): its arc is a slur, which both tools take.
-        ArcCase{"ATieOverARestToANoteOfItsPitchIsASlur", "A2-z2 A4|]", nullptr, "(A2z2)A4"}),
+        ArcCase{"ATieOverARestToANoteOfItsPitchIsASlur", "A2-z2 A4|]", nullptr, "(A2z2)A4"},
+        // Two tie arcs drawn over the same two notes hold one note on: one
+        // tie sign ("--" is a fault to both tools).
+        ArcCase{"TwoTiesOverTheSameNotesAreOneTieSign", "A8-A4 c4|]",
+                [](KStaffLine& staff) {
+                  const std::vector<int> notes = NotePositions(staff);
+                  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
+                },
+                "A8-A4"},
+        ArcCase{"TwoTiesOverTheSameChordsAreOneTieSign", "[FA]8-[FA]4 c4|]",
+                [](KStaffLine& staff) {
+                  const std::vector<int> notes = NotePositions(staff);
+                  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
+                },
+                "[F8A8]-[F4A4]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tie the staff holds is one the written ABC holds: read back, the line
@@ -218,7 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"ATieBesideTheOtherVoicesTupletHoldsItsNote", "g3/2-g/2 & (3:2:2e2z|]", "g3/2-g/2"},
         // Of a unison, the tie holds the note that sounds up to the next one
         // of its pitch: that note's voice writes it, with the note it holds.
-        TieCase{"ATiedUnisonsLongerNoteKeepsItsTie", "B & [B8z8]-[B8z8]|]", "B8-B8"}),
+        TieCase{"ATiedUnisonsLongerNoteKeepsItsTie", "B & [B8z8]-[B8z8]|]", "B8-B8"},
+        // A note of the lower voice tied into the upper voice's next note
+        // goes into the upper voice's chord, with its accidental and dot:
+        // ABC ties a note only to the next note of its own voice.
+        TieCase{"ALowerNoteTiedIntoTheUpperVoiceJoinsItsChord", "e-B2 & [Be]-|]", "[Be]-B2"},
+        TieCase{"ALowerNoteTiedIntoTheUpperVoiceKeepsItsAccidental", "e-^A2 & [^Ae]-|]", "[^Ae]-^A2"},
+        TieCase{"ALowerNoteTiedIntoTheUpperVoiceKeepsItsDot", "e3/2-B/2 & [Be]3/2-|]", "[B3/2e3/2]-B/2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A slur over a line's end: "(" on the line, ")" after the next line's first
