@@ -140,10 +140,7 @@ TEST_P(HandEndings, TheSecondEndingSoundsLast) {
   ASSERT_NO_FATAL_FAILURE(PlaceEnding(lastLine, lastColumn, KDlgPhraseLine::kIdSecondEnding, c.reach));
 
   const fs::path path = Dir() / "song.mid";
-  ui_.AnswerSaveFile([path](KSaveFileRequest& request) {
-    request.fileName = CString::FromUtf8(path.string());
-    return true;
-  });
+  AnswerSaveWith(path);
   Trigger(cmd::kExportMidi);
   std::string error;
   const std::string table = midicsv::Table(path, &error);

@@ -42,10 +42,7 @@ class HeldNotes : public ShellTest {
   // Full Score As MIDI File with the keys, the save dialog answering the
   // path; the notes of the file, in order of onset and pitch.
   std::vector<midicsv::PlayedNote> ExportMidi(KViewWidget* pane, const fs::path& midi) {
-    ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-      request.fileName = CString::FromUtf8(midi.string());
-      return true;
-    });
+    AnswerSaveWith(midi);
     QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_S, QString(), Qt::ControlModifier | Qt::AltModifier);
     QApplication::processEvents();
     std::vector<midicsv::PlayedNote> notes = midicsv::PlayedNotes(midicsv::Run(midi));

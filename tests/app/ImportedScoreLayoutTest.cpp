@@ -326,10 +326,7 @@ TEST_P(ImportedSystems, TiesOverASystemsEndStopAtItsClosingBarAndSoundWhole) {
   }
 
   const std::string exported = (Dir() / "tied.mid").string();
-  ui_.AnswerSaveFile([exported](KSaveFileRequest& request) {
-    request.fileName = CString(exported.c_str());
-    return true;
-  });
+  AnswerSaveWith(exported);
   Trigger(cmd::kExportMidi);
   const std::vector<midicsv::PlayedNote> played = midicsv::PlayedNotes(midicsv::Run(exported));
   ASSERT_EQ(played.size(), 49u) << midicsv::Show(played);

@@ -247,10 +247,7 @@ class JackPorts : public ShellTest {
   // their times at the file's tempo, from the first.
   std::vector<Heard> ExportedNotes() {
     const std::filesystem::path path = Dir() / "tune.mid";
-    ui_.AnswerSaveFile([path](KSaveFileRequest& request) {
-      request.fileName = CString::FromUtf8(path.string());
-      return true;
-    });
+    AnswerSaveWith(path);
     Frame().UpdateCommandUi();
     Frame().ActionFor(cmd::kExportMidi)->trigger();
     QApplication::processEvents();

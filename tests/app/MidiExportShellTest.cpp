@@ -60,12 +60,6 @@ class MidiExportWindow : public ShellTest {
     QApplication::processEvents();
     return pane;
   }
-  void SaveAs(const fs::path& path) {
-    ui_.AnswerSaveFile([path](KSaveFileRequest& request) {
-      request.fileName = CString::FromUtf8(path.string());
-      return true;
-    });
-  }
   static int Count(const std::string& text, const std::string& what) {
     int count = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
@@ -79,7 +73,7 @@ TEST_F(MidiExportWindow, CtrlAltSWritesTheScoreWithItsRepeatsPlayed) {
   KViewWidget* pane = OpenTune();
   ASSERT_NE(pane, nullptr);
   const fs::path path = Dir() / "round.mid";
-  SaveAs(path);
+  AnswerSaveWith(path);
   QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_S, QString(), Qt::ControlModifier | Qt::AltModifier);
   QApplication::processEvents();
   ASSERT_EQ(ui_.SaveFileDialogs().size(), 1u);
@@ -131,7 +125,7 @@ TEST_F(MidiExportWindow, FirstAndSecondEndingsPlayEachInItsTurn) {
   first->SetOffset(0, first->GetOffset().y);
   first->SetSize(18, 8);
   const fs::path path = Dir() / "endings.mid";
-  SaveAs(path);
+  AnswerSaveWith(path);
   Trigger(cmd::kExportMidi);
   std::string error;
   const std::string table = midicsv::Table(path, &error);
@@ -162,7 +156,7 @@ TEST_F(MidiExportWindow, ASecondEndingOnTheNextSystemFollowsTheRepeatAtOnce) {
   }
   ASSERT_EQ(staves.size(), 2u) << "the tune takes two systems";
   const fs::path path = Dir() / "reel.mid";
-  SaveAs(path);
+  AnswerSaveWith(path);
   QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_S, QString(), Qt::ControlModifier | Qt::AltModifier);
   QApplication::processEvents();
   ASSERT_TRUE(fs::exists(path));
@@ -224,7 +218,7 @@ TEST_F(MidiExportWindow, EvenSpacingKeepsATieOnTheNoteItTiesTo) {
   EXPECT_EQ(tieEnd(), after[1]) << "the tie reaches the second G";
 
   const fs::path path = Dir() / "spaced.mid";
-  SaveAs(path);
+  AnswerSaveWith(path);
   Trigger(cmd::kExportMidi);
   const std::vector<midicsv::PlayedNote> played = midicsv::PlayedNotes(midicsv::Run(path));
   ASSERT_EQ(played.size(), 5u) << midicsv::Show(played);
@@ -236,7 +230,7 @@ TEST_F(MidiExportWindow, TheMenuItemWritesTheFileToo) {
   ASSERT_TRUE(Start());
   ASSERT_NE(OpenTune(), nullptr);
   const fs::path path = Dir() / "menu.mid";
-  SaveAs(path);
+  AnswerSaveWith(path);
   Frame().UpdateCommandUi();
   QAction* action = Frame().ActionFor(cmd::kExportMidi);
   ASSERT_NE(action, nullptr);

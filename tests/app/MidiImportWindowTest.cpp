@@ -294,10 +294,7 @@ TEST_P(MidiImportWindowJudged, TheImportedTuneExportsAsAbc2midiPlaysIt) {
   ASSERT_EQ(Frame().ScoreWindows().size(), 1u);
 
   const std::filesystem::path ours = Dir() / "ours.mid";
-  ui_.AnswerSaveFile([ours](KSaveFileRequest& request) {
-    request.fileName = CString(ours.c_str());
-    return true;
-  });
+  AnswerSaveWith(ours);
   Trigger(cmd::kExportMidi);
   ASSERT_TRUE(std::filesystem::exists(ours)) << "File/Export wrote no MIDI file";
   const std::vector<midicsv::PlayedNote> played = midicsv::PlayedNotes(midicsv::Run(ours));

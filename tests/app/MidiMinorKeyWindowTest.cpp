@@ -78,10 +78,7 @@ TEST_P(MidiMinorKey, TheImportKeepsTheMinorKeyWhereverItsSignatureStandsBeforeTh
 
   // As MIDI: a key signature of one sharp with the minor flag.
   const std::filesystem::path midi = Dir() / "exported.mid";
-  ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-    request.fileName = CString(midi.c_str());
-    return true;
-  });
+  AnswerSaveWith(midi);
   Trigger(cmd::kExportMidi);
   EXPECT_NE(ReadFile(midi).find(std::string("\xFF\x59\x02\x01\x01", 5)), std::string::npos)
       << "no E minor key signature in the exported file";

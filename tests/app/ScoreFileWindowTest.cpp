@@ -212,10 +212,7 @@ TEST_F(ScoreFileWindow, PathsWithSpacesAndAccentedLettersOpenSaveExportAndImport
   EXPECT_EQ(back->GetLineCount(), first->GetLineCount());
 
   const fs::path midi = folder / "Chanson \xC3\xA0 boire.mid";
-  ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-    request.fileName = CString::FromUtf8(midi.string());
-    return true;
-  });
+  AnswerSaveWith(midi);
   Trigger(cmd::kExportMidi);
   ASSERT_TRUE(fs::exists(midi));
   EXPECT_GT(fs::file_size(midi), 14u);

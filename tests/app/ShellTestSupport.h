@@ -98,6 +98,13 @@ class ShellTest : public ::testing::Test {
     return Frame().ScoreWindows().front()->ActivePane();
   }
   CStavlinApp& App() { return *app_; }
+  // The next save prompt (Save As, an export) is answered with the path.
+  void AnswerSaveWith(const std::filesystem::path& path) {
+    ui_.AnswerSaveFile([path](KSaveFileRequest& request) {
+      request.fileName = CString::FromUtf8(path.string());
+      return true;
+    });
+  }
   const std::filesystem::path& Dir() const { return folder_->Path(); }
 
   FakeUiPort ui_;

@@ -71,10 +71,7 @@ TEST_P(TabGrace, TakesNoTimeOnEitherLineAndSoundsOnce) {
   EXPECT_EQ(Steps(*tab_), c.steps) << Text(*tab_);
 
   const fs::path midi = Dir() / "grace.mid";
-  ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-    request.fileName = CString::FromUtf8(midi.string());
-    return true;
-  });
+  AnswerSaveWith(midi);
   Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   const std::vector<midicsv::PlayedNote> heard = midicsv::PlayedNotes(midicsv::Run(midi));
 

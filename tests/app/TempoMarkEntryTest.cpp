@@ -126,10 +126,7 @@ TEST_P(TempoMarkInTheWindow, TheNumberBesideTheMarkIsShownAndSetsTheTempoHeard) 
   EXPECT_TRUE(ui_.Messages().empty());
 
   const fs::path midi = Dir() / "tempo.mid";
-  ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-    request.fileName = CString::FromUtf8(midi.string());
-    return true;
-  });
+  AnswerSaveWith(midi);
   Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   const std::string table = midicsv::Settings(midicsv::Run(midi));
   EXPECT_NE(table.find("0 tempo 66666"), std::string::npos) << "90 quarters a minute:\n" << table;

@@ -52,10 +52,7 @@ TEST_F(TextTabRepeatWindow, ColonRepeatSignsOfAPastedTabAreRepeatsThatPlayTwice)
   EXPECT_EQ(bars, (std::vector<int>{24, 25}));
 
   const fs::path path = Dir() / "tab.mid";
-  ui_.AnswerSaveFile([path](KSaveFileRequest& request) {
-    request.fileName = CString::FromUtf8(path.string());
-    return true;
-  });
+  AnswerSaveWith(path);
   Trigger(cmd::kExportMidi);
   const std::vector<midicsv::PlayedNote> played = midicsv::PlayedNotes(midicsv::Run(path));
   ASSERT_EQ(played.size(), 5u) << midicsv::Show(played);

@@ -40,10 +40,7 @@ TEST_P(TuneBookWindow, EachTuneRepeatsOnlyItsOwnNotes) {
   ASSERT_EQ(Frame().ScoreWindows().size(), 1u) << "the book opened as one score";
 
   const fs::path path = Dir() / "book.mid";
-  ui_.AnswerSaveFile([path](KSaveFileRequest& request) {
-    request.fileName = CString::FromUtf8(path.string());
-    return true;
-  });
+  AnswerSaveWith(path);
   Trigger(cmd::kExportMidi);
   std::string error;
   const std::string table = midicsv::Table(path, &error);

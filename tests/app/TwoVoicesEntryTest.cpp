@@ -152,10 +152,7 @@ TEST_F(TwoVoicesInTheWindow, AMelodyOverHeldNotesExportsEachVoiceInItsOwnTime) {
 
   // Full Score As MIDI File.
   const fs::path midi = Dir() / "voices.mid";
-  ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-    request.fileName = CString::FromUtf8(midi.string());
-    return true;
-  });
+  AnswerSaveWith(midi);
   Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   const std::vector<midicsv::PlayedNote> heard = midicsv::PlayedNotes(midicsv::Run(midi));
   // What the music means at 480 ticks to the quarter: the half notes at 0

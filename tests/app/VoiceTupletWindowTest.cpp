@@ -64,10 +64,7 @@ int FirstBarColumn(const KListLine& line) {
 class VoiceTuplet : public GroupedSongWindow, public ::testing::WithParamInterface<HeldCase> {
  protected:
   std::vector<midicsv::PlayedNote> ExportMidi(const fs::path& midi) {
-    ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-      request.fileName = CString::FromUtf8(midi.string());
-      return true;
-    });
+    AnswerSaveWith(midi);
     Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     return midicsv::PlayedNotes(midicsv::Run(midi));
   }

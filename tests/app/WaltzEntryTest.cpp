@@ -243,10 +243,7 @@ TEST_F(WaltzInTheWindow, WrittenFromTheKeysTheFretboardAndThePianoItIsExportedAs
 
   // Full Score As MIDI File.
   const fs::path midi = Dir() / "waltz.mid";
-  ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-    request.fileName = CString::FromUtf8(midi.string());
-    return true;
-  });
+  AnswerSaveWith(midi);
   Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   std::string error;
   const std::string table = midicsv::Table(midi, &error);

@@ -75,10 +75,7 @@ class WrappedSongInTheWindow : public GroupedSongWindow {
   // Full Score As MIDI File, read back with midicsv.
   std::string ExportMidi(const std::string& name) {
     const fs::path midi = Dir() / name;
-    ui_.AnswerSaveFile([midi](KSaveFileRequest& request) {
-      request.fileName = CString::FromUtf8(midi.string());
-      return true;
-    });
+    AnswerSaveWith(midi);
     Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     std::string error;
     std::string table = midicsv::Table(midi, &error);
