@@ -49,8 +49,9 @@ class KBlockPool {
 
   // Bytes of a block (exposed for tests).
   static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
-  // Bytes at the start of a pool's first block whose pages come as they are
-  // used, and bytes of a piece made present ahead (exposed for tests).
+  // Bytes of a pool's first block, whose pages come as they are used (the
+  // blocks after it are whole), and bytes of a piece made present ahead
+  // (exposed for tests).
   static constexpr std::size_t kFirstStretchBytes = std::size_t{128} << 10;
   static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
 

@@ -63,8 +63,8 @@ TEST(BlockPool, SlotsAliveTogetherAreApartAlignedAndKeepTheirBytes) {
   }
 }
 
-// Large slots fill many blocks quickly: slots of a pool's first block past
-// its first stretch, of later blocks, opened piece by piece or ready whole,
+// Large slots fill many blocks quickly: slots of a pool's first block (its
+// first stretch alone), of later blocks, opened piece by piece or ready whole,
 // and of blocks cut from more than one arena of blocks are all apart and keep
 // what was written at both their ends, also for slots larger than the first
 // stretch or a piece.
