@@ -20,6 +20,7 @@
 #include "doc/CStavlinDoc.h"
 #include "doc/CStavlinDocGlobals.h"
 #include "doc/pref_values/Preferences.h"
+#include "platform/BlockPool.h"
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 #include "platform/CompoundFile.h"
@@ -172,6 +173,8 @@ BOOL CStavlinDoc::OnOpenDocument(LPCTSTR pathText) {
   try {
     // The archive is read from the file in pieces of this size.
     constexpr int kReadPiece = 64 * 1024;
+    // The score's objects fill their pools' blocks whole.
+    const KBlockPool::BulkScope bulk;
     CArchive ar(read.archive.get(), CArchive::load | CArchive::bNoFlushOnDelete, kReadPiece);
     // Lines and groups own their objects: no object may appear twice.
     ar.SetObjectReferencesAllowed(false);

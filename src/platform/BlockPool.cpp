@@ -48,6 +48,14 @@ std::size_t RoundedSlot(std::size_t size, std::size_t alignment) {
 KBlockPool::KBlockPool(std::size_t slotSize, std::size_t alignment)
     : m_slotSize(RoundedSlot(slotSize, alignment)) {}
 
+namespace {
+// The bulk scopes alive.
+std::atomic<int> g_bulkScopes{0};
+}  // namespace
+
+KBlockPool::BulkScope::BulkScope() { g_bulkScopes.fetch_add(1, std::memory_order_relaxed); }
+KBlockPool::BulkScope::~BulkScope() { g_bulkScopes.fetch_sub(1, std::memory_order_relaxed); }
+
 #ifdef STAVLIN_POOL_BYPASS
 
 void* KBlockPool::Allocate() { return ::operator new(m_slotSize); }
@@ -86,13 +94,12 @@ char* MapArena(std::size_t blocks) {
   return reinterpret_cast<char*>(aligned);
 }
 
-// Asks for a block of a pool that has filled one before to be backed by one
-// huge page. Its first use then takes one fault and one entry of the address
-// translation instead of one for each 4 KiB, which on a virtual machine that
-// keeps shadow page tables cost more than the writing itself (a large
-// score's first open in a new process took 70 ms instead of 35). A pool's
-// first block is a short stretch of small pages, so that a program holding
-// few objects of a kind does not take 2 MB for them.
+bool InBulk() { return g_bulkScopes.load(std::memory_order_relaxed) > 0; }
+
+// Asks for a block to be backed by one huge page. Its first use then takes
+// one fault and one entry of the address translation instead of one for each
+// 4 KiB, which on a virtual machine that keeps shadow page tables cost more
+// than the writing itself.
 void AskForHugePage(void* block) {
 #ifdef MADV_HUGEPAGE
   ::madvise(block, kBlockBytes, MADV_HUGEPAGE);
@@ -224,7 +231,7 @@ class KBlockSource {
       if (making == nullptr) {
         // Only a pool that has filled a block takes a ready one.
         making = static_cast<char*>(CutBlock());
-        if (making != nullptr) AskForHugePage(making);
+        if (making != nullptr && InBulk()) AskForHugePage(making);
         made = 0;
       } else {
         MakePresent(making + made, kPieceBytes);
@@ -272,17 +279,18 @@ void KBlockPool::NewBlock(Stock& stock, bool growing) {
   void* block = source.Take();
   if (block == nullptr) throw std::bad_alloc();
   stock.next = static_cast<char*>(block);
+  stock.blockEnd = stock.next + kBlockBytes;
   if (growing) {
     // Its first piece is asked for at once.
-    AskForHugePage(block);
-    stock.blockEnd = stock.next + kBlockBytes;
+    if (InBulk()) AskForHugePage(block);
     stock.end = stock.asked = stock.next;
-  } else {
-    // A pool's first block is its first stretch only, its pages coming as
-    // they are used; the rest of the block's room is left unused, so that
-    // the pool's next block can be one huge page.
-    stock.end = stock.asked = stock.blockEnd = stock.next + kFirstStretchBytes;
+    return;
   }
+  // A first block's first stretch gets its pages as they are used. While a
+  // score is read, the rest of the block is left unused, so that the pool's
+  // next block can be one huge page.
+  stock.end = stock.asked = stock.next + kFirstStretchBytes;
+  if (InBulk()) stock.blockEnd = stock.end;
 }
 
 void KBlockPool::OpenPiece(Stock& stock) {

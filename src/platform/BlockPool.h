@@ -16,6 +16,13 @@
 // pieces a pool reaches ever get pages: most pools hold far less than a
 // block.
 //
+// While a score is being read (KBlockPool::BulkScope), a pool that grows past
+// its first block takes blocks backed by one huge page each: the read fills
+// them whole, and one fault and one address translation for 2 MB instead of
+// 512 take a large score's first open in a new process from 70 ms to about
+// 35 on a virtual machine. Editing keeps small pages, so that a key that
+// reaches a new block never waits for 2 MB to be cleared.
+//
 // The first thread that takes a slot from a pool (the program's main thread)
 // owns it: its slots come from a free list and block of their own, taken and
 // given back with no lock. Other threads share a second free list and block
@@ -41,6 +48,17 @@ class KBlockPool {
   // destroyed (see the users), so its blocks stay mapped until the end.
   ~KBlockPool() = default;
 
+  // While one is alive, on any thread, blocks taken for pools that have
+  // filled one before are backed by huge pages, and a pool's first block is
+  // its first stretch alone, so that its next block is such a one.
+  class BulkScope {
+   public:
+    BulkScope();
+    ~BulkScope();
+    BulkScope(const BulkScope&) = delete;
+    BulkScope& operator=(const BulkScope&) = delete;
+  };
+
   std::size_t SlotSize() const { return m_slotSize; }
   // A slot of SlotSize() bytes; throws std::bad_alloc when no memory is left.
   void* Allocate();
@@ -49,9 +67,8 @@ class KBlockPool {
 
   // Bytes of a block (exposed for tests).
   static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
-  // Bytes of a pool's first block, whose pages come as they are used (the
-  // blocks after it are whole), and bytes of a piece made present ahead
-  // (exposed for tests).
+  // Bytes at the start of a pool's first block whose pages come as they are
+  // used, and bytes of a piece made present ahead (exposed for tests).
   static constexpr std::size_t kFirstStretchBytes = std::size_t{128} << 10;
   static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
 

@@ -9,6 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/mman.h>
 #include <thread>
 #include <vector>
 
@@ -63,16 +68,20 @@ TEST(BlockPool, SlotsAliveTogetherAreApartAlignedAndKeepTheirBytes) {
   }
 }
 
-// Large slots fill many blocks quickly: slots of a pool's first block (its
-// first stretch alone), of later blocks, opened piece by piece or ready whole,
+// Large slots fill many blocks quickly: slots of a pool's first block past
+// its first stretch, of later blocks, opened piece by piece or ready whole,
 // and of blocks cut from more than one arena of blocks are all apart and keep
 // what was written at both their ends, also for slots larger than the first
-// stretch or a piece.
+// stretch or a piece; and so while a score is read, when a first block is its
+// first stretch alone and later blocks are huge pages.
 TEST(BlockPool, SlotsOfManyBlocksStayApartAndKeepTheirEnds) {
   const std::size_t sizes[] = {48 << 10, KBlockPool::kFirstStretchBytes + 4096,
                                KBlockPool::kPieceBytes + 4096};
+  for (const bool reading : {false, true})
   for (const std::size_t size : sizes) {
-    SCOPED_TRACE(testing::Message() << size << " bytes a slot");
+    SCOPED_TRACE(testing::Message() << size << " bytes a slot" << (reading ? ", in bulk" : ""));
+    std::optional<KBlockPool::BulkScope> bulk;
+    if (reading) bulk.emplace();
     KBlockPool pool(size, 8);
     // Enough slots for some forty blocks, more than one arena of them.
     const std::size_t count = 40 * (KBlockPool::kBlockBytes / pool.SlotSize());
@@ -99,6 +108,64 @@ TEST(BlockPool, SlotsOfManyBlocksStayApartAndKeepTheirEnds) {
       ASSERT_GE(sorted[i] - sorted[i - 1], static_cast<std::ptrdiff_t>(size)) << i;
     for (unsigned char* slot : slots) pool.Free(slot);
   }
+}
+
+// The flags the system gives the mapping that holds an address (the VmFlags
+// line of its entry in /proc/self/smaps), empty when none is found.
+std::string MappingFlags(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t from = 0;
+    std::uintptr_t to = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> from >> dash >> to && dash == '-' && line.find(':') > line.find(' ')) {
+      inside = from <= at && at < to;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return {};
+}
+
+bool HasHugePageFlag(const std::string& flags) { return flags.find(" hg") != std::string::npos; }
+
+// Blocks a pool takes past its first one are asked to be huge pages while a
+// score is read, never while it is edited: a key that reaches a new block
+// must not wait for 2 MB to be cleared. The pool's first block keeps small
+// pages either way.
+TEST(BlockPool, OnlyBlocksTakenWhileAScoreIsReadAreHugePages) {
+#ifdef MADV_HUGEPAGE
+  {
+    // A system built without huge pages refuses the request.
+    void* probe = ::mmap(nullptr, KBlockPool::kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool supported = ::madvise(probe, KBlockPool::kBlockBytes, MADV_HUGEPAGE) == 0;
+    ::munmap(probe, KBlockPool::kBlockBytes);
+    if (!supported) GTEST_SKIP() << "this system's kernel has no transparent huge pages";
+  }
+  for (const bool reading : {false, true}) {
+    SCOPED_TRACE(reading ? "while a score is read" : "while a score is edited");
+    std::optional<KBlockPool::BulkScope> bulk;
+    if (reading) bulk.emplace();
+    KBlockPool pool(64, 8);
+    const void* first = pool.Allocate();
+    // Three blocks' worth: the last slot lies in a block taken as the pool grew.
+    const void* last = nullptr;
+    for (std::size_t i = 0; i < 3 * KBlockPool::kBlockBytes / pool.SlotSize(); ++i) last = pool.Allocate();
+    const std::string firstFlags = MappingFlags(first);
+    const std::string lastFlags = MappingFlags(last);
+    ASSERT_FALSE(firstFlags.empty());
+    ASSERT_FALSE(lastFlags.empty());
+    EXPECT_FALSE(HasHugePageFlag(firstFlags)) << firstFlags;
+    EXPECT_EQ(HasHugePageFlag(lastFlags), reading) << lastFlags;
+  }
+#else
+  GTEST_SKIP() << "this system has no huge pages to ask for";
+#endif
 }
 
 // The thread that took the pool first and another one take and free slots at
