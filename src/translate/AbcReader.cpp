@@ -9,6 +9,7 @@
 #include "model/KChord.h"
 #include "model/KLineObj.h"
 #include "platform/StringTable.h"
+#include "translate/AbcInfoFields.h"
 #include "translate/AbcReaderMusic.h"
 #include "translate/AbcReaderState.h"
 
@@ -22,34 +23,13 @@ std::unique_ptr<KLineObj> TextLine(UINT prefixId, const CString& value) {
 }
 
 std::unique_ptr<KLineObj> ReadHeaderField(char letter, const CString& value) {
+  if (const UINT label = AbcInfoFieldLabel(letter, value.View())) return TextLine(label, value);
   switch (letter) {
-    case 'A':
-      return TextLine(8138, value);
-    case 'B':
-      return TextLine(8139, value);
-    case 'C':
-      return TextLine(8140, value);
-    case 'D':
-      return TextLine(8141, value);
-    case 'F':
-      return TextLine(8142, value);
-    case 'G':
-      return TextLine(8143, value);
     case 'H':
     case 'I':
     case 'N':
     case 'W':
       return TextLine(0, value);
-    case 'O':
-      return TextLine(8144, value);
-    case 'P':
-      return TextLine(value.GetLength() > 1 ? 8145 : 8146, value);
-    case 'R':
-      return TextLine(8147, value);
-    case 'S':
-      return TextLine(8148, value);
-    case 'Z':
-      return TextLine(8151, value);
     case 'T': {
       // Leading blanks centre the title in the text font's width.
       const int blanks = std::max(0, (760 - 9 * value.GetLength()) / 10);

@@ -29,6 +29,7 @@
 #include "model/KChordPic.h"
 #include "model/KExtendedObj.h"
 #include "model/KListLine.h"
+#include "translate/AbcInfoFields.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ class ScoreWriter {
             titleSeen = true;
             StartTune(Trimmed(text->GetText().View()));
           } else {
-            AddInfo(Trimmed(text->GetText().View()));
+            AddText(Trimmed(text->GetText().View()));
           }
           break;
         }
@@ -306,6 +307,18 @@ class ScoreWriter {
     } else {
       AddInfo(Trimmed(names->View()));
     }
+  }
+
+  // A text line: in the header, one the reader made from a labelled field
+  // goes back as that field; any other text is a note.
+  void AddText(const std::string& text) {
+    if (!m_bodyStarted) {
+      if (std::optional<std::string> field = AbcInfoFieldOf(text)) {
+        m_out += *field + "\r\n";
+        return;
+      }
+    }
+    AddInfo(text);
   }
 
   void AddInfo(const std::string& text) {

@@ -95,6 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A line of fields alone makes no staff.
         WrittenCase{"a line of fields alone", "X:1\nT:Air\nM:2/4\nL:1/8\nK:C\n[K:D]\nDEFG|",
                     "X:1\nT:Air\nM:2/4\nL:1/16\nQ:1/4=120\nK:D\nD2E2F2G2|\n"},
+        // The fields a tune book's headers name the tune by go back as
+        // those fields (a player plays a hornpipe by its R: field); a
+        // playing order stays a note, as the score plays its lines as they
+        // stand.
+        WrittenCase{"the composer, origin, rhythm and transcriber",
+                    "X:1\nT:Reel\nC:Trad.\nO:Ireland\nR:hornpipe\nZ:a fiddler\nP:AABB\nM:4/4\nL:1/8\nK:G\nGABc|",
+                    "X:1\nT:Reel\nC:Trad.\nO:Ireland\nR:hornpipe\nZ:a fiddler\nN:Playing order: AABB\nM:4/4\nL:1/"
+                    "8\nQ:1/4=120\nK:G\nGABc|\n"},
         // A title within the music starts a tune that goes on in the tempo
         // in force.
         WrittenCase{"a second title within the music",
