@@ -222,6 +222,24 @@ int HoldingVoice(const KColumnTime& c, int* longer) {
   return -1;
 }
 
+// Whether a note of the column stands on the row of one of the longer notes
+// of the holding column (a column HoldingVoice finds a voice for).
+bool OnAHeldRow(const KColumnTime& held, const KColumnTime& c) {
+  if (held.chord == nullptr || c.chord == nullptr) return false;
+  int shortest = 0;
+  for (int i = 0; i < held.chord->GetNoteCount(); ++i) {
+    if (VoicesOf(*held.chord, i) == 3) shortest = Positive(shortest, held.NoteTicks(*held.chord, i));
+  }
+  for (int i = 0; i < held.chord->GetNoteCount(); ++i) {
+    if (VoicesOf(*held.chord, i) != 3 || held.NoteTicks(*held.chord, i) <= shortest) continue;
+    for (int j = 0; j < c.chord->GetNoteCount(); ++j) {
+      if (VoicesOf(*c.chord, j) != 0 && c.chord->GetNote(j).position == held.chord->GetNote(i).position)
+        return true;
+    }
+  }
+  return false;
+}
+
 // The column is such whole notes and breves, and the next column that takes
 // time is a rest alone: it rests the other voice while the longer notes
 // sound, so the bar is written in two voices.
@@ -695,6 +713,8 @@ void KLineTime::Place() {
     // were level: the voice holding the longer ones, and when they end.
     int holder = -1;
     int heldUntil = 0;
+    int heldLonger = 0;
+    std::size_t heldColumn = stop;  // the column of those notes
     int last = segmentStart;
     std::size_t graceRun = stop;  // the first of grace columns waiting for their note
     for (std::size_t k = segment; k < stop; ++k) {
@@ -707,6 +727,19 @@ void KLineTime::Place() {
       if (!two) {
         c.start = clock[0];
         clock[0] = clock[1] = c.start + c.Step();
+      } else if (c.kind == KColumnTime::Kind::kNotes && c.wholesOnly && c.rest == 0 && holder >= 0 &&
+                 clock[0] == clock[1] && heldUntil > clock[0] && HoldingVoice(c, &heldLonger) < 0 &&
+                 !OnAHeldRow(m_columns[heldColumn], c)) {
+        // Whole notes or breves alone, of one length, while the longer notes
+        // of the column before still sound: they are the other voice's, and
+        // the holding voice goes on when its notes end ("D16D16D16 & C28z4C":
+        // the second D is the upper voice's, the rest and C the lower's).
+        // (Notes on the row of a longer note say no voice: the holding voice
+        // may strike that pitch again, as a tie to them shows.)
+        c.start = std::max(last, clock[0]);
+        clock[1 - holder] = c.start + Positive(c.length[0], c.length[1]);
+        clock[holder] = heldUntil;
+        holder = -1;
       } else if (c.kind == KColumnTime::Kind::kNotes) {
         bool uses[2] = {c.length[0] > 0, c.length[1] > 0};
         // A whole note or breve alone (no note of either voice beside it)
@@ -736,6 +769,7 @@ void KLineTime::Place() {
         if (restVoice >= 0) clock[restVoice] = start + c.rest;
         int longer = 0;
         holder = uses[0] && uses[1] ? HoldingVoice(c, &longer) : -1;
+        heldColumn = k;
         heldUntil = clock[0] + longer;
       } else if (c.kind == KColumnTime::Kind::kRest && holder >= 0 && clock[0] == clock[1] &&
                  heldUntil > clock[0]) {

@@ -21,7 +21,10 @@
 // longer all above the shorter, or all below), where the voices are level,
 // followed by a rest alone, also makes the bar two voices: the longer notes
 // hold their voice (the upper when they are higher), the rest is the other
-// voice's, and the holding voice goes on when its longer notes end. A tuplet bracket whose text signs a voice is that voice's where,
+// voice's, and the holding voice goes on when its longer notes end. Whole
+// notes or breves alone of one length that follow while those longer notes
+// sound are the other voice's too (in a bar of two voices), unless one
+// stands on the row of a longer note. A tuplet bracket whose text signs a voice is that voice's where,
 // within one bar, a column under it holds notes of both voices and another
 // notes of one voice alone (or a rest alone), or where it holds notes of both voices and a
 // bracket of the other sign stands in the bar, or where it goes on past the

@@ -51,4 +51,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "0:1920/1920 1920:2880/2880 2880:3840/3840"}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
+// Whole notes or breves alone, of one length, while the longer notes still
+// sound, cannot be the holding voice's: they are the other voice's, and the
+// next rest alone rests the holding voice once its notes end.
+class LineTimeNotesBesideHeldNotes : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(LineTimeNotesBesideHeldNotes, GiveTheNextBreveAloneToTheOtherVoice) {
+  const HeldCase& c = GetParam();
+  std::unique_ptr<EditLine> line = MakeNoteLine(kTreble, c.notes);
+  line->SetTimeSignature(4, 480, 0);
+  EXPECT_EQ(VoiceClocksText(KLineTime(*line)), c.columns) << c.notes;
+}
+
+// Codes as above; 37 a double dot (it lengthens the notes a row from it),
+// 1 an eighth stem down.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineTimeNotesBesideHeldNotes,
+    ::testing::Values(
+        // "D16D16D16 & C28z4C": C and D strike together again after the rest.
+        HeldCase{"ADoubleDottedBreveBelowThenABreveRestAndEighth",
+                 "0=10012@23+10012@24+37@25 1=10012@23 2=15@22 3=1@24+10012@23",
+                 "0:3840/3840 3840:6720/7680 6720:7680/7680 7680:7920/11520"},
+        // "c28z4c & B16B16B16": the same with the longer notes above.
+        HeldCase{"ADoubleDottedBreveAboveThenABreveRestAndEighth",
+                 "0=10012@17+37@16+10012@18 1=10012@18 2=15@22 3=0@17+10012@18",
+                 "0:3840/3840 3840:7680/6720 6720:7680/7680 7680:11520/7920"}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
