@@ -7,8 +7,10 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -96,9 +98,11 @@ class NotePitchesAlong {
 // note or a bar starts, "start:" and what starts there, each note as
 // "pitch/ticks" ("g" before a grace note), a bar as "|"; then when the line
 // ends (or its last note does, if later) and the number of ties that hold a
-// note. A note sounds its column's step, or with eachNoteLength its own
-// length as the line's time and playback give it (KColumnTime::NoteTicks: a
-// tuplet of one voice scales only that voice's notes).
+// note, two ties that hold the same notes counted once (two arcs drawn over
+// the same notes are heard as one tie). A note sounds its column's step, or
+// with eachNoteLength its own length as the line's time and playback give
+// it (KColumnTime::NoteTicks: a tuplet of one voice scales only that
+// voice's notes).
 //
 // Rests are heard only as the time they leave: the notes' starts and the
 // line's end say it. Which column a note or rest is drawn in is no part of
@@ -204,7 +208,8 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
   // at the next note column, to a note of the same pitch there that starts
   // by the time the tied note ends (over a rest playback strikes the note
   // again), or on past the line's last note (a tie between different
-  // pitches holds nothing).
+  // pitches holds nothing). A tie is known by the notes it holds: each by
+  // its pitch, when it starts and when the note it is held into starts.
   struct Struck {
     int pos;
     int start;
@@ -229,6 +234,7 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     return std::find_if(notes.begin(), notes.end(), [pos](const Struck& n) { return n.pos >= pos; });
   };
   int ties = 0;
+  std::set<std::vector<std::tuple<int, int, int>>> heard;
   CObList* attachments = line.GetAttachments();
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     const auto* a = dynamic_cast<const KExtendedObj*>(attachments->GetNext(node));
@@ -246,7 +252,8 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     if (start == notes.end() || start->pos != first->pos) continue;
     const auto next = atOrAfter(static_cast<long long>(start->pos) + 1);
     if (next == notes.end()) {
-      ++ties;
+      // Held on past the line's last note: its column, whatever the pitches.
+      if (heard.insert({{INT_MIN, start->start, INT_MIN}}).second) ++ties;
       continue;
     }
     // The note of its pitch that starts when the tied note ends (past the
@@ -255,25 +262,32 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     // before the tied one has ended.
     const long long arcEnd = right / 18;
     // How a tied note holds: 0 not at all, 1 into a note struck when it
-    // ends, 2 into one struck while it still sounds.
-    const auto holds = [&](const std::pair<int, int>& tied) {
+    // ends, 2 into one struck while it still sounds; and when the note it
+    // is held into starts.
+    const auto holds = [&](const std::pair<int, int>& tied) -> std::pair<int, int> {
       const auto samePitch = [&](const Struck& at) {
         return std::any_of(at.notes.begin(), at.notes.end(), [&](const auto& n) { return n.first == tied.first; });
       };
       for (auto later = next; later != notes.end(); ++later) {
-        if (later->start == tied.second && arcEnd <= later->pos + 1LL && samePitch(*later)) return 1;
+        if (later->start == tied.second && arcEnd <= later->pos + 1LL && samePitch(*later)) return {1, later->start};
       }
-      if (arcEnd > next->pos + 1LL || tied.second < next->start || !samePitch(*next)) return 0;
-      return tied.second == next->start ? 1 : 2;
+      if (arcEnd > next->pos + 1LL || tied.second < next->start || !samePitch(*next)) return {0, 0};
+      return {tied.second == next->start ? 1 : 2, next->start};
     };
     bool whenItEnds = false;
     bool whileItSounds = false;
+    std::vector<std::tuple<int, int, int>> held;
     for (const auto& tied : start->notes) {
-      const int how = holds(tied);
+      const auto [how, into] = holds(tied);
       whenItEnds = whenItEnds || how == 1;
       whileItSounds = whileItSounds || how == 2;
+      if (how != 0) held.emplace_back(tied.first, start->start, into);
     }
-    if (whenItEnds || whileItSounds) ++ties;
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    // A tie that holds what one before it holds is heard as that one.
+    if (held.empty() || !heard.insert(std::move(held)).second) continue;
+    ++ties;
     if (!whenItEnds && whileItSounds && overlapping != nullptr) ++*overlapping;
   }
   return out + "end " + std::to_string(end) + " ties " + std::to_string(ties);

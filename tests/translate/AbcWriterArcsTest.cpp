@@ -241,6 +241,59 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"ALowerNoteTiedIntoTheUpperVoiceKeepsItsDot", "e3/2-B/2 & [Be]3/2-|]", "[B3/2e3/2]-B/2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The read-back check hears a tie by the notes it holds, not by its arcs:
+// two arcs over the same notes hold what one does, and
+// the staff plays as the ABC written for it reads back; a lost tie, or a
+// second tie that holds other notes, is still heard.
+struct HeardTieCase {
+  const char* name;
+  const char* abc;  // one line of music
+  void (*edit)(KStaffLine&);
+  const char* other;  // one line of music heard against it
+  bool alike;         // whether the two play the same
+};
+
+void PrintTo(const HeardTieCase& heardCase, std::ostream* out) { *out << heardCase.name; }
+
+class AbcWriterHeardTies : public AbcWriterTest, public ::testing::WithParamInterface<HeardTieCase> {};
+
+TEST_P(AbcWriterHeardTies, TheCheckHearsTheNotesATieHoldsNotItsArcs) {
+  const HeardTieCase& heardCase = GetParam();
+  const auto read = [](const std::string& music) {
+    ResetAbcReaderState();
+    return ReadAbcStaves("L:1/8\r\nK:C\r\n" + music + "\r\n");
+  };
+  std::vector<std::unique_ptr<KStaffLine>> staves = read(heardCase.abc);
+  std::vector<std::unique_ptr<KStaffLine>> others = read(heardCase.other);
+  ASSERT_EQ(staves.size(), 1u);
+  ASSERT_EQ(others.size(), 1u);
+  if (heardCase.edit != nullptr) heardCase.edit(*staves[0]);
+  const std::string played = stavlin_test::PlayedOnStaff(*staves[0], true);
+  EXPECT_EQ(played == stavlin_test::PlayedOnStaff(*others[0], true), heardCase.alike)
+      << played << "\n" << stavlin_test::PlayedOnStaff(*others[0], true);
+  if (!heardCase.alike) return;
+  const std::string music = Written(*staves[0]);
+  std::vector<std::unique_ptr<KStaffLine>> back = read(music);
+  ASSERT_EQ(back.size(), 1u) << music;
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0], true), played) << music;
+}
+
+// A second tie arc over the staff's first two notes.
+void TieFirstNotesAgain(KStaffLine& staff) {
+  const std::vector<int> notes = NotePositions(staff);
+  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbcWriterHeardTies,
+    ::testing::Values(
+        HeardTieCase{"TwoArcsOverTheSameNotesAreOneTie", "A8-A4 c4|]", TieFirstNotesAgain, "A8-A4 c4|]", true},
+        HeardTieCase{"TwoArcsOverTheSameChordsAreOneTie", "[FA]8-[FA]4 c4|]", TieFirstNotesAgain,
+                     "[FA]8-[FA]4 c4|]", true},
+        HeardTieCase{"ALostTieIsHeard", "A8-A4 c4|]", nullptr, "A8 A4 c4|]", false},
+        HeardTieCase{"ASecondTieOfOtherNotesIsHeard", "A4-A2 c2-c8|]", nullptr, "A4-A2 c2 c8|]", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A slur over a line's end: "(" on the line, ")" after the next line's first
 // note, so that the tune holds both halves.
 TEST_F(AbcWriterArcs, ASlurOverTheLineEndClosesOnTheNextLine) {
