@@ -468,15 +468,18 @@ int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, c
 }
 
 // A bracket of the same tuplet as another of the line that starts before
-// it (or with it, and comes earlier) and ends with it or later: its sign
-// would stand inside the other's, which scales its columns already, and a
-// reader leaves it out.
+// it (or with it, and ends later or comes earlier) and ends with it or
+// later: its sign would stand inside the other's, which scales its columns
+// already, and a reader leaves it out.
 bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
                       const std::set<const KExtendedObj*>& idleBrackets) {
   const auto [first, last] = BracketColumns(bracket);
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos >= first && c.pos <= last && c.twoVoices) return false;
   }
+  const bool unison = std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
+    return c.pos >= first && c.pos <= last && c.chord != nullptr && HasUnisonOfVoices(*c.chord);
+  });
   bool earlier = true;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* other = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
@@ -484,8 +487,14 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
     if (other == nullptr || other == &bracket || other->GetKind() != KExtendedObj::kNumberedBracket ||
         idleBrackets.contains(other) || TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
       continue;
+    // (A tuplet of the other voice alone scales none of this one's notes
+    // where the two voices are written apart: a unison of the voices is.)
+    const int voice = time.TupletVoiceOf(&bracket);
+    const int otherVoice = time.TupletVoiceOf(other);
+    if (voice >= 0 && otherVoice >= 0 && voice != otherVoice && unison) continue;
     const auto [otherFirst, otherLast] = BracketColumns(*other);
-    if ((otherFirst < first || (otherFirst == first && earlier)) && otherLast >= last) return true;
+    if ((otherFirst < first || (otherFirst == first && (earlier || otherLast > last))) && otherLast >= last)
+      return true;
   }
   return false;
 }
