@@ -2014,9 +2014,14 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         fields.clear();
       }
       if (voice == kUpper && voiceNotes[kUpper]) upperSignsAt[timed.start] = text.size();
+      // Where the slur starts among the signs before the column begin in
+      // the text (npos: this voice writes none of those signs).
+      std::size_t slursAt = std::string::npos;
       if (voice == beforeVoice) {
         const std::size_t from = text.size();
         FlushBefore(pieces.before, pos, text);
+        slursAt = text.size();
+        while (slursAt > from && text[slursAt - 1] == '(') --slursAt;
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
         // (A slur the upper voice opens inside one opened in the lower
         // voice would take the lower voice's ")" of that one.)
@@ -2032,8 +2037,13 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           heldLowerSlurStarts.erase(held);
         }
       }
-      text += tupletSigns[voice];
-      if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) text += split->second;
+      // (A tuplet's sign goes before the slurs that start at the column, as
+      // the signs before a column are written.)
+      {
+        std::string signs = tupletSigns[voice];
+        if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) signs += split->second;
+        text.insert(std::min(slursAt, text.size()), signs);
+      }
       if (voice == graceVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
         text += "{" + graces + "}";

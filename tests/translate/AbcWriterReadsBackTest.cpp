@@ -185,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TupletOpenedAfterTheOverlaysLastNoteBeforeTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\nze&C(2|GG|]"},
         Tune{"TupletOpenedAfterTheFirstVoicesLastNoteThatScalesOnlyNotesPastTheBarLine",
              "X:1\nM:4/4\nL:1/8\nK:C\nD(2&D2|c"},
+        Tune{"TupletOfTheOverlayPastTheBarLineOverANoteHeldIntoATiedOne",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc&(4D5z|zz"},
         Tune{"SlurFromTheUpperVoiceToALowerNoteThatStartsWithAnUpperNote",
              "X:1\nM:4/4\nL:1/8\nK:C\nd>c & G6-B & D|]", true},
         Tune{"SlurFromALowerNoteThatStartsWithAnUpperNote", "X:1\nM:4/4\nL:1/8\nK:C\nB2A & G6(B & B|]"},
