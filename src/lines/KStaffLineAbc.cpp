@@ -468,15 +468,18 @@ int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, c
 }
 
 // A bracket of the same tuplet as another of the line that starts before
-// it (or with it, and comes earlier) and ends with it or later: its sign
-// would stand inside the other's, which scales its columns already, and a
-// reader leaves it out.
+// it (or with it, and ends later or comes earlier) and ends with it or
+// later: its sign would stand inside the other's, which scales its columns
+// already, and a reader leaves it out.
 bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
                       const std::set<const KExtendedObj*>& idleBrackets) {
   const auto [first, last] = BracketColumns(bracket);
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos >= first && c.pos <= last && c.twoVoices) return false;
   }
+  const bool unison = std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
+    return c.pos >= first && c.pos <= last && c.chord != nullptr && HasUnisonOfVoices(*c.chord);
+  });
   bool earlier = true;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* other = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
@@ -484,10 +487,42 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
     if (other == nullptr || other == &bracket || other->GetKind() != KExtendedObj::kNumberedBracket ||
         idleBrackets.contains(other) || TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
       continue;
+    // (A tuplet of the other voice alone scales none of this one's notes
+    // where the two voices are written apart: a unison of the voices is.)
+    const int voice = time.TupletVoiceOf(&bracket);
+    const int otherVoice = time.TupletVoiceOf(other);
+    if (voice >= 0 && otherVoice >= 0 && voice != otherVoice && unison) continue;
     const auto [otherFirst, otherLast] = BracketColumns(*other);
-    if ((otherFirst < first || (otherFirst == first && earlier)) && otherLast >= last) return true;
+    if ((otherFirst < first || (otherFirst == first && (earlier || otherLast > last))) && otherLast >= last)
+      return true;
   }
   return false;
+}
+
+// The notes a bracket scales up to the first bar line under it, and the
+// column after that bar line, where its notes past the bar start; its whole
+// span and -1 where no bar line parts its notes.
+std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime& time, int from, int span) {
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos <= from || c.pos > BracketColumns(bracket).second || c.kind != KColumnTime::Kind::kBar) continue;
+    const int inBar = TupletSpanUpTo(bracket, time, c.pos);
+    // (Only into a bar of one voice: a bar of two voices after it reads
+    // its own voices' tuplets.)
+    const bool oneVoiceAfter = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
+      return n.pos > c.pos && n.pos <= BracketColumns(bracket).second && n.twoVoices;
+    });
+    // (Only where the voice's notes and rests under it last up to the bar
+    // line: one that ends earlier has the bar line past its end.)
+    int voiceEnd = 0;
+    for (const KColumnTime& n : time.Columns()) {
+      if (n.pos < BracketColumns(bracket).first || n.pos >= c.pos) continue;
+      if (n.kind == KColumnTime::Kind::kRest) voiceEnd = std::max(voiceEnd, n.start + n.rest);
+      if (n.kind == KColumnTime::Kind::kNotes && n.length[0] > 0) voiceEnd = std::max(voiceEnd, n.start + n.length[0]);
+    }
+    if (inBar > 0 && inBar < span && oneVoiceAfter && voiceEnd >= c.start) return {inBar, c.pos + 1};
+    return {span, -1};
+  }
+  return {span, -1};
 }
 
 Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
@@ -525,10 +560,15 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
           break;
         before = c.pos + 1;
       }
-      if (const std::string sign = TupletSign(text, span); !sign.empty()) {
+      // A tuplet of the lower voice of a bar of two voices that runs on past
+      // the bar line is written as the reader reads it back: one sign for
+      // its notes in the bar, another of the same ratio after the bar line.
+      const int voice = time.TupletVoiceOf(a);
+      const auto [inBar, after] = voice == 0 ? SplitAtBarLine(*a, time, before, span) : std::pair(span, -1);
+      if (const std::string sign = TupletSign(text, inBar); !sign.empty()) {
         tuplets.emplace(before, sign);
-        if (const int voice = time.TupletVoiceOf(a); voice >= 0)
-          pieces.tupletVoices.emplace(before, std::pair(sign, voice));
+        if (voice >= 0) pieces.tupletVoices.emplace(before, std::pair(sign, voice));
+        if (after >= 0) tuplets.emplace(after, TupletSign(text, span - inBar));
       }
     } else if (IsBracketLine(a->GetKind()) ||
                (a->GetKind() == KExtendedObj::kTextBox && text.GetLength() == 2 && text[1] == '.')) {

@@ -2,6 +2,7 @@
 // different lengths) ABC cannot hold as chords, written as a voice overlay.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <iterator>
@@ -31,6 +32,10 @@ namespace abc_writer {
 // codes), the lower one down (odd codes).
 constexpr int kUpper = 1;
 constexpr int kLower = 0;
+
+// The parts of a bar's columns each voice writes (by kLower and kUpper), by
+// column.
+using SettledParts = std::map<int, std::array<EntryMask, 2>>;
 
 // Whether the entries of the column that the mask picks hold a note (not
 // a rest or a sign).
@@ -810,11 +815,14 @@ void TieOnIntoTheUpperVoice(const KStaffLine& line, const KChord& column, const 
 // rests there in the tuplet, counted in its sign (gapTuplets: the columns
 // those rests go before, and the tuplet's num and den). Left where it is
 // when such rests cannot start with the bar's columns, or it joins a third
-// voice's longer notes.
+// voice's longer notes. settled: the parts each column is written in, where
+// a writing of the bar has found them (ties move notes between the voices);
+// null: the parts the columns' stems and the voices' time give.
 void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
                   const std::multiset<int>& columnStarts, const std::set<int>& onsets, int barStart,
                   Pieces& pieces, std::map<int, std::string> voiceTuplets[2],
-                  std::map<int, std::pair<int, int>> gapTuplets[2], std::map<int, std::string>& extraTuplets) {
+                  std::map<int, std::pair<int, int>> gapTuplets[2], std::map<int, std::string>& extraTuplets,
+                  const SettledParts* settled) {
   // Which voices write each column, and from when a voice catches up in
   // rests before it.
   struct Written {
@@ -830,6 +838,11 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
     ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts);
+    // (A column whose notes a tie took over into the other voice whole.)
+    if (const auto known = settled != nullptr ? settled->find(column->GetPos()) : SettledParts::const_iterator{};
+        settled != nullptr && known != settled->end() && known->second[kUpper] == parts[kLower] &&
+        known->second[kLower] == parts[kUpper])
+      std::swap(parts[kUpper], parts[kLower]);
     Written& w = written[column->GetPos()];
     w.unequal = !parts[kLower].empty() && HasUnequalNotes(*column, &parts[kLower]);
     for (const int voice : {kUpper, kLower}) {
@@ -1014,9 +1027,12 @@ namespace {
 // The bar as TwoVoiceBar writes it; with lowerSlurs, the slurs from notes of
 // both voices to the lower voice's notes alone open in the lower voice
 // (false in `placed` where one found no note of the lower voice to open at).
+// settled: the parts of each column an earlier writing of the bar wrote (see
+// SplitTuplets); record: where this writing puts the parts it writes.
 std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KChord*>& columns,
                             const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
-                            bool byLength, bool lowerSlurs, bool& placed) {
+                            bool byLength, bool lowerSlurs, bool& placed, const SettledParts* settled,
+                            SettledParts* record) {
   const int unit = g_abcUnitLength;
   const KColumnTime* firstTimed = nullptr;
   for (const KChord* column : columns) {
@@ -1121,7 +1137,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   std::map<int, std::string> extraTuplets;
   if (!byLength)
     SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets,
-                 extraTuplets);
+                 extraTuplets, settled);
   std::string voices[2];
   int clock[2] = {barStart, barStart};
   const std::vector<int> keyChanges = InnerKeyChanges(line, columns);
@@ -1942,6 +1958,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       shareTie = other;
       sharedTie = pieces.ties.find(pos)->second;
     }
+    if (record != nullptr) (*record)[pos] = {parts[0], parts[1]};
     for (const int voice : {kUpper, kLower}) {
       if (parts[voice].empty()) continue;
       std::string& text = voices[voice];
@@ -1997,9 +2014,14 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         fields.clear();
       }
       if (voice == kUpper && voiceNotes[kUpper]) upperSignsAt[timed.start] = text.size();
+      // Where the slur starts among the signs before the column begin in
+      // the text (npos: this voice writes none of those signs).
+      std::size_t slursAt = std::string::npos;
       if (voice == beforeVoice) {
         const std::size_t from = text.size();
         FlushBefore(pieces.before, pos, text);
+        slursAt = text.size();
+        while (slursAt > from && text[slursAt - 1] == '(') --slursAt;
         if (voice == kLower) slursOpenBelow += SlurSigns(text.substr(from), '(');
         // (A slur the upper voice opens inside one opened in the lower
         // voice would take the lower voice's ")" of that one.)
@@ -2015,8 +2037,13 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           heldLowerSlurStarts.erase(held);
         }
       }
-      text += tupletSigns[voice];
-      if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) text += split->second;
+      // (A tuplet's sign goes before the slurs that start at the column, as
+      // the signs before a column are written.)
+      {
+        std::string signs = tupletSigns[voice];
+        if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) signs += split->second;
+        text.insert(std::min(slursAt, text.size()), signs);
+      }
       if (voice == graceVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
         text += "{" + graces + "}";
@@ -2209,9 +2236,19 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   // written again with its slurs opened as the columns' other signs are.)
   const Pieces given = pieces;
   bool placed = true;
-  std::string written = TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, true, placed);
+  // A tuplet over both voices counts each voice's notes under it: first the
+  // voice each column's notes go to (ties move some across) is found.
+  SettledParts settled;
+  if (!byLength) {
+    Pieces trial = pieces;
+    TwoVoiceBarText(line, columns, time, rowOffset, trial, attachments, byLength, true, placed, nullptr, &settled);
+    placed = true;
+  }
+  std::string written =
+      TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, true, placed, &settled, nullptr);
   if (placed) return written;
   pieces = given;
-  return TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, false, placed);
+  return TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, false, placed, &settled,
+                         nullptr);
 }
 }  // namespace abc_writer
