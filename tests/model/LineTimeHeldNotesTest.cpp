@@ -25,14 +25,16 @@ struct HeldCase {
 
 void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
 
-class LineTimeHeldNotes : public ::testing::TestWithParam<HeldCase> {};
-
-TEST_P(LineTimeHeldNotes, LeaveTheNextRestToTheOtherVoice) {
-  const HeldCase& c = GetParam();
+// The columns the line's time gives the case's 4/4 bar.
+void ExpectVoiceClocks(const HeldCase& c) {
   std::unique_ptr<EditLine> line = MakeNoteLine(kTreble, c.notes);
   line->SetTimeSignature(4, 480, 0);
   EXPECT_EQ(VoiceClocksText(KLineTime(*line)), c.columns) << c.notes;
 }
+
+class LineTimeHeldNotes : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(LineTimeHeldNotes, LeaveTheNextRestToTheOtherVoice) { ExpectVoiceClocks(GetParam()); }
 
 // Codes: 10 half, 11 half stem down, 12 whole, 10012 breve, 14 whole rest,
 // 15 half rest, 0 eighth. Rows grow downwards.
@@ -56,12 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 // next rest alone rests the holding voice once its notes end.
 class LineTimeNotesBesideHeldNotes : public ::testing::TestWithParam<HeldCase> {};
 
-TEST_P(LineTimeNotesBesideHeldNotes, GiveTheNextBreveAloneToTheOtherVoice) {
-  const HeldCase& c = GetParam();
-  std::unique_ptr<EditLine> line = MakeNoteLine(kTreble, c.notes);
-  line->SetTimeSignature(4, 480, 0);
-  EXPECT_EQ(VoiceClocksText(KLineTime(*line)), c.columns) << c.notes;
-}
+TEST_P(LineTimeNotesBesideHeldNotes, GiveTheNextBreveAloneToTheOtherVoice) { ExpectVoiceClocks(GetParam()); }
 
 // Codes as above; 37 a double dot (it lengthens the notes a row from it),
 // 1 an eighth stem down.
