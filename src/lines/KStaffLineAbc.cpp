@@ -503,19 +503,23 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
 // column after that bar line, where its notes past the bar start; its whole
 // span and -1 where no bar line parts its notes.
 std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime& time, int from, int span) {
+  // (Plain names, not a structured binding: the lambda below takes them.)
+  const std::pair<int, int> columns = BracketColumns(bracket);
+  const int first = columns.first;
+  const int last = columns.second;
   for (const KColumnTime& c : time.Columns()) {
-    if (c.pos <= from || c.pos > BracketColumns(bracket).second || c.kind != KColumnTime::Kind::kBar) continue;
+    if (c.pos <= from || c.pos > last || c.kind != KColumnTime::Kind::kBar) continue;
     const int inBar = TupletSpanUpTo(bracket, time, c.pos);
     // (Only into a bar of one voice: a bar of two voices after it reads
     // its own voices' tuplets.)
     const bool oneVoiceAfter = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
-      return n.pos > c.pos && n.pos <= BracketColumns(bracket).second && n.twoVoices;
+      return n.pos > c.pos && n.pos <= last && n.twoVoices;
     });
     // (Only where the voice's notes and rests under it last up to the bar
     // line: one that ends earlier has the bar line past its end.)
     int voiceEnd = 0;
     for (const KColumnTime& n : time.Columns()) {
-      if (n.pos < BracketColumns(bracket).first || n.pos >= c.pos) continue;
+      if (n.pos < first || n.pos >= c.pos) continue;
       if (n.kind == KColumnTime::Kind::kRest) voiceEnd = std::max(voiceEnd, n.start + n.rest);
       if (n.kind == KColumnTime::Kind::kNotes && n.length[0] > 0) voiceEnd = std::max(voiceEnd, n.start + n.length[0]);
     }

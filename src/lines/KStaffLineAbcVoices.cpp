@@ -839,10 +839,12 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     EntryMask parts[2];
     ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts);
     // (A column whose notes a tie took over into the other voice whole.)
-    if (const auto known = settled != nullptr ? settled->find(column->GetPos()) : SettledParts::const_iterator{};
-        settled != nullptr && known != settled->end() && known->second[kUpper] == parts[kLower] &&
-        known->second[kLower] == parts[kUpper])
-      std::swap(parts[kUpper], parts[kLower]);
+    if (settled != nullptr) {
+      const auto known = settled->find(column->GetPos());
+      if (known != settled->end() && known->second[kUpper] == parts[kLower] &&
+          known->second[kLower] == parts[kUpper])
+        std::swap(parts[kUpper], parts[kLower]);
+    }
     Written& w = written[column->GetPos()];
     w.unequal = !parts[kLower].empty() && HasUnequalNotes(*column, &parts[kLower]);
     for (const int voice : {kUpper, kLower}) {
@@ -2227,6 +2229,21 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   return written;
 }
 
+// Whether a tuplet bracket of both voices (one SplitTuplets parts between
+// them) starts at one of the bar's columns.
+bool HoldsTupletOfBothVoices(const std::vector<const KChord*>& columns, const KLineTime& time,
+                             const CObList& attachments) {
+  if (columns.empty()) return false;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket != nullptr && bracket->GetKind() == KExtendedObj::kNumberedBracket &&
+        time.TupletVoiceOf(bracket) < 0 && bracket->GetPos() >= columns.front()->GetPos() &&
+        bracket->GetPos() <= columns.back()->GetPos())
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
@@ -2237,9 +2254,11 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   const Pieces given = pieces;
   bool placed = true;
   // A tuplet over both voices counts each voice's notes under it: first the
-  // voice each column's notes go to (ties move some across) is found.
+  // voice each column's notes go to (ties move some across) is found, by a
+  // writing of the bar that is thrown away; a bar without such a tuplet is
+  // written once.
   SettledParts settled;
-  if (!byLength) {
+  if (!byLength && HoldsTupletOfBothVoices(columns, time, attachments)) {
     Pieces trial = pieces;
     TwoVoiceBarText(line, columns, time, rowOffset, trial, attachments, byLength, true, placed, nullptr, &settled);
     placed = true;

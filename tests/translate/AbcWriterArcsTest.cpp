@@ -69,6 +69,13 @@ void AddArc(KStaffLine& staff, int kind, int from, int to) {
   staff.AddAttachment(new KExtendedObj(from, 20, kind, width / 2, -6, width, 0));
 }
 
+// A tie arc from the staff's first note to its second (the notes' own arcs
+// stay).
+void TieFirstTwoNotes(KStaffLine& staff) {
+  const std::vector<int> notes = NotePositions(staff);
+  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
+}
+
 // The staff's first arc made to reach the column.
 void StretchFirstArcTo(KStaffLine& staff, int to) {
   KExtendedObj* arc = FirstArc(staff);
@@ -155,12 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](KStaffLine& staff) { StretchFirstArcTo(staff, BarPosition(staff, 0)); }, "(B2c2 d4)|"},
         ArcCase{"ASlurDrawnToTheClosingBarEndsOnTheLastNote", "e4 (b4)|]",
                 [](KStaffLine& staff) { StretchFirstArcTo(staff, BarPosition(staff, 0)); }, "(b4)|]"},
-        ArcCase{"ATieDrawnBetweenDifferentPitchesIsASlur", "G2 A2 c4|]",
-                [](KStaffLine& staff) {
-                  const std::vector<int> notes = NotePositions(staff);
-                  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
-                },
-                "(G2A2)"},
+        ArcCase{"ATieDrawnBetweenDifferentPitchesIsASlur", "G2 A2 c4|]", TieFirstTwoNotes, "(G2A2)"},
         ArcCase{"AnArcOverThreeNotesIsASlurWhicheverWayItIsDrawn", "G2 A2 c4|]",
                 [](KStaffLine& staff) {
                   const std::vector<int> notes = NotePositions(staff);
@@ -182,17 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"ATieOverARestToANoteOfItsPitchIsASlur", "A2-z2 A4|]", nullptr, "(A2z2)A4"},
         // Two tie arcs drawn over the same two notes hold one note on: one
         // tie sign ("--" is a fault to both tools).
-        ArcCase{"TwoTiesOverTheSameNotesAreOneTieSign", "A8-A4 c4|]",
-                [](KStaffLine& staff) {
-                  const std::vector<int> notes = NotePositions(staff);
-                  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
-                },
-                "A8-A4"},
-        ArcCase{"TwoTiesOverTheSameChordsAreOneTieSign", "[FA]8-[FA]4 c4|]",
-                [](KStaffLine& staff) {
-                  const std::vector<int> notes = NotePositions(staff);
-                  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
-                },
+        ArcCase{"TwoTiesOverTheSameNotesAreOneTieSign", "A8-A4 c4|]", TieFirstTwoNotes, "A8-A4"},
+        ArcCase{"TwoTiesOverTheSameChordsAreOneTieSign", "[FA]8-[FA]4 c4|]", TieFirstTwoNotes,
                 "[F8A8]-[F4A4]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -278,17 +271,12 @@ TEST_P(AbcWriterHeardTies, TheCheckHearsTheNotesATieHoldsNotItsArcs) {
   EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0], true), played) << music;
 }
 
-// A second tie arc over the staff's first two notes.
-void TieFirstNotesAgain(KStaffLine& staff) {
-  const std::vector<int> notes = NotePositions(staff);
-  AddArc(staff, KExtendedObj::kTie, notes.at(0), notes.at(1));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbcWriterHeardTies,
     ::testing::Values(
-        HeardTieCase{"TwoArcsOverTheSameNotesAreOneTie", "A8-A4 c4|]", TieFirstNotesAgain, "A8-A4 c4|]", true},
-        HeardTieCase{"TwoArcsOverTheSameChordsAreOneTie", "[FA]8-[FA]4 c4|]", TieFirstNotesAgain,
+        HeardTieCase{"TwoArcsOverTheSameNotesAreOneTie", "A8-A4 c4|]", TieFirstTwoNotes, "A8-A4 c4|]",
+                     true},
+        HeardTieCase{"TwoArcsOverTheSameChordsAreOneTie", "[FA]8-[FA]4 c4|]", TieFirstTwoNotes,
                      "[FA]8-[FA]4 c4|]", true},
         HeardTieCase{"ALostTieIsHeard", "A8-A4 c4|]", nullptr, "A8 A4 c4|]", false},
         HeardTieCase{"ASecondTieOfOtherNotesIsHeard", "A4-A2 c2-c8|]", nullptr, "A4-A2 c2 c8|]", false}),

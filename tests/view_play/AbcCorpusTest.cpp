@@ -351,6 +351,17 @@ void Report(const char* test, const Tune& tune, const std::string& result) {
                                      << (result.empty() ? "same" : result) << "\n";
 }
 
+// Keeps a text of the tune in the folder named by STAVLIN_ABC_CORPUS_EXPORT,
+// when set, as <name><ending>, for the outside players to judge: the ABC
+// export (".abc"), what abc2midi is given for the tune (".judged.abc") and
+// the notes of the program's MIDI export (".played.txt": onset, key and
+// length in the file's ticks, a line each).
+void KeepText(const Tune& tune, const char* ending, const std::string& text) {
+  const char* folder = std::getenv("STAVLIN_ABC_CORPUS_EXPORT");
+  if (folder == nullptr || *folder == '\0') return;
+  std::ofstream(std::filesystem::path(folder) / (tune.name + ending), std::ios::binary) << text;
+}
+
 using AbcCorpus = AbcCorpusScore;
 
 TEST_P(AbcCorpus, TheProgramPlaysTheTuneAsAbc2midiDoes) {
@@ -359,6 +370,7 @@ TEST_P(AbcCorpus, TheProgramPlaysTheTuneAsAbc2midiDoes) {
   const Tune& tune = GetParam();
   const std::vector<Reading> readings = ReadingsOf(tune);
   const std::string judged = JudgeText(tune, readings);
+  KeepText(tune, ".judged.abc", judged);
   for (Reading reading : readings) {
     if (reading == Reading::kNotesMovedOntoTheStaff || reading == Reading::kClefOctaveKeptByAbc2midi)
       continue;
@@ -369,6 +381,13 @@ TEST_P(AbcCorpus, TheProgramPlaysTheTuneAsAbc2midiDoes) {
 
   ImportAbcText(abccorpus::StandAlone(tune));
   std::vector<midicsv::PlayedNote> played = ExportedNotes();
+  {
+    std::string listing;
+    for (const midicsv::PlayedNote& note : played)
+      listing += std::to_string(note.onset) + " " + std::to_string(note.pitch) + " " +
+                 std::to_string(note.length) + "\n";
+    KeepText(tune, ".played.txt", listing);
+  }
   expected = abccorpus::Heard(expected);
   played = abccorpus::Heard(played);
   if (std::find(readings.begin(), readings.end(), Reading::kNotesMovedOntoTheStaff) != readings.end() ||
@@ -405,6 +424,7 @@ TEST_P(AbcCorpus, TheScoreWrittenAsAbcReadsBackToTheSameScore) {
   ImportAbcText(abccorpus::StandAlone(tune));
   const std::vector<midicsv::PlayedNote> first = ExportedNotes();
   const std::string written = ExportedAbc();
+  KeepText(tune, ".abc", written);
 
   // The text the export opened, saved and imported as a new score.
   StartNewScore();
