@@ -936,8 +936,13 @@ std::optional<CString> KStaffLine::WriteAbc() {
           std::any_of(bar.begin(), bar.end(), [](const KChord* c) { return HasUnisonOfLengths(*c); });
       if ((!byLength && whole) || splits || byStems) {
         node = ahead;
+        // Grace notes just before the bar lead to its first notes: no blank
+        // parts them (the bar's own grace notes are written so, and a bar
+        // read back with its grace notes before it writes them so).
+        const bool afterGraces = inGrace;
         closeGrace();
-        if (!out.empty() && !EndsLine(out) && out.back() != '|' && out.back() != ' ') out += ' ';
+        if (!out.empty() && !afterGraces && !EndsLine(out) && out.back() != '|' && out.back() != ' ')
+          out += ' ';
         out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength && !byStems);
         previous = nullptr;
         direction = 0;

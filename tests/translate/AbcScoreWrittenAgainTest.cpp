@@ -131,4 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nC D(E\nF G A\nB) c\n"}),
     NameOf);
 
+// Grace notes before the first notes of a bar of two voices lead to them
+// with no blank between, whether they were read before the bar's first
+// column or among its columns.
+class AbcGracesWrittenAgain : public AbcScoreWrittenAgain {};
+
+TEST_P(AbcGracesWrittenAgain, LeadToTheBarsFirstNotesWithNoBlank) { ExpectSettles(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Graces, AbcGracesWrittenAgain,
+    ::testing::Values(WrittenCase{"before the upper voice", "X:1\nM:4/4\nL:1/8\nK:C\n{ag}B2 & d3|]",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n{ag}B2 & d3|]\n"},
+                      WrittenCase{"before the upper voice's rest and notes",
+                                  "X:1\nM:4/4\nL:1/8\nK:C\n{ag}Bz2D & d3z8",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n{ag}Bz2D & d3z8\n"}),
+    NameOf);
+
 }  // namespace
