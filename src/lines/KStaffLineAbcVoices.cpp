@@ -806,6 +806,73 @@ void TieOnIntoTheUpperVoice(const KStaffLine& line, const KChord& column, const 
   parts[kLower] = std::move(lower);
 }
 
+// Notes of the other voice that a tie of `voice` holds on into (by their
+// pitches, `held`), where that voice has no note of those pitches and is
+// silent by then: ABC ties a note only to the next note of its own voice,
+// so they go into that voice's chord ("[G4g4]-a & z4g" written
+// "[G4g4]-[ga] & z4"), with the accidentals and dots on their rows. A rest
+// of the tie's voice just as long as they are gives way to them: it goes
+// to the other voice where they were all that voice had there ("z4g2 &
+// g4-z2" written "z4z2 & g4-g2"), else it is left out (the other voice's
+// notes sound then). Left where they are when the chord would hold notes
+// of different lengths.
+void HeldIntoTheTiesVoice(const KStaffLine& line, const KChord& column, const KColumnTime& timed, int voice,
+                          const std::set<int>& held, EntryMask parts[2]) {
+  const int other = voice == kUpper ? kLower : kUpper;
+  if (parts[other].empty()) return;
+  const int pos = column.GetPos();
+  const auto count = static_cast<std::size_t>(column.GetNoteCount());
+  std::set<int> rows;
+  EntryMask rests(count, false);
+  bool anyRest = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const NotePair note = column.GetNote(i);
+    // (Whole notes and breves, which have no stem to say their voice, and
+    // entries both voices take, go as the rules for them have it.)
+    if (IsNoteEntry(note.code) && (note.code == KChord::kWholeNote || note.code == KChord::kBreve)) return;
+    if (!parts[voice].empty() && parts[voice][k] && parts[other][k]) return;
+    if (!parts[voice].empty() && parts[voice][k]) {
+      // (A note of a held pitch there is held on already.)
+      if (IsNoteEntry(note.code) && held.contains(line.GetPitchAtRow(note.position, pos))) return;
+      if (RestTicks(note.code) > 0) rests[k] = anyRest = true;
+      continue;
+    }
+    if (parts[other][k] && IsNoteEntry(note.code) && held.contains(line.GetPitchAtRow(note.position, pos)))
+      rows.insert(note.position);
+  }
+  if (rows.empty()) return;
+  EntryMask mine = parts[voice].empty() ? EntryMask(count, false) : parts[voice];
+  // (A rest beside notes of the voice stays with them: the notes are
+  // written, the rest is not.)
+  if (anyRest && HoldsNotes(column, mine)) anyRest = false;
+  for (std::size_t k = 0; k < count; ++k) mine[k] = mine[k] && (!anyRest || !rests[k]);
+  EntryMask rest = parts[other];
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const NotePair note = column.GetNote(i);
+    if (!rest[k] || !rows.contains(note.position) || DecorationText(note.code) != nullptr) continue;
+    if (!IsNoteEntry(note.code) && DotEighths(note.code) <= 0 && AccidentalText(note.code) == nullptr)
+      continue;
+    mine[k] = true;
+    rest[k] = false;
+  }
+  if (HasUnequalNotes(column, &mine)) return;
+  if (anyRest && PartStep(column, rests, timed, voice) != PartStep(column, mine, timed, voice)) return;
+  bool left = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    left = left || (rest[static_cast<std::size_t>(i)] && (IsNoteEntry(code) || RestTicks(code) > 0));
+  }
+  // (Decorations go with the notes.)
+  if (!left) {
+    for (std::size_t k = 0; k < count; ++k) mine[k] = mine[k] || (rest[k] && !rests[k]);
+    rest = anyRest ? rests : EntryMask();
+  }
+  parts[voice] = std::move(mine);
+  parts[other] = std::move(rest);
+}
+
 // A tuplet over both voices of a bar (the line's time scales the notes of
 // both under its bracket) is written in each voice that has columns under
 // it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
@@ -1186,6 +1253,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   std::map<int, int> heldInto;
   // When the column of each tie written starts, by when its note ends.
   std::map<int, int> heldFrom;
+  // The pitches of the notes of each voice's ties written, by when their
+  // notes end.
+  std::map<int, std::set<int>> heldPitches[2];
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
@@ -1291,6 +1361,19 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // that voice's notes.
     if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start)
       TieOnIntoTheUpperVoice(line, *column, timed, columns, time, pieces, parts);
+    // Notes of the other voice that a tie written holds on into go with
+    // the tie's voice, where it is silent by then. (Where ties of both
+    // voices end then, each voice holds its own; a column that opens or
+    // closes a slur keeps its voices, where the slur's signs were found;
+    // and so does one that another column starts with, which may hold the
+    // tie's voice's notes then.)
+    if (const auto held = heldInto.find(timed.start);
+        !byLength && held != heldInto.end() && timed.kind == KColumnTime::Kind::kNotes &&
+        columnStarts.count(timed.start) == 1 && pieces.before.count(pos) == 0 &&
+        pieces.after.count(pos) == 0 &&
+        !heldPitches[held->second == kUpper ? kLower : kUpper].contains(timed.start) &&
+        clock[held->second] <= timed.start)
+      HeldIntoTheTiesVoice(line, *column, timed, held->second, heldPitches[held->second][timed.start], parts);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which
@@ -2120,6 +2203,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
         heldInto[end] = voice;
         heldFrom[end] = timed.start;
+        for (int i = 0; i < column->GetNoteCount(); ++i) {
+          if (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
+            heldPitches[voice][end].insert(line.GetPitchAtRow(column->GetNote(i).position, pos));
+        }
       }
       if (voice == tieVoice) Flush(pieces.ties, pos, text);
       if (voice == shareTie) text += sharedTie;

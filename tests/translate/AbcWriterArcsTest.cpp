@@ -231,7 +231,17 @@ INSTANTIATE_TEST_SUITE_P(
         // ABC ties a note only to the next note of its own voice.
         TieCase{"ALowerNoteTiedIntoTheUpperVoiceJoinsItsChord", "e-B2 & [Be]-|]", "[Be]-B2"},
         TieCase{"ALowerNoteTiedIntoTheUpperVoiceKeepsItsAccidental", "e-^A2 & [^Ae]-|]", "[^Ae]-^A2"},
-        TieCase{"ALowerNoteTiedIntoTheUpperVoiceKeepsItsDot", "e3/2-B/2 & [Be]3/2-|]", "[B3/2e3/2]-B/2"}),
+        TieCase{"ALowerNoteTiedIntoTheUpperVoiceKeepsItsDot", "e3/2-B/2 & [Be]3/2-|]", "[B3/2e3/2]-B/2"},
+        // A note of the other voice that a tie holds on into goes into the
+        // tie's voice, where that voice is silent by then: into its chord,
+        // or in place of its rest as long (which goes to the other voice
+        // where that voice had nothing else then, else is left out).
+        TieCase{"AnUpperNoteHeldIntoTheLowerVoiceJoinsTheUpperChord", "[G4g4]-a & z4g|]", "[G4g4]-[ga]"},
+        TieCase{"ALowerNoteHeldIntoTheUpperVoiceJoinsTheLowerChord", "z4 [B,c]2 & B,4- D2|]", "B,4-[B,2D2]"},
+        TieCase{"AHeldNoteStruckWithTheTiesVoiceJoinsItsChord", "c3zg2 & g4-A2|]", "g4-[A2g2]"},
+        TieCase{"AHeldNoteTakesThePlaceOfTheTiesVoicesRest", "z4 g2 & g4- z2|]", "z4z2 & g4-g2"},
+        TieCase{"AHeldNoteLeavesTheTiesVoicesRestOutBesideTheOtherVoice", "c4 [Ag]2 & g4- z2|]",
+                "c4A2 & g4-g2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The read-back check hears a tie by the notes it holds, not by its arcs:
