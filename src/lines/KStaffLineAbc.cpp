@@ -499,10 +499,12 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
   return false;
 }
 
-// The notes a bracket scales up to the first bar line under it, and the
+// The notes a bracket of one voice of a bar of two voices (voice: the line's
+// time's voice it scales) scales up to the first bar line under it, and the
 // column after that bar line, where its notes past the bar start; its whole
 // span and -1 where no bar line parts its notes.
-std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime& time, int from, int span) {
+std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime& time, int from, int span,
+                                   int voice) {
   // (Plain names, not a structured binding: the lambda below takes them.)
   const std::pair<int, int> columns = BracketColumns(bracket);
   const int first = columns.first;
@@ -515,8 +517,16 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
     const bool oneVoiceAfter = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
       return n.pos > c.pos && n.pos <= last && n.twoVoices;
     });
-    // (Only where the voice's notes and rests under it last up to the bar
-    // line: one that ends earlier has the bar line past its end.)
+    // (A tuplet of the upper voice where it scales no note of the lower
+    // voice in the bar, no other tuplet scaling both there: left open at the
+    // "&", its sign would count the overlay's notes, and scale them.)
+    const bool upperAlone = std::all_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
+      return n.pos < first || n.pos >= c.pos || n.kind != KColumnTime::Kind::kNotes || n.tupletVoice == 1;
+    });
+    if (voice == 1 && upperAlone && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, c.pos + 1};
+    // (One of the lower voice only where the voice's notes and rests under
+    // it last up to the bar line: one that ends earlier has the bar line
+    // past its end.)
     int voiceEnd = 0;
     for (const KColumnTime& n : time.Columns()) {
       if (n.pos < first || n.pos >= c.pos) continue;
@@ -564,11 +574,11 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
           break;
         before = c.pos + 1;
       }
-      // A tuplet of the lower voice of a bar of two voices that runs on past
-      // the bar line is written as the reader reads it back: one sign for
-      // its notes in the bar, another of the same ratio after the bar line.
+      // A tuplet of one voice of a bar of two voices that runs on past the
+      // bar line is written as the reader reads it back: one sign for its
+      // notes in the bar, another of the same ratio after the bar line.
       const int voice = time.TupletVoiceOf(a);
-      const auto [inBar, after] = voice == 0 ? SplitAtBarLine(*a, time, before, span) : std::pair(span, -1);
+      const auto [inBar, after] = voice >= 0 ? SplitAtBarLine(*a, time, before, span, voice) : std::pair(span, -1);
       if (const std::string sign = TupletSign(text, inBar); !sign.empty()) {
         tuplets.emplace(before, sign);
         if (voice >= 0) pieces.tupletVoices.emplace(before, std::pair(sign, voice));

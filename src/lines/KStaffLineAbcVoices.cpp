@@ -873,6 +873,95 @@ void HeldIntoTheTiesVoice(const KStaffLine& line, const KChord& column, const KC
   parts[other] = std::move(rest);
 }
 
+// Which voices write a column of a bar of two voices, and from when a voice
+// catches up in rests before it (gap: it is silent before the column).
+struct WrittenColumn {
+  bool has[2] = {false, false};
+  bool gap[2] = {false, false};
+  int silentFrom[2] = {0, 0};
+  bool unequal = false;  // the lower voice's notes there differ in length
+};
+
+// The bar's columns of notes or rests by position, as the voices write them
+// (settled: as in SplitTuplets).
+std::map<int, WrittenColumn> WrittenColumns(const std::vector<const KChord*>& columns, const KLineTime& time,
+                                            const std::multiset<int>& columnStarts, int barStart,
+                                            const SettledParts* settled) {
+  std::map<int, WrittenColumn> written;
+  int clock[2] = {barStart, barStart};
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+    EntryMask parts[2];
+    ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts);
+    // (A column whose notes a tie took over into the other voice whole.)
+    if (settled != nullptr) {
+      const auto known = settled->find(column->GetPos());
+      if (known != settled->end() && known->second[kUpper] == parts[kLower] &&
+          known->second[kLower] == parts[kUpper])
+        std::swap(parts[kUpper], parts[kLower]);
+    }
+    WrittenColumn& w = written[column->GetPos()];
+    w.unequal = !parts[kLower].empty() && HasUnequalNotes(*column, &parts[kLower]);
+    for (const int voice : {kUpper, kLower}) {
+      if (parts[voice].empty()) continue;
+      w.has[voice] = true;
+      w.gap[voice] = timed.start > clock[voice];
+      w.silentFrom[voice] = clock[voice];
+      clock[voice] = std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
+    }
+  }
+  return written;
+}
+
+// The sign a bracket left before its column, by its text: erased from the
+// signs there (with the voice a tuplet of one voice records for it); false
+// where no such sign stands there.
+bool TakeTupletSign(Pieces& pieces, int pos, const std::string& sign) {
+  auto [from, to] = pieces.before.equal_range(pos);
+  const auto at = std::find_if(from, to, [&sign](const auto& piece) { return piece.second == sign; });
+  if (sign.empty() || at == to) return false;
+  pieces.before.erase(at);
+  auto [own, last] = pieces.tupletVoices.equal_range(pos);
+  while (own != last && own->second.first != sign) ++own;
+  if (own != last) pieces.tupletVoices.erase(own);
+  return true;
+}
+
+// A tuplet of one voice of the bar whose voice is silent between two of its
+// columns under the bracket (the other voice's rest beside the voice's notes
+// holds them back until the other voice's note ends, "c4 & (3D[Dz]D"): a
+// reader would count the rests that fill that silence in its sign, and scale
+// them. It is written as one sign for each run of the voice's columns that
+// follow one another, each counting that run ("(3::1D z3(3::1z/2 (3::2DD"),
+// at the run's first column (voiceTuplets). Left where it is when its sign
+// counts other than the voice's columns of the bar under it.
+void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                            const CObList& attachments, Pieces& pieces, std::map<int, std::string> voiceTuplets[2]) {
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    // (The line's time's voices are the writer's: 0 the lower one.)
+    const int voice = time.TupletVoiceOf(bracket);
+    if (voice < 0 || bracket->GetPos() < written.begin()->first || bracket->GetPos() > written.rbegin()->first)
+      continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    // The runs of the voice's columns under it: where each starts, and how
+    // many columns it holds.
+    std::vector<std::pair<int, int>> runs;
+    int count = 0;
+    for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+      if (!it->second.has[voice]) continue;
+      if (runs.empty() || it->second.gap[voice]) runs.emplace_back(it->first, 0);
+      ++runs.back().second;
+      ++count;
+    }
+    if (runs.size() < 2 || !TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count)))
+      continue;
+    for (const auto& [at, notes] : runs) voiceTuplets[voice][at] += TupletSign(bracket->GetText(), notes);
+  }
+}
+
 // A tuplet over both voices of a bar (the line's time scales the notes of
 // both under its bracket) is written in each voice that has columns under
 // it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
@@ -890,39 +979,9 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
                   Pieces& pieces, std::map<int, std::string> voiceTuplets[2],
                   std::map<int, std::pair<int, int>> gapTuplets[2], std::map<int, std::string>& extraTuplets,
                   const SettledParts* settled) {
-  // Which voices write each column, and from when a voice catches up in
-  // rests before it.
-  struct Written {
-    bool has[2] = {false, false};
-    bool gap[2] = {false, false};
-    int silentFrom[2] = {0, 0};
-    bool unequal = false;
-  };
-  std::map<int, Written> written;
-  int clock[2] = {barStart, barStart};
-  for (const KChord* column : columns) {
-    const KColumnTime& timed = *time.At(column->GetPos());
-    if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
-    EntryMask parts[2];
-    ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts);
-    // (A column whose notes a tie took over into the other voice whole.)
-    if (settled != nullptr) {
-      const auto known = settled->find(column->GetPos());
-      if (known != settled->end() && known->second[kUpper] == parts[kLower] &&
-          known->second[kLower] == parts[kUpper])
-        std::swap(parts[kUpper], parts[kLower]);
-    }
-    Written& w = written[column->GetPos()];
-    w.unequal = !parts[kLower].empty() && HasUnequalNotes(*column, &parts[kLower]);
-    for (const int voice : {kUpper, kLower}) {
-      if (parts[voice].empty()) continue;
-      w.has[voice] = true;
-      w.gap[voice] = timed.start > clock[voice];
-      w.silentFrom[voice] = clock[voice];
-      clock[voice] = std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
-    }
-  }
+  const std::map<int, WrittenColumn> written = WrittenColumns(columns, time, columnStarts, barStart, settled);
   if (written.empty()) return;
+  SplitTupletsAtSilences(written, time, attachments, pieces, voiceTuplets);
   const int firstPos = written.begin()->first;
   const int lastPos = written.rbegin()->first;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
