@@ -131,6 +131,27 @@ bool IsOneRest(int ticks);
 std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
                         const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
                         bool byLength);
+// What a voice of a bar of two voices writes that starts at one time, as
+// the reader tells the voices apart by it: rests alone, whole notes or
+// breves alone, or other notes (KStaffLineAbcVoiceOrder.cpp).
+enum class VoiceItem { kNone, kRests, kWholes, kOther };
+// The things a voice writes by when they start.
+using VoiceItems = std::map<int, VoiceItem>;
+// The thing the entries of the column taken write.
+VoiceItem ItemOf(const KChord& column, const EntryMask& part);
+// Adds what a voice writes at `start` (two different things there: other).
+void AddItem(VoiceItems& items, int start, VoiceItem item);
+// The reader, reading `first & second`, turns the voices before it reads a
+// note: the first voice's rests stand beside whole notes or breves alone of
+// the second that start with them, and the first voice's notes are drawn
+// with stems down, the second's with stems up.
+bool ReaderTurnsVoicesFirst(const VoiceItems& first, const VoiceItems& second);
+// It may turn them anywhere in the bar.
+bool ReaderMayTurnVoices(const VoiceItems& first, const VoiceItems& second);
+// A voice's text reads alike whether it comes first or after the "&": it
+// holds no slur, tuplet, grace note, chord name, inline field or ending.
+bool ReadInEitherOrder(const std::string& voice);
+
 // Widens the span of each tuplet sign of a first voice left open at a voice
 // overlay ("&") by the overlay's notes and rests, which a reader counts in
 // it too (KStaffLineAbcTuplets.cpp).

@@ -1267,6 +1267,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets,
                  extraTuplets, settled);
   std::string voices[2];
+  // What each voice writes, by when it starts: the reader tells the voices
+  // apart by it.
+  VoiceItems items[2];
   int clock[2] = {barStart, barStart};
   const std::vector<int> keyChanges = InnerKeyChanges(line, columns);
   // Further overlays of the lower voice's longer notes, and when each is
@@ -2084,8 +2087,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       // voice has ended too (and no tie holds a note on into them): the
       // reader brings it up to them in rests.
       bool ok = true;
-      for (const int rest : CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok))
+      for (int at = clock[kLower]; const int rest : CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok)) {
         voices[kLower] += "z" + LengthText(rest, unit);
+        AddItem(items[kLower], at, VoiceItem::kRests);
+        at += rest;
+      }
       clock[kLower] = timed.start;
     }
     // Two ties from the column, with notes in both voices: one holds a note
@@ -2120,6 +2126,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         int restStart = clock[voice];
         for (const int rest : rests) {
           fieldsBeforeRestAt(restStart);
+          AddItem(items[voice], restStart, VoiceItem::kRests);
           restStart += rest;
           text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
         }
@@ -2129,6 +2136,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           fieldsBeforeRestAt(clock[voice]);
           text += RestsText(clock[voice], timed.start - clock[voice], unit, starts);
           readOnsets.insert(starts.begin(), starts.end());
+          for (const int start : starts) AddItem(items[voice], start, VoiceItem::kRests);
         }
       }
       if (voice == kUpper) {
@@ -2251,6 +2259,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
                                  voiceAccidentals[kLower], barAccidentals, carried, addedAccidentals,
                                  voice == kUpper ? upperTextKeyAt() : -1);
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
+      AddItem(items[voice], timed.start, ItemOf(*column, parts[voice]));
       for (int i = 0; i < column->GetNoteCount(); ++i) {
         const NotePair note = column->GetNote(i);
         if (parts[voice][static_cast<std::size_t>(i)] && AccidentalText(note.code) != nullptr &&
@@ -2367,6 +2376,17 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     *longest += fields;
     fields.clear();
   }
+  // Where the reader would turn the voices before it reads a note (the
+  // upper voice starts with rests beside whole notes or breves alone of the
+  // lower one), the lower voice goes first: read back, either way its notes
+  // are drawn with stems up, and the staff writes it first again. (Only
+  // where nothing in the voices is read by their order, and the reader does
+  // not turn them that way round.)
+  const bool lowerFirst = !byLength && extraVoices.empty() && !voices[kLower].empty() &&
+                          ReaderTurnsVoicesFirst(items[kUpper], items[kLower]) &&
+                          !ReaderMayTurnVoices(items[kLower], items[kUpper]) &&
+                          ReadInEitherOrder(voices[kUpper]) && ReadInEitherOrder(voices[kLower]);
+  if (lowerFirst) std::swap(voices[kUpper], voices[kLower]);
   std::string written = voices[kUpper];
   if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];
   for (const std::string& extra : extraVoices) written += " & " + extra;

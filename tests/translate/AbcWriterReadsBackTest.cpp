@@ -185,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nc4&(3D[Dz]D|]"},
         Tune{"TupletOfTheUpperVoicePastTheBarLineBesideALowerNoteItDoesNotScale",
              "X:1\nM:4/4\nL:1/8\nK:C\n[(3dz|ef|]"},
+        Tune{"RestsOfTheUpperVoiceBesideTheLowerVoicesBreveThatStartsTheBar", "X:1\nM:4/4\nL:1/8\nK:C\nA32&A23|]"},
         Tune{"GraceNotesAfterATieInAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[d-]{a}d|"},
         Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
