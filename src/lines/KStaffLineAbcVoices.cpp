@@ -943,8 +943,10 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
     // (The line's time's voices are the writer's: 0 the lower one.)
     const int voice = time.TupletVoiceOf(bracket);
-    if (voice < 0 || bracket->GetPos() < written.begin()->first || bracket->GetPos() > written.rbegin()->first)
-      continue;
+    // (One that starts before the bar's first column, at a key or meter
+    // change, has its sign there still; one of an earlier bar has written
+    // its sign already, and none is found.)
+    if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
     const auto [first, last] = BracketColumns(*bracket);
     // The runs of the voice's columns under it: where each starts, and how
     // many columns it holds.
@@ -982,13 +984,14 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   const std::map<int, WrittenColumn> written = WrittenColumns(columns, time, columnStarts, barStart, settled);
   if (written.empty()) return;
   SplitTupletsAtSilences(written, time, attachments, pieces, voiceTuplets);
-  const int firstPos = written.begin()->first;
   const int lastPos = written.rbegin()->first;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
     if (time.TupletVoiceOf(bracket) >= 0) continue;  // a tuplet of one voice stays in it
-    if (bracket->GetPos() < firstPos || bracket->GetPos() > lastPos) continue;
+    // (One that starts before the bar's first column, at a key or meter
+    // change, goes too: its sign stands there still.)
+    if (bracket->GetPos() > lastPos) continue;
     // (Plain names, not a structured binding: the lambda below takes them.)
     const std::pair<int, int> span = BracketColumns(*bracket);
     const int first = span.first;

@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TupletOfTheUpperVoicePastTheBarLineBesideALowerNoteItDoesNotScale",
              "X:1\nM:4/4\nL:1/8\nK:C\n[(3dz|ef|]"},
         Tune{"RestsOfTheUpperVoiceBesideTheLowerVoicesBreveThatStartsTheBar", "X:1\nM:4/4\nL:1/8\nK:C\nA32&A23|]"},
+        Tune{"TupletOverBothVoicesFromAKeyChangeOfTheOverlayBeforeTheBarsFirstNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3ac2 & [K:D] c2|]", true},
         Tune{"GraceNotesAfterATieInAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[d-]{a}d|"},
         Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
