@@ -971,9 +971,10 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
 // column to each voice's first column under the bracket (by position, for
 // each voice). A voice silent under the bracket between its columns writes
 // rests there in the tuplet, counted in its sign (gapTuplets: the columns
-// those rests go before, and the tuplet's num and den). Left where it is
-// when such rests cannot start with the bar's columns, or it joins a third
-// voice's longer notes. settled: the parts each column is written in, where
+// those rests go before, and the tuplet's num and den); where such rests
+// cannot start with the bar's columns, that voice writes a sign for each run
+// of its columns instead. Left where it is where it joins a third voice's
+// longer notes. settled: the parts each column is written in, where
 // a writing of the bar has found them (ties move notes between the voices);
 // null: the parts the columns' stems and the voices' time give.
 void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
@@ -1020,6 +1021,13 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
              (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest);
     });
     std::map<int, std::pair<int, int>> gaps[2];
+    // A voice silent under the bracket where no such rests fill the silence
+    // (none start with the bar's columns) writes a sign for each run of its
+    // columns that follow one another, each counting that run, and rests of
+    // the line's time between them (runs: where each starts, and how many
+    // columns it holds).
+    bool parted[2] = {false, false};
+    std::vector<std::pair<int, int>> runs[2];
     for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
       const KColumnTime& timed = *time.At(it->first);
       fits = fits && timed.tupletVoice < 0;
@@ -1028,10 +1036,12 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
         if (count[voice] > 0 && it->second.gap[voice]) {
           const std::vector<int> rests =
               GapRests(it->second.silentFrom[voice], timed.start, onsets, timed.tupletNum, timed.tupletDen);
-          fits = fits && !rests.empty();
+          parted[voice] = parted[voice] || rests.empty();
           count[voice] += static_cast<int>(rests.size());
           gaps[voice][it->first] = {timed.tupletNum, timed.tupletDen};
         }
+        if (runs[voice].empty() || it->second.gap[voice]) runs[voice].emplace_back(it->first, 0);
+        ++runs[voice].back().second;
         if (count[voice]++ == 0) at[voice] = it->first;
       }
     }
@@ -1043,6 +1053,10 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     if (whole.empty() || sign == to) continue;
     pieces.before.erase(sign);
     for (const int voice : {kUpper, kLower}) {
+      if (parted[voice]) {
+        for (const auto& [run, notes] : runs[voice]) voiceTuplets[voice][run] += TupletSign(bracket->GetText(), notes);
+        continue;
+      }
       voiceTuplets[voice][at[voice]] += TupletSign(bracket->GetText(), count[voice]);
       gapTuplets[voice].insert(gaps[voice].begin(), gaps[voice].end());
     }

@@ -431,6 +431,46 @@ INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
                                            ApartColumnsCase{"AfterGraceNotesBesideTheUpperRest", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet over both voices of a bar whose one voice is silent under it
+// between two of its columns, where no rests of the tuplet's time that start
+// with the bar's columns fill that silence: its note after the silence waits
+// for the other voice's column before it (columns follow one another).
+struct SilentUnderTupletCase {
+  const char* name;
+  // The columns' entries (row and code: 0 eighth, 1 eighth stem down, 8
+  // quarter, 9 quarter stem down) at positions 2, 4 and 5, under a bracket
+  // "3" from 2 to 5.
+  std::vector<std::vector<std::pair<int, int>>> columns;
+};
+
+void PrintTo(const SilentUnderTupletCase& c, std::ostream* out) { *out << c.name; }
+
+class VoiceSilentUnderATupletOfBothVoices : public AbcWriterReadsBack,
+                                            public ::testing::WithParamInterface<SilentUnderTupletCase> {};
+
+TEST_P(VoiceSilentUnderATupletOfBothVoices, ReadsBackWithTheVoicesNotesInTheirTime) {
+  KStaffLine staff;
+  const int positions[] = {2, 4, 5};
+  for (std::size_t k = 0; k < GetParam().columns.size(); ++k) {
+    auto* column = new KChord(positions[k]);
+    for (const auto& [row, code] : GetParam().columns[k]) column->AddNote(row, code);
+    staff.GetObjList()->AddTail(column);
+  }
+  constexpr int kColumnPixels = 18;
+  auto* bracket = new KExtendedObj(2, 10, KExtendedObj::kNumberedBracket, 0, 0, 4 * kColumnPixels - 4, 0);
+  bracket->SetText(CString("3"));
+  staff.AddAttachment(bracket);
+  const KLineTime time(staff);
+  ASSERT_EQ(time.TupletVoiceOf(bracket), -1);
+  ExpectReadsBack(staff, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, VoiceSilentUnderATupletOfBothVoices,
+    ::testing::Values(SilentUnderTupletCase{"Upper", {{{12, 0}, {17, 9}}, {{17, 1}}, {{17, 8}}}},
+                      SilentUnderTupletCase{"Lower", {{{12, 8}, {17, 1}}, {{12, 0}}, {{17, 9}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A staff of random columns: notes of every length with dots, rests, chords,
 // accidentals and bars, on any row of the staff, in any clef and key.
 std::unique_ptr<KStaffLine> RandomStaff(unsigned seed) {
