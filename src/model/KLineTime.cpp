@@ -242,14 +242,24 @@ bool OnAHeldRow(const KColumnTime& held, const KColumnTime& c) {
 
 // The column is such whole notes and breves, and the next column that takes
 // time is a rest alone: it rests the other voice while the longer notes
-// sound, so the bar is written in two voices.
+// sound, so the bar is written in two voices. So it is where whole notes or
+// breves alone of one length come first, off the rows of the longer notes
+// (the other voice's, struck while those sound), and the rest after them:
+// it rests the holding voice once its notes end ("G16G16g & G,24z4": the
+// rest is G,'s, and g sounds when the second G ends).
 bool RestBesideHeldNotes(const std::vector<KColumnTime>& columns, std::size_t k, std::size_t stop) {
   int longer = 0;
   if (HoldingVoice(columns[k], &longer) < 0) return false;
+  bool struck = false;  // the other voice's whole notes have come
   for (std::size_t next = k + 1; next < stop; ++next) {
-    const KColumnTime::Kind kind = columns[next].kind;
-    if (kind == KColumnTime::Kind::kGrace || kind == KColumnTime::Kind::kNone) continue;
-    return kind == KColumnTime::Kind::kRest;
+    const KColumnTime& c = columns[next];
+    if (c.kind == KColumnTime::Kind::kGrace || c.kind == KColumnTime::Kind::kNone) continue;
+    if (!struck && c.kind == KColumnTime::Kind::kNotes && c.wholesOnly && c.rest == 0 &&
+        HoldingVoice(c, &longer) < 0 && !OnAHeldRow(columns[k], c)) {
+      struck = true;
+      continue;
+    }
+    return c.kind == KColumnTime::Kind::kRest;
   }
   return false;
 }

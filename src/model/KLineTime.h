@@ -19,7 +19,9 @@
 // rest where the voices are level are the upper voice's, the rest the
 // lower's. A column of whole notes and breves alone, of two lengths (the
 // longer all above the shorter, or all below), where the voices are level,
-// followed by a rest alone, also makes the bar two voices: the longer notes
+// followed by a rest alone (or by whole notes or breves alone of one length,
+// off the longer notes' rows, and then a rest alone, which rests the voice
+// that is behind), also makes the bar two voices: the longer notes
 // hold their voice (the upper when they are higher), the rest is the other
 // voice's, and the holding voice goes on when its longer notes end. Whole
 // notes or breves alone of one length that follow while those longer notes

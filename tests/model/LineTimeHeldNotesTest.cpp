@@ -72,7 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         // "c28z4c & B16B16B16": the same with the longer notes above.
         HeldCase{"ADoubleDottedBreveAboveThenABreveRestAndEighth",
                  "0=10012@17+37@16+10012@18 1=10012@18 2=15@22 3=0@17+10012@18",
-                 "0:3840/3840 3840:7680/6720 6720:7680/7680 7680:11520/7920"}),
+                 "0:3840/3840 3840:7680/6720 6720:7680/7680 7680:11520/7920"},
+        // "G16G16g & G,24z4": the rest after the second G is the dotted
+        // breve's voice, and rests it once that ends; g comes when the
+        // second G ends.
+        HeldCase{"ADottedBreveBelowThenABreveRestAndEighthAlone",
+                 "0=10012@20+10012@27+36@27 1=10012@20 2=15@22 3=0@13",
+                 "0:3840/3840 3840:5760/7680 5760:6720/7680 7680:6720/7920"},
+        // "G16G16g & g24z4" (the voices crossed): the same with the longer
+        // note above, and g in the lower voice.
+        HeldCase{"ADottedBreveAboveThenABreveRestAndEighthAlone",
+                 "0=10012@20+10012@13+36@13 1=10012@20 2=15@22 3=1@13",
+                 "0:3840/3840 3840:7680/5760 5760:7680/6720 7680:7920/6720"}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -273,7 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"overlay whole note and rest under a breve", "L:1/8\nK:C\nc16 A4 & G,8 z12|",
                     "G3@0:1920 C5@0:3840 A4@3840:960"},
         OverlayCase{"overlay breve under a whole note and a rest", "L:1/8\nK:C\nc8 z12 d & G,16 B,|",
-                    "G3@0:3840 C5@0:1920 B3@3840:240v D5@4800:240"}),
+                    "G3@0:3840 C5@0:1920 B3@3840:240v D5@4800:240"},
+        // Breves of both voices of two lengths, then a breve of the first
+        // voice while the longer one sounds, and a rest of the second: the
+        // rest is the longer breve's voice, and the first voice's eighth
+        // comes when its second breve ends (the times are abc2midi's).
+        OverlayCase{"dotted breve under breves then a rest", "L:1/8\nK:C\nG16G16g & G,24z4 |",
+                    "G3@0:5760 G4@0:3840 G4@3840:3840 G5@7680:240"}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // Every tie and slur of the first staff line as "tie@start-end" or
