@@ -42,7 +42,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # there, in the same code), and its scan of the heap at each exit is about a
 # fifth of a test process's cost. The tests those runs leave out (the real JACK
 # ports) and the fuzz targets' replays of their seeds keep it on here.
-ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
+# So with the guard zones around global variables (report_globals): this
+# compiler's address sanitizer puts one around each of the undefined-behaviour
+# sanitizer's records of its checks, over a million in the largest program,
+# and laying them out was a third to a half of starting a test process. The
+# shuffled runs check every test's globals.
+ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0:report_globals=0} \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E '^JackPorts[.]|^fuzz_'
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -R '^fuzz_'
 # The tests that drive real JACK ports share one server and see each other's
