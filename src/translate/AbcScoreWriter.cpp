@@ -147,6 +147,35 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+// The music text ends with a bar sign ("|", "||", ":|", "::", "|]", "[|").
+bool EndsWithBarSign(std::string_view music) {
+  const std::size_t last = music.find_last_not_of(" \t");
+  if (last == std::string_view::npos) return false;
+  if (music[last] == '|' || music[last] == ':') return true;
+  return last >= 1 && music.substr(last - 1, 2) == "|]";
+}
+
+// An ending that opens a staff's music ("[1") after a music line that ended
+// with a bar is written after a plain bar sign of its own ("|[1"). abc2midi
+// reads an ending that does not follow a plain bar sign apart from the bar
+// line: after a repeat it then sounds the voice overlays ("&") of the later
+// bars one bar late. The reader takes a plain bar at the start of a line
+// after a line that ended with a bar for that same bar, written again: the
+// text reads back to the same staff lines. (Not where the staff's meter,
+// unit length or tempo fields stand before its music: the reader sets a
+// meter in a column of its own there, and the bar sign would read as a bar
+// after it.)
+void JoinEndingToBar(std::vector<std::string>& pieces, bool afterBar) {
+  if (!afterBar || pieces.empty()) return;
+  std::string& music = pieces.front();
+  if (music.size() >= 2 && music[0] == '[' && music[1] >= '1' && music[1] <= '9') music.insert(0, 1, '|');
+}
+
+// The last piece of the text is music that ends with a bar sign.
+bool MusicEndsWithBar(const std::vector<std::string>& pieces) {
+  return !pieces.empty() && !IsHeaderPiece(pieces.back()) && EndsWithBarSign(pieces.back());
+}
+
 // The first column of the line holds a time signature.
 bool StartsWithMeter(KStaffLine& staff) {
   CObList* objects = staff.GetObjList();
@@ -260,6 +289,7 @@ class ScoreWriter {
     if (!title.empty()) m_out += "T:" + title + "\r\n";
     m_tuneOpen = true;
     m_bodyStarted = false;
+    m_musicEndedWithBar = false;
     m_lastKey = -1;
     m_lastKind = 0;
     g_abcUnitLength = kDefaultUnit;
@@ -304,6 +334,7 @@ class ScoreWriter {
     if (!names || IsBlank(names->View())) return;
     if (m_bodyStarted) {
       m_out += Trimmed(names->View()) + "\r\n";
+      m_musicEndedWithBar = false;
     } else {
       AddInfo(Trimmed(names->View()));
     }
@@ -387,6 +418,8 @@ class ScoreWriter {
       m_lastKey = key;
       m_lastKind = staff.GetType();
     }
+    JoinEndingToBar(pieces, m_musicEndedWithBar);
+    if (!pieces.empty()) m_musicEndedWithBar = MusicEndsWithBar(pieces);
     for (const std::string& piece : pieces) m_out += piece + "\r\n";
     NoteTempo(header);
     for (const std::string& piece : pieces) NoteTempo(piece);
@@ -413,6 +446,7 @@ class ScoreWriter {
   int m_tuneNumber = 0;
   bool m_tuneOpen = false;
   bool m_bodyStarted = false;
+  bool m_musicEndedWithBar = false;  // the tune's last music line written ends with a bar
   int m_lastKey = -1;
   int m_lastKind = 0;
   std::size_t m_keyFieldAt = std::string::npos;  // the tune's opening key field
