@@ -928,6 +928,54 @@ bool TakeTupletSign(Pieces& pieces, int pos, const std::string& sign) {
   return true;
 }
 
+// The runs of the voice's columns of the bar from `first` to `last` that
+// follow one another (a column after a silence of the voice starts one):
+// where each starts, and how many columns it holds.
+std::vector<std::pair<int, int>> VoiceRuns(const std::map<int, WrittenColumn>& written, int first, int last,
+                                           int voice) {
+  std::vector<std::pair<int, int>> runs;
+  for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+    if (!it->second.has[voice]) continue;
+    if (runs.empty() || it->second.gap[voice]) runs.emplace_back(it->first, 0);
+    ++runs.back().second;
+  }
+  return runs;
+}
+
+// A tuplet bracket over both voices that the bar parts between them: it
+// starts by the bar's last column of notes or rests (at a key or meter
+// change before the bar's first column too), it scales notes or rests of the
+// bar, every column of notes or rests under it is one of the bar's (first
+// and last: the bar's first and last such column; one that reaches over a
+// bar line is left as it is) and scales both voices, and no bracket of one
+// voice stands beside it (read from "(2::1A & (2AA", that one keeps the
+// other voice's notes there in its own time: this one stays where it is, in
+// the voice that writes the column, as it was read).
+bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time, const CObList& attachments,
+                              int first, int last) {
+  if (bracket.GetKind() != KExtendedObj::kNumberedBracket || time.TupletVoiceOf(&bracket) >= 0 ||
+      bracket.GetPos() > last)
+    return false;
+  const auto [from, to] = BracketColumns(bracket);
+  bool scales = false;
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos < from || c.pos > to || (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest))
+      continue;
+    if (c.pos < first || c.pos > last || c.tupletVoice >= 0) return false;
+    scales = true;
+  }
+  if (!scales) return false;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (mark == nullptr || mark == &bracket || mark->GetKind() != KExtendedObj::kNumberedBracket ||
+        time.TupletVoiceOf(mark) < 0)
+      continue;
+    const auto [markFrom, markTo] = BracketColumns(*mark);
+    if (markFrom <= to && markTo >= from) return false;
+  }
+  return true;
+}
+
 // A tuplet of one voice of the bar whose voice is silent between two of its
 // columns under the bracket (the other voice's rest beside the voice's notes
 // holds them back until the other voice's note ends, "c4 & (3D[Dz]D"): a
@@ -948,16 +996,9 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     // its sign already, and none is found.)
     if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
     const auto [first, last] = BracketColumns(*bracket);
-    // The runs of the voice's columns under it: where each starts, and how
-    // many columns it holds.
-    std::vector<std::pair<int, int>> runs;
+    const std::vector<std::pair<int, int>> runs = VoiceRuns(written, first, last, voice);
     int count = 0;
-    for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
-      if (!it->second.has[voice]) continue;
-      if (runs.empty() || it->second.gap[voice]) runs.emplace_back(it->first, 0);
-      ++runs.back().second;
-      ++count;
-    }
+    for (const auto& run : runs) count += run.second;
     if (runs.size() < 2 || !TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count)))
       continue;
     for (const auto& [at, notes] : runs) voiceTuplets[voice][at] += TupletSign(bracket->GetText(), notes);
@@ -985,41 +1026,15 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   const std::map<int, WrittenColumn> written = WrittenColumns(columns, time, columnStarts, barStart, settled);
   if (written.empty()) return;
   SplitTupletsAtSilences(written, time, attachments, pieces, voiceTuplets);
-  const int lastPos = written.rbegin()->first;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    if (time.TupletVoiceOf(bracket) >= 0) continue;  // a tuplet of one voice stays in it
-    // (One that starts before the bar's first column, at a key or meter
-    // change, goes too: its sign stands there still.)
-    if (bracket->GetPos() > lastPos) continue;
-    // (Plain names, not a structured binding: the lambda below takes them.)
-    const std::pair<int, int> span = BracketColumns(*bracket);
-    const int first = span.first;
-    const int last = span.second;
+    // (A tuplet of one voice stays in it.)
+    if (bracket == nullptr ||
+        !PartedTupletOfBothVoices(*bracket, time, attachments, written.begin()->first, written.rbegin()->first))
+      continue;
+    const auto [first, last] = BracketColumns(*bracket);
     int count[2] = {0, 0};
     int at[2] = {-1, -1};
-    // A bracket of one voice over some of its columns (a voice's tuplet
-    // beside it, read from "(2::1A & (2AA") keeps the other voice's notes
-    // there in its own time: this bracket stays where it is, in the voice
-    // that writes the column, as it was read.
-    const bool besideVoiceTuplet = [&] {
-      for (POSITION other = attachments.GetHeadPosition(); other != nullptr;) {
-        const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(other));
-        if (mark == nullptr || mark == bracket || mark->GetKind() != KExtendedObj::kNumberedBracket ||
-            time.TupletVoiceOf(mark) < 0)
-          continue;
-        const auto [from, to] = BracketColumns(*mark);
-        if (from <= last && to >= first) return true;
-      }
-      return false;
-    }();
-    if (besideVoiceTuplet) continue;
-    // (A bracket that reaches over the bar line is left as it is.)
-    bool fits = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
-      return c.pos >= first && c.pos <= last && !written.contains(c.pos) &&
-             (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest);
-    });
     std::map<int, std::pair<int, int>> gaps[2];
     // A voice silent under the bracket where no such rests fill the silence
     // (none start with the bar's columns) writes a sign for each run of its
@@ -1027,10 +1042,8 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     // the line's time between them (runs: where each starts, and how many
     // columns it holds).
     bool parted[2] = {false, false};
-    std::vector<std::pair<int, int>> runs[2];
     for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
       const KColumnTime& timed = *time.At(it->first);
-      fits = fits && timed.tupletVoice < 0;
       for (const int voice : {kUpper, kLower}) {
         if (!it->second.has[voice]) continue;
         if (count[voice] > 0 && it->second.gap[voice]) {
@@ -1040,12 +1053,10 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
           count[voice] += static_cast<int>(rests.size());
           gaps[voice][it->first] = {timed.tupletNum, timed.tupletDen};
         }
-        if (runs[voice].empty() || it->second.gap[voice]) runs[voice].emplace_back(it->first, 0);
-        ++runs[voice].back().second;
         if (count[voice]++ == 0) at[voice] = it->first;
       }
     }
-    if (!fits || count[kUpper] == 0 || count[kLower] == 0) continue;
+    if (count[kUpper] == 0 || count[kLower] == 0) continue;
     // The sign the bracket left before its column.
     const std::string whole = TupletSign(bracket->GetText(), TupletSpan(*bracket, time));
     auto [from, to] = pieces.before.equal_range(bracket->GetPos());
@@ -1054,7 +1065,8 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     pieces.before.erase(sign);
     for (const int voice : {kUpper, kLower}) {
       if (parted[voice]) {
-        for (const auto& [run, notes] : runs[voice]) voiceTuplets[voice][run] += TupletSign(bracket->GetText(), notes);
+        for (const auto& [run, notes] : VoiceRuns(written, first, last, voice))
+          voiceTuplets[voice][run] += TupletSign(bracket->GetText(), notes);
         continue;
       }
       voiceTuplets[voice][at[voice]] += TupletSign(bracket->GetText(), count[voice]);
@@ -2412,17 +2424,24 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   return written;
 }
 
-// Whether a tuplet bracket of both voices (one SplitTuplets parts between
-// them) starts at one of the bar's columns.
+// Whether the bar holds a tuplet bracket of both voices that SplitTuplets
+// parts between them.
 bool HoldsTupletOfBothVoices(const std::vector<const KChord*>& columns, const KLineTime& time,
                              const CObList& attachments) {
-  if (columns.empty()) return false;
+  // The bar's first and last columns of notes or rests.
+  int first = -1;
+  int last = -1;
+  for (const KChord* column : columns) {
+    const KColumnTime* timed = time.At(column->GetPos());
+    if (timed == nullptr || (timed->kind != KColumnTime::Kind::kNotes && timed->kind != KColumnTime::Kind::kRest))
+      continue;
+    if (first < 0) first = column->GetPos();
+    last = column->GetPos();
+  }
+  if (first < 0) return false;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (bracket != nullptr && bracket->GetKind() == KExtendedObj::kNumberedBracket &&
-        time.TupletVoiceOf(bracket) < 0 && bracket->GetPos() >= columns.front()->GetPos() &&
-        bracket->GetPos() <= columns.back()->GetPos())
-      return true;
+    if (bracket != nullptr && PartedTupletOfBothVoices(*bracket, time, attachments, first, last)) return true;
   }
   return false;
 }

@@ -188,6 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"RestsOfTheUpperVoiceBesideTheLowerVoicesBreveThatStartsTheBar", "X:1\nM:4/4\nL:1/8\nK:C\nA32&A23|]"},
         Tune{"TupletOverBothVoicesFromAKeyChangeOfTheOverlayBeforeTheBarsFirstNote",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3ac2 & [K:D] c2|]", true},
+        // (The tie moves the overlay's first note into the upper voice, as
+        // it does without the key change.)
+        Tune{"TupletOverBothVoicesFromAKeyChangeOfTheOverlayWhoseLowerNoteATieOfTheUpperVoiceHoldsInto",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3B-&[K:D]BB"},
         Tune{"GraceNotesAfterATieInAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[d-]{a}d|"},
         Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
