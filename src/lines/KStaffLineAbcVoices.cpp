@@ -531,30 +531,46 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
     }
     if (lower.empty()) continue;
     // Kept to what reads back the same: a split column whose dots stand on
-    // rows of its notes, as the reader places them (a dot on a row of its
-    // own may lengthen a note a step away).
+    // rows of its notes, as the reader places them, or on a row of its own
+    // beside notes of the lower part alone (as the reader moves the dot of
+    // a note beside another voice's note off that note: "d2 & e3" dots e on
+    // the row above it). A dot on a row of its own lengthens the notes a
+    // step away: beside a note of the upper part, it would lengthen that too.
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       const NotePair dot = column->GetNote(i);
       if (DotEighths(dot.code) == 0) continue;
       bool onNote = false;
-      for (int k = 0; k < column->GetNoteCount() && !onNote; ++k)
-        onNote = IsNoteEntry(column->GetNote(k).code) && column->GetNote(k).position == dot.position;
-      if (!onNote) return false;
+      bool besideLower = false;
+      bool besideUpper = false;
+      for (int k = 0; k < column->GetNoteCount(); ++k) {
+        const NotePair note = column->GetNote(k);
+        if (!IsNoteEntry(note.code)) continue;
+        onNote = onNote || note.position == dot.position;
+        if (std::abs(note.position - dot.position) != 1) continue;
+        (lower[static_cast<std::size_t>(k)] ? besideLower : besideUpper) = true;
+      }
+      if (!onNote && (!besideLower || besideUpper)) return false;
     }
-    // Read back, each dotted note of the lower part has a dot on its row,
-    // which would lengthen a note of the upper part a step away (unless
-    // the dotted note's own value is the longer).
+    // Read back, each dotted note of the lower part has its dot where the
+    // column has it (on its row or a row away), which would lengthen a note
+    // of the upper part a step away from the dot (unless the dotted note's
+    // own value is the longer).
     for (int j = 0; j < column->GetNoteCount(); ++j) {
       const NotePair low = column->GetNote(j);
       if (!lower[static_cast<std::size_t>(j)] || !IsNoteEntry(low.code)) continue;
-      bool dotted = false;
-      for (int i = 0; i < column->GetNoteCount() && !dotted; ++i)
-        dotted = DotEighths(column->GetNote(i).code) > 0 &&
-                 std::abs(column->GetNote(i).position - low.position) <= 1;
-      for (int k = 0; k < column->GetNoteCount() && dotted; ++k) {
+      std::vector<int> dots;
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const NotePair dot = column->GetNote(i);
+        if (DotEighths(dot.code) > 0 && std::abs(dot.position - low.position) <= 1)
+          dots.push_back(dot.position);
+      }
+      for (int k = 0; k < column->GetNoteCount() && !dots.empty(); ++k) {
         const NotePair high = column->GetNote(k);
-        if (!lower[static_cast<std::size_t>(k)] && IsNoteEntry(high.code) &&
-            std::abs(high.position - low.position) <= 1 && SoundingTicks(low.code) <= SoundingTicks(high.code))
+        const bool besideDot = std::any_of(dots.begin(), dots.end(),
+                                           [&](int row) { return std::abs(high.position - row) <= 1; });
+        if (!lower[static_cast<std::size_t>(k)] && IsNoteEntry(high.code) && besideDot &&
+            std::abs(high.position - low.position) <= 1 &&
+            SoundingTicks(low.code) <= SoundingTicks(high.code))
           return false;
       }
     }
@@ -959,7 +975,8 @@ bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time
   const auto [from, to] = BracketColumns(bracket);
   bool scales = false;
   for (const KColumnTime& c : time.Columns()) {
-    if (c.pos < from || c.pos > to || (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest))
+    if (c.pos < from || c.pos > to ||
+        (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest))
       continue;
     if (c.pos < first || c.pos > last || c.tupletVoice >= 0) return false;
     scales = true;
@@ -1029,8 +1046,8 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     // (A tuplet of one voice stays in it.)
-    if (bracket == nullptr ||
-        !PartedTupletOfBothVoices(*bracket, time, attachments, written.begin()->first, written.rbegin()->first))
+    if (bracket == nullptr || !PartedTupletOfBothVoices(*bracket, time, attachments, written.begin()->first,
+                                                        written.rbegin()->first))
       continue;
     const auto [first, last] = BracketColumns(*bracket);
     int count[2] = {0, 0};
@@ -2433,7 +2450,8 @@ bool HoldsTupletOfBothVoices(const std::vector<const KChord*>& columns, const KL
   int last = -1;
   for (const KChord* column : columns) {
     const KColumnTime* timed = time.At(column->GetPos());
-    if (timed == nullptr || (timed->kind != KColumnTime::Kind::kNotes && timed->kind != KColumnTime::Kind::kRest))
+    if (timed == nullptr ||
+        (timed->kind != KColumnTime::Kind::kNotes && timed->kind != KColumnTime::Kind::kRest))
       continue;
     if (first < 0) first = column->GetPos();
     last = column->GetPos();

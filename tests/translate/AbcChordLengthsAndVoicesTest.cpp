@@ -281,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a unison of one stem whose longer note sounds past the last bar line",
                                  "B & G & G6|"},
                       VoicesCase{"a third voice of a longer note", "c4 d4 & e & c8|c8|]"},
+                      // (The dot of the longer note stands a row above it,
+                      // off the upper voice's note beside it.)
+                      VoicesCase{"a third voice of a dotted note on a line that ends the line", "d2&c2&e3"},
+                      VoicesCase{"a third voice of a dotted note on a line before a rest that ends the line",
+                                 "d2&c2&e3 z"},
                       VoicesCase{"a third voice coming in after a rest", "c2 d2 e2 f2 & C2 D2 E4 & z2 G,6|c8|]"},
                       VoicesCase{"a whole note of a third voice on the row of a shorter note of the second",
                                  "c & e8 & e|c8|]"},
