@@ -734,11 +734,14 @@ std::set<int> RowsTiedOnIntoTheLowerVoice(const KChord& column, const std::vecto
 // where both voices are silent, and that tie on into a note of the lower
 // voice: in the upper voice their tie would end in the other voice, so they
 // go to the lower one (with the dots and accidentals on their rows). Those
-// of other rows stay.
+// of other rows stay, and so do those of the rows in `heldInUpper`, which a
+// tie of the upper voice holds on into: their tie in would end in the other
+// voice instead.
 void TieOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
-                            const Pieces& pieces, EntryMask parts[2]) {
+                            const Pieces& pieces, EntryMask parts[2], const std::set<int>& heldInUpper = {}) {
   if (!parts[kLower].empty() || parts[kUpper].empty() || StemDirection(column) != 0) return;
-  const std::set<int> rows = RowsTiedOnIntoTheLowerVoice(column, columns, pieces);
+  std::set<int> rows = RowsTiedOnIntoTheLowerVoice(column, columns, pieces);
+  for (const int row : heldInUpper) rows.erase(row);
   if (rows.empty()) return;
   EntryMask lower(parts[kUpper].size(), false);
   bool othersStay = false;
@@ -1461,10 +1464,21 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       std::swap(parts[kUpper], parts[kLower]);
     // So are those that tie on into a note of the lower voice (through
     // further whole notes or breves alone), where both voices are silent:
-    // in the upper voice their tie would end in the other voice.
+    // in the upper voice their tie would end in the other voice. (Not those
+    // a tie of the upper voice holds on into: the upper voice keeps them,
+    // and the note they tie on into joins it as a note held into it does.)
     if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
-        clock[kUpper] <= timed.start)
-      TieOnIntoTheLowerVoice(*column, columns, pieces, parts);
+        clock[kUpper] <= timed.start) {
+      std::set<int> heldInUpper;
+      if (const auto held = heldPitches[kUpper].find(timed.start); held != heldPitches[kUpper].end()) {
+        for (int i = 0; i < column->GetNoteCount(); ++i) {
+          const NotePair note = column->GetNote(i);
+          if (IsNoteEntry(note.code) && held->second.contains(line.GetPitchAtRow(note.position, pos)))
+            heldInUpper.insert(note.position);
+        }
+      }
+      TieOnIntoTheLowerVoice(*column, columns, pieces, parts, heldInUpper);
+    }
     // A tie of the lower voice into the upper voice's next note goes with
     // that voice's notes.
     if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start)

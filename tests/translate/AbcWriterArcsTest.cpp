@@ -241,7 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"AHeldNoteStruckWithTheTiesVoiceJoinsItsChord", "c3zg2 & g4-A2|]", "g4-[A2g2]"},
         TieCase{"AHeldNoteTakesThePlaceOfTheTiesVoicesRest", "z4 g2 & g4- z2|]", "z4z2 & g4-g2"},
         TieCase{"AHeldNoteLeavesTheTiesVoicesRestOutBesideTheOtherVoice", "c4 [Ag]2 & g4- z2|]",
-                "c4A2 & g4-g2"}),
+                "c4A2 & g4-g2"},
+        // Breves tied on from a breve of the upper voice (one that stands
+        // beside the lower voice's note) stay in the upper voice, and so
+        // does the note of a stem down they tie on into: ABC ties a note
+        // only to the next note of its own voice.
+        TieCase{"BrevesTiedOnFromTheUpperVoiceStayInItUpToAnEighth", "z & d & C33|]", "C16-C16-C & d"},
+        TieCase{"BrevesTiedOnFromTheUpperVoiceStayInItUpToAQuarter", "z2 & d & C34|]", "C16-C16-C2 & d"},
+        TieCase{"BrevesTiedOnFromTheUpperVoiceStayInItAfterGraceNotes", "{g} & d & C35|]",
+                "{g}C16-C16-C3 & d"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The read-back check hears a tie by the notes it holds, not by its arcs:
