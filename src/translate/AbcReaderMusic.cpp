@@ -473,6 +473,9 @@ class MusicLineReader {
   // the number of notes and rests of their first column in that voice.
   std::vector<std::pair<KExtendedObj*, int>> m_pitchlessTies;
   bool m_barOverlaid = false;                 // an overlay joined the bar's columns already
+  // Overlays joined to the bar's columns so far (a bar a line before began
+  // with overlays counts two: how many is not kept).
+  int m_barMerges = 0;
   // The overlay's notes its chords write twice ("[B3B3]"), by column and row:
   // the merge gives each the upper voice's head where it can (UnisonUp).
   std::vector<std::pair<int, int>> m_overlayUnisons;
@@ -1372,6 +1375,7 @@ void MusicLineReader::CompleteColumn() {
     m_barStartCol = m_col;
     m_barSpans.clear();
     m_barOverlaid = false;
+    m_barMerges = 0;
     m_sharedWholes.clear();
     m_barTupletRead = m_tupletSize > 0;
     m_mergedOnsets.clear();
@@ -1693,17 +1697,45 @@ void VoiceSteps(const KChord& chord, int steps[2]) {
   }
 }
 
+// Whether the line holds a tuplet bracket.
+bool HoldsTupletBracket(KStaffLine& line) {
+  CObList* marks = line.GetAttachments();
+  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+    const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
+    if (mark != nullptr && mark->GetKind() == KExtendedObj::kNumberedBracket) return true;
+  }
+  return false;
+}
+
+// Whether the column holds a whole note or a breve.
+bool HoldsWholes(const KChord& chord) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code == KChord::kWholeNote || code == KChord::kBreve) return true;
+  }
+  return false;
+}
+
 // A third voice's notes join the lower voice, unless that would move the
 // lower voice's notes in time where the upper voice takes them as they are:
 // where they start with notes of the lower voice longer than they are (they
 // would shorten its step and bring its next notes early), or while the
 // lower voice still sounds (they would wait for it), and the upper voice's
 // notes there are just as long, or the upper voice has no note (nor rest)
-// there and has ended by then; or where they stand alone while the lower voice still
-// sounds and the upper voice has just ended. (Notes of stems only, of no
-// tuplet.) shared: the column of the voices before that they start with, or
-// null; clocks: when the lower and the upper voice have ended so far.
-bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int step, const int clocks[2]) {
+// there and has ended by then; or where they stand alone while the lower
+// voice still sounds and the upper voice has just ended. They join the upper
+// voice too beside a longer note of the lower voice that has notes later in
+// the bar, where the upper voice's notes there are shorter than they are,
+// the bar has three voices and no tuplet, and the column holds no whole
+// note or breve nor a note on their rows: "cBA2 & G6e & B2", whose B2 sounds
+// on past the upper voice's next column as G6 does in the lower.
+// (Notes of stems only, of no tuplet.) shared: the column of the voices
+// before that they start with, or null; clocks: when the lower and the upper
+// voice have ended so far; lowerGoesOn: the voice is the bar's third and
+// last, the bar holds no tuplet, and a later column of those before holds
+// notes of the lower voice.
+bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int step, const int clocks[2],
+                     bool lowerGoesOn) {
   if (step <= 0 || step != KLineTime::StepOf(joining)) return false;
   bool notes = false;
   for (int i = 0; i < joining.GetNoteCount(); ++i) {
@@ -1717,7 +1749,23 @@ bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int
   int steps[2];
   VoiceSteps(*shared, steps);
   if (steps[0] > step && steps[1] == 0 && !HoldsRest(*shared) && clocks[1] <= onset) return true;
+  if (steps[0] > step && lowerGoesOn && steps[1] > 0 && steps[1] < step && !HoldsWholes(*shared) &&
+      !SharesANoteRow(*shared, joining))
+    return true;
   return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
+}
+
+// A column of the voices merged before, from `from` on, that starts after
+// the onset holds notes of the lower voice.
+bool LowerVoiceGoesOn(const std::vector<VoiceColumn>& voices, std::size_t from, int onset) {
+  for (std::size_t k = from; k < voices.size(); ++k) {
+    const KChord* chord = AsChord(voices[k].object);
+    if (chord == nullptr || voices[k].onset <= onset) continue;
+    int steps[2];
+    VoiceSteps(*chord, steps);
+    if (steps[0] > 0) return true;
+  }
+  return false;
 }
 
 // A note or rest of a column with the length it is written with.
@@ -2113,6 +2161,12 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   std::vector<std::pair<int, int>> secondMap;
   m_mergedOnsets.clear();
   int clocks[2] = {0, 0};  // (a third voice's) when the lower and the upper voice have ended
+  // The voice joining is the bar's third and last.
+  const bool lastOfThree = barEnds && m_barMerges == 1;
+  // A tuplet was read in the bar, goes on into it, or stands on the staff
+  // line (whose brackets may reach into the bar from a line before).
+  const bool tuplets = m_barTupletRead || m_tupletSize > 0 || !m_state.continuedBarTuplets.empty() ||
+                       HoldsTupletBracket(*m_line) || HoldsTupletBracket(*overlay);
   // A column at each onset of either voice; the notes of both voices that
   // start together share one, each voice with its own stems.
   int pos = m_barStartCol;
@@ -2160,7 +2214,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       KChord* chord = AsChord(own);
       const KChord* shared = takeFirst ? AsChord(column) : nullptr;
       const bool upper = m_barOverlaid && chord != nullptr && (takeFirst == (shared != nullptr)) &&
-                         JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks);
+                         JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks,
+                                         lastOfThree && !tuplets && LowerVoiceGoesOn(first, i, second[j].onset));
       if (chord != nullptr) SetStems(*chord, upper ? 0 : 1 - stems[1]);
       for (int k = 0; chord != nullptr && k < chord->GetNoteCount(); ++k) {
         const NotePair note = chord->GetNote(k);
@@ -2318,6 +2373,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   }
   JoinTiedUnisons();
   m_barOverlaid = true;
+  ++m_barMerges;
   if (m_lastNoteColumn >= m_barStartCol) m_lastNoteColumn = std::max(m_barStartCol, pos - 1);
   m_col = pos;
   if (barEnds) PadVoicesBehind(thirdVoice);
@@ -2686,6 +2742,7 @@ void MusicLineReader::ReadSymbols() {
   if (m_continuing && m_state.continuedBarStart <= m_col) {
     m_barStartCol = m_state.continuedBarStart;
     m_barOverlaid = m_state.continuedBarOverlaid;
+    m_barMerges = m_barOverlaid ? 2 : 0;
     m_mergedOnsets = m_state.continuedBarOnsets;
     for (const std::array<int, 4>& t : m_state.continuedBarTuplets)
       m_barTuplets[0].push_back({t[0], t[1], t[2], t[3]});

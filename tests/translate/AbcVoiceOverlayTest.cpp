@@ -240,6 +240,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "E4@0:1920 C5@0:480 D5@480:480 F5@480:480"},
         OverlayCase{"third voice after the first while the second sounds", "L:1/8\nK:C\nC & E8 & B F2 c3 |",
                     "C4@0:240 E4@0:1920 B4@0:240 F4@240:480 C5@720:720"},
+        // Beside a longer note of the lower voice that has a note after it,
+        // which must come when the long note ends, a third voice's note
+        // longer than the upper voice's joins the upper voice: it sounds on
+        // past the upper voice's next column (the times are abc2midi's).
+        OverlayCase{"third voice longer than the first beside a longer second that goes on",
+                    "L:1/8\nK:C\ncBA2 & G6e & B2 |",
+                    "G4@0:1440v B4@0:480 C5@0:240 B4@240:240 A4@480:480 E5@1440:240v"},
+        // Where nothing of the lower voice follows, the third voice's note
+        // joins it as before: the lower voice's time moves no note.
+        OverlayCase{"third voice longer than the first beside a longer second that ends the bar",
+                    "L:1/8\nK:C\ncBA2 & G6 & B2 |",
+                    "G4@0:1440v B4@0:480v C5@0:240 B4@240:240 A4@480:480"},
         // A broken rhythm pairs two notes of one voice: a sign whose voice
         // ends at "&" before a note follows changes nothing (the times are
         // abc2midi's).

@@ -270,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ChordNameOfABlankColumnBeforeARestThatStartsWithTheOtherVoicesNote",
              "X:1\nM:4/4\nL:1/8\nK:C\n\"\"\"G\"\"\"B & z2 b a E2 C8|]"},
         Tune{"NotesBeamedAcrossAKeyChange", "X:1\nL:1/8\nK:G\nc\\\nK:C\n&DB|]"},
+        Tune{"ThirdVoiceOpenedByATieBesideALongerNoteOfTheSecondThatGoesOn",
+             "X:1\nM:4/4\nL:1/8\nK:C\ncBA2&G6e&-B2|]"},
         Tune{"TieToTheOtherVoicesNoteStruckAfterTheTiedNoteEndedIsASlur",
              "X:1\nM:4/4\nL:1/8\nK:C\nacD&-GG6D|]"},
         Tune{"TupletOfTheLowerVoicesRestUnderTheUpperVoicesTripletOfAnotherRatio",
