@@ -16,6 +16,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace autosave_question_test {
+
+namespace {
 
 class AutosaveQuestion : public ShellTest {};
 
@@ -80,4 +83,7 @@ TEST_F(AutosaveQuestion, ComesWhenTypingPausesAndTakesNoneOfTheKeysTyped) {
   EXPECT_EQ(text->GetText().Str(), typed + "!!!!!");
 }
 
+}  // namespace
+
+}  // namespace autosave_question_test
 }  // namespace

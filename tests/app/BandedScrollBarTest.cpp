@@ -24,6 +24,9 @@
 #include "view/qt/KBandedScrollBar.h"
 
 namespace {
+namespace banded_scroll_bar_test {
+
+namespace {
 
 constexpr int kBarWidth = 17;
 constexpr int kAwayFromPointer = 200;
@@ -391,4 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarStyleCase{"bars with a gap", BarLook::Gapped, false}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace banded_scroll_bar_test
 }  // namespace

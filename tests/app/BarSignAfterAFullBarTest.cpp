@@ -18,6 +18,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace bar_sign_after_a_full_bar_test {
+
+namespace {
 
 // The line's columns as words: the name of a bar sign (the bar lines, the
 // repeats and the sign that repeats the previous bar), "note" for a column of
@@ -90,4 +93,7 @@ TEST_F(BarSignAfterAFullBar, OneUndoGivesThePlainBarLineBack) {
   EXPECT_EQ(Columns(*tab), "note, note, note, note, bar line");
 }
 
+}  // namespace
+
+}  // namespace bar_sign_after_a_full_bar_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "view/CStavlinView.h"
 
 namespace {
+namespace caret_after_undo_repaint_window_test {
+
+namespace {
 
 using CaretAfterUndoRepaint = StaleRepaintTest;
 
@@ -65,4 +68,7 @@ TEST_F(CaretAfterUndoRepaint, CaretKeysAfterASharpedNoteAndItsUndoAndRedoLeaveTh
   }
 }
 
+}  // namespace
+
+}  // namespace caret_after_undo_repaint_window_test
 }  // namespace

@@ -36,6 +36,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace chord_shell_test {
+
+namespace {
 
 const char* const kStandard = "E A D G B E  323742475156";
 
@@ -519,4 +522,7 @@ TEST_F(Chords, AChordInsertedOnTablatureBracketedWithAStaffFillsTheStaffToo) {
   EXPECT_EQ(staffPitches, tabPitches);
 }
 
+}  // namespace
+
+}  // namespace chord_shell_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace command_availability_test {
+
+namespace {
 
 // The commands that end the test's own set-up (Exit closes the program, Close
 // the score the walk works on) or change it (a new score window) are checked
@@ -102,4 +105,7 @@ TEST_F(ShellTest, ToolbarButtonsOfAFreshScoreAreEnabledAsTheirCommands) {
   }
   EXPECT_EQ(checked, 3);
 }
+}  // namespace
+
+}  // namespace command_availability_test
 }  // namespace

@@ -28,6 +28,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace disabled_shortcut_test {
+
+namespace {
 
 constexpr int kTextLine = 0;  // display lines: the title, the staff, the tablature
 constexpr int kStaffLine = 1;
@@ -174,4 +177,7 @@ INSTANTIATE_TEST_SUITE_P(WithTheCaret, DisabledShortcut,
                                            KeyPlace{kStaffLine, true}, KeyPlace{kTabLine, true}),
                          PlaceName);
 
+}  // namespace
+
+}  // namespace disabled_shortcut_test
 }  // namespace

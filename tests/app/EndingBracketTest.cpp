@@ -18,6 +18,9 @@
 #include "view/extobj/ViewExtObjSupport.h"
 
 namespace {
+namespace ending_bracket_test {
+
+namespace {
 
 constexpr UINT kMsgOneColumnSelected = 7158;
 
@@ -165,4 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"FirstOnTheTablature", GroupedSongWindow::kTabLine, KDlgPhraseLine::kIdFirstEnding}),
     [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace ending_bracket_test
 }  // namespace

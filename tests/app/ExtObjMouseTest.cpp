@@ -24,6 +24,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace ext_obj_mouse_test {
+
+namespace {
 
 constexpr int kStaff = 1;  // display line of the staff, under the title line
 constexpr int kQuarter = 8;
@@ -289,4 +292,7 @@ TEST_F(ExtObjPicture, AllFourAreDrawnInTheWindow) {
   if (const char* keep = std::getenv("STAVLIN_KEEP_GRAB")) picture.save(QString::fromUtf8(keep));
 }
 
+}  // namespace
+
+}  // namespace ext_obj_mouse_test
 }  // namespace

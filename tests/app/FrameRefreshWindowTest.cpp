@@ -15,6 +15,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace frame_refresh_window_test {
+
+namespace {
 
 class FrameRefresh : public ScoreWindowTest {
  protected:
@@ -156,4 +159,7 @@ TEST_F(FrameRefresh, EveryPaneShowsItsTextAgainWhenTheStateComesBack) {
   }
 }
 
+}  // namespace
+
+}  // namespace frame_refresh_window_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "view/CStavlinView.h"
 
 namespace {
+namespace group_bar_numbers_window_test {
+
+namespace {
 
 // The display lines: the title, then a staff and its tablature line in a
 // group of their own, three times.
@@ -194,4 +197,7 @@ TEST_F(GroupBarNumbers, BarsTypedOrTakenAwayNumberTheGroupsBelowAgainAndRepaintT
   }
 }
 
+}  // namespace
+
+}  // namespace group_bar_numbers_window_test
 }  // namespace

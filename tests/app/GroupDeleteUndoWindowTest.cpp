@@ -18,6 +18,9 @@
 #include "view/CStavlinView.h"
 
 namespace {
+namespace group_delete_undo_window_test {
+
+namespace {
 
 using scorewindow::kGroupId;
 using scorewindow::kGuitar;
@@ -97,4 +100,7 @@ TEST_F(GroupDeleteUndoWindow, DeleteInAGroupAndItsUndoAndRedoLeaveNothingStale) 
   EXPECT_EQ(Stale(pane), 0) << "after Redo";
 }
 
+}  // namespace
+
+}  // namespace group_delete_undo_window_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "view/CStavlinView.h"
 
 namespace {
+namespace group_edit_repaint_window_test {
+
+namespace {
 
 class GroupEditRepaint : public StaleRepaintTest {
  protected:
@@ -78,4 +81,7 @@ TEST_F(GroupEditRepaint, EachKeyAndItsUndoAndRedoLeaveThePictureAFullRepaintShow
   EXPECT_NE(Music(), typed) << "the edits changed the music";
 }
 
+}  // namespace
+
+}  // namespace group_edit_repaint_window_test
 }  // namespace

@@ -23,6 +23,10 @@
 #include "support/MusicNames.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
+
+namespace {
+namespace guitar_marks_in_a_group_test {
+
 namespace {
 constexpr int kOtherSymbols = 14;
 constexpr int kLetRing = 10072;      // "l.r."
@@ -130,4 +134,7 @@ TEST_F(GuitarMarksInAGroup, ACrescendoOverTablatureNotesStandsUnderTheStrings) {
   EXPECT_NE(Dump(kStaffLine).find("[crescendo 0/"), std::string::npos) << Dump(kStaffLine);
   EXPECT_TRUE(ui_.Messages().empty());
 }
+}  // namespace
+
+}  // namespace guitar_marks_in_a_group_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "view/extobj/ViewExtObjSupport.h"
 
 namespace {
+namespace hand_ending_export_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -180,4 +183,7 @@ INSTANTIATE_TEST_SUITE_P(InTheWindow, HandEndings,
                                                     {60, 62, 64, 60, 62, 65}}),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace hand_ending_export_test
 }  // namespace

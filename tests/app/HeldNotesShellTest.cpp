@@ -32,6 +32,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace held_notes_shell_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -283,4 +286,7 @@ TEST_F(HeldNotes, BrevesWrittenAsAbcReadBackAsLongAsTheyWere) {
                                                       << midicsv::Show(expected);
 }
 
+}  // namespace
+
+}  // namespace held_notes_shell_test
 }  // namespace

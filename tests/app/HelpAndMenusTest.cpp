@@ -30,6 +30,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace help_and_menus_test {
+
+namespace {
 
 // The access key of a menu text ("Fretb&oard" -> 'o'), or 0.
 QChar AccessKey(const QString& text) {
@@ -245,4 +248,7 @@ TEST_F(HelpAndMenus, TheKeyboardShortcutsWindowFitsTheScreenAndListsTheKeysThatE
   EXPECT_TRUE(text.contains("_ (underscore)"));
 }
 
+}  // namespace
+
+}  // namespace help_and_menus_test
 }  // namespace

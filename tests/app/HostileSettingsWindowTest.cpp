@@ -18,6 +18,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace hostile_settings_window_test {
+
+namespace {
 
 struct HostileSettings {
   const char* name;
@@ -115,4 +118,7 @@ TEST_P(HostileSettingsFile, StartsPaintsAScoreOfEveryKindAndPrintsIt) {
 INSTANTIATE_TEST_SUITE_P(Settings, HostileSettingsFile, ::testing::ValuesIn(kHostileSettings),
                          [](const ::testing::TestParamInfo<HostileSettings>& info) { return info.param.name; });
 
+}  // namespace
+
+}  // namespace hostile_settings_window_test
 }  // namespace

@@ -30,6 +30,9 @@
 #include "view/commands/MidiFileImport.h"
 
 namespace {
+namespace import_settings_window_test {
+
+namespace {
 
 using namespace smftest;
 using Dialog = KDlgMidiImpSettings;
@@ -276,4 +279,7 @@ TEST_F(ImportSettingsWindow, TabOnALowGuitarPartGivesGuitarTablature) {
   EXPECT_EQ(strings, (std::vector<int>{6}));
 }
 
+}  // namespace
+
+}  // namespace import_settings_window_test
 }  // namespace

@@ -35,6 +35,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace imported_score_layout_test {
+
+namespace {
 
 constexpr int kFinalBar = 23;
 
@@ -424,4 +427,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, FirstPrintOfANewScore,
                            return std::string(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace imported_score_layout_test
 }  // namespace

@@ -41,6 +41,9 @@
 #include "view/play/ViewPlayer.h"
 
 namespace {
+namespace jack_midi_port_test {
+
+namespace {
 
 constexpr int kQuarter = 8;
 constexpr int kEighth = 7;
@@ -599,4 +602,7 @@ TEST_F(JackPorts, AServerThatStopsDuringRecordingStopsItOnceAndKeepsWhatWasRecor
   EXPECT_EQ(ui_.Messages().size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace jack_midi_port_test
 }  // namespace

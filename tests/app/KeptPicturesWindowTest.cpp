@@ -25,6 +25,9 @@
 #include "view/CStavlinView.h"
 
 namespace {
+namespace kept_pictures_window_test {
+
+namespace {
 
 constexpr int kStaves = 30;
 constexpr int kNotes = 100;  // a bar after every fourth
@@ -323,4 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](KeptPicturesWindow& t) { static_cast<KeptPicturesChange&>(t).Run(cmd::kViewSymbolSize); }}),
     [](const ::testing::TestParamInfo<Change>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace kept_pictures_window_test
 }  // namespace

@@ -17,7 +17,11 @@
 #include "platform_qt/WidgetTestApp.h"
 #include "view/qt/KQtKeyAdapter.h"
 
-void PrintTo(const KWinKeyMessage& message, std::ostream* out) { *out << Describe(message); }
+// Beside the message type, where the test framework looks for it.
+inline void PrintTo(const KWinKeyMessage& message, std::ostream* out) { *out << Describe(message); }
+
+namespace {
+namespace key_adapter_test {
 
 namespace {
 
@@ -365,4 +369,7 @@ TEST_F(KeyEventState, CapsLockLearntOverridesThePortAndUnknownLeavesIt) {
   }
 }
 
+}  // namespace
+
+}  // namespace key_adapter_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "view/CStavlinView.h"
 
 namespace {
+namespace line_alone_edit_repaint_window_test {
+
+namespace {
 
 class LineAloneEditRepaint : public StaleRepaintTest {
  protected:
@@ -83,4 +86,7 @@ TEST_F(LineAloneEditRepaint, EachKeyAndItsUndoAndRedoLeaveThePictureAFullRepaint
   EXPECT_NE(Music(), typed) << "the edits changed the music";
 }
 
+}  // namespace
+
+}  // namespace line_alone_edit_repaint_window_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace line_group_link_test {
+
+namespace {
 
 int NoteColumns(KListLine& line) {
   int count = 0;
@@ -130,4 +133,7 @@ TEST_F(LineGroupLinks, GroupedWithoutASetTheyStayApartAndSetOneLinksThem) {
   EXPECT_EQ(NoteColumns(Line(kTabLine)), 1) << "in Set 1 the note typed on the staff reaches the tablature";
 }
 
+}  // namespace
+
+}  // namespace line_group_link_test
 }  // namespace

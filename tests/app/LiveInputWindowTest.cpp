@@ -27,6 +27,9 @@
 #include "view/midi/LiveRecorder.h"
 
 namespace {
+namespace live_input_window_test {
+
+namespace {
 
 constexpr std::int64_t kTickUs = 1000;  // at 125 beats a minute
 
@@ -176,4 +179,7 @@ TEST_F(LiveInputWindow, AKeyboardPluggedInLaterIsListedWhenTheMidiMenuOpens) {
   EXPECT_EQ(inputs->actions().front()->text(), QStringLiteral("Fake Keyboard"));
 }
 
+}  // namespace
+
+}  // namespace live_input_window_test
 }  // namespace

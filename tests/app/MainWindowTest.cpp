@@ -19,6 +19,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace main_window_test {
+
+namespace {
 
 KViewWidget* PaneOf(CChildFrame* child) { return child != nullptr ? child->ActivePane() : nullptr; }
 
@@ -333,4 +336,7 @@ TEST_F(ShellTest, CascadeKeepsEveryScoreWindowLarge) {
   EXPECT_NE(places[0].topLeft(), places[1].topLeft());
 }
 
+}  // namespace
+
+}  // namespace main_window_test
 }  // namespace

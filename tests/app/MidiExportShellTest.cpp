@@ -28,6 +28,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace midi_export_shell_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -269,4 +272,7 @@ TEST_F(MidiExportWindow, AChordAuditionWithoutADeviceSendsNothing) {
   EXPECT_TRUE(SoundScheduler().Empty());
 }
 
+}  // namespace
+
+}  // namespace midi_export_shell_test
 }  // namespace

@@ -33,6 +33,9 @@
 #include "view/commands/MidiFileImport.h"
 
 namespace {
+namespace midi_import_window_test {
+
+namespace {
 
 // A type 0 file: a track named "Tune", C5 D5 E5 F5 in quarter notes.
 std::vector<char> TuneFile() {
@@ -388,3 +391,6 @@ TEST_F(MidiImportWindow, TheFilesTextIsNotDrawnOverTheTempoMarkOfTheFirstStaff) 
   EXPECT_EQ(overText, 0) << "the tempo mark touches the text drawn in " << text.x() << "," << text.y() << " "
                          << text.width() << "x" << text.height();
 }
+
+}  // namespace midi_import_window_test
+}  // namespace

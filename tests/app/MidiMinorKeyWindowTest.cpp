@@ -22,6 +22,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace midi_minor_key_window_test {
+
+namespace {
 
 using namespace smftest;
 
@@ -103,4 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Join({Key(0, 0), Time(0, 4, 2), EMinor(120)}, Tune(360))}}),
     [](const ::testing::TestParamInfo<MinorCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace midi_minor_key_window_test
 }  // namespace

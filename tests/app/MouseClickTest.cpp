@@ -24,6 +24,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace mouse_click_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 enum ScoreLine { kTitle = 0, kStaff = 1, kTab = 2, kRhythm = 3, kChords = 4 };
@@ -151,4 +154,7 @@ TEST_F(ClickingInTheWindow, WheelNotchMovesOneDisplayLine) {
   EXPECT_EQ(View().GetVirtualScrollPosition().y, View().GetDisplayEntry(1).top);
 }
 
+}  // namespace
+
+}  // namespace mouse_click_test
 }  // namespace

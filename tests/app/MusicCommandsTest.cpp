@@ -30,6 +30,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace music_commands_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 constexpr int kGroups = 12;
@@ -337,4 +340,7 @@ TEST_F(ShellTest, PercussionAndNoteNamePagesStayOpenBesideTheScore) {
   EXPECT_NE(Frame().StaffNoteNamesHelp(), nullptr) << "the other page stays";
 }
 
+}  // namespace
+
+}  // namespace music_commands_test
 }  // namespace

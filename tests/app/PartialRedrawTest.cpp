@@ -22,6 +22,9 @@
 #include "view/CStavlinView.h"
 
 namespace {
+namespace partial_redraw_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 
@@ -179,4 +182,7 @@ TEST_F(PartialRedraw, AnAutomaticBarLineShowsAsSoonAsTheNoteAfterItIsTyped) {
   EXPECT_EQ(BarCount(*staff), 1) << Columns(*staff);
 }
 
+}  // namespace
+
+}  // namespace partial_redraw_test
 }  // namespace

@@ -34,6 +34,9 @@
 #include "view/play/ViewPlayer.h"
 
 namespace {
+namespace playback_window_test {
+
+namespace {
 
 constexpr std::int64_t kQuarterUs = 500000;  // at 120 beats a minute
 constexpr int kQuarter = 8;
@@ -326,4 +329,7 @@ TEST_F(PlaybackWindow, WithoutMidiDevicesTheSubmenusStayEmptyAndTheTunePlaysSile
   EXPECT_TRUE(ui_.Messages().empty());
 }
 
+}  // namespace
+
+}  // namespace playback_window_test
 }  // namespace

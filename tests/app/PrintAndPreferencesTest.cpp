@@ -29,6 +29,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace print_and_preferences_test {
+
+namespace {
 
 // Runs check on the modal window that the command opens, then closes it.
 void WhenAWindowOpens(std::function<void(QWidget&)> check) {
@@ -188,4 +191,7 @@ TEST_F(PrintAndPreferences, HidingTheStatusBarInTheSheetHidesIt) {
   EXPECT_EQ(g_prefToolViewOptions.showStatusBar, 0);
 }
 
+}  // namespace
+
+}  // namespace print_and_preferences_test
 }  // namespace

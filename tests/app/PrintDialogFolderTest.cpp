@@ -22,6 +22,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace print_dialog_folder_test {
+
+namespace {
 
 class PrintDialogFolder : public ShellTest {
  protected:
@@ -120,4 +123,7 @@ TEST_F(PrintDialogFolder, ANewScoreIsProposedInTheDocumentsFolderThenWhereTheLas
             QFileInfo(chosen).absolutePath().toStdString());
 }
 
+}  // namespace
+
+}  // namespace print_dialog_folder_test
 }  // namespace

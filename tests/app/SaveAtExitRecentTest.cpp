@@ -12,6 +12,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace save_at_exit_recent_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -52,4 +55,7 @@ TEST_F(ShellTest, ANewScoreSavedAtTheQuestionOnExitOrCloseJoinsTheRecentFiles) {
   }
 }
 
+}  // namespace
+
+}  // namespace save_at_exit_recent_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace score_editing_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 
@@ -167,4 +170,7 @@ TEST_F(ScoreEditing, TranslatingThreeRowsOfTextTabToTablatureSaysWhyNothingIsMad
   EXPECT_EQ(ui_.MessageIds().back(), 7055u);
 }
 
+}  // namespace
+
+}  // namespace score_editing_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace score_file_window_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -235,4 +238,7 @@ TEST_F(ScoreFileWindow, PathsWithSpacesAndAccentedLettersOpenSaveExportAndImport
     if (message.id != kMsgGroupTooBigForAPage) ADD_FAILURE() << message.text;
 }
 
+}  // namespace
+
+}  // namespace score_file_window_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace score_name_and_print_test {
+
+namespace {
 
 constexpr const char* kAir =
     "X:1\n"
@@ -168,4 +171,7 @@ TEST_F(ScoreNameAndPrint, ASongEndingJustInsideThePagePrintsOnOnePageWithoutTheS
   EXPECT_EQ(pages, 1);
 }
 
+}  // namespace
+
+}  // namespace score_name_and_print_test
 }  // namespace

@@ -29,6 +29,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace score_structure_test {
+
+namespace {
 
 constexpr const char* kDadgad = "D A D G A D  303742474954";
 constexpr int kDadgadEntry = 13;
@@ -313,4 +316,7 @@ TEST_F(ShellTest, TheAdTabGuideOpensOnceAndItsOkClosesIt) {
   EXPECT_EQ(Frame().TabLegend(), nullptr);
 }
 
+}  // namespace
+
+}  // namespace score_structure_test
 }  // namespace

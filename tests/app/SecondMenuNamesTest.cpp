@@ -11,6 +11,9 @@
 #include "ShellTestSupport.h"
 
 namespace {
+namespace second_menu_names_test {
+
+namespace {
 
 struct KSecondName {
   QAction* item;
@@ -59,4 +62,7 @@ TEST_F(ShellTest, SecondNamesOfACommandAreEnabledAsTheirCommandWithAndWithoutASc
   EXPECT_GT(changed, 0) << "opening a score changes the enabling of some second name";
 }
 
+}  // namespace
+
+}  // namespace second_menu_names_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "model/KChord.h"
 
 namespace {
+namespace signature_backspace_test {
+
+namespace {
 
 class SignatureBackspaceWindow : public GroupedSongWindow {
  protected:
@@ -73,4 +76,7 @@ TEST_F(SignatureBackspaceWindow, BackspaceAfterTheFirstNoteClearsTheNoteAndKeeps
   EXPECT_TRUE(OpensWithSignature(*tab_)) << ColumnsText(*tab_);
 }
 
+}  // namespace
+
+}  // namespace signature_backspace_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace signature_delete_in_a_group_test {
+
+namespace {
 
 // The columns of a line that hold something, and those that hold a time
 // signature.
@@ -84,4 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignatureDeleteInAGroup,
                                            DeleteCase{"pressed on the tablature", ScoreWindowTest::kTabLine}),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace signature_delete_in_a_group_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "platform/Registry.h"
 
 namespace {
+namespace startup_test {
+
+namespace {
 
 struct StartupCase {
   std::string name;
@@ -96,4 +99,7 @@ TEST_F(ShellTest, ASettingsFileOfHugeNumbersStartsANormalWindow) {
   EXPECT_LE(score->height(), Frame().height());
 }
 
+}  // namespace
+
+}  // namespace startup_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "platform_qt/WidgetTestApp.h"
 
 namespace {
+namespace status_pane_layout_test {
+
+namespace {
 
 // Counts the layout passes asked of a widget.
 class KLayoutRequests : public QObject {
@@ -104,4 +107,7 @@ TEST(StatusPane, HeldAtAWidthGivesTheWidthOfItsSizeHintForEachText) {
   }
 }
 
+}  // namespace
+
+}  // namespace status_pane_layout_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace string_names_test {
+
+namespace {
 
 constexpr int kDadgadEntry = 13;
 constexpr const char* kDadgad = "D A D G A D  303742474954";
@@ -118,4 +121,7 @@ INSTANTIATE_TEST_SUITE_P(InTheWindow, StringNames,
                            return std::string(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace string_names_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "support/MidiCsvTable.h"
 
 namespace {
+namespace tab_grace_window_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -130,4 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {1920, 1920, 72, 0}}}),
     [](const ::testing::TestParamInfo<GraceCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace tab_grace_window_test
 }  // namespace

@@ -27,6 +27,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace tempo_mark_entry_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -138,4 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, TempoMarkInTheWindow,
                                            TempoCase{"Insert Text String after the mark", false}),
                          [](const auto& info) { return info.param.byDigit ? "ByDigit" : "ByTextString"; });
 
+}  // namespace
+
+}  // namespace tempo_mark_entry_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace text_and_abc_window_test {
+
+namespace {
 
 constexpr const char* kTune =
     "X:1\n"
@@ -266,4 +269,7 @@ TEST_F(TextAndAbcWindow, SixPastedRowsOfGuitarTabBecomeATablatureLine) {
   EXPECT_GE(tab->GetObjCount(), 8);
 }
 
+}  // namespace
+
+}  // namespace text_and_abc_window_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace text_tab_both_ways_window_test {
+
+namespace {
 
 constexpr UINT kToText = cmd::kTranslateFirst;
 constexpr UINT kToTab = cmd::kTranslateFirst + 8;
@@ -217,4 +220,7 @@ TEST_F(TextTabBothWays, ToTextWritesOneRowPerStringThatToTabReadsBackToTheSameNo
   EXPECT_EQ(Arcs(*readBack), Arcs(*source)) << "the hammer-on comes back";
 }
 
+}  // namespace
+
+}  // namespace text_tab_both_ways_window_test
 }  // namespace

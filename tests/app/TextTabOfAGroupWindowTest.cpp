@@ -12,6 +12,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace text_tab_of_a_group_window_test {
+
+namespace {
 
 class TextTabOfAGroup : public GroupedSongWindow {
  protected:
@@ -82,4 +85,7 @@ TEST_F(TextTabOfAGroup, RowsGoAboveTheStaffOrBelowTheTablatureAndThePairStaysGro
   }
 }
 
+}  // namespace
+
+}  // namespace text_tab_of_a_group_window_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace text_tab_repeat_window_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +65,7 @@ TEST_F(TextTabRepeatWindow, ColonRepeatSignsOfAPastedTabAreRepeatsThatPlayTwice)
   for (std::size_t i = 1; i < played.size(); ++i) EXPECT_GT(played[i].onset, played[i - 1].onset);
 }
 
+}  // namespace
+
+}  // namespace text_tab_repeat_window_test
 }  // namespace

@@ -37,8 +37,12 @@
 #include "view/commands/CommandIds.h"
 #include "view/qt/KViewWidget.h"
 
-// Points read as (x, y) in failures.
-static void PrintTo(const QPoint& p, std::ostream* out) { *out << '(' << p.x() << ", " << p.y() << ')'; }
+// Points read as (x, y) in failures (beside QPoint, where the test framework
+// looks for it).
+inline void PrintTo(const QPoint& p, std::ostream* out) { *out << '(' << p.x() << ", " << p.y() << ')'; }
+
+namespace {
+namespace toolbox_shell_test {
 
 namespace {
 
@@ -504,4 +508,7 @@ TEST_F(ToolboxWindows, PositionsAndOpenToolboxesSurviveARestart) {
   }
 }
 
+}  // namespace
+
+}  // namespace toolbox_shell_test
 }  // namespace

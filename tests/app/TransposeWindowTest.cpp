@@ -23,6 +23,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace transpose_window_test {
+
+namespace {
 
 constexpr const char* kDropD = "D A D G B E  303742475156";
 constexpr int kKeyD = 4;
@@ -208,4 +211,7 @@ TEST_F(TransposeInTheWindow, TheDialogAsItOpensChangesNothing) {
   EXPECT_TRUE(LineBytes() == before) << "the staff and the tablature are as they were";
 }
 
+}  // namespace
+
+}  // namespace transpose_window_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "model/KListLine.h"
 
 namespace {
+namespace triplet_beam_test {
+
+namespace {
 
 struct TripletCase {
   const char* name;
@@ -90,4 +93,7 @@ INSTANTIATE_TEST_SUITE_P(InTheWindow, TripletBeams,
                            return std::string(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace triplet_beam_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace tune_book_window_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {60, 62, 60, 62, 64, 65, 64, 65, 67, 69, 67, 69, 71, 72, 71, 72}}),
     [](const ::testing::TestParamInfo<BookCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace tune_book_window_test
 }  // namespace

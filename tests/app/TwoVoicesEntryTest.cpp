@@ -26,6 +26,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace two_voices_entry_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -177,4 +180,7 @@ TEST_F(TwoVoicesInTheWindow, AMelodyOverHeldNotesExportsEachVoiceInItsOwnTime) {
   }
 }
 
+}  // namespace
+
+}  // namespace two_voices_entry_test
 }  // namespace

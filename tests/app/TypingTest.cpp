@@ -33,6 +33,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace typing_test {
+
+namespace {
 
 constexpr int kStaffEntryRow = 18;  // where the caret lands on a staff
 constexpr int kRowE4 = 22;          // the staff's bottom line
@@ -383,4 +386,7 @@ TEST_F(TypingInTheWindow, CaretCarriesAColouredMarkAcrossItsColumn) {
   EXPECT_TRUE(markAt(kStaffLine).empty()) << "and gone from the staff";
 }
 
+}  // namespace
+
+}  // namespace typing_test
 }  // namespace

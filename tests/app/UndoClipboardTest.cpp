@@ -20,6 +20,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace undo_clipboard_test {
+
+namespace {
 
 constexpr int kSelectWholeLines = 10;
 
@@ -149,4 +152,7 @@ TEST_F(EditInTheWindow, LinesCopiedInOneScorePasteIntoAnother) {
   EXPECT_EQ(Stored(target->Document()), before);
 }
 
+}  // namespace
+
+}  // namespace undo_clipboard_test
 }  // namespace

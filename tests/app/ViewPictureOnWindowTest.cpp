@@ -10,6 +10,9 @@
 #include "ViewOnScreen.h"
 
 namespace {
+namespace view_picture_on_window_test {
+
+namespace {
 
 class ViewPictureOnWindow : public GroupedSongWindow {
  protected:
@@ -53,4 +56,7 @@ TEST_F(ViewPictureOnWindow, TheWindowShowsThePictureTheViewRendersOffIt) {
   EXPECT_EQ(Differing(OnWindow().convertToFormat(QImage::Format_RGB32), rendered), 0) << "painted in pieces";
 }
 
+}  // namespace
+
+}  // namespace view_picture_on_window_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "view/qt/KViewPictures.h"
 
 namespace {
+namespace view_pictures_test {
+
+namespace {
 
 using Rows = KViewPictures::Rows;
 
@@ -269,4 +272,7 @@ TEST_F(ViewPictures, KeepsOnlyRowsDrawnBeforeUnderTheSameKey) {
   }
 }
 
+}  // namespace
+
+}  // namespace view_pictures_test
 }  // namespace

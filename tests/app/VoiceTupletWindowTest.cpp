@@ -19,6 +19,9 @@
 #include "support/MidiCsvTable.h"
 
 namespace {
+namespace voice_tuplet_window_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -146,4 +149,7 @@ INSTANTIATE_TEST_SUITE_P(InTheWindow, VoiceTuplet,
                            return std::string(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace voice_tuplet_window_test
 }  // namespace

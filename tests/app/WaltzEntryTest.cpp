@@ -41,6 +41,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace waltz_entry_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -274,4 +277,7 @@ TEST_F(WaltzInTheWindow, WrittenFromTheKeysTheFretboardAndThePianoItIsExportedAs
   }
 }
 
+}  // namespace
+
+}  // namespace waltz_entry_test
 }  // namespace

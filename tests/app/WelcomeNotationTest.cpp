@@ -25,6 +25,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace welcome_notation_test {
+
+namespace {
 
 constexpr int kStaffKind = 0;
 constexpr int kTabKind = 2;
@@ -298,4 +301,7 @@ TEST_F(WelcomeNotation, ABarPastedIntoThePairFillsBothLines) {
   EXPECT_EQ(Beams(tab_, start), "(--)..");
 }
 
+}  // namespace
+
+}  // namespace welcome_notation_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace welcome_score_test {
+
+namespace {
 
 constexpr int kTextKind = 5;
 constexpr int kStaffKind = 0;
@@ -140,4 +143,7 @@ TEST_F(WelcomeScore, ViewShowsEveryLineWithTheTitleTextFirstAndChordDiagrams) {
   EXPECT_TRUE(LinesOfKind(kChordKind).at(0)->TestFlags(KChordPicLine::kFlagShowDiagrams));
 }
 
+}  // namespace
+
+}  // namespace welcome_score_test
 }  // namespace

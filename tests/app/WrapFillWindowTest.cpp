@@ -21,6 +21,9 @@
 #include "view/qt/KViewWidget.h"
 
 namespace {
+namespace wrap_fill_window_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 constexpr int kStaffLength = 400;
@@ -190,4 +193,7 @@ TEST_F(EvenSpacingInTheWindow, ContinuousSpacingFillsTheSystemsAsWrapDoesAndTheW
   EXPECT_EQ(WordsUnderNotes(), expectedWords) << "every word stays under its note";
 }
 
+}  // namespace
+
+}  // namespace wrap_fill_window_test
 }  // namespace

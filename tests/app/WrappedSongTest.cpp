@@ -22,6 +22,9 @@
 #include "view/CStavlinView.h"
 
 namespace {
+namespace wrapped_song_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -152,4 +155,7 @@ TEST_F(WrappedSongInTheWindow, EverySystemEndsWithItsBarLineAndTheMusicSoundsAnd
   }
 }
 
+}  // namespace
+
+}  // namespace wrapped_song_test
 }  // namespace

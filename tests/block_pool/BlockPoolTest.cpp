@@ -20,6 +20,9 @@
 #include "platform/BlockPool.h"
 
 namespace {
+namespace block_pool_test {
+
+namespace {
 
 TEST(BlockPool, SlotsAliveTogetherAreApartAlignedAndKeepTheirBytes) {
   struct Case {
@@ -218,4 +221,7 @@ TEST(BlockPool, TwoThreadsTakingAndFreeingAtOnceNeverShareASlot) {
   EXPECT_TRUE(otherIntact);
 }
 
+}  // namespace
+
+}  // namespace block_pool_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "platform/MidiScheduler.h"
 
 namespace {
+namespace chord_audition_test {
+
+namespace {
 
 const char* const kGuitar = "E A D G B E  323742475156";
 
@@ -134,4 +137,7 @@ TEST_F(ChordAudition, TheDialogsReachTheInstalledPlayer) {
   EXPECT_EQ(calls, std::vector<std::string>{"0022100|25|7"});
 }
 
+}  // namespace
+
+}  // namespace chord_audition_test
 }  // namespace

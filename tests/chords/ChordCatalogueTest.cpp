@@ -16,6 +16,9 @@
 #include "common/TuningCodec.h"
 
 namespace {
+namespace chord_catalogue_test {
+
+namespace {
 
 const char* const kStandard = "E A D G B E  323742475156";
 
@@ -167,4 +170,7 @@ TEST(ChordSlashShapes, TheBassIsTheLowestNoteWhereAShapeAllowsIt) {
   }
 }
 
+}  // namespace
+
+}  // namespace chord_catalogue_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "common/Globals.h"
 #include "platform/FakeUiPort.h"
 
+namespace {
+namespace chord_dictionary_test {
+
 using chordtest::MakeRecord;
 using chordtest::ReadBytes;
 using chordtest::Record;
@@ -326,4 +329,7 @@ TEST(ChordDictionaryBackupName, DateAndTimeWithDashes) {
             std::filesystem::path("/home/u/ZODireda_12-08-26_06-15-03.dat"));
 }
 
+}  // namespace
+
+}  // namespace chord_dictionary_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "common/Globals.h"
 #include "platform/FakeUiPort.h"
 
+namespace {
+namespace chord_dictionary_write_test {
+
 using chordtest::ReadBytes;
 using chordtest::Record;
 using chordtest::RecordFields;
@@ -173,4 +176,7 @@ TEST_F(ChordDictionaryWrite, AppendWritesWholeRecordsOrNothing) {
   EXPECT_FALSE(AppendChordRecords({CString(a.c_str())}));
 }
 
+}  // namespace
+
+}  // namespace chord_dictionary_write_test
 }  // namespace

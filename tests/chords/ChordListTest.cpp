@@ -13,6 +13,9 @@
 #include "common/Globals.h"
 #include "platform/FakeUiPort.h"
 
+namespace {
+namespace chord_list_test {
+
 using chordtest::MakeRecord;
 using chordtest::Record;
 using chordtest::RecordFields;
@@ -226,4 +229,7 @@ TEST_F(ChordList, LoadChordsReadsOneTuningAndRootFromTheFile) {
   EXPECT_EQ(m_ui.Beeps(), std::vector<UINT>{MB_ICONASTERISK});
 }
 
+}  // namespace
+
+}  // namespace chord_list_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "chords/ChordNames.h"
 
 namespace {
+namespace chord_name_grammar_test {
+
+namespace {
 
 TEST(ChordNameGrammar, SplitsRootAndQuality) {
   struct Case {
@@ -140,4 +143,7 @@ TEST(ChordNameGrammar, DetailsNameABassOnlyWhenTheyStartWithOne) {
   }
 }
 
+}  // namespace
+
+}  // namespace chord_name_grammar_test
 }  // namespace

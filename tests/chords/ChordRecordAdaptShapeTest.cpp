@@ -10,6 +10,9 @@
 #include "common/Globals.h"
 
 namespace {
+namespace chord_record_adapt_shape_test {
+
+namespace {
 
 const char* const kGuitar = "E A D G B E  323742475156";
 const char* const kDropD = "D A D G B E  303742475156";
@@ -85,4 +88,7 @@ TEST(ChordRecordAdaptShape, OverlongAndGarbageShapesAreCutSafely) {
   AdaptChordShape(kGuitar, "0032010", kGuitar, nullptr);  // no result place: nothing happens
 }
 
+}  // namespace
+
+}  // namespace chord_record_adapt_shape_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include "chords/ChordRecord.h"
 #include "chords/ChordRecordKeys.h"
 
+namespace {
+namespace chord_record_test {
+
 using chordtest::MakeRecord;
 using chordtest::RecordFields;
 
@@ -173,4 +176,7 @@ TEST(ChordRecordData, ShortOrGarbageTextReadsWithoutFault) {
   }
 }
 
+}  // namespace
+
+}  // namespace chord_record_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "ChordNamesTestSupport.h"
 #include "chords/KChordLineServicesImpl.h"
 
+namespace {
+namespace chord_transpose_line_services_test {
+
 using namespace chordnames;
 
 namespace {
@@ -56,4 +59,7 @@ TEST_F(ChordTransposeLineServices, FittingIsTheLinesOwn) {
   EXPECT_EQ(mine, builtIn);
 }
 
+}  // namespace
+
+}  // namespace chord_transpose_line_services_test
 }  // namespace

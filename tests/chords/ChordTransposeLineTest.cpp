@@ -10,6 +10,9 @@
 #include "chords/ChordCatalogue.h"
 #include "common/ChordShape.h"
 
+namespace {
+namespace chord_transpose_line_test {
+
 using namespace chordnames;
 
 namespace {
@@ -198,4 +201,7 @@ TEST_F(ChordTranspose, UnreadableLibraryStringsAreHandled) {
   }
 }
 
+}  // namespace
+
+}  // namespace chord_transpose_line_test
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include "ChordNamesTestSupport.h"
 
+namespace {
+namespace chord_variation_step_test {
+
 using namespace chordnames;
 
 namespace {
@@ -97,4 +100,7 @@ TEST_F(VariationStep, MissingBlockStringChangesNothing) {
             "There is no chord in the Chord Dictionary in this tuning which begins with Dm7. (Error CCR-3)");
 }
 
+}  // namespace
+
+}  // namespace chord_variation_step_test
 }  // namespace

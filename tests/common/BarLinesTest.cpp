@@ -6,6 +6,9 @@
 #include "common/ErrorReporter.h"
 
 namespace {
+namespace bar_lines_test {
+
+namespace {
 
 using Lines = std::vector<std::string>;
 
@@ -152,4 +155,7 @@ TEST_F(BarLines, APenThatCannotBeMadeDrawsNoBarAndIsReportedOnce) {
   EXPECT_EQ(StrokeXs(screen, 100, 130), std::vector<int>{58});
 }
 
+}  // namespace
+
+}  // namespace bar_lines_test
 }  // namespace

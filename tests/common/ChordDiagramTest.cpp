@@ -10,6 +10,9 @@
 #include "common/ChordDiagram.h"
 
 namespace {
+namespace chord_diagram_test {
+
+namespace {
 
 // A shape text of the given length: the start, blank-padded, with characters
 // set at positions.
@@ -400,4 +403,7 @@ TEST_F(ChordPictureTest, KeyboardContextFailureIsReportedEveryTime) {
   EXPECT_EQ(Ending(MessageTexts()[1]), "(Error MOC2-26)");
 }
 
+}  // namespace
+
+}  // namespace chord_diagram_test
 }  // namespace

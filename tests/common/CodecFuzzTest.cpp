@@ -14,6 +14,9 @@
 #include <string>
 
 namespace {
+namespace codec_fuzz_test {
+
+namespace {
 
 class CodecFuzz : public ::testing::Test {
  protected:
@@ -130,4 +133,7 @@ TEST_F(CodecFuzz, FontTextsReadBackAsWritten) {
   }
 }
 
+}  // namespace
+
+}  // namespace codec_fuzz_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace {
+namespace font_codec_test {
+
+namespace {
 
 LOGFONT Read(const char* text) {
   LOGFONT font;
@@ -115,4 +118,7 @@ TEST(SettingCodec, TripleFlagAndFiveValueLimit) {
   }
 }
 
+}  // namespace
+
+}  // namespace font_codec_test
 }  // namespace

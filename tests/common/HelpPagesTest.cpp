@@ -12,6 +12,9 @@
 #include "common/HelpTopics.h"
 
 namespace {
+namespace help_pages_test {
+
+namespace {
 
 const std::filesystem::path kHelpFolder = std::filesystem::path(STAVLIN_RESOURCE_DIR) / "help";
 
@@ -45,4 +48,7 @@ TEST(HelpPages, EveryLinkBetweenPagesLeadsToAPage) {
   }
 }
 
+}  // namespace
+
+}  // namespace help_pages_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "platform/HelpPort.h"
 
 namespace {
+namespace help_topics_test {
+
+namespace {
 
 HelpTopic TopicAt(int index) { return static_cast<HelpTopic>(index); }
 
@@ -114,4 +117,7 @@ TEST(HelpTopics, ShowOpensTheTopicThroughTheHelpPort) {
   EXPECT_EQ(help.Topics(), (std::vector<std::string>{"HIDD_GOTO", "main_index", "HIDD_KEY_SIG"}));
 }
 
+}  // namespace
+
+}  // namespace help_topics_test
 }  // namespace

@@ -5,6 +5,9 @@
 #include "common/KeySignature.h"
 
 namespace {
+namespace key_signature_test {
+
+namespace {
 
 using Lines = std::vector<std::string>;
 
@@ -101,4 +104,7 @@ TEST_F(KeySignature, DeviceSharpsStandAPixelHigher) {
   EXPECT_EQ(Blits(printer), (Lines{"2738 27,191 5x16", "2738 32,200 5x16", "2740 27,203 5x16"}));
 }
 
+}  // namespace
+
+}  // namespace key_signature_test
 }  // namespace

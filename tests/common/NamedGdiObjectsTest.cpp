@@ -13,6 +13,9 @@
 #include "platform/GdiFaults.h"
 
 namespace {
+namespace named_gdi_objects_test {
+
+namespace {
 
 class NamedGdiObjects : public ::testing::Test {
  protected:
@@ -102,4 +105,7 @@ TEST_F(NamedGdiObjects, EachKindOfFailureIsToldOncePerRun) {
   EXPECT_EQ(LastCode(), "SVd-11");
 }
 
+}  // namespace
+
+}  // namespace named_gdi_objects_test
 }  // namespace

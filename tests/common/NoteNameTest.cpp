@@ -6,6 +6,9 @@
 #include "common/NoteConversions.h"
 
 namespace {
+namespace note_name_test {
+
+namespace {
 
 struct NameCase {
   std::string name;
@@ -56,4 +59,7 @@ TEST(NoteName, ReadsEmbeddedBytesAsPartOfTheName) {
             60);
 }
 
+}  // namespace
+
+}  // namespace note_name_test
 }  // namespace

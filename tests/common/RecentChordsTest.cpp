@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace {
+namespace recent_chords_test {
+
+namespace {
 
 class RecentChords : public ::testing::Test {
  protected:
@@ -83,4 +86,7 @@ TEST(NumberLabel, ThreeCharacterLabels) {
   for (const auto& [n, label] : cases) EXPECT_EQ(std::string(FormatNumberLabel(n).View()), label) << n;
 }
 
+}  // namespace
+
+}  // namespace recent_chords_test
 }  // namespace

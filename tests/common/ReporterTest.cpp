@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace {
+namespace reporter_test {
+
+namespace {
 
 class Reporter : public ::testing::Test {
  protected:
@@ -88,4 +91,7 @@ TEST_F(Reporter, FailureRepeatedBehindTheOpenBoxShowsNoSecondBox) {
   EXPECT_EQ(repainting.Messages().size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace reporter_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "common/ScaledDraw.h"
 
 namespace {
+namespace scaled_draw_test {
+
+namespace {
 
 using Lines = std::vector<std::string>;
 
@@ -179,4 +182,7 @@ TEST_F(ScaledDraw, FittedItalicTextIsDrawnInOnePieceFromItsFirstWord) {
   EXPECT_EQ(TargetLines(printer, {"TextOut"}), Lines{"TextOut 22,0 \"ab cd\""});
 }
 
+}  // namespace
+
+}  // namespace scaled_draw_test
 }  // namespace

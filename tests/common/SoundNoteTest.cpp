@@ -9,6 +9,9 @@
 #include "platform/MidiScheduler.h"
 
 namespace {
+namespace sound_note_test {
+
+namespace {
 
 using Log = std::vector<std::string>;
 
@@ -154,4 +157,7 @@ TEST_F(SoundNote, AnOutputThatGoesAwayLosesItsPendingNoteOff) {
   EXPECT_TRUE(m_clock.RunUntilIdle());
 }
 
+}  // namespace
+
+}  // namespace sound_note_test
 }  // namespace

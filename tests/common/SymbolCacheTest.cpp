@@ -10,6 +10,9 @@
 #include "common/SymbolCacheSlots.h"
 
 namespace {
+namespace symbol_cache_test {
+
+namespace {
 
 class SymbolCache : public SymbolDrawTest {
  protected:
@@ -507,4 +510,7 @@ TEST_F(SymbolCache, DiagramFrameFailureIsReportedOnceAndAnswersZero) {
   EXPECT_EQ(Ending(ui.Messages()[0].text), "(Error Glb-1)");
 }
 
+}  // namespace
+
+}  // namespace symbol_cache_test
 }  // namespace

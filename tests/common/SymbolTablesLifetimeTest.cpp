@@ -6,6 +6,9 @@
 #include "common/SymbolCacheSlots.h"
 
 namespace {
+namespace symbol_tables_lifetime_test {
+
+namespace {
 
 // An object of static lifetime that gives the symbol pictures back as it goes,
 // as a view held by a static does when the program ends.
@@ -37,4 +40,7 @@ TEST_F(SymbolTablesLifetime, AnObjectThatGoesAfterMainStillGivesBackItsSymbols) 
       testing::ExitedWithCode(0), "");
 }
 
+}  // namespace
+
+}  // namespace symbol_tables_lifetime_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include <string>
 
 namespace {
+namespace tables_test {
+
+namespace {
 
 TEST(Tables, PitchNamesByPitchNumber) {
   const std::pair<int, const char*> cases[] = {{32, "E "},  {37, "A "},  {59, "G "},   {20, "E "},
@@ -96,4 +99,7 @@ TEST(Globals, SharedDrawingObjectsAreDeletedTogether) {
   }
 }
 
+}  // namespace
+
+}  // namespace tables_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include "common/NoteConversions.h"
 
 namespace {
+namespace tick_value_test {
+
+namespace {
 
 struct TickCase {
   std::int32_t ticks;
@@ -126,4 +129,7 @@ TEST(TickValue, ResolutionOutsideTheTablesIsClamped) {
   });
 }
 
+}  // namespace
+
+}  // namespace tick_value_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace {
+namespace tuning_codec_test {
+
+namespace {
 
 constexpr int N = kNoString;
 
@@ -334,4 +337,7 @@ TEST(ShapeCounts, ReadsStringAndRowCounts) {
   }
 }
 
+}  // namespace
+
+}  // namespace tuning_codec_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "platform/HelpPort.h"
 
 namespace {
+namespace choice_dialogs_test {
+
+namespace {
 
 class ChoiceDialogTest : public ::testing::Test {
  protected:
@@ -297,4 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "HIDD_NOTESWITCH"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace choice_dialogs_test
 }  // namespace

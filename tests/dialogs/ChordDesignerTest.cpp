@@ -23,6 +23,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace chord_designer_test {
+
+namespace {
 
 // A click on the grid of six strings and four rows: column c (0 the lowest
 // string), and where: a fret row 1..4, the marker strip (0), the strip
@@ -368,4 +371,7 @@ TEST_F(ChordDesignerDialog, SeveralDotsAreNotOfferedForEightStringsOrFretLists) 
             "Fret Intervals: 0,2,4,5,7,9,10,11,12...");
 }
 
+}  // namespace
+
+}  // namespace chord_designer_test
 }  // namespace

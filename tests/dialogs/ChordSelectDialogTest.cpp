@@ -24,6 +24,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace chord_select_dialog_test {
+
+namespace {
 
 const char* const kStandard = "E A D G B E  323742475156";
 
@@ -333,4 +336,7 @@ TEST_F(ChordSelectDialog, ARightClickAnywhereInTheWindowPlaysTheChord) {
   SetChordAudition(nullptr);
 }
 
+}  // namespace
+
+}  // namespace chord_select_dialog_test
 }  // namespace

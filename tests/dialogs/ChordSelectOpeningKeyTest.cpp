@@ -7,6 +7,9 @@
 #include "dialogs/KDlgChordSelect.h"
 
 namespace {
+namespace chord_select_opening_key_test {
+
+namespace {
 
 class ChordSelectOpeningKey : public ChordSelectFixture {};
 
@@ -35,4 +38,7 @@ TEST_F(ChordSelectOpeningKey, AfterAPickItOpensOnTheLastChordWhateverTheKey) {
   EXPECT_EQ(dialog.typeName, "m");
 }
 
+}  // namespace
+
+}  // namespace chord_select_opening_key_test
 }  // namespace

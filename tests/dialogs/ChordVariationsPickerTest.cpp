@@ -13,6 +13,9 @@
 #include "platform/FakeUiPort.h"
 
 namespace {
+namespace chord_variations_picker_test {
+
+namespace {
 
 class ChordVariationsPicker : public ::testing::Test {
  protected:
@@ -146,4 +149,7 @@ TEST_F(ChordVariationsPicker, TheScannedChordsDialogShowsNotesAndKeyboardsToo) {
   EXPECT_EQ(dialog.ticked[1], 1);
 }
 
+}  // namespace
+
+}  // namespace chord_variations_picker_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "platform/ModalDialog.h"
 
 namespace {
+namespace dialog_controls_test {
+
+namespace {
 
 // A dialog with one control of each exchanging kind and a button whose
 // handler changes a member that is not shown.
@@ -258,4 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, DialogIntegerTest,
                                            IntegerCase{"ManyDigits", "99999999999999999999", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace dialog_controls_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "dialogs/KDlgPlayMidi.h"
 
 namespace {
+namespace k_dlg_play_midi_test {
+
+namespace {
 
 using D = KDlgPlayMidi;
 
@@ -293,4 +296,7 @@ TEST(PlayDialogElapsedTime, ShowsHoursMinutesAndSeconds) {
   EXPECT_EQ(std::string(FormatElapsedTime(-5).Str()), "0:00:00");
 }
 
+}  // namespace
+
+}  // namespace k_dlg_play_midi_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace line_group_dialog_test {
+
+namespace {
 
 constexpr int kText = 5;
 constexpr int kTreble = 0;
@@ -278,4 +281,7 @@ TEST_F(LineGroupDialog, TheDefaultsTextDescribesTheRowsInTheGroup) {
   EXPECT_EQ(std::string(dlg.labels[0].View()), "Vox, lead");
 }
 
+}  // namespace
+
+}  // namespace line_group_dialog_test
 }  // namespace

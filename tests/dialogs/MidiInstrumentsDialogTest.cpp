@@ -13,6 +13,9 @@
 #include "platform/MidiScheduler.h"
 
 namespace {
+namespace midi_instruments_dialog_test {
+
+namespace {
 
 using Entry = KDlgMidiInstruments::Entry;
 
@@ -161,4 +164,7 @@ TEST_F(MidiInstrumentsDialog, CancelKeepsTheEffectsAsTheyWere) {
   EXPECT_EQ(dialog_.EffectWord(), 0x0FFE0001u);
 }
 
+}  // namespace
+
+}  // namespace midi_instruments_dialog_test
 }  // namespace

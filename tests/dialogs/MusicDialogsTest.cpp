@@ -20,6 +20,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace music_dialogs_test {
+
+namespace {
 
 class MusicDialogTest : public ::testing::Test {
  protected:
@@ -370,4 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Intervals, AutoSaveIntervalTest,
                                            IntervalCase{"256 characters", 1, "256", false}),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace music_dialogs_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "platform/FakeUiPort.h"
 
 namespace {
+namespace switch_note_mode_test {
+
+namespace {
 
 struct AnswerCase {
   const char* name;
@@ -55,4 +58,7 @@ TEST(SwitchNoteButtons, CarryTheirTexts) {
   EXPECT_STREQ(KDlgSwitchNote::ButtonText(IDOK), "");
 }
 
+}  // namespace
+
+}  // namespace switch_note_mode_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace tab_tuning_dialog_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 constexpr const char* kBass4 = "  E A D G   *002025303500";
@@ -495,4 +498,7 @@ TEST(UserTuningStore, ABanjoIsListedByThePitchItsShortStringStartsAt) {
             "D A D G B E  -Custom Tuning");
 }
 
+}  // namespace
+
+}  // namespace tab_tuning_dialog_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "platform/ShellPort.h"
 
 namespace {
+namespace text_dialogs_test {
+
+namespace {
 
 constexpr const char* kRedArial = "16,0,255,0,400,0,0,0,0,3,2,1,34,Arial";
 
@@ -198,4 +201,7 @@ TEST(TextFontButton, AFontGivenWithACharacterHeightComesBackUnchangedButPositive
   EXPECT_STREQ(text, "13,0,65535,0,700,0,0,0,2,1,2,4,18,Times New Roman");
 }
 
+}  // namespace
+
+}  // namespace text_dialogs_test
 }  // namespace

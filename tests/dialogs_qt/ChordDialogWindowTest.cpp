@@ -33,6 +33,9 @@
 #include "platform_qt/WidgetTestApp.h"
 
 namespace {
+namespace chord_dialog_window_test {
+
+namespace {
 
 // The box round the dark pixels of a widget's picture that are not the blue
 // frame: left, top, right, bottom (right and bottom inclusive).
@@ -313,4 +316,7 @@ TEST_F(ChordDialogWindow, ScannedChordsAreTickedByAClick) {
   binder.Press(IDCANCEL);
 }
 
+}  // namespace
+
+}  // namespace chord_dialog_window_test
 }  // namespace

@@ -39,6 +39,9 @@
 #include "platform_qt/WidgetTestApp.h"
 
 namespace {
+namespace dialog_window_test {
+
+namespace {
 
 struct WindowCase {
   const char* name;
@@ -269,4 +272,7 @@ TEST_F(DialogWindowTest, QtUiPortShowsTheDialogModally) {
   EXPECT_EQ(dialog.direction, KDlgTriplet::kDown);
 }
 
+}  // namespace
+
+}  // namespace dialog_window_test
 }  // namespace

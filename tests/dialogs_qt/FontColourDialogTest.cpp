@@ -13,6 +13,9 @@
 #include "platform_qt/WidgetTestApp.h"
 
 namespace {
+namespace font_colour_dialog_test {
+
+namespace {
 
 LOGFONT FontOf(const char* text) {
   LOGFONT font;
@@ -104,4 +107,7 @@ TEST(FontColourDialog, ChosenColourIsTheColourSet) {
   EXPECT_EQ(FromQColor(ToQColor(RGB(200, 100, 50))), RGB(200, 100, 50));
 }
 
+}  // namespace
+
+}  // namespace font_colour_dialog_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "platform_qt/WidgetTestApp.h"
 
 namespace {
+namespace line_group_brace_strip_test {
+
+namespace {
 
 constexpr int kTreble = 0;
 constexpr int kBass = 1;
@@ -114,4 +117,7 @@ TEST_F(BraceStripPicture, TheWindowShowsTheStripAsPicturesWithoutText) {
   binder.Press(IDCANCEL);
 }
 
+}  // namespace
+
+}  // namespace line_group_brace_strip_test
 }  // namespace

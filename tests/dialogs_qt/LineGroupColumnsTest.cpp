@@ -26,6 +26,9 @@
 #include "platform_qt/WidgetTestApp.h"
 
 namespace {
+namespace line_group_columns_test {
+
+namespace {
 
 constexpr int kTreble = 0;
 constexpr int kBass = 1;
@@ -221,4 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineGroupColumns,
                                            GroupingCase{"Braced", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace line_group_columns_test
 }  // namespace

@@ -29,6 +29,9 @@
 #include "platform_qt/WidgetTestApp.h"
 
 namespace {
+namespace music_dialog_window_test {
+
+namespace {
 
 struct MusicWindowCase {
   const char* name;
@@ -150,4 +153,7 @@ TEST_F(MusicPreviewWindow, TimePreviewDrawsBothFigures) {
   EXPECT_TRUE(ui.Messages().empty()) << "every symbol loads";
 }
 
+}  // namespace
+
+}  // namespace music_dialog_window_test
 }  // namespace

@@ -24,6 +24,9 @@
 #include "pref_sheet/PreferencesSheet.h"
 
 namespace {
+namespace print_and_preferences_window_test {
+
+namespace {
 
 QLineEdit* Edit(KQtDialogBinder& binder, UINT id) { return qobject_cast<QLineEdit*>(binder.WidgetOf(id)); }
 
@@ -159,4 +162,7 @@ TEST_F(PreferencesWindow, EscapeCancelsEveryPage) {
   EXPECT_EQ(binder.Window().result(), IDCANCEL);
 }
 
+}  // namespace
+
+}  // namespace print_and_preferences_window_test
 }  // namespace

@@ -31,6 +31,9 @@
 #include "platform_qt/WidgetTestApp.h"
 
 namespace {
+namespace structure_dialog_window_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 
@@ -163,4 +166,7 @@ TEST_F(TuningWindow, TheGroupingDialogsRowsFollowItsPages) {
   EXPECT_EQ(dialog.types[1], 15);
 }
 
+}  // namespace
+
+}  // namespace structure_dialog_window_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace instrument_pictures_test {
+
+namespace {
 
 // ---- The keyboard ---------------------------------------------------------------------
 
@@ -301,4 +304,7 @@ TEST(FretboardMarks, ADulcimerShowsOnlyNotesItsFretsPlay) {
   EXPECT_TRUE(board.Marks().empty());
 }
 
+}  // namespace
+
+}  // namespace instrument_pictures_test
 }  // namespace

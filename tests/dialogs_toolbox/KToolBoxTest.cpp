@@ -12,6 +12,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace k_tool_box_test {
+
+namespace {
 
 using namespace toolbox;
 using toolboxtest::ToolBoxTest;
@@ -391,4 +394,7 @@ TEST_F(ToolBoxTest, AMissingFretboardPictureKeepsTheOldOne) {
   EXPECT_TRUE(host.sizes.empty());
 }
 
+}  // namespace
+
+}  // namespace k_tool_box_test
 }  // namespace

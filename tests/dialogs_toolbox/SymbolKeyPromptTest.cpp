@@ -15,6 +15,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace symbol_key_prompt_test {
+
+namespace {
 
 using namespace toolbox;
 
@@ -86,4 +89,7 @@ TEST(PromptKeysOutsideTheTable, TheColonTypesTheEmptyColumnMarkerItsPromptNames)
   EXPECT_EQ(symbol_keys::CodeOfKey('a'), -1) << "a staff letter moves the caret, it enters no symbol";
 }
 
+}  // namespace
+
+}  // namespace symbol_key_prompt_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace tool_box_cells_test {
+
+namespace {
 
 using namespace toolbox;
 
@@ -175,4 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TwinOfPalette, ::testing::ValuesIn(kTwins),
                            return viewtest::CaseName(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace tool_box_cells_test
 }  // namespace

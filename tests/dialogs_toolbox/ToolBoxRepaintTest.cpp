@@ -10,6 +10,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace tool_box_repaint_test {
+
+namespace {
 
 using namespace toolbox;
 using toolboxtest::ToolBoxTest;
@@ -109,4 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {NoteStyleRect(kNoteStyles, 3), NoteStyleRect(kNoteStyles, 4)}}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace tool_box_repaint_test
 }  // namespace

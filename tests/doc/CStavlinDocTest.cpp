@@ -13,6 +13,9 @@
 #include "model/DocServices.h"
 
 namespace {
+namespace c_stavlin_doc_test {
+
+namespace {
 
 using CStavlinDocTest = DocTest;
 
@@ -179,4 +182,7 @@ TEST_F(CStavlinDocTest, TheDocumentOwnsItsLinesAndGroups) {
   EXPECT_TRUE(doc.lineGroups.IsEmpty());
 }
 
+}  // namespace
+
+}  // namespace c_stavlin_doc_test
 }  // namespace

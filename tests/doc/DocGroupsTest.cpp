@@ -14,6 +14,9 @@
 #include "model/KLineGroup.h"
 
 namespace {
+namespace doc_groups_test {
+
+namespace {
 
 using DocListGroups = DocTest;
 
@@ -235,4 +238,7 @@ TEST_F(DocListGroups, LayoutReachesEveryGroup) {
   EXPECT_EQ(second->GetVerticalExtent().first, 50);
 }
 
+}  // namespace
+
+}  // namespace doc_groups_test
 }  // namespace

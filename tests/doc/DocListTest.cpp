@@ -20,6 +20,9 @@
 #include "model/KRhythmObj.h"
 
 namespace {
+namespace doc_list_test {
+
+namespace {
 
 using DocList = DocTest;
 
@@ -422,4 +425,7 @@ TEST_F(DocList, TimeSignaturesCarryFromNoteLineToNoteLine) {
   EXPECT_EQ(last->GetStartBeatTicks(), 240);
 }
 
+}  // namespace
+
+}  // namespace doc_list_test
 }  // namespace

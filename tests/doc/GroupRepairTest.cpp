@@ -18,6 +18,9 @@
 #include "model/KLineGroup.h"
 
 namespace {
+namespace group_repair_test {
+
+namespace {
 
 using GroupRepair = DocTest;
 
@@ -241,4 +244,7 @@ TEST_F(GroupRepair, HostileGroupingsEndConsistent) {
   }
 }
 
+}  // namespace
+
+}  // namespace group_repair_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "model/DocServices.h"
 
 namespace {
+namespace preference_limits_test {
+
+namespace {
 
 using PreferenceLimits = PreferenceTest;
 
@@ -170,4 +173,7 @@ TEST(WindowOnScreen, TheWholeWindowShowsOnTheScreen) {
   }
 }
 
+}  // namespace
+
+}  // namespace preference_limits_test
 }  // namespace

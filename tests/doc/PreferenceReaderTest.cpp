@@ -20,6 +20,9 @@
 #include "platform/SettingsTable.h"
 #include "translate/ParseTextTabOptions.h"
 
+namespace {
+namespace preference_reader_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -286,3 +289,6 @@ TEST_F(PreferenceReader, HandsTheLinePreferencesDownToTheScoreObjects) {
   EXPECT_EQ(g_defaultDiagramWidthPct, 120);
   EXPECT_EQ(g_defaultDiagramHeightPct, 80);
 }
+
+}  // namespace preference_reader_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "doc/pref_values/Preferences.h"
 
 namespace {
+namespace preference_rules_test {
+
+namespace {
 
 using PreferenceRules = PreferenceTest;
 
@@ -289,4 +292,7 @@ TEST_F(PreferenceRules, ChordNameFontDefaultFollowsTheChordNameStyle) {
   }
 }
 
+}  // namespace
+
+}  // namespace preference_rules_test
 }  // namespace

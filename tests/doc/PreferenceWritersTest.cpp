@@ -8,6 +8,9 @@
 #include "doc/pref_values/Preferences.h"
 
 namespace {
+namespace preference_writers_test {
+
+namespace {
 
 using PreferenceWriters = PreferenceTest;
 
@@ -119,4 +122,7 @@ TEST_F(PreferenceWriters, PrintCorrWritesTheClippingAsTheSheetShowsIt) {
   }
 }
 
+}  // namespace
+
+}  // namespace preference_writers_test
 }  // namespace

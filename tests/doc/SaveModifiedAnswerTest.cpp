@@ -11,6 +11,9 @@
 #include "doc/CStavlinDoc.h"
 
 namespace {
+namespace save_modified_answer_test {
+
+namespace {
 
 using SaveModifiedAnswer = DocTest;
 
@@ -61,4 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveModifiedAnswerCases,
                                                "SettingsCancel", false, true, IDCANCEL, {kSettingsQuestion}}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
+}  // namespace
+
+}  // namespace save_modified_answer_test
 }  // namespace

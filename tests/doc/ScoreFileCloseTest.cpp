@@ -13,6 +13,9 @@
 #include "doc/pref_values/Preferences.h"
 
 namespace {
+namespace score_file_close_test {
+
+namespace {
 
 using ScoreFileClose = DocTest;
 
@@ -216,4 +219,7 @@ TEST_F(ScoreFileClose, OpeningChecksTheLineGroups) {
   EXPECT_FALSE(doc.IsModified());
 }
 
+}  // namespace
+
+}  // namespace score_file_close_test
 }  // namespace

@@ -26,6 +26,9 @@
 #include "model/KRhythmObj.h"
 
 namespace {
+namespace score_file_real_lines_test {
+
+namespace {
 
 constexpr UINT kOpenProblem = 8207;
 constexpr UINT kDamagedGroups = 8229;
@@ -341,4 +344,7 @@ TEST_F(ScoreFileRealLines, ChangedBytesOpenConsistentOrNotAtAll) {
   }
 }
 
+}  // namespace
+
+}  // namespace score_file_real_lines_test
 }  // namespace

@@ -22,6 +22,9 @@
 #include "model/ModelGlobals.h"
 
 namespace {
+namespace score_file_test {
+
+namespace {
 
 using ScoreFile = DocTest;
 
@@ -561,4 +564,7 @@ TEST_F(ScoreFile, StoreWritesOnlyTheFontsInUse) {
   EXPECT_EQ(doc.fontsInUse, 1);
 }
 
+}  // namespace
+
+}  // namespace score_file_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "doc/pref_values/Preferences.h"
 
 namespace {
+namespace score_settings_test {
+
+namespace {
 
 using ScoreSettingsDefaults = DocTest;
 
@@ -123,4 +126,7 @@ TEST_F(ScoreSettingsDefaults, AdTabModeLastChosenAndTabStems) {
   }
 }
 
+}  // namespace
+
+}  // namespace score_settings_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "doc/pref_values/Preferences.h"
 
 namespace {
+namespace stored_settings_range_test {
+
+namespace {
 
 using StoredSettings = DocTest;
 
@@ -88,4 +91,7 @@ TEST_F(StoredSettings, ANewScoreTakesTheLinesToScrollWithinWhatItsByteHolds) {
   }
 }
 
+}  // namespace
+
+}  // namespace stored_settings_range_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "common/Globals.h"
 
 namespace {
+namespace choose_tab_string_test {
+
+namespace {
 
 class ChooseTabStringTest : public TabLineTest {
  protected:
@@ -329,4 +332,7 @@ TEST_F(ChooseTabStringTest, AccidentalsOfTheBarChangeTheFret) {
   EXPECT_EQ(fretCode, KChord::kFirstFret + 2);  // the bar line ends the flat
 }
 
+}  // namespace
+
+}  // namespace choose_tab_string_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "lines/LineColumnConversion.h"
 
 namespace {
+namespace column_conversion_test {
+
+namespace {
 
 class ColumnConversionTest : public StaffConversionTest {};
 
@@ -128,4 +131,7 @@ TEST_F(ColumnConversionTest, CellsOffTheNotesHaveRowsOfTheirOwn) {
   }
 }
 
+}  // namespace
+
+}  // namespace column_conversion_test
 }  // namespace

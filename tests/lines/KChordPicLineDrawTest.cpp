@@ -14,6 +14,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace k_chord_pic_line_draw_test {
+
+namespace {
 
 using namespace chordline;
 
@@ -213,4 +216,7 @@ TEST_F(ChordLineDraw, PrintedPicturesAreDrawnAtDeviceSize) {
   EXPECT_TRUE(found) << printer.Text();
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_line_draw_test
 }  // namespace

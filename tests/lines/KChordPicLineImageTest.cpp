@@ -15,6 +15,9 @@
 #include "support/ImageTestSupport.h"
 
 namespace {
+namespace k_chord_pic_line_image_test {
+
+namespace {
 
 using namespace chordline;
 using namespace stavlin_test;
@@ -56,4 +59,7 @@ TEST_F(ChordLineImage, NamesAndDiagramsOfAChordLine) {
   EXPECT_TRUE(m_ui.Messages().empty());
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_line_image_test
 }  // namespace

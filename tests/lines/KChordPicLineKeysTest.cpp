@@ -11,6 +11,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace k_chord_pic_line_keys_test {
+
+namespace {
 
 using namespace chordline;
 
@@ -169,4 +172,7 @@ TEST_F(ChordLineKeys, RefusedInsertionsAndSymbolsChangeNothing) {
   EXPECT_EQ(StoreObject(line), before);
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_line_keys_test
 }  // namespace

@@ -3,6 +3,9 @@
 #include "LineRecordTestSupport.h"
 
 namespace {
+namespace k_chord_pic_line_record_test {
+
+namespace {
 
 using namespace line_records;
 
@@ -241,4 +244,7 @@ TEST_F(KChordPicLineRecordTest, ArchiveConstructorTakesTheDefaults) {
   EXPECT_EQ(line.GetDiagramHeightPct(), 120);
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_line_record_test
 }  // namespace

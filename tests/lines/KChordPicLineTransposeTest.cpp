@@ -7,6 +7,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace k_chord_pic_line_transpose_test {
+
+namespace {
 
 using namespace chordline;
 
@@ -96,4 +99,7 @@ TEST_F(ChordLineTranspose, KeyIndexOutsideTheListMakesNoLine) {
   EXPECT_TRUE(chords.shifts.empty());
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_line_transpose_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "common/ChordShape.h"
 
 namespace {
+namespace k_chord_pic_line_tuning_test {
+
+namespace {
 
 using namespace chordline;
 
@@ -144,4 +147,7 @@ TEST_F(ChordLineTuning, BuiltInFittingPlaysTheSamePitchesOnTheNewTuning) {
   EXPECT_EQ(a, b) << shape.Str();
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_line_tuning_test
 }  // namespace

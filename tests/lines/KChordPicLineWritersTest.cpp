@@ -10,6 +10,9 @@
 #include "model/NoteLineTestSupport.h"
 
 namespace {
+namespace k_chord_pic_line_writers_test {
+
+namespace {
 
 using namespace chordline;
 
@@ -126,4 +129,7 @@ TEST_F(ChordLineWriters, TabColumnsNeverShareAColumn) {
   EXPECT_EQ(text.substr(text.find_first_of("~=")), Filled(kShape, "A ", kDropD, 0, true));
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_line_writers_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "support/GuiTestApp.h"
 
 namespace {
+namespace k_rhythm_line_draw_test {
+
+namespace {
 
 using namespace rhythm;
 
@@ -216,4 +219,7 @@ TEST(RhythmLineImage, PaintsWithTheSymbolPictures) {
   ResetSymbolCache();
 }
 
+}  // namespace
+
+}  // namespace k_rhythm_line_draw_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace k_rhythm_line_keys_test {
+
+namespace {
 
 using namespace rhythm;
 
@@ -299,4 +302,7 @@ TEST_F(RhythmLineTest, SwingRatioIgnoresUnusableNumbers) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_rhythm_line_keys_test
 }  // namespace

@@ -5,6 +5,9 @@
 #include "lines/RhythmLineServices.h"
 
 namespace {
+namespace k_rhythm_line_record_test {
+
+namespace {
 
 using namespace line_records;
 
@@ -288,4 +291,7 @@ TEST_F(KRhythmLineRecordTest, ArchiveConstructorTakesTheDefaultFont) {
   EXPECT_EQ(line.GetTextColor(), 255u);
 }
 
+}  // namespace
+
+}  // namespace k_rhythm_line_record_test
 }  // namespace

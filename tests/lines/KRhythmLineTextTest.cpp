@@ -6,6 +6,9 @@
 #include "RhythmLineTestSupport.h"
 
 namespace {
+namespace k_rhythm_line_text_test {
+
+namespace {
 
 using namespace rhythm;
 
@@ -113,4 +116,7 @@ TEST_F(RhythmLineTest, SwingRatioFromTextAttachments) {
   EXPECT_FLOAT_EQ(line.GetSwingRatio(), 0.75f);
 }
 
+}  // namespace
+
+}  // namespace k_rhythm_line_text_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "model/KChord.h"
 
 namespace {
+namespace k_rhythm_line_translate_test {
+
+namespace {
 
 using namespace rhythm;
 
@@ -98,4 +101,7 @@ TEST_F(RhythmLineTranslateTest, TextTargetAndOthers) {
     EXPECT_EQ(line.TranslateTo(0, kind, 0, 0, 0, CString(), 0), nullptr);
 }
 
+}  // namespace
+
+}  // namespace k_rhythm_line_translate_test
 }  // namespace

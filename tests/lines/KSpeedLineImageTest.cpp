@@ -15,6 +15,9 @@
 #include "support/ImageTestSupport.h"
 
 namespace {
+namespace k_speed_line_image_test {
+
+namespace {
 
 using namespace speedline;
 using namespace stavlin_test;
@@ -305,4 +308,7 @@ TEST_F(SpeedLineImage, RestsHangAndSitOnTheirLines) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_speed_line_image_test
 }  // namespace

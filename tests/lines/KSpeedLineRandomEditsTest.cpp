@@ -19,7 +19,11 @@
 #include "model/KChord.h"
 #include "support/CaseName.h"
 
-namespace speedline {
+namespace {
+namespace k_speed_line_random_edits_test {
+
+using namespace ::speedline;
+
 namespace {
 
 // Every field of every entry as numbers, in column order: quick to compare
@@ -374,4 +378,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, SpeedLineRandomEdits,
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
-}  // namespace speedline
+
+}  // namespace k_speed_line_random_edits_test
+}  // namespace

@@ -7,6 +7,9 @@
 #include "common/ErrorReporter.h"
 
 namespace {
+namespace k_speed_line_render_test {
+
+namespace {
 
 using namespace speedline;
 
@@ -254,4 +257,7 @@ TEST_F(SpeedLineRender, APenThatCannotBeMadeIsReportedOnceAndNothingIsDrawn) {
   EXPECT_EQ(Ending(texts[0]), "(Error KSp-1)");
 }
 
+}  // namespace
+
+}  // namespace k_speed_line_render_test
 }  // namespace

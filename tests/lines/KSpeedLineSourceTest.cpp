@@ -14,7 +14,11 @@
 #include "SpeedLineTestSupport.h"
 #include "support/CaseName.h"
 
-namespace speedline {
+namespace {
+namespace k_speed_line_source_test {
+
+using namespace ::speedline;
+
 namespace {
 
 // Every entry of a cache as text, in column order.
@@ -111,9 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
-}  // namespace speedline
 
-namespace speedline {
 namespace {
 
 // A staff whose entries look along the line: a quarter, an eighth-note beam
@@ -259,9 +261,7 @@ TEST_F(SpeedLineSourceLooking, KeepsTheEntriesWhoseBuildsDidNotLookAtTheChangedC
 }
 
 }  // namespace
-}  // namespace speedline
 
-namespace speedline {
 namespace {
 
 // A line that replaces another of its kind (an undone edit put back) takes
@@ -322,4 +322,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
-}  // namespace speedline
+
+}  // namespace k_speed_line_source_test
+}  // namespace

@@ -6,6 +6,9 @@
 #include "SpeedLineTestSupport.h"
 
 namespace {
+namespace k_speed_line_test {
+
+namespace {
 
 using namespace speedline;
 
@@ -356,4 +359,7 @@ TEST_F(SpeedLineRefresh, SettingsOfTheOwnerReachTheCache) {
   EXPECT_EQ(linked->GetRuntimeClass(), RUNTIME_CLASS(KListLine));
 }
 
+}  // namespace
+
+}  // namespace k_speed_line_test
 }  // namespace

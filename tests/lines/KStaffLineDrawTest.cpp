@@ -19,6 +19,9 @@
 #include "support/GuiTestApp.h"
 
 namespace {
+namespace k_staff_line_draw_test {
+
+namespace {
 
 constexpr int kOriginX = 5;
 constexpr int kTop = 10;
@@ -292,4 +295,7 @@ TEST_F(StaffOnImage, ATrebleStaffWithNotesPaintsItsLinesAndEveryNote) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_staff_line_draw_test
 }  // namespace

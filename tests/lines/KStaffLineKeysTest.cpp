@@ -10,6 +10,9 @@
 #include "StaffConversionTestSupport.h"
 
 namespace {
+namespace k_staff_line_keys_test {
+
+namespace {
 
 constexpr int kQuarterRhythm = 150;  // tablature rhythm code of a quarter note (8)
 constexpr int kColumn = 3;
@@ -189,4 +192,7 @@ TEST_F(StaffEnterSymbolTest, HostileArgumentsKeepEntriesOnTheStaff) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_staff_line_keys_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace k_staff_line_test {
+
+namespace {
 
 class KStaffLineTest : public StaffLineTest {};
 
@@ -401,4 +404,7 @@ TEST_F(KStaffLineTest, PlainTextIsEmptyUnlessTheAbcPreferenceIsOn) {
   EXPECT_EQ(*text, "X:1");
 }
 
+}  // namespace
+
+}  // namespace k_staff_line_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "common/ViewServices.h"
 
 namespace {
+namespace k_str_line_draw_test {
+
+namespace {
 
 using namespace strline;
 
@@ -178,4 +181,7 @@ TEST_F(KStrLineDraw, FindsTheFirstAttachmentWhoseDrawnBoxHoldsThePoint) {
   EXPECT_EQ(Line("none")->FindAttachmentAtPoint(&dc, 0, 0, 0), nullptr);
 }
 
+}  // namespace
+
+}  // namespace k_str_line_draw_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "support/ImageTestSupport.h"
 
 namespace {
+namespace k_str_line_image_test {
+
+namespace {
 
 using namespace strline;
 
@@ -71,4 +74,7 @@ TEST_F(KStrLineImage, ALyricLineWithItsAttachments) {
   EXPECT_TRUE(m_ui.Messages().empty());
 }
 
+}  // namespace
+
+}  // namespace k_str_line_image_test
 }  // namespace

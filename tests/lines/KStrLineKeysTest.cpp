@@ -6,6 +6,9 @@
 #include "model/KRhythmObj.h"
 
 namespace {
+namespace k_str_line_keys_test {
+
+namespace {
 
 using namespace strline;
 
@@ -166,4 +169,7 @@ TEST_F(KStrLineKeys, RefusedInsertionsAndSymbolsChangeNothing) {
   EXPECT_TRUE(m_ui.Messages().empty());
 }
 
+}  // namespace
+
+}  // namespace k_str_line_keys_test
 }  // namespace

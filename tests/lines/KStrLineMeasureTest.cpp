@@ -9,6 +9,9 @@
 #include "StrLineTestSupport.h"
 
 namespace {
+namespace k_str_line_measure_test {
+
+namespace {
 
 using namespace strline;
 
@@ -166,4 +169,7 @@ TEST_F(KStrLineMeasure, FontNumberOutsideTheTableIsAFailure) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_str_line_measure_test
 }  // namespace

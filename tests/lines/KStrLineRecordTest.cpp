@@ -4,6 +4,9 @@
 #include "LineRecordTestSupport.h"
 
 namespace {
+namespace k_str_line_record_test {
+
+namespace {
 
 using namespace line_records;
 
@@ -136,4 +139,7 @@ TEST_F(KStrLineRecordTest, ConstructorsAndTheColumnCache) {
   EXPECT_EQ(line.GetColumnXCount(), -1);
 }
 
+}  // namespace
+
+}  // namespace k_str_line_record_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "StrLineTestSupport.h"
 
 namespace {
+namespace k_str_line_words_test {
+
+namespace {
 
 using namespace strline;
 
@@ -111,4 +114,7 @@ TEST_F(KStrLineWords, SplitGivesTheRestToANewLine) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_str_line_words_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "model/KRhythmObj.h"
 
 namespace {
+namespace k_str_line_writers_test {
+
+namespace {
 
 using namespace strline;
 
@@ -129,4 +132,7 @@ TEST_F(KStrLineWriters, RhythmLineHoldsTheWholeTextInOneItem) {
   EXPECT_TRUE(translator.calls.empty());
 }
 
+}  // namespace
+
+}  // namespace k_str_line_writers_test
 }  // namespace

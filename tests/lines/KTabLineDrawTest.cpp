@@ -18,6 +18,9 @@
 #include "support/GuiTestApp.h"
 
 namespace {
+namespace k_tab_line_draw_test {
+
+namespace {
 
 constexpr int kOriginX = 5;
 constexpr int kTop = 10;
@@ -312,4 +315,7 @@ TEST_F(KTabLineOnImage, FretsBarsAndStemsPaintOnTheirStrings) {
   EXPECT_GT(DarkIn(image, kOriginX, dropTop + 5 * step - 6, kOriginX + 12, dropTop + 5 * step - 2), 2);
 }
 
+}  // namespace
+
+}  // namespace k_tab_line_draw_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "model/KRhythmObj.h"
 
 namespace {
+namespace k_tab_line_keys_test {
+
+namespace {
 
 class KTabLineKeysTest : public TabLineTest {
  protected:
@@ -459,4 +462,7 @@ TEST_F(KTabLineKeysTest, TheSameFretFromAStaffIsAFurtherEntry) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_tab_line_keys_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include "lines/KSpeedLine.h"
 
 namespace {
+namespace k_tab_line_retune_test {
+
+namespace {
 
 using KTabLineRetuneTest = TabLineTest;
 
@@ -302,4 +305,7 @@ TEST_F(KTabLineRetuneTest, HandPositionOfTheNearestColumnWithFrets) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_tab_line_retune_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "model/DocServices.h"
 
 namespace {
+namespace k_tab_line_test {
+
+namespace {
 
 using KTabLineTest = TabLineTest;
 
@@ -296,4 +299,7 @@ TEST_F(KTabLineTest, StemEndsOfOlderFilesAreLaidOutAgain) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_tab_line_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "model/KRhythmObj.h"
 
 namespace {
+namespace k_tab_line_translate_test {
+
+namespace {
 
 class KTabLineTranslateTest : public TabLineTest {
  protected:
@@ -206,4 +209,7 @@ TEST_F(KTabLineTranslateTest, ACellMapsToTheStaffRowOfItsPitchOrItsPlace) {
   EXPECT_EQ(line.TabCellToStaffRow(accidental, 32762, 1, 5, TabColumnAt(line, 1), 0), 18);
 }
 
+}  // namespace
+
+}  // namespace k_tab_line_translate_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace k_tab_line_transpose_test {
+
+namespace {
 
 class KTabLineTransposeTest : public TabLineTest {
  protected:
@@ -285,4 +288,7 @@ TEST_F(KTabLineTransposeTest, AFretListDropsSemitonesItDoesNotHold) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_tab_line_transpose_test
 }  // namespace

@@ -5,6 +5,9 @@
 #include "lines/LineClasses.h"
 #include "platform/CObject.h"
 
+namespace {
+namespace line_classes_test {
+
 // Every class name that score files carry must create an object of that class.
 TEST(LineClasses, EveryStoredClassNameCreatesItsClass) {
   RegisterLineClasses();
@@ -21,3 +24,6 @@ TEST(LineClasses, EveryStoredClassNameCreatesItsClass) {
     EXPECT_EQ(object->GetRuntimeClass(), runtimeClass) << name;
   }
 }
+
+}  // namespace line_classes_test
+}  // namespace

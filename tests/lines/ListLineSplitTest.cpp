@@ -17,6 +17,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace list_line_split_test {
+
+namespace {
 
 class ListLineSplit : public TabLineTest {
  protected:
@@ -266,3 +269,6 @@ TEST_F(ListLineSplit, LineWithoutEmptyCopyRefusesAndChangesNothing) {
   EXPECT_EQ(line.SplitAt(3, 0, 1), nullptr);
   EXPECT_EQ(Dump(line), before);
 }
+
+}  // namespace list_line_split_test
+}  // namespace

@@ -22,6 +22,9 @@
 #include "support/ImageTestSupport.h"
 
 namespace {
+namespace score_integration_test {
+
+namespace {
 
 using speedline::Fret;
 using speedline::StaffColumn;
@@ -358,4 +361,7 @@ TEST_F(ScoreIntegration, TheScoreSurvivesTheArchive) {
   EXPECT_EQ(Store(loaded), stored) << "binding and drawing change nothing stored";
 }
 
+}  // namespace
+
+}  // namespace score_integration_test
 }  // namespace

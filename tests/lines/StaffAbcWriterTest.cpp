@@ -10,6 +10,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace staff_abc_writer_test {
+
+namespace {
 
 constexpr int kC = 17;  // the row of c
 constexpr int kFlagged = KChord::kFlagFlagged;
@@ -272,4 +275,7 @@ TEST_F(StaffAbcWriterTest, GarbageColumnsAndAttachmentsNeverBreakTheText) {
   }
 }
 
+}  // namespace
+
+}  // namespace staff_abc_writer_test
 }  // namespace

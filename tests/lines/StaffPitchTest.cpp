@@ -8,6 +8,9 @@
 #include "StaffLineTestSupport.h"
 
 namespace {
+namespace staff_pitch_test {
+
+namespace {
 
 class StaffPitchTest : public StaffLineTest {};
 
@@ -426,4 +429,7 @@ TEST_F(StaffPitchTest, AMoveThatCannotKeepThePitchChangesNothing) {
   }
 }
 
+}  // namespace
+
+}  // namespace staff_pitch_test
 }  // namespace

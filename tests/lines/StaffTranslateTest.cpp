@@ -8,6 +8,9 @@
 #include "StaffConversionTestSupport.h"
 
 namespace {
+namespace staff_translate_test {
+
+namespace {
 
 constexpr int kDrumKind = 13;
 constexpr int kNoClefKind = 14;
@@ -215,4 +218,7 @@ TEST_F(StaffTranslateTest, NoteValuesBecomeRhythmSymbols) {
   EXPECT_EQ(items, "230L 230L 210 222 217 200 ");
 }
 
+}  // namespace
+
+}  // namespace staff_translate_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "StaffConversionTestSupport.h"
 
 namespace {
+namespace staff_transpose_test {
+
+namespace {
 
 constexpr int kDot = 36;
 constexpr int kWholeLine = 31000;
@@ -180,4 +183,7 @@ TEST_F(StaffTransposeTest, BeamedStemsAreLaidOutAgain) {
   EXPECT_EQ(second->GetVoiceStem(0), AsChord(expected.GetObjAt(1, 0))->GetVoiceStem(0));
 }
 
+}  // namespace
+
+}  // namespace staff_transpose_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace tab_text_writer_test {
+
+namespace {
 
 class TabTextWriterTest : public TabLineTest {
  protected:
@@ -219,4 +222,7 @@ TEST_F(TabTextWriterTest, DamagedColumnsNeverWriteOutsideTheRows) {
   }
 }
 
+}  // namespace
+
+}  // namespace tab_text_writer_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "support/ImageTestSupport.h"
 
 namespace {
+namespace tie_image_test {
+
+namespace {
 
 using namespace speedline;
 using namespace stavlin_test;
@@ -142,4 +145,7 @@ TEST_F(TieImage, EveryBandRepaintedShowsTheTiesAsTheWholeDrew) {
   }
 }
 
+}  // namespace
+
+}  // namespace tie_image_test
 }  // namespace

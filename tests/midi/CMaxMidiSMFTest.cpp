@@ -9,6 +9,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace c_max_midi_smf_test {
+
+namespace {
 
 using stavlin_test::TempFolder;
 
@@ -203,4 +206,7 @@ TEST(CMaxMidiSMF, TrackBelongsToOneWrapperAtATime) {
   EXPECT_EQ(first.GetTrackCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace c_max_midi_smf_test
 }  // namespace

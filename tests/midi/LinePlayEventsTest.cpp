@@ -15,6 +15,9 @@
 #include "platform/FakeUiPort.h"
 
 namespace {
+namespace line_play_events_test {
+
+namespace {
 
 constexpr int kTreble = 0;
 constexpr int kB4 = 71;  // the middle line of the treble staff
@@ -434,4 +437,7 @@ TEST_F(LinePlayEventsTest, GarbageTextsAndWildAttachmentsMakeNoFault) {
   }
 }
 
+}  // namespace
+
+}  // namespace line_play_events_test
 }  // namespace

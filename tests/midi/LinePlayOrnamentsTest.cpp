@@ -16,6 +16,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace line_play_ornaments_test {
+
+namespace {
 
 constexpr int kB4 = 71;
 
@@ -179,4 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, MetronomeMark,
                                                     std::nullopt}),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace line_play_ornaments_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "platform/MidiOutPort.h"
 
 namespace {
+namespace merged_output_test {
+
+namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -235,4 +238,7 @@ TEST_F(MergedOutput, WithTenDevicesAndAMapperTheMenuKeepsToItsTenItems) {
   EXPECT_EQ(menu.Items().back().id, 41273u) << "the last output command; 41274 is the first input's";
 }
 
+}  // namespace
+
+}  // namespace merged_output_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "platform/MidiDevices.h"
 
 namespace {
+namespace midi_devices_test {
+
+namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -180,4 +183,7 @@ TEST_F(DevicesTest, SyncBeatsOncePerQuarterWhileItRuns) {
   SetMidiClock(previousClock);
 }
 
+}  // namespace
+
+}  // namespace midi_devices_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "midi/MidiEventTrack.h"
 
 namespace {
+namespace midi_event_track_test {
+
+namespace {
 
 TEST(MidiEventTrack, StartsWithAZeroFilledChunkAllocatedOnce) {
   MidiEventTrack track;
@@ -126,4 +129,7 @@ TEST(MidiEventTrack, DetachLeavesFileWrapperAndOutput) {
   EXPECT_EQ(output.removals, 2);
 }
 
+}  // namespace
+
+}  // namespace midi_event_track_test
 }  // namespace

@@ -26,6 +26,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace note_value_lengths_test {
+
+namespace {
 
 constexpr int kC5 = 17;  // the row of c (ABC), C5 (MIDI key 72)
 constexpr int kAbcUnit = 240;
@@ -190,4 +193,7 @@ TEST_F(NoteValueLengths, EveryNoteRestAndDotLastsAlikeInTheColumnTheLineTheAbcWr
   }
 }
 
+}  // namespace
+
+}  // namespace note_value_lengths_test
 }  // namespace

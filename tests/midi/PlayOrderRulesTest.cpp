@@ -21,6 +21,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace play_order_rules_test {
+
+namespace {
 
 using namespace playtest;
 
@@ -221,4 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"a second ending to the system's end", "a | b [1 c :| [2 d", "abcabd"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace play_order_rules_test
 }  // namespace

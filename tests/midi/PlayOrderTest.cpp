@@ -17,6 +17,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace play_order_test {
+
+namespace {
 
 using namespace playtest;
 using play_dir::kCoda;
@@ -376,3 +379,6 @@ TEST_F(PlayOrderTest, FirstAndSecondEndingsPlayTheFirstThenTheSecondEnding) {
     ClearPlayLists(directions, jumps);
   }
 }
+
+}  // namespace play_order_test
+}  // namespace

@@ -28,6 +28,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace play_sequencer_test {
+
+namespace {
 
 using namespace playtest;
 
@@ -474,4 +477,7 @@ TEST_F(SequencerTest, TheTempoMapGivesEachTickItsTimeAndBack) {
   EXPECT_EQ(map.TempoAt(960), 60);
 }
 
+}  // namespace
+
+}  // namespace play_sequencer_test
 }  // namespace

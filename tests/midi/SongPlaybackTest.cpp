@@ -32,6 +32,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace song_playback_test {
+
+namespace {
 
 using namespace playtest;
 
@@ -282,4 +285,7 @@ TEST_F(SongTest, PlayingOnTheFakeClockSendsTheFilesMessagesAtTheFilesTicks) {
   EXPECT_EQ(byTick(heard), byTick(fromFile));
 }
 
+}  // namespace
+
+}  // namespace song_playback_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace abc_midi_notes_kept_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -193,4 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Import, UnwritableNotes,
                                                      " by method " + std::to_string(std::get<1>(info.param)));
                          });
 
+}  // namespace
+
+}  // namespace abc_midi_notes_kept_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "platform/FileBytes.h"
 
 namespace {
+namespace abc_tune_import_test {
+
+namespace {
 
 using importtest::ImportFixture;
 using importtest::Played;
@@ -115,4 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Import, AbcTuneImport, ::testing::ValuesIn(Tunes()),
                            return name;
                          });
 
+}  // namespace
+
+}  // namespace abc_tune_import_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace grace_and_signature_test {
+
+namespace {
 
 using namespace midiimport;
 using namespace smftest;
@@ -157,4 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       120}),
     [](const ::testing::TestParamInfo<SignatureCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace grace_and_signature_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace guitar_track_test {
+
+namespace {
 
 using namespace smftest;
 
@@ -76,4 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Import, GuitarTrack, ::testing::ValuesIn(kCases),
                            return viewtest::CaseName(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace guitar_track_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace import_align_test {
+
+namespace {
 
 using midiimport::AlignColumns;
 using midiimport::BuiltColumn;
@@ -92,4 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{2, 4, 8, 10}}}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace import_align_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "platform/UiPort.h"
 
 namespace {
+namespace import_settings_dialog_test {
+
+namespace {
 
 using Row = KDlgMidiImpSettings::Row;
 
@@ -187,4 +190,7 @@ TEST_F(ImportSettingsDialog, RowsChosenInTheListAreTheOnesChangedAndTheTitleType
   EXPECT_EQ(dialog.title, "New title");
 }
 
+}  // namespace
+
+}  // namespace import_settings_dialog_test
 }  // namespace

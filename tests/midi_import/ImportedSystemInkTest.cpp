@@ -20,6 +20,9 @@
 #include "support/ImageTestSupport.h"
 
 namespace {
+namespace imported_system_ink_test {
+
+namespace {
 
 using namespace smftest;
 using importtest::Sixteenths;
@@ -103,4 +106,7 @@ TEST_F(ImportedSystemInk, EachSystemsBandIsCutToTheInkItsMusicDraws) {
   }
 }
 
+}  // namespace
+
+}  // namespace imported_system_ink_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "ImportedLayout.h"
 
 namespace {
+namespace imported_system_room_test {
+
+namespace {
 
 using namespace smftest;
 
@@ -47,4 +50,7 @@ TEST_F(ImportedSystemRoom, AMelodyWithLedgerLinesKeepsMoreRoomThanOneWithinTheSt
   for (size_t i = 0; i < small.size(); ++i) EXPECT_LT(small[i], large[i]) << "system " << i;
 }
 
+}  // namespace
+
+}  // namespace imported_system_room_test
 }  // namespace

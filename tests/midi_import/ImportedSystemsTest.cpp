@@ -17,6 +17,9 @@
 #include "doc/NewScoreSheetWidth.h"
 
 namespace {
+namespace imported_systems_test {
+
+namespace {
 
 using importtest::ImportFixture;
 
@@ -134,4 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Tunes, ImportedSystems,
                                            LaidOutTune{"AJigInSixEight", "jig.mid", 720, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace imported_systems_test
 }  // namespace

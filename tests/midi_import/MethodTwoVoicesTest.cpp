@@ -10,6 +10,9 @@
 #include "lines/KStaffLine.h"
 
 namespace {
+namespace method_two_voices_test {
+
+namespace {
 
 using namespace smftest;
 using importtest::ImportFixture;
@@ -172,4 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Import, MethodTwoOverrun,
                                            OverrunCase{"MethodOneAtEighths", 0, 0, false}),
                          [](const ::testing::TestParamInfo<OverrunCase>& info) { return info.param.name; });
 
+}  // namespace
+
+}  // namespace method_two_voices_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "model/DocServices.h"
 
 namespace {
+namespace midi_file_import_test {
+
+namespace {
 
 using namespace smftest;
 using importtest::ImportFixture;
@@ -358,4 +361,7 @@ TEST_F(MidiFileImport, NotesShorterThanTheResolutionAreReportedUntilTurnedOff) {
   EXPECT_EQ(ui.Beeps().size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace midi_file_import_test
 }  // namespace

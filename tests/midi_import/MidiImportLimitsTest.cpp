@@ -14,6 +14,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace midi_import_limits_test {
+
+namespace {
 
 using namespace smftest;
 using importtest::ImportFixture;
@@ -138,4 +141,7 @@ TEST_F(MidiImportLimits, AFileOfTheMostTracksAFileCanHoldKeepsItsFirstFortyParts
       << (ui.Messages().empty() ? "" : ui.Messages()[0].text);
 }
 
+}  // namespace
+
+}  // namespace midi_import_limits_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/MidiFileReader.h"
 
 namespace {
+namespace midi_import_notes_test {
+
+namespace {
 
 using namespace midiimport;
 
@@ -198,4 +201,7 @@ TEST(ImportAnalysis, TitleIsTheBaseNameInCapitals) {
   EXPECT_EQ(ImportTitleFromPath(CString("C:\\Songs\\blue moon.mid")), "Blue Moon");
 }
 
+}  // namespace
+
+}  // namespace midi_import_notes_test
 }  // namespace

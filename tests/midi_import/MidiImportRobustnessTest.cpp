@@ -9,6 +9,9 @@
 #include "SmfBytes.h"
 
 namespace {
+namespace midi_import_robustness_test {
+
+namespace {
 
 using namespace smftest;
 
@@ -95,4 +98,7 @@ TEST_P(OddMidiFile, ImportsOrRefusesWithoutHarm) {
 INSTANTIATE_TEST_SUITE_P(Import, OddMidiFile, ::testing::ValuesIn(OddFiles()),
                          [](const ::testing::TestParamInfo<OddFile>& info) { return info.param.name; });
 
+}  // namespace
+
+}  // namespace midi_import_robustness_test
 }  // namespace

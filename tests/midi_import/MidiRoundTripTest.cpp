@@ -13,6 +13,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace midi_round_trip_test {
+
+namespace {
 
 using importtest::AllNotes;
 using importtest::Played;
@@ -58,4 +61,7 @@ TEST_F(MidiRoundTrip, ExportedScoreImportsWithTheSameNotes) {
       << importtest::Dump(*result.document);
 }
 
+}  // namespace
+
+}  // namespace midi_round_trip_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "SmfBytes.h"
 
 namespace {
+namespace rolled_restrike_test {
+
+namespace {
 
 using namespace smftest;
 
@@ -80,4 +83,7 @@ TEST(RolledRestrike, EveryStrikeOfTheRollIsANoteNearItsTime) {
   }
 }
 
+}  // namespace
+
+}  // namespace rolled_restrike_test
 }  // namespace

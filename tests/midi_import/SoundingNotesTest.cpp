@@ -22,6 +22,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace sounding_notes_test {
+
+namespace {
 
 using namespace smftest;
 using importtest::ImportFixture;
@@ -292,4 +295,7 @@ TEST(ImportLongFile, EveryNoteOfALongFileOfChordsAndOverlapsIsKept) {
   }
 }
 
+}  // namespace
+
+}  // namespace sounding_notes_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "SmfBytes.h"
 
 namespace {
+namespace split_bar_accidental_test {
+
+namespace {
 
 using namespace smftest;
 
@@ -40,4 +43,7 @@ TEST(ImportedSystems, AnAccidentalHoldsInTheBarsPartAfterASystemBreak) {
   EXPECT_EQ(heard, expected) << importtest::Dump(*result.document);
 }
 
+}  // namespace
+
+}  // namespace split_bar_accidental_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "model/KLineTime.h"
 
 namespace {
+namespace system_fill_test {
+
+namespace {
 
 using importtest::ImportFixture;
 using namespace smftest;
@@ -175,4 +178,7 @@ TEST_F(SystemSeparation, EverySystemIsFollowedByAnEmptyTextLineWhetherOneStaffOr
   }
 }
 
+}  // namespace
+
+}  // namespace system_fill_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace track_signatures_test {
+
+namespace {
 
 using namespace smftest;
 
@@ -92,4 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Import, TrackSignatures, ::testing::ValuesIn(kCases),
                            return viewtest::CaseName(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace track_signatures_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace arrow_key_move_test {
+
+namespace {
 
 constexpr int kLeft = 37;
 constexpr int kUp = 38;
@@ -218,3 +221,6 @@ TEST_F(ArrowKeyMove, NudgeMovesANoteUntilItsLimit) {
     EXPECT_EQ(line->IsChanged(), c.result);
   }
 }
+
+}  // namespace arrow_key_move_test
+}  // namespace

@@ -4,6 +4,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace attachment_hit_test {
+
+namespace {
 
 class AttachmentHitTest : public LineTest {
  protected:
@@ -100,4 +103,7 @@ TEST_F(AttachmentHitTest, BadColumnWidthsAndHostileValuesFindNothing) {
   }
 }
 
+}  // namespace
+
+}  // namespace attachment_hit_test
 }  // namespace

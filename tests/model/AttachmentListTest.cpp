@@ -3,6 +3,9 @@
 #include "LineTestSupport.h"
 
 namespace {
+namespace attachment_list_test {
+
+namespace {
 
 class AttachmentListTest : public LineTest {};
 
@@ -237,4 +240,7 @@ TEST_F(AttachmentListTest, PackedRecordsAreLengthPrefixedAndClosed) {
   EXPECT_EQ(text.PackAttachments(), expected);
 }
 
+}  // namespace
+
+}  // namespace attachment_list_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "model/KListLineAutoBeamServices.h"
 
 namespace {
+namespace auto_beam_test {
+
+namespace {
 
 struct BeamCase {
   const char* name;
@@ -163,4 +166,7 @@ TEST_F(TimingTest, TicksOverrideAndTablature) {
   EXPECT_EQ(m_ui.MessageIds(), (std::vector<UINT>{7100}));
 }
 
+}  // namespace
+
+}  // namespace auto_beam_test
 }  // namespace

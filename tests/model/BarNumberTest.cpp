@@ -9,6 +9,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace bar_number_test {
+
+namespace {
 
 constexpr int kBarAt = 2000;
 constexpr int kColumnOf = 2001;
@@ -136,3 +139,6 @@ TEST_F(BarNumbers, LinesWithoutBars) {
     EXPECT_EQ(line->CountBars(c.mode, 2), c.result) << c.staffLength << " " << c.notes << " " << c.mode;
   }
 }
+
+}  // namespace bar_number_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "common/Globals.h"
 
 namespace {
+namespace beam_group_test {
+
+namespace {
 
 constexpr int kForward = 21;
 constexpr int kBackward = 20;
@@ -296,4 +299,7 @@ const InsertCase kInserts[] = {
 INSTANTIATE_TEST_SUITE_P(Inserts, BeamGroupInsertTest, ::testing::ValuesIn(kInserts),
                          [](const ::testing::TestParamInfo<InsertCase>& info) { return info.param.name; });
 
+}  // namespace
+
+}  // namespace beam_group_test
 }  // namespace

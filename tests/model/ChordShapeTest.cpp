@@ -15,6 +15,9 @@
 #include "model/KChord.h"
 
 namespace {
+namespace chord_shape_test {
+
+namespace {
 
 constexpr int kStaffRhythm = 8;
 constexpr int kTabRhythm = 78;
@@ -411,4 +414,7 @@ TEST_F(ChordShapeTest, ComputeChordShapeWithNothingPlayableGivesTheEmptyShape) {
   }
 }
 
+}  // namespace
+
+}  // namespace chord_shape_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "model/KListLine.h"
 
 namespace {
+namespace draw_notes_test {
+
+namespace {
 
 using Lines = std::vector<std::string>;
 
@@ -168,4 +171,7 @@ TEST_F(DrawNotes, PrintingDrawsTheLinesWithAPenOfThePrintsWidth) {
   EXPECT_EQ(Strokes(printer).front(), "30,150-330,150");               // mapped to the device
 }
 
+}  // namespace
+
+}  // namespace draw_notes_test
 }  // namespace

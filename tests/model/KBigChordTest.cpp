@@ -6,6 +6,9 @@
 #include "model/KBigChord.h"
 
 namespace {
+namespace k_big_chord_test {
+
+namespace {
 
 TEST(KBigChordTest, NewEntryIsEmptyAtItsColumn) {
   auto entry = std::make_unique<KBigChord>(17);
@@ -27,4 +30,7 @@ TEST(KBigChordTest, StoresAsPlainPositionedObject) {
   EXPECT_EQ(static_cast<KPosObj&>(*read).GetPos(), 4464);
 }
 
+}  // namespace
+
+}  // namespace k_big_chord_test
 }  // namespace

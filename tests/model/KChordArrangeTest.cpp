@@ -4,6 +4,9 @@
 #include "ModelTestSupport.h"
 
 namespace {
+namespace k_chord_arrange_test {
+
+namespace {
 
 class KChordArrange : public ModelTest {};
 
@@ -99,4 +102,7 @@ TEST_F(KChordArrange, TablatureMarksMakeRoomForTwoDigitFrets) {
   EXPECT_EQ(Offsets(own), (std::vector<int>{0, -6, 0, 0}));
 }
 
+}  // namespace
+
+}  // namespace k_chord_arrange_test
 }  // namespace

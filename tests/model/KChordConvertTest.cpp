@@ -6,6 +6,9 @@
 #include "model/KNoteEvent.h"
 
 namespace {
+namespace k_chord_convert_test {
+
+namespace {
 
 class KChordConvert : public ModelTest {};
 
@@ -174,4 +177,7 @@ TEST_F(KChordConvert, TablatureToStaffUsesTheCellMapping) {
   EXPECT_EQ(bass->GetNote(0).position, 1);  // 13 less the bass clef's 12
 }
 
+}  // namespace
+
+}  // namespace k_chord_convert_test
 }  // namespace

@@ -4,6 +4,9 @@
 #include "ModelTestSupport.h"
 
 namespace {
+namespace k_chord_edit_test {
+
+namespace {
 
 class KChordEdit : public ModelTest {};
 
@@ -396,4 +399,7 @@ TEST_F(KChordEdit, StylesOfColumnAndNotes) {
   EXPECT_EQ(other.GetEntry(0).flagAndExtra, 0);
 }
 
+}  // namespace
+
+}  // namespace k_chord_edit_test
 }  // namespace

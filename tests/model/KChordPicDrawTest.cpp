@@ -9,6 +9,9 @@
 #include "model/KChordPic.h"
 
 namespace {
+namespace k_chord_pic_draw_test {
+
+namespace {
 
 class KChordPicDrawTest : public ChordPictureTest {
  protected:
@@ -134,4 +137,7 @@ TEST_F(KChordPicDrawTest, MemoryContextFailureLeavesAnEmptyBitmapAndReportsOnce)
   EXPECT_EQ(Ending(MessageTexts()[0]), "(Error OC2-7)");
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_draw_test
 }  // namespace

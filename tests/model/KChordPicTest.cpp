@@ -4,6 +4,9 @@
 #include "model/KChordPic.h"
 
 namespace {
+namespace k_chord_pic_test {
+
+namespace {
 
 class KChordPicTest : public ModelTest {
  protected:
@@ -166,4 +169,7 @@ TEST_F(KChordPicTest, FingerLabelAndFlagsNeedAFullShape) {
   for (int i : {-100, -15, 6, 1000, INT32_MAX}) EXPECT_EQ(diagram.IsShapeFlagSet(i), 0) << i;
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_test
 }  // namespace

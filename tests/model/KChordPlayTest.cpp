@@ -4,6 +4,9 @@
 #include "model/KNoteEvent.h"
 
 namespace {
+namespace k_chord_play_test {
+
+namespace {
 
 class KChordPlay : public ModelTest {};
 
@@ -228,4 +231,7 @@ TEST_F(KChordPlay, DrumStaffPlaysGeneralMidiDrums) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_chord_play_test
 }  // namespace

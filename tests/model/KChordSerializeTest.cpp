@@ -5,6 +5,9 @@
 #include "ModelTestSupport.h"
 
 namespace {
+namespace k_chord_serialize_test {
+
+namespace {
 
 class KChordRecord : public ModelTest {};
 
@@ -312,4 +315,7 @@ TEST_F(KChordRecord, DamagedBytesLoadCleanlyOrFail) {
   EXPECT_GT(loaded, 100);
 }
 
+}  // namespace
+
+}  // namespace k_chord_serialize_test
 }  // namespace

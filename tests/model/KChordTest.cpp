@@ -1,6 +1,9 @@
 #include "ModelTestSupport.h"
 
 namespace {
+namespace k_chord_test {
+
+namespace {
 
 class KChordEntries : public ModelTest {};
 
@@ -92,4 +95,7 @@ TEST_F(KChordEntries, ClearEmptiesEverything) {
   EXPECT_EQ(column.GetPos(), 4);
 }
 
+}  // namespace
+
+}  // namespace k_chord_test
 }  // namespace

@@ -3,6 +3,9 @@
 #include "ModelTestSupport.h"
 
 namespace {
+namespace k_chord_timing_test {
+
+namespace {
 
 class KChordTiming : public ModelTest {};
 
@@ -180,4 +183,7 @@ TEST_F(KChordTiming, CopiesTakeStemsByChoice) {
   EXPECT_EQ(target.GetNote(1).code, 9);
 }
 
+}  // namespace
+
+}  // namespace k_chord_timing_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace k_extended_obj_placement_test {
+
+namespace {
 
 class AttachmentPlacement : public AttachmentTest {
  protected:
@@ -333,4 +336,7 @@ TEST_F(AttachmentPlacement, HostileStoredValuesStayBoundedAndNeverOverflow) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_extended_obj_placement_test
 }  // namespace

@@ -5,6 +5,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace k_extended_obj_test {
+
+namespace {
 
 class KExtendedObjTest : public AttachmentTest {};
 
@@ -595,4 +598,7 @@ TEST_F(KExtendedObjTest, SetTextGivesTheDefaultFontOfItsKind) {
   EXPECT_EQ(line.GetSize(), CSize(5, 4));
 }
 
+}  // namespace
+
+}  // namespace k_extended_obj_test
 }  // namespace

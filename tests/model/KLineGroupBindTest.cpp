@@ -8,6 +8,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace k_line_group_bind_test {
+
+namespace {
 
 using Ints = std::vector<int>;
 
@@ -253,4 +256,7 @@ TEST_F(KLineGroupIndent, WithoutLabelsTheWidestNoteIndentIsTheGroupIndent) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_line_group_bind_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace k_line_group_layout_test {
+
+namespace {
 
 using Ints = std::vector<int>;
 using Strings = std::vector<std::string>;
@@ -430,4 +433,7 @@ TEST_F(KLineGroupDraw, APenThatCannotBeMadeIsReportedOnceAndNoBracketIsDrawn) {
   EXPECT_EQ(loader.TotalLoads(), 0);
 }
 
+}  // namespace
+
+}  // namespace k_line_group_layout_test
 }  // namespace

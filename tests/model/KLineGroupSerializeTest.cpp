@@ -10,6 +10,9 @@
 #include "model/ModelGlobals.h"
 
 namespace {
+namespace k_line_group_serialize_test {
+
+namespace {
 
 using Ints = std::vector<int>;
 
@@ -280,4 +283,7 @@ TEST_F(KLineGroupRecord, FlagByteEqualToTheExtensionMarkerSurvivesARoundTrip) {
   EXPECT_TRUE(m_ui.Messages().empty()) << "an empty block is no newer-file warning";
 }
 
+}  // namespace
+
+}  // namespace k_line_group_serialize_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "KLineGroupTestSupport.h"
 
 namespace {
+namespace k_line_group_test {
+
+namespace {
 
 class KLineGroupTest : public LineTest {
  protected:
@@ -407,4 +410,7 @@ TEST_F(KLineGroupTest, InsertLineToTripleBracketRaisesItsFlag) {
   EXPECT_EQ(group->TestFlags(2), 2u);
 }
 
+}  // namespace
+
+}  // namespace k_line_group_test
 }  // namespace

@@ -3,6 +3,9 @@
 #include "LineTestSupport.h"
 
 namespace {
+namespace k_line_obj_test {
+
+namespace {
 
 class KLineObjTest : public LineTest {};
 
@@ -271,4 +274,7 @@ TEST_F(KLineObjInstrumentTest, KnownNameOtherLinesAndFullTableAddNothing) {
   EXPECT_EQ(document.calls, 0);
 }
 
+}  // namespace
+
+}  // namespace k_line_obj_test
 }  // namespace

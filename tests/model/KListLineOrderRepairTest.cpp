@@ -7,6 +7,9 @@
 #include "LineTestSupport.h"
 
 namespace {
+namespace k_list_line_order_repair_test {
+
+namespace {
 
 struct OrderCase {
   const char* name;
@@ -66,4 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"ColumnsWithoutASuccessorToJudgeByStay", {1, 9, 8, 3}, {1, 9, 8, 3}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace k_list_line_order_repair_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "model/KMIDIObj.h"
 
 namespace {
+namespace k_list_line_test {
+
+namespace {
 
 class KListLineTest : public LineTest {};
 
@@ -564,4 +567,7 @@ TEST_F(KListLineTest, PlayEventsAreOwned) {
   line.GetPlayEvents()->AddTail(new KMIDIObj());  // the destructor deletes this one
 }
 
+}  // namespace
+
+}  // namespace k_list_line_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "model/KMIDIObj.h"
 
 namespace {
+namespace kmidi_obj_test {
+
+namespace {
 
 TEST(KMIDIObjTest, DataAndChannelAreClamped) {
   struct Case {
@@ -84,4 +87,7 @@ TEST(KMIDIObjTest, StoresAsPlainPositionedObject) {
   EXPECT_EQ(static_cast<KPosObj&>(*read).GetPos(), 12);
 }
 
+}  // namespace
+
+}  // namespace kmidi_obj_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 
+namespace {
+namespace kpd_obj_test {
+
 TEST(KPDObj, StartsWithEntryZeroAndNoTargets) {
   const KPDObj direction(3, 2, 40, 7);
   EXPECT_EQ(direction.GetKind(), 3);
@@ -87,3 +90,6 @@ TEST(KPDObj, RecordsAreNotStored) {
   }
   EXPECT_TRUE(file.Data().empty());
 }
+
+}  // namespace kpd_obj_test
+}  // namespace

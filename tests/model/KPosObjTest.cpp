@@ -4,6 +4,9 @@
 #include "model/KPosObj.h"
 
 namespace {
+namespace k_pos_obj_test {
+
+namespace {
 
 class KPosObjTest : public ModelTest {};
 
@@ -87,4 +90,7 @@ TEST_F(KPosObjTest, ObjectsTravelThroughTheArchiveObjectProtocol) {
   EXPECT_EQ(static_cast<KPosObj*>(b.get())->GetPos(), 7);
 }
 
+}  // namespace
+
+}  // namespace k_pos_obj_test
 }  // namespace

@@ -3,6 +3,9 @@
 #include "AttachmentTestSupport.h"
 
 namespace {
+namespace k_rhythm_obj_test {
+
+namespace {
 
 class KRhythmObjTest : public AttachmentTest {};
 
@@ -155,4 +158,7 @@ TEST_F(KRhythmObjTest, ConstructorsTellSymbolsFromCharacters) {
   EXPECT_EQ(KRhythmObj().GetWidth(), 9);
 }
 
+}  // namespace
+
+}  // namespace k_rhythm_obj_test
 }  // namespace

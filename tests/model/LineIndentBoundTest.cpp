@@ -10,6 +10,9 @@
 #include "model/LineIndent.h"
 
 namespace {
+namespace line_indent_bound_test {
+
+namespace {
 
 class LineIndentBound : public LineTest {};
 
@@ -59,4 +62,7 @@ TEST_F(LineIndentBound, AnIndentSetOnALineIsHeldToTheLargestIndentAndSoIsItsWidt
   }
 }
 
+}  // namespace
+
+}  // namespace line_indent_bound_test
 }  // namespace

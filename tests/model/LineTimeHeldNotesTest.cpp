@@ -13,6 +13,9 @@
 #include "model/KLineTime.h"
 
 namespace {
+namespace line_time_held_notes_test {
+
+namespace {
 
 constexpr int kTreble = 0;
 
@@ -86,4 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "0:3840/3840 3840:7680/5760 5760:7680/6720 7680:7920/6720"}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace line_time_held_notes_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "model/KLineTime.h"
 
 namespace {
+namespace line_time_tuplet_test {
+
+namespace {
 
 constexpr int kTreble = 0;
 constexpr int kColumnPixels = 18;
@@ -213,4 +216,7 @@ TEST(LineTimeFrom, TimesTheColumnsFromThereOnAlone) {
   EXPECT_EQ(time.End(), 960);
 }
 
+}  // namespace
+
+}  // namespace line_time_tuplet_test
 }  // namespace

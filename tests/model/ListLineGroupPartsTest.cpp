@@ -11,6 +11,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace list_line_group_parts_test {
+
+namespace {
 
 constexpr int kTreble = 0;
 constexpr int kTab = 2;
@@ -88,4 +91,7 @@ TEST_F(GroupParts, LeadingSpaceClosesUpOnTheLineAloneWithItsAttachments) {
   EXPECT_EQ(lines[0]->RemoveLeadingSpace(), 0) << "nothing in front any more";
 }
 
+}  // namespace
+
+}  // namespace list_line_group_parts_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "model/KNoteEvent.h"
 
 namespace {
+namespace low_notes_play_test {
+
+namespace {
 
 class LowNotesPlay : public ModelTest {};
 
@@ -44,4 +47,7 @@ TEST_F(LowNotesPlay, TheBassStaffSoundsItsLedgerRowsDownToA0) {
   for (const Case& c : cases) EXPECT_EQ(SoundingNote(kBass, c.step), c.midiNote) << "step " << c.step;
 }
 
+}  // namespace
+
+}  // namespace low_notes_play_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "model/KListLineRestsServices.h"
 
 namespace {
+namespace merge_rest_test {
+
+namespace {
 
 struct RestCase {
   const char* name;
@@ -76,4 +79,7 @@ TEST_F(MergeRestTest, OtherLinesReturnColumn) {
   EXPECT_EQ(StoreObject(line), stored);
 }
 
+}  // namespace
+
+}  // namespace merge_rest_test
 }  // namespace

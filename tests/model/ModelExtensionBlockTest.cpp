@@ -4,6 +4,9 @@
 #include "ModelTestSupport.h"
 
 namespace {
+namespace model_extension_block_test {
+
+namespace {
 
 class ModelExtensionBlock : public ModelTest {};
 
@@ -84,4 +87,7 @@ TEST_F(ModelExtensionBlock, CutBlockIsAnArchiveError) {
   }
 }
 
+}  // namespace
+
+}  // namespace model_extension_block_test
 }  // namespace

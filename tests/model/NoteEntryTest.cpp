@@ -8,6 +8,9 @@
 #include "common/ViewServices.h"
 
 namespace {
+namespace note_entry_test {
+
+namespace {
 
 constexpr int kStaff = kTreble;
 constexpr int kDelete = 32762;
@@ -389,4 +392,7 @@ TEST_F(NoteEntryBeamTest, LongTablatureStemKeepsItsGroupRole) {
   EXPECT_EQ(NotesText(*line), "0~70=226@0/0o 1~70=226@0/0i 2~70=226@9/0i 3~70=226@0/0c");
 }
 
+}  // namespace
+
+}  // namespace note_entry_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "model/KRhythmObj.h"
 
 namespace {
+namespace note_range_test {
+
+namespace {
 
 constexpr int kLead = 34;  // clef area of a line without key signature
 constexpr int kWidth = 18;
@@ -218,4 +221,7 @@ TEST_F(NoteRangeTieTest, OtherLinesUntouched) {
   EXPECT_TRUE(m_ui.Beeps().empty());
 }
 
+}  // namespace
+
+}  // namespace note_range_test
 }  // namespace

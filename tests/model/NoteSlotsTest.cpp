@@ -7,6 +7,9 @@
 #include "ModelTestSupport.h"
 
 namespace {
+namespace note_slots_test {
+
+namespace {
 
 class NoteSlots : public ModelTest {};
 
@@ -117,4 +120,7 @@ TEST_F(NoteSlots, ABlockGoesBackWhenTheSlotsAreAssignedWithFourOrFewer) {
   EXPECT_EQ(grown[19].code, EntryOf(19).code);
 }
 
+}  // namespace
+
+}  // namespace note_slots_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "model/KMIDIObj.h"
 
 namespace {
+namespace play_event_list_test {
+
+namespace {
 
 constexpr int kNoKey = 10000;
 
@@ -102,4 +105,7 @@ TEST_F(PlayEventListTest, WithoutInterpreterRebuildOnlyClearsTheRange) {
   EXPECT_FLOAT_EQ(line.GetCachedPlayValue(), 0.25f);
 }
 
+}  // namespace
+
+}  // namespace play_event_list_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace shift_columns_group_test {
+
+namespace {
 
 constexpr int kBassTab = 15;
 constexpr int kGroupId = 31;
@@ -247,4 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttachmentShiftCase{"a tie past the bar keeps to its bar", "nn..b.n", 1, 1, {1, 6}, {2, 6}}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace shift_columns_group_test
 }  // namespace

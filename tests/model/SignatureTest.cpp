@@ -4,6 +4,9 @@
 #include "LineTestSupport.h"
 
 namespace {
+namespace signature_test {
+
+namespace {
 
 class SignatureTest : public LineTest {};
 
@@ -375,4 +378,7 @@ TEST_F(SignatureTest, NextNoteAfterAPixel) {
   EXPECT_EQ(tab.GetNextNoteX(0, 1), 34 + 22);
 }
 
+}  // namespace
+
+}  // namespace signature_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace spacing_test {
+
+namespace {
 
 struct TieCodeCase {
   const char* name;
@@ -92,4 +95,7 @@ TEST_F(CloseUpTest, OtherLinesUnchanged) {
   EXPECT_EQ(empty.GetObjCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace spacing_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "NoteLineTestSupport.h"
 
 namespace {
+namespace wrap_test {
+
+namespace {
 
 // Bars at 8 and 16 (22: a plain bar code), notes around them, last column 20.
 constexpr const char* kTwoBars = "0=9@18 4=9@18 8=22@1/44 12=9@18 16=22@1/44 20=9@18";
@@ -136,4 +139,7 @@ TEST_F(WrapColumnTest, LineWithoutStaffLength) {
   EXPECT_EQ(flags, 0);
 }
 
+}  // namespace
+
+}  // namespace wrap_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "platform/CFile.h"
 
 namespace {
+namespace archive_store_without_references_test {
+
+namespace {
 
 std::vector<BYTE> Stored(const CObList& list, bool allowReferences) {
   CMemFile file;
@@ -88,4 +91,7 @@ TEST(ArchiveStoreWithoutReferences, AnObjectMetTwiceIsWrittenWholeTwice) {
   delete note;
 }
 
+}  // namespace
+
+}  // namespace archive_store_without_references_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace c_archive_test {
+
+namespace {
 
 // A piece of a byte fixture: numbers, or the bytes of a text.
 struct Piece {
@@ -460,4 +463,7 @@ TEST_F(CArchiveTest, ClosingALoadingArchiveLeavesTheFileAtWhatWasRead) {
   EXPECT_EQ(value, 2);
 }
 
+}  // namespace
+
+}  // namespace c_archive_test
 }  // namespace

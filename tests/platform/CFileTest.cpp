@@ -9,6 +9,9 @@
 #include <filesystem>
 
 namespace {
+namespace c_file_test {
+
+namespace {
 
 class CFileTest : public testing::Test {
  protected:
@@ -82,4 +85,7 @@ TEST_F(CFileTest, MemoryFileReadsWritesAndSeeksWithinBounds) {
   EXPECT_EQ(file.GetPosition(), 7u);
 }
 
+}  // namespace
+
+}  // namespace c_file_test
 }  // namespace

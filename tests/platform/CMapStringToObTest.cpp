@@ -7,6 +7,9 @@
 #include "platform/CMapStringToOb.h"
 
 namespace {
+namespace c_map_string_to_ob_test {
+
+namespace {
 
 // Counts its deletions, so that the map's ownership rules show.
 struct Counted : CObject {
@@ -69,4 +72,7 @@ TEST(CMapStringToOb, DeleteAllValuesDeletesAndEmpties) {
   EXPECT_TRUE(map.IsEmpty());
 }
 
+}  // namespace
+
+}  // namespace c_map_string_to_ob_test
 }  // namespace

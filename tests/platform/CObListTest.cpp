@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace {
+namespace c_ob_list_test {
+
+namespace {
 
 // Notes numbered 0..n-1 that outlive the lists in a test.
 class CObListTest : public testing::Test {
@@ -141,4 +144,7 @@ TEST_F(CObListTest, MovingKeepsPositions) {
   EXPECT_EQ(list.GetTailPosition(), p2);
 }
 
+}  // namespace
+
+}  // namespace c_ob_list_test
 }  // namespace

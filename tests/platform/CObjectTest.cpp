@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 namespace {
+namespace c_object_test {
+
+namespace {
 
 class CObjectTest : public testing::Test {
  protected:
@@ -63,4 +66,7 @@ TEST_F(CObjectTest, RegistryFindsExactNamesOnly) {
   EXPECT_EQ(CRuntimeClass::FromName("TNote"), RUNTIME_CLASS(TNote));
 }
 
+}  // namespace
+
+}  // namespace c_object_test
 }  // namespace

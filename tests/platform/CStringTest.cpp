@@ -7,6 +7,9 @@
 #include <cstring>
 #include <map>
 
+namespace {
+namespace c_string_test {
+
 TEST(CString, ExtractionClampsOutOfRangeArguments) {
   const CString s("abcdef");
   struct Case {
@@ -284,3 +287,6 @@ TEST(CString, Utf8ConversionRoundTrips) {
   EXPECT_EQ(s, "caf\xE9 \x80");
   EXPECT_EQ(s.ToUtf8(), "caf\xC3\xA9 \xE2\x82\xAC");
 }
+
+}  // namespace c_string_test
+}  // namespace

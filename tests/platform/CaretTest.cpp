@@ -5,6 +5,9 @@
 #include <string>
 
 namespace {
+namespace caret_test {
+
+namespace {
 
 // Runs a script of caret calls: C create, D destroy, S show, H hide.
 void RunScript(KCaret& caret, const std::string& script) {
@@ -81,4 +84,7 @@ TEST(Caret, TellsTheWindowOnlyAboutChangesOnScreen) {
   EXPECT_EQ(r.bottom, 50);
 }
 
+}  // namespace
+
+}  // namespace caret_test
 }  // namespace

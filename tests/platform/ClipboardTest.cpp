@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace clipboard_test {
+
+namespace {
 
 std::vector<BYTE> Bytes(std::initializer_list<int> values) {
   std::vector<BYTE> out;
@@ -75,4 +78,7 @@ TEST(Clipboard, WindowsCallsGoToTheInstalledClipboard) {
   clip.Close();
 }
 
+}  // namespace
+
+}  // namespace clipboard_test
 }  // namespace

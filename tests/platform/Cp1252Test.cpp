@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace cp1252_test {
+
 TEST(Cp1252, EveryByteSurvivesUtf8RoundTrip) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
@@ -32,3 +35,6 @@ TEST(Cp1252, UnmappableAndMalformedInputBecomesQuestionMarks) {
   EXPECT_EQ(cp1252::FromUtf8("\xFF" "b"), "?b");      // invalid lead byte
   EXPECT_EQ(cp1252::FromUtf8("\xE2\x82" "x"), "??x"); // bad continuation
 }
+
+}  // namespace cp1252_test
+}  // namespace

@@ -9,6 +9,9 @@
 #include "platform/DialogControls.h"
 
 namespace {
+namespace dialog_list_test {
+
+namespace {
 
 constexpr UINT kList = 100;
 constexpr UINT kSingle = 101;
@@ -55,4 +58,7 @@ TEST_F(DialogList, DoubleClickRunsItsHandlerWithTheRow) {
   EXPECT_EQ(doubleClicked.size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace dialog_list_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "platform/DialogControls.h"
 
 namespace {
+namespace dialog_real_test {
+
+namespace {
 
 struct RealCase {
   const char* text;
@@ -70,4 +73,7 @@ TEST(DialogReal, AFieldWithoutANumberRefusesAndChangesNothing) {
   EXPECT_DOUBLE_EQ(margin, 0.75);
 }
 
+}  // namespace
+
+}  // namespace dialog_real_test
 }  // namespace

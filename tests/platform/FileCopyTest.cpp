@@ -14,6 +14,9 @@
 #include "platform/FileBytes.h"
 
 namespace {
+namespace file_copy_test {
+
+namespace {
 
 class FileCopyTest : public testing::Test {
  protected:
@@ -83,4 +86,7 @@ TEST_F(FileCopyTest, AFolderIsNotCopied) {
   EXPECT_FALSE(std::filesystem::exists(m_dir / "copy"));
 }
 
+}  // namespace
+
+}  // namespace file_copy_test
 }  // namespace

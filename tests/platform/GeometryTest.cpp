@@ -6,6 +6,9 @@
 #include "platform/Geometry.h"
 
 namespace {
+namespace geometry_test {
+
+namespace {
 
 struct RectPair {
   const char* name;
@@ -97,4 +100,7 @@ TEST(Geometry, PointArithmeticGivesSizesAndPoints) {
   EXPECT_EQ(CRect(1, 1, 3, 3) + CPoint(10, 20), CRect(11, 21, 13, 23));
 }
 
+}  // namespace
+
+}  // namespace geometry_test
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace help_shell_test {
+
+namespace {
 
 TEST(HelpPort, TopicsGoToTheInstalledPort) {
   FakeHelpPort help;
@@ -26,4 +29,7 @@ TEST(ShellPort, LinksGoToTheInstalledPortAndFailWithoutOne) {
   EXPECT_EQ(shell.Links(), (std::vector<std::string>{"www.example.com", "mailto:someone@example.com"}));
 }
 
+}  // namespace
+
+}  // namespace help_shell_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace image_files_test {
+
+namespace {
 
 struct ColourCase {
   const char* name;
@@ -103,4 +106,7 @@ TEST(ImageFiles, ABitmapNeverMadeGivesNoImageAndNoFile) {
   std::fclose(file);
 }
 
+}  // namespace
+
+}  // namespace image_files_test
 }  // namespace

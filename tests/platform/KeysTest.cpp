@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace keys_test {
+
+namespace {
 
 class KeysTest : public ::testing::Test {
  protected:
@@ -43,4 +46,7 @@ TEST(Keys, WithoutAPortNoKeyIsDown) {
   EXPECT_EQ(GetKeyState(VK_CAPITAL), 0);
 }
 
+}  // namespace
+
+}  // namespace keys_test
 }  // namespace

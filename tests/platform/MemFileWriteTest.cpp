@@ -11,6 +11,9 @@
 #include "platform/CFile.h"
 
 namespace {
+namespace mem_file_write_test {
+
+namespace {
 
 std::string Text(const CMemFile& file) { return std::string(file.Data().begin(), file.Data().end()); }
 
@@ -59,4 +62,7 @@ TEST(MemFileWrite, ManySmallWritesAddUpToTheirBytesInOrder) {
   EXPECT_EQ(file.GetLength(), 0u);
 }
 
+}  // namespace
+
+}  // namespace mem_file_write_test
 }  // namespace

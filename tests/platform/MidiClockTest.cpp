@@ -6,6 +6,9 @@
 #include "platform/MidiClock.h"
 
 namespace {
+namespace midi_clock_test {
+
+namespace {
 
 TEST(MidiClock, SystemClockSleepsAndAnInstalledClockReplacesIt) {
   const auto start = std::chrono::steady_clock::now();
@@ -21,4 +24,7 @@ TEST(MidiClock, SystemClockSleepsAndAnInstalledClockReplacesIt) {
   EXPECT_EQ(SetMidiClock(previous), &fake);
 }
 
+}  // namespace
+
+}  // namespace midi_clock_test
 }  // namespace

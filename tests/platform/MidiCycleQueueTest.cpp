@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace {
+namespace midi_cycle_queue_test {
+
+namespace {
 
 using Message = std::vector<std::uint8_t>;
 
@@ -136,4 +139,7 @@ TEST(MidiCycleQueue, MessagesOfEverySizeComeOutIntactWhereTheyWrapRoundTheRing) 
   EXPECT_EQ(got, sent);
 }
 
+}  // namespace
+
+}  // namespace midi_cycle_queue_test
 }  // namespace

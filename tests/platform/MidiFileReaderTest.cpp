@@ -10,6 +10,9 @@
 #include "platform/MidiFileWriter.h"
 
 namespace {
+namespace midi_file_reader_test {
+
+namespace {
 
 using midi_test::BassFile;
 using midi_test::WithHeader;
@@ -220,4 +223,7 @@ TEST(MidiFileReader, SurvivesRandomCorruption) {
   }
 }
 
+}  // namespace
+
+}  // namespace midi_file_reader_test
 }  // namespace

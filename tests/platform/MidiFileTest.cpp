@@ -13,6 +13,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace midi_file_test {
+
+namespace {
 
 using stavlin_test::TempFolder;
 
@@ -140,4 +143,7 @@ TEST(MidiFile, MidicsvReadsAWrittenFileAsMeant) {
   EXPECT_EQ(RunCommand("/usr/bin/midicsv '" + path.string() + "'"), expected);
 }
 
+}  // namespace
+
+}  // namespace midi_file_test
 }  // namespace

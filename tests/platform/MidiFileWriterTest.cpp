@@ -9,6 +9,9 @@
 #include "platform/MidiFileWriter.h"
 
 namespace {
+namespace midi_file_writer_test {
+
+namespace {
 
 TEST(MidiFileWriter, WritesBackTheBytesItRead) {
   MidiFileContent content;
@@ -129,4 +132,7 @@ TEST(MidiFileWriter, KeepsTheTimesOfMetasFarAfterTheLastEvent) {
   EXPECT_EQ(MidiFileBytes(read), bytes);
 }
 
+}  // namespace
+
+}  // namespace midi_file_writer_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/MidiScheduler.h"
 
 namespace {
+namespace midi_scheduler_test {
+
+namespace {
 
 MidiShortEvent Note(BYTE key) {
   MidiShortEvent e;
@@ -124,4 +127,7 @@ TEST_F(SchedulerTest, ItemsAddedOrClearedFromACueAndAForgottenPort) {
   EXPECT_TRUE(scheduler.Empty());
 }
 
+}  // namespace
+
+}  // namespace midi_scheduler_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace print_job_test {
+
+namespace {
 
 // A job of a fixed number of pages that writes down what it was asked.
 class CountingJob : public KPrintJob {
@@ -111,4 +114,7 @@ TEST(PrintJob, AnOutputThatFailsEndsTheJobAndSaysSo) {
   EXPECT_EQ(info.m_device, nullptr);
 }
 
+}  // namespace
+
+}  // namespace print_job_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "platform/RasterOps.h"
 
 namespace {
+namespace raster_blit_test {
+
+namespace {
 
 // How a source's bits are drawn: at random; three in four set, as in a
 // symbol's mostly white picture (whole bytes of set bits among the others);
@@ -171,4 +174,7 @@ TEST(RasterPatBlt, PatternOperationsPaintWhatTheDefinitionSays) {
   }
 }
 
+}  // namespace
+
+}  // namespace raster_blit_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "platform/RasterOps.h"
 
 namespace {
+namespace raster_coverage_test {
+
+namespace {
 
 struct Surface {
   std::vector<std::uint32_t> words;
@@ -105,4 +108,7 @@ TEST(RasterCoverage, BlendedTextPaintsWhatTheDefinitionSays) {
   }
 }
 
+}  // namespace
+
+}  // namespace raster_coverage_test
 }  // namespace

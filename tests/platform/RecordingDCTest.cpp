@@ -7,6 +7,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace recording_dc_test {
+
+namespace {
 
 LOGFONT BoldArial16() {
   LOGFONT font;
@@ -299,4 +302,7 @@ TEST(MemoryDC, BitmapBitsKeepTheClassicRowLayout) {
   EXPECT_FALSE(refused.CreateBitmap(2, 2, 1, 8, colour));                // a depth without a layout
 }
 
+}  // namespace
+
+}  // namespace recording_dc_test
 }  // namespace

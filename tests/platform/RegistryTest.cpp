@@ -12,6 +12,9 @@
 #include "platform/SettingsStore.h"
 
 namespace {
+namespace registry_test {
+
+namespace {
 
 class Registry : public ::testing::Test {
  protected:
@@ -176,4 +179,7 @@ TEST_F(Registry, AChangeTheStoreCannotWriteFailsAndChangesNothing) {
   std::filesystem::remove(blocker);
 }
 
+}  // namespace
+
+}  // namespace registry_test
 }  // namespace

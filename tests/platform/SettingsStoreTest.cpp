@@ -17,6 +17,9 @@
 #include "platform/SettingsStore.h"
 #include "support/TempFolder.h"
 
+namespace {
+namespace settings_store_test {
+
 namespace fs = std::filesystem;
 
 using stavlin_test::RunInChild;
@@ -254,4 +257,7 @@ TEST(SettingsTable, KeptLineEndingInCarriageReturnsIsStableThroughRewrites) {
   EXPECT_EQ(KSettingsTable::Parse(first).Format(), first);
 }
 
+}  // namespace
+
+}  // namespace settings_store_test
 }  // namespace

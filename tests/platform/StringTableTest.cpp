@@ -6,6 +6,9 @@
 #include <string>
 
 namespace {
+namespace string_table_test {
+
+namespace {
 
 TEST(StringTable, IdsAreSortedAndUniqueAcrossTheWholeTable) {
   std::set<UINT> seen;
@@ -87,4 +90,7 @@ TEST(StringTable, BuiltInTuningListHasATextForEveryCountedEntry) {
   EXPECT_EQ(StringTableText(10150), " - Unnamed custom tuning -");
 }
 
+}  // namespace
+
+}  // namespace string_table_test
 }  // namespace

@@ -5,6 +5,9 @@
 #include <vector>
 
 namespace {
+namespace timers_test {
+
+namespace {
 
 TEST(Timers, OnlyRunningTimersTick) {
   FakeTimerHost host;
@@ -54,4 +57,7 @@ TEST(Timers, NoFreeTimerFailsUntilOneIsFree) {
   EXPECT_TRUE(host.IsRunning(2222));
 }
 
+}  // namespace
+
+}  // namespace timers_test
 }  // namespace

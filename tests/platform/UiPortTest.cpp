@@ -9,6 +9,9 @@
 #include <string>
 
 namespace {
+namespace ui_port_test {
+
+namespace {
 
 class UiPortTest : public ::testing::Test {
  protected:
@@ -195,4 +198,7 @@ TEST_F(UiPortTest, UnscriptedDialogIsCancelledAndRecorded) {
   EXPECT_EQ(ui.Dialogs()[0].result, IDCANCEL);
 }
 
+}  // namespace
+
+}  // namespace ui_port_test
 }  // namespace

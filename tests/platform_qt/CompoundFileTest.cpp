@@ -20,6 +20,9 @@
 #include "support/BytePattern.h"
 #include "support/TempFolder.h"
 
+namespace {
+namespace compound_file_test {
+
 namespace fs = std::filesystem;
 
 using stavlin_test::RunInChild;
@@ -325,4 +328,7 @@ TEST_F(CompoundFile, SaveThatTheFileSystemCutsShortReportsItAndLeavesTheOldFileW
   }
 }
 
+}  // namespace
+
+}  // namespace compound_file_test
 }  // namespace

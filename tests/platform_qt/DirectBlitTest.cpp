@@ -18,6 +18,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace direct_blit_test {
+
+namespace {
 
 constexpr int kSide = 40;
 
@@ -246,4 +249,7 @@ TEST_F(DirectBlitRefusal, ABitmapSelectedElsewhereIsNotDrawn) {
   EXPECT_EQ(image, before);
 }
 
+}  // namespace
+
+}  // namespace direct_blit_test
 }  // namespace

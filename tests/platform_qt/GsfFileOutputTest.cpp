@@ -14,6 +14,9 @@
 #include "support/BytePattern.h"
 #include "support/TempFolder.h"
 
+namespace {
+namespace gsf_file_output_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -108,4 +111,7 @@ TEST(GsfFileOutput, AWriteTheFileRefusesFailsTheCloseAndKeepsItsError) {
   EXPECT_EQ(FileBytes(path), std::vector<std::uint8_t>{'x'});
 }
 
+}  // namespace
+
+}  // namespace gsf_file_output_test
 }  // namespace

@@ -24,6 +24,9 @@
 #include "support/JackTestKit.h"
 
 namespace {
+namespace jack_midi_output_test {
+
+namespace {
 
 using Message = std::vector<std::uint8_t>;
 
@@ -181,4 +184,7 @@ TEST_F(JackPorts, TheInputListLeavesOutTheProgramsOwnOutputAndOpensTheKeyboardCh
   EXPECT_EQ(client_->KeysConnections(), 1) << "the input listens to the keyboard chosen";
 }
 
+}  // namespace
+
+}  // namespace jack_midi_output_test
 }  // namespace

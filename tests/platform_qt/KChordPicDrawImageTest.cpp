@@ -24,6 +24,9 @@
 #include "WidgetTestApp.h"
 
 namespace {
+namespace k_chord_pic_draw_image_test {
+
+namespace {
 
 class ChordPicImage : public ::testing::Test {
  protected:
@@ -150,4 +153,7 @@ TEST_F(ChordPicImage, TheSmallChordImageIsMadeAtTheSizeOfWhatItShows) {
   }
 }
 
+}  // namespace
+
+}  // namespace k_chord_pic_draw_image_test
 }  // namespace

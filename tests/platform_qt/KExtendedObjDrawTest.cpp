@@ -16,6 +16,9 @@
 #include "WidgetTestApp.h"
 
 namespace {
+namespace k_extended_obj_draw_test {
+
+namespace {
 
 constexpr int kTreble = 0;
 constexpr int kTab = 2;
@@ -366,4 +369,7 @@ TEST_F(KExtendedObjDraw, AttachmentsOverAStaffRenderIntoAnImage) {
   for (size_t i = 0; i < covered.size(); ++i) EXPECT_GT(inked[i], 20) << "attachment " << i << " left no ink";
 }
 
+}  // namespace
+
+}  // namespace k_extended_obj_draw_test
 }  // namespace

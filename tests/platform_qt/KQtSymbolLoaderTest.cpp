@@ -11,6 +11,9 @@
 #include "platform/qt/KQtSymbolLoader.h"
 
 namespace {
+namespace k_qt_symbol_loader_test {
+
+namespace {
 
 // Width and height of each committed picture, from the index beside them.
 std::map<int, QSize> IndexedSizes() {
@@ -100,4 +103,7 @@ TEST(KQtSymbolLoader, FindsTheResourceFolder) {
   EXPECT_FALSE(loader.Load(2123, bitmap));
 }
 
+}  // namespace
+
+}  // namespace k_qt_symbol_loader_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/qt/KQtClipboard.h"
 
 namespace {
+namespace qt_clipboard_test {
+
+namespace {
 
 class QtClipboardTest : public ::testing::Test {
  protected:
@@ -112,4 +115,7 @@ TEST_F(QtClipboardTest, WhatItHoldsIsAskedAgainOnlyAfterTheClipboardChanged) {
   }
 }
 
+}  // namespace
+
+}  // namespace qt_clipboard_test
 }  // namespace

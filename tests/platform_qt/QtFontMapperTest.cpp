@@ -13,6 +13,9 @@
 #include "platform/qt/QtTextMeasurer.h"
 
 namespace {
+namespace qt_font_mapper_test {
+
+namespace {
 
 // A font from its stored text form.
 LOGFONT ParseFontText(const char* text) {
@@ -138,4 +141,7 @@ TEST_F(QtFontMapping, WidthStretchesTheFace) {
   EXPECT_GT(stretched, natural * 3 / 2);
 }
 
+}  // namespace
+
+}  // namespace qt_font_mapper_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "platform/qt/QtFontMapper.h"
 
 namespace {
+namespace qt_image_dc_test {
+
+namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
@@ -668,4 +671,7 @@ TEST_F(QtImageDC, OverlappingCopyWithinOneImageReadsTheOriginalPixels) {
   for (int x = 0; x < 5; ++x) EXPECT_EQ(image.pixel(x + 2, 0), before.pixel(x, 0));
 }
 
+}  // namespace
+
+}  // namespace qt_image_dc_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "platform/qt/KQtPrintDC.h"
 
 namespace {
+namespace qt_print_dc_test {
+
+namespace {
 
 constexpr int kDpi = 100;
 
@@ -199,4 +202,7 @@ TEST_F(QtPrintDC, EachDrawingShowsOnlyInsideTheClipInForceWhenItIsMade) {
   memory->SelectObject(oldBitmap);
 }
 
+}  // namespace
+
+}  // namespace qt_print_dc_test
 }  // namespace

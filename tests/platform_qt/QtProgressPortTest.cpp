@@ -12,6 +12,9 @@
 #include "support/WaitFor.h"
 
 namespace {
+namespace qt_progress_port_test {
+
+namespace {
 
 // A main window that counts the keys and clicks that reach it.
 class CountingWindow : public QMainWindow {
@@ -97,4 +100,7 @@ TEST_F(QtProgressPortTest, KeysAndClicksOnOtherWindowsAreKeptFromThemDuringAPass
   EXPECT_EQ(window_.keys, 1);
 }
 
+}  // namespace
+
+}  // namespace qt_progress_port_test
 }  // namespace

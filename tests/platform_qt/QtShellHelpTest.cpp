@@ -15,6 +15,9 @@
 #include "platform/qt/QtText.h"
 
 namespace {
+namespace qt_shell_help_test {
+
+namespace {
 
 // Stands in for the desktop's browser.
 class UrlCatcher : public QObject {
@@ -126,6 +129,9 @@ TEST(QtHelp, TheWindowBelongsToTheMainWindowOpensOverItAndClosesWithEscape) {
   EXPECT_EQ(help.Window(), nullptr);
 }
 
+}  // namespace
+
+}  // namespace qt_shell_help_test
 }  // namespace
 
 #include "QtShellHelpTest.moc"

@@ -10,6 +10,9 @@
 #include "platform/qt/QtTextMeasurer.h"
 
 namespace {
+namespace qt_text_measurer_test {
+
+namespace {
 
 LOGFONT Font(const char* face, LONG height) {
   LOGFONT font;
@@ -102,4 +105,7 @@ TEST_F(QtTextMeasuring, TheImageDeviceContextMeasuresWhatItDraws) {
   EXPECT_EQ(image.pixel(10 + extent.cx, 5), qRgb(255, 255, 255));
 }
 
+}  // namespace
+
+}  // namespace qt_text_measurer_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace {
+namespace qt_timer_host_test {
+
+namespace {
 
 TEST(QtTimerHost, TicksArriveFromTheEventLoopUntilKilled) {
   WidgetTestApp();
@@ -47,4 +50,7 @@ TEST(QtTimerHost, SettingATimerAgainReplacesIt) {
   EXPECT_FALSE(host.KillTimer(2222));
 }
 
+}  // namespace
+
+}  // namespace qt_timer_host_test
 }  // namespace

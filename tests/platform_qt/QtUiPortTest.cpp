@@ -15,6 +15,9 @@
 #include <functional>
 
 namespace {
+namespace qt_ui_port_test {
+
+namespace {
 
 // Runs show(), which opens a message box, and hands the box to inspect(),
 // which answers it. A box left open is closed, so a fault cannot hang the test.
@@ -122,4 +125,7 @@ TEST(QtUiPort, DefaultButtonIconAndEscapeFollowTheType) {
   EXPECT_EQ(KQtUiPort::IconOf(MB_OK), QMessageBox::NoIcon);
 }
 
+}  // namespace
+
+}  // namespace qt_ui_port_test
 }  // namespace

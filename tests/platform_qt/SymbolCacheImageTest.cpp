@@ -13,6 +13,9 @@
 #include "support/ImageTestSupport.h"
 
 namespace {
+namespace symbol_cache_image_test {
+
+namespace {
 
 using namespace stavlin_test;
 
@@ -83,4 +86,7 @@ TEST_F(SymbolCacheOnImage, AWidePrintSymbolIsBlackOnlyWhereItsPictureIs) {
   EXPECT_GT(black, 0);
 }
 
+}  // namespace
+
+}  // namespace symbol_cache_image_test
 }  // namespace

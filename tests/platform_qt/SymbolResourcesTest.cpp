@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace symbol_resources_test {
+
+namespace {
 
 enum class Kind { Mono, Colour };
 
@@ -250,4 +253,7 @@ TEST(SymbolResources, PlacedSymbolsHaveTheirOriginAtTheCacheOffset) {
   }
 }
 
+}  // namespace
+
+}  // namespace symbol_resources_test
 }  // namespace

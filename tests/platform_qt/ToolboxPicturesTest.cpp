@@ -14,6 +14,9 @@
 #include "platform/qt/KQtSymbolLoader.h"
 
 namespace {
+namespace toolbox_pictures_test {
+
+namespace {
 
 using namespace toolbox;
 
@@ -79,4 +82,7 @@ TEST(ToolboxPictures, TheBracketDialogHasAPictureForEachStyle) {
   }
 }
 
+}  // namespace
+
+}  // namespace toolbox_pictures_test
 }  // namespace

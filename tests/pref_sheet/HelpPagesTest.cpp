@@ -60,6 +60,9 @@
 #include "pref_sheet/pages/KPropTab.h"
 
 namespace {
+namespace help_pages_test {
+
+namespace {
 
 // The words of a page, tags and entities gone, blanks folded, lower case.
 std::string PageWords(HelpTopic topic) {
@@ -250,4 +253,7 @@ TEST(HelpPages, EveryDialogTopicIsOpenedByADialogOfTheTable) {
   }
 }
 
+}  // namespace
+
+}  // namespace help_pages_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "pref_sheet/PreferencesSheet.h"
 
 namespace {
+namespace preference_rows_test {
+
+namespace {
 
 class PreferenceRows : public PreferenceTest {
  protected:
@@ -144,4 +147,7 @@ TEST_F(PreferenceRows, NoTwoRowsShareAControlOrAStoredValue) {
   });
 }
 
+}  // namespace
+
+}  // namespace preference_rows_test
 }  // namespace

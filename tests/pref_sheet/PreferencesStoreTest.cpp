@@ -16,6 +16,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace preferences_store_test {
+
+namespace {
 
 class PreferencesStore : public PreferenceTest {
  protected:
@@ -317,4 +320,7 @@ TEST_F(PreferencesCommand, AnEntryOutsideItsRangeKeepsTheSheetOpenOnItsPage) {
   EXPECT_EQ(g_prefAutoSave.undoLevels, 20);
 }
 
+}  // namespace
+
+}  // namespace preferences_store_test
 }  // namespace

@@ -21,6 +21,9 @@
 #include "lines/KStrLine.h"
 
 namespace {
+namespace interrupted_save_test {
+
+namespace {
 
 class InterruptedSave : public ReliabilityTest {
  protected:
@@ -108,4 +111,7 @@ TEST_F(InterruptedSave, ScoreFileIsAlwaysOneWholeVersionAndLeftoversGoWithTheNex
   EXPECT_EQ(Contents(score), firstArchive);
 }
 
+}  // namespace
+
+}  // namespace interrupted_save_test
 }  // namespace

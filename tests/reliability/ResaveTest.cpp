@@ -20,6 +20,9 @@
 #include "platform/CFile.h"
 
 namespace {
+namespace resave_test {
+
+namespace {
 
 class ResaveSample : public ReliabilityTest, public ::testing::WithParamInterface<SampleScore> {};
 
@@ -131,4 +134,7 @@ TEST_F(ReliabilityTest, DISABLED_WritesTheScoreFileSeeds) {
   }
 }
 
+}  // namespace
+
+}  // namespace resave_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "doc/CStavlinDoc.h"
 
 namespace {
+namespace saved_bytes_test {
+
+namespace {
 
 // FNV-1a, 64 bits.
 std::uint64_t Digest(const std::vector<std::uint8_t>& bytes) {
@@ -90,4 +93,7 @@ TEST_F(SavedBytes, SamplesSaveToTheBytesTheFormatGaveThem) {
   EXPECT_TRUE(ui_.Messages().empty());
 }
 
+}  // namespace
+
+}  // namespace saved_bytes_test
 }  // namespace

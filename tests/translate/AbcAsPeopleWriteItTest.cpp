@@ -16,6 +16,9 @@
 #include "translate/AbcTextToLines.h"
 
 namespace {
+namespace abc_as_people_write_it_test {
+
+namespace {
 
 struct NotesCase {
   const char* name;
@@ -300,4 +303,7 @@ TEST_F(AbcReaderTest, BothBowingSignsBeforeOneChordAreKept) {
   EXPECT_NE(chord.find("down-bow@"), std::string::npos) << columns;
 }
 
+}  // namespace
+
+}  // namespace abc_as_people_write_it_test
 }  // namespace

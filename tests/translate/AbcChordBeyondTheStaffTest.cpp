@@ -11,6 +11,9 @@
 #include "AbcReaderTestSupport.h"
 
 namespace {
+namespace abc_chord_beyond_the_staff_test {
+
+namespace {
 
 struct BeyondCase {
   const char* name;
@@ -42,4 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         BeyondCase{"AUnisonWrittenTwice", "L:1/4\nK:C\n[CC]|", "C4:480"}),
     [](const ::testing::TestParamInfo<BeyondCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_chord_beyond_the_staff_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace abc_chord_lengths_and_voices_test {
+
+namespace {
 
 using stavlin_test::AbcMusicOnly;
 using stavlin_test::PlayedOnStaff;
@@ -417,4 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PastBarCase{"the last bar of the line", "c2 d2 e2 [CEG]2|"}),
     [](const ::testing::TestParamInfo<PastBarCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_chord_lengths_and_voices_test
 }  // namespace

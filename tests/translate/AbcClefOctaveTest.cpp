@@ -10,6 +10,9 @@
 #include "AbcReaderTestSupport.h"
 
 namespace {
+namespace abc_clef_octave_test {
+
+namespace {
 
 struct ClefCase {
   const char* name;
@@ -39,4 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "G4:480 G3:480 G3:480"}),
     [](const ::testing::TestParamInfo<ClefCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_clef_octave_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace abc_grace_notes_test {
+
+namespace {
 
 struct GraceCase {
   const char* name;
@@ -69,4 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "0+480 g60 540+420 g60 1020+420"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_grace_notes_test
 }  // namespace

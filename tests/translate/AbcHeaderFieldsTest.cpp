@@ -7,6 +7,9 @@
 #include "AbcReaderTestSupport.h"
 
 namespace {
+namespace abc_header_fields_test {
+
+namespace {
 
 struct KeyCase {
   const char* field;
@@ -176,4 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TuneHeaderCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_header_fields_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace abc_long_notes_test {
+
+namespace {
 
 using stavlin_test::NotePitchesAlong;
 using stavlin_test::ReadAbcStaves;
@@ -200,4 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "D4@0:960 C5@0:1440 B4@960:480 A4@1440:240 B4@1440:240"}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_long_notes_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace abc_music_line_test {
+
+namespace {
 
 KStaffLine* AsStaff(const std::unique_ptr<KLineObj>& line) { return dynamic_cast<KStaffLine*>(line.get()); }
 
@@ -354,4 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Arcs, AbcArcOverLinesTest,
                              ArcCase{"tie over a continued line", "A B- \\\nB c", "0:tie@1/18"}),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_music_line_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "translate/AbcTextToLines.h"
 
 namespace {
+namespace abc_score_writer_test {
+
+namespace {
 
 // The text split at "\n" into text lines.
 std::vector<CString> Rows(const std::string& text) {
@@ -180,4 +183,7 @@ TEST_F(AbcScoreWriter, WritesEachStaffOfARunUnderItsKey) {
   EXPECT_EQ(written, expected);
 }
 
+}  // namespace
+
+}  // namespace abc_score_writer_test
 }  // namespace

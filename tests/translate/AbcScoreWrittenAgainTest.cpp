@@ -17,6 +17,9 @@
 #include "translate/AbcTextToLines.h"
 
 namespace {
+namespace abc_score_written_again_test {
+
+namespace {
 
 // The score lines the text reads as, the empty entries left out.
 std::vector<std::unique_ptr<KLineObj>> ReadScore(const std::string& text) {
@@ -147,4 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n{ag}Bz2D & d3z8\n"}),
     NameOf);
 
+}  // namespace
+
+}  // namespace abc_score_written_again_test
 }  // namespace

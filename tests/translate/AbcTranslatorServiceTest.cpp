@@ -5,6 +5,9 @@
 #include "translate/KTextLineTranslatorImpl.h"
 
 namespace {
+namespace abc_translator_service_test {
+
+namespace {
 
 class AbcTranslatorServiceTest : public AbcReaderTest {
  protected:
@@ -30,4 +33,7 @@ TEST_F(AbcTranslatorServiceTest, TextLineReadsItsTextAsAbc) {
   EXPECT_EQ(DumpColumns(*staff), "0:quarter-stem-down@16");
 }
 
+}  // namespace
+
+}  // namespace abc_translator_service_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "AbcReaderTestSupport.h"
 
 namespace {
+namespace abc_untrusted_text_test {
+
+namespace {
 
 class AbcGarbageTest : public AbcReaderTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -95,4 +98,7 @@ TEST_F(AbcReaderTest, RandomBytesNeverFault) {
   EXPECT_EQ(GetAbcReaderState().continued, nullptr);
 }
 
+}  // namespace
+
+}  // namespace abc_untrusted_text_test
 }  // namespace

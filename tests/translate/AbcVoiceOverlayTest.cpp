@@ -14,6 +14,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace abc_voice_overlay_test {
+
+namespace {
 
 struct Timed {
   int start;
@@ -390,4 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"ending in the second voice", "L:1/8\nK:C\nc/c/c/c/ & E[2E", "240"}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_voice_overlay_test
 }  // namespace

@@ -21,6 +21,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace abc_writer_arcs_test {
+
+namespace {
 
 using stavlin_test::AbcMusicOnly;
 using stavlin_test::ReadAbcStaves;
@@ -333,4 +336,7 @@ TEST_F(AbcWriterArcs, ASlurOverTheEndOfTheLastLineClosesOnItsLastNote) {
   EXPECT_EQ(g_abcSlursOpen, 0);
 }
 
+}  // namespace
+
+}  // namespace abc_writer_arcs_test
 }  // namespace

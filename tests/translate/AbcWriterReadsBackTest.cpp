@@ -23,6 +23,9 @@
 #include "translate/AbcReaderState.h"
 
 namespace {
+namespace abc_writer_reads_back_test {
+
+namespace {
 
 using stavlin_test::AbcMusicOnly;
 using stavlin_test::PlayedOnStaff;
@@ -550,4 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
+}  // namespace
+
+}  // namespace abc_writer_reads_back_test
 }  // namespace

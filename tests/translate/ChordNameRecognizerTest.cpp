@@ -17,6 +17,9 @@
 #include "translate/ChordNameRecognizer.h"
 
 namespace {
+namespace chord_name_recognizer_test {
+
+namespace {
 
 // A chord-string library held in a map: chord blocks built from type names.
 class FakeLibrary : public KChordNameSources {
@@ -237,4 +240,7 @@ TEST_F(ChordNameRecognizerTest, TruncatedTypeStringsAndGarbageTextNeverCrash) {
   }
 }
 
+}  // namespace
+
+}  // namespace chord_name_recognizer_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace note_pitches_along_test {
+
+namespace {
 
 using stavlin_test::NotePitchesAlong;
 using stavlin_test::ReadAbcStaves;
@@ -69,4 +72,7 @@ const PitchCase kPitchCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NotePitches, ::testing::ValuesIn(kPitchCases),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace note_pitches_along_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "translate/ParseTextTab.h"
 
 namespace {
+namespace parse_text_tab_test {
+
+namespace {
 
 const std::vector<std::string> kSixRows = {"e|---0---|", "B|---1---|", "G|---0---|",
                                            "D|---2---|", "A|---3---|", "E|-------|"};
@@ -239,4 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FourStringBass", kBassTuning4, {{0, {{3, 0}}}, {2, {{6, 3}}}, {4, {{4, 15}, {5, 2}}}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace parse_text_tab_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "translate/TextFileCodec.h"
 
 namespace {
+namespace text_document_test {
+
+namespace {
 
 struct DecodeCase {
   const char* name;
@@ -270,4 +273,7 @@ TEST(TextDocument, AReadOnlyFileIsKeptAndTheMessageNamesIt) {
   EXPECT_TRUE(doc.IsModified());
 }
 
+}  // namespace
+
+}  // namespace text_document_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "translate/ParseTextTabBlock.h"
 
 namespace {
+namespace text_tab_block_test {
+
+namespace {
 
 // Four rows: the first row is string row 3. Rows not given are "-" runs.
 std::vector<std::string> FourRows(const std::string& top, const std::string& second = "") {
@@ -179,4 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TextTabRowTest,
                                            RowCase{"", false}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+}  // namespace
+
+}  // namespace text_tab_block_test
 }  // namespace

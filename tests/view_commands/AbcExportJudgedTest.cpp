@@ -21,6 +21,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace abc_export_judged_test {
+
+namespace {
 
 using stavlin_test::RunTool;
 
@@ -215,4 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "X:1\nT:With tab\nM:3/4\nL:1/8\nK:G\nGAB c2 d|e4 d2|]", "\r\n%", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_export_judged_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "support/MusicNames.h"
 
 namespace {
+namespace abc_round_trip_test {
+
+namespace {
 
 struct RoundTrip {
   const char* name;
@@ -164,4 +167,7 @@ TEST_F(AbcRoundTripFixture, WritesChordNamesOverOneNoteInTheChordLinesOrder) {
   EXPECT_NE(written.find("\"G\"\"Em\"\"C\"G2"), std::string::npos) << written;
 }
 
+}  // namespace
+
+}  // namespace abc_round_trip_test
 }  // namespace

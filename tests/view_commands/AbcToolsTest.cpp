@@ -20,6 +20,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace abc_tools_test {
+
+namespace {
 
 using stavlin_test::HaveTool;
 using stavlin_test::RunTool;
@@ -167,4 +170,7 @@ TEST_F(AbcTools, AcceptTheExportedScoreAndPlayItsNotes) {
   EXPECT_EQ(Show(played1), Show(firstTune)) << abc;
 }
 
+}  // namespace
+
+}  // namespace abc_tools_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "view/core/ViewLineGeometry.h"
 
 namespace {
+namespace abc_wrapped_chord_diagrams_test {
+
+namespace {
 
 struct WrapCase {
   const char* name;
@@ -116,4 +119,7 @@ TEST_P(WrappedChordDiagrams, StandOverTheBarsTheirNamesWereWrittenOverOnEverySys
 INSTANTIATE_TEST_SUITE_P(AbcImport, WrappedChordDiagrams, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_wrapped_chord_diagrams_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace command_handlers_test {
+
+namespace {
 
 TEST(CommandHandlers, RangesAreSortedAndNeverOverlap) {
   const auto table = ViewCommandHandlerTable();
@@ -36,4 +39,7 @@ TEST(CommandHandlers, AnIdFindsTheHandlerWhoseRangeHoldsIt) {
   EXPECT_EQ(FindViewCommandHandler(0), nullptr);
 }
 
+}  // namespace
+
+}  // namespace command_handlers_test
 }  // namespace

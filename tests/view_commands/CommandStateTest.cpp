@@ -10,6 +10,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace command_state_test {
+
+namespace {
 
 using Setup = void (*)(ViewStateFixture&);
 
@@ -302,4 +305,7 @@ TEST(NoScoreOpen, FrameCommandsCheckWhatTheFrameShows) {
   EXPECT_EQ(QueryCommand(41184, &restore.view, app).check, 1);
 }
 
+}  // namespace
+
+}  // namespace command_state_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace command_table_test {
+
+namespace {
 
 // A key combination split into its modifiers and its key.
 struct ParsedKey {
@@ -207,4 +210,7 @@ TEST(Accelerators, AltLettersDoNotShadowTheMenuBarMnemonics) {
   }
 }
 
+}  // namespace
+
+}  // namespace command_table_test
 }  // namespace

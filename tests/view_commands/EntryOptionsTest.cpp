@@ -13,6 +13,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace entry_options_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -167,4 +170,7 @@ TEST_F(EntryOptionsFixture, ArrowCursorAndAdvanceCaretComeBackAfterARestart) {
   }
 }
 
+}  // namespace
+
+}  // namespace entry_options_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "model/KChordPic.h"
 
 namespace {
+namespace from_abc_command_test {
+
+namespace {
 
 using viewtest::UndoStep;
 using viewtest::UndoSteps;
@@ -187,4 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClefCase{"OctaveClause", "K:D octave=-1\nd2 f2|", "0", "D4 F#4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace from_abc_command_test
 }  // namespace

@@ -19,6 +19,10 @@
 extern CString g_pendingChordKeys;
 
 namespace {
+namespace insert_chord_test {
+
+
+namespace {
 
 using viewtest::CaseName;
 using viewtest::UndoStep;
@@ -341,4 +345,7 @@ TEST_F(CommandRouting, PreviousObjectIdsReachTheCopy) {
   EXPECT_EQ(Dump(0), "0:quarter@10 1:quarter@11 2:quarter@12 4:quarter@10");
 }
 
+}  // namespace
+
+}  // namespace insert_chord_test
 }  // namespace

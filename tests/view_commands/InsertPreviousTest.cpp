@@ -14,6 +14,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace insert_previous_test {
+
+namespace {
 
 using viewtest::CaseName;
 using viewtest::MakeStaff;
@@ -199,4 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChordLineCase{"alt 1 only beeps", kBar, "0:G 4:C ", {0}}),
     [](const auto& info) { return CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace insert_previous_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "platform/qt/GsfCompoundFile.h"
 
 namespace {
+namespace long_line_import_test {
+
+namespace {
 
 // Four bars in G major, with a chord name, a triplet and a slur, and the
 // notes each one sounds.
@@ -113,4 +116,7 @@ TEST_F(LongLineImport, AThreeMegabyteLineComesInWholeAndStoresAndReadsBack) {
   EXPECT_EQ(reopenedStaves, staves);
 }
 
+}  // namespace
+
+}  // namespace long_line_import_test
 }  // namespace

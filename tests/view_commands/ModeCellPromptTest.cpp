@@ -13,6 +13,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace mode_cell_prompt_test {
+
+namespace {
 
 using namespace toolbox;
 using toolboxtest::ToolBoxTest;
@@ -63,4 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCellCase{"MutualTranslation", kMutualTranslation, cmd::kOptionsMutualTranslation}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace mode_cell_prompt_test
 }  // namespace

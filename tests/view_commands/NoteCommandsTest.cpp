@@ -9,6 +9,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace note_commands_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -231,4 +234,7 @@ TEST_F(TailsTest, JoinInReadOnlyModeAsksAndStopsOnNo) {
   EXPECT_TRUE(UndoSteps().empty());
 }
 
+}  // namespace
+
+}  // namespace note_commands_test
 }  // namespace

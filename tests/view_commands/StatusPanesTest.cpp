@@ -7,6 +7,9 @@
 #include "view/commands/StatusPanes.h"
 
 namespace {
+namespace status_panes_test {
+
+namespace {
 
 KStatusInputs ChildActive() {
   KStatusInputs inputs;
@@ -187,4 +190,7 @@ TEST(StatusPanes, WithoutAScoreWindowEveryPaneButTheClockIsEmpty) {
   }
 }
 
+}  // namespace
+
+}  // namespace status_panes_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "platform/RecordingDC.h"
 
 namespace {
+namespace text_hand_over_test {
+
+namespace {
 
 class TextHandOver : public viewtest::TranslateFixture {
  protected:
@@ -101,4 +104,7 @@ TEST_F(TextHandOver, PlainTextStaysTextLines) {
   EXPECT_EQ(Text(2), "second");
 }
 
+}  // namespace
+
+}  // namespace text_hand_over_test
 }  // namespace

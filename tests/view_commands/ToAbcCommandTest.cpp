@@ -9,6 +9,9 @@
 #include "TranslateFixture.h"
 
 namespace {
+namespace to_abc_command_test {
+
+namespace {
 
 KChord* Note(int pos, int row, int code = viewtest::kQuarter) { return new KChord(pos, row, code, 0); }
 
@@ -130,4 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExportKeyTest,
                                   std::to_string(info.param.finalRow);
                          });
 
+}  // namespace
+
+}  // namespace to_abc_command_test
 }  // namespace

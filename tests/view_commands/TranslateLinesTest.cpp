@@ -17,6 +17,9 @@
 #include "platform/SettingsStore.h"
 
 namespace {
+namespace translate_lines_test {
+
+namespace {
 
 using viewtest::UndoStep;
 using viewtest::UndoSteps;
@@ -283,4 +286,7 @@ TEST_F(TranslateLines, CancelledSettingsChangeNothing) {
   EXPECT_NE(RegQueryValueString(HKEY_CURRENT_USER, "Software\\Stavlin\\Translation", stored), ERROR_SUCCESS);
 }
 
+}  // namespace
+
+}  // namespace translate_lines_test
 }  // namespace

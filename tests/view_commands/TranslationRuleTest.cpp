@@ -12,6 +12,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace translation_rule_test {
+
+namespace {
 
 struct FamilyRow {
   const char* name;
@@ -83,4 +86,7 @@ TEST(TranslationRuleFromLowerLine, TextTablatureCountsFromTheCaretLine) {
   EXPECT_FALSE(QueryCommand(41228, &f.view, KAppCommandState()).enabled);
 }
 
+}  // namespace
+
+}  // namespace translation_rule_test
 }  // namespace

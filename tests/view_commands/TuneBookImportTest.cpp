@@ -11,6 +11,9 @@
 #include "TranslateFixture.h"
 
 namespace {
+namespace tune_book_import_test {
+
+namespace {
 
 constexpr const char* kJig =
     "T:The Hunters' Jig\n"
@@ -121,4 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BookCase{"UnwrappedJigReelJig", false, {kJig, kReel, kJig, kWaltz, kJig}}),
     [](const ::testing::TestParamInfo<BookCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace tune_book_import_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "view/commands/CommandTable.h"
 
 namespace {
+namespace view_command_dispatch_test {
+
+namespace {
 
 TEST(ViewCommandDispatch, LeavesFrameAndApplicationCommandsToTheirOwners) {
   ViewStateFixture f;
@@ -51,4 +54,7 @@ TEST(ViewCommandDispatch, RunsReadOnlyAndEndsTheCommandScope) {
   EXPECT_EQ(f.view.m_readOnly, 0);
 }
 
+}  // namespace
+
+}  // namespace view_command_dispatch_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "model/KListLine.h"
 
 namespace {
+namespace bar_number_test {
+
+namespace {
 
 // One line of a case: a staff ("S"), tab ("T") or title ("title") with its
 // bars, group (-1 none) and own first bar number (0 none).
@@ -98,4 +101,7 @@ TEST_F(BarNumbering, AreZeroWhenNotShown) {
   EXPECT_EQ(FirstBars(), (std::vector<int>{0, 0}));
 }
 
+}  // namespace
+
+}  // namespace bar_number_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "support/ViewTestSupport.h"
 
 namespace {
+namespace chord_numbering_test {
+
+namespace {
 
 using viewtest::CaseName;
 
@@ -133,4 +136,7 @@ TEST_F(ChordNumberingOnOpen, InitialUpdateNumbersTheDiagrams) {
   EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
 }
 
+}  // namespace
+
+}  // namespace chord_numbering_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace chord_scan_test {
+
+namespace {
 
 const CString kStandard = "E A D G B E  323742475156";
 const CString kDropD = "D A D G B E  303742475156";
@@ -91,4 +94,7 @@ TEST_F(OldScoreChordScan, ANewerScoreKeepsItsChordLinesOwnTuningsWithoutWarning)
   EXPECT_EQ(ui_.CountOf(7072), 0);
 }
 
+}  // namespace
+
+}  // namespace chord_scan_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "view/core/ViewMirrors.h"
 
 namespace {
+namespace display_table_test {
+
+namespace {
 
 // An entry as "type top-bottom bar page" for readable differences.
 std::string Describe(const DisplayLine& e) {
@@ -236,4 +239,7 @@ const HeightCase kHeightCases[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, LineHeight, ::testing::ValuesIn(kHeightCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace display_table_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace export_image_test {
+
+namespace {
 
 using printtest::RunTool;
 
@@ -378,4 +381,7 @@ const NameCase kNameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FileName, ::testing::ValuesIn(kNameCases),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace export_image_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "model/KListLine.h"
 
 namespace {
+namespace find_top_line_test {
+
+namespace {
 
 struct TopCase {
   const char* name;
@@ -67,4 +70,7 @@ TEST_F(TopLineEdges, PastTheLastTopWithATallLineStaysAtTheLastLine) {
   EXPECT_EQ(view_->GetFirstVisible(), 1);
 }
 
+}  // namespace
+
+}  // namespace find_top_line_test
 }  // namespace

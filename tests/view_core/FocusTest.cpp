@@ -10,6 +10,9 @@
 #include "view/core/ViewMirrors.h"
 
 namespace {
+namespace focus_test {
+
+namespace {
 
 class FocusTest : public ViewLifeTest {
  protected:
@@ -154,4 +157,7 @@ TEST_F(FocusTest, ASymbolThatIsNotANoteJoinsTheBeamOfTheFocusedViewsCluster) {
   }
 }
 
+}  // namespace
+
+}  // namespace focus_test
 }  // namespace

@@ -35,6 +35,9 @@
 #include "view/core/ViewMirrors.h"
 
 namespace {
+namespace incremental_layout_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 constexpr int kBarCode = 21;
@@ -428,4 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FarMoveCase{"ctrl home from the last staff", 92, {VK_HOME, VK_END}}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace incremental_layout_test
 }  // namespace

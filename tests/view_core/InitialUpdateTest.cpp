@@ -15,6 +15,9 @@
 #include "view/core/ViewMirrors.h"
 
 namespace {
+namespace initial_update_test {
+
+namespace {
 
 constexpr int kTextType = 5;
 
@@ -276,4 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
       return viewtest::CaseName(info.param.name);
     });
 
+}  // namespace
+
+}  // namespace initial_update_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "lines/KStrLine.h"
 
 namespace {
+namespace insert_text_line_test {
+
+namespace {
 
 std::string TextAt(const CStavlinDoc& doc, int index) {
   POSITION pos = doc.GetFirstLinePosition();
@@ -49,4 +52,7 @@ TEST_F(ViewLifeTest, HiddenTextLinesAreShownBeforeOneIsInserted) {
   EXPECT_EQ(view.GetDisplayLineCount(), 3);
 }
 
+}  // namespace
+
+}  // namespace insert_text_line_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "view/core/ViewInitialSteps.h"
 
 namespace {
+namespace instrument_table_test {
+
+namespace {
 
 // The seven default entries with the built-in programs and loudness.
 const std::vector<std::string> kDefaults = {"  1100UL Treble",     " 34100UL Bass", " 26100UL Tab",
@@ -107,4 +110,7 @@ TEST_F(ViewLifeTest, MovedLabelKeepsItsProgramAndVolume) {
   EXPECT_EQ(view.m_labels[2].volume, 100);
 }
 
+}  // namespace
+
+}  // namespace instrument_table_test
 }  // namespace

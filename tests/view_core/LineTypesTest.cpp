@@ -10,6 +10,9 @@
 #include "model/KLineObj.h"
 
 namespace {
+namespace line_types_test {
+
+namespace {
 
 constexpr int kTrebleStaff = 0;
 constexpr int kTrebleTab = 2;
@@ -155,4 +158,7 @@ TEST_F(LineTypesTest, OtherCommandIdsAreNotLineTypeCommands) {
   EXPECT_TRUE(view.RunLineTypeCommand(41120));
 }
 
+}  // namespace
+
+}  // namespace line_types_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "model/KLineGroup.h"
 
 namespace {
+namespace old_indentation_test {
+
+namespace {
 
 // The group indent of a group without lead-in steps: the first column's
 // offset less 5.
@@ -91,4 +94,7 @@ TEST_F(OldIndentation, NewerScoresAreLeftAsTheyAre) {
   EXPECT_EQ(texts_[0]->GetIndent(), 0);
 }
 
+}  // namespace
+
+}  // namespace old_indentation_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "view/core/ViewMirrors.h"
 
 namespace {
+namespace pagination_test {
+
+namespace {
 
 constexpr UINT kMsgMargins = 7088;
 constexpr UINT kMsgGroupTooBig = 7102;
@@ -215,4 +218,7 @@ TEST_F(Pagination, PrinterValuesThatAreNoPageFallBackToTheBuiltInPage) {
   EXPECT_EQ(PageCodes(), (std::vector<int>{10, 11}));
 }
 
+}  // namespace
+
+}  // namespace pagination_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "platform/qt/KQtPrinting.h"
 
 namespace {
+namespace print_failure_test {
+
+namespace {
 
 // A printer that fails at one step of the print loop.
 enum class Fails { kBegin, kNewPage, kEnd };
@@ -125,4 +128,7 @@ TEST_F(PrintFailure, APdfIntoAFolderThatIsNotThereIsReportedAndLeavesNothing) {
   EXPECT_NE(ui.Messages()[0].text.find("The pages could not be finished: "), std::string::npos);
 }
 
+}  // namespace
+
+}  // namespace print_failure_test
 }  // namespace

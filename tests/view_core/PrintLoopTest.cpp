@@ -23,6 +23,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace print_loop_test {
+
+namespace {
 
 constexpr DWORD kPageBreakFlag = 0x1000;
 constexpr int kSheetWidth = 768;
@@ -445,4 +448,7 @@ TEST_F(SizeAlert, TheLandscapeSizeTurnsThePrinterAndIsKeptWithTheScore) {
   EXPECT_TRUE(doc.IsModified());
 }
 
+}  // namespace
+
+}  // namespace print_loop_test
 }  // namespace

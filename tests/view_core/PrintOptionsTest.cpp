@@ -10,6 +10,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace print_options_test {
+
+namespace {
 
 class PrintOptions : public printtest::PrintFixture {
  protected:
@@ -162,4 +165,7 @@ TEST_F(PrintOptionsDefaults, MadeTheDefaultTheyAreWrittenForNewScores) {
   EXPECT_EQ(text, "25,0,1,1,5,9,9");
 }
 
+}  // namespace
+
+}  // namespace print_options_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace print_to_pdf_test {
+
+namespace {
 
 using printtest::RunTool;
 
@@ -156,4 +159,7 @@ const NumberCase kNumberCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PageNumbers, ::testing::ValuesIn(kNumberCases),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace print_to_pdf_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace printed_text_line_test {
+
+namespace {
 
 constexpr int kLineFont = 1;
 constexpr int kOtherFont = 2;
@@ -123,4 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
             "words set apart by blanks", "  Verse 1      Chorus    Fine", {"Verse", "1", "Chorus", "Fine"}}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace printed_text_line_test
 }  // namespace

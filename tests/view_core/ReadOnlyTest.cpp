@@ -8,6 +8,9 @@
 #include "view/core/ViewMirrors.h"
 
 namespace {
+namespace read_only_test {
+
+namespace {
 
 struct AnswerCase {
   const char* name;
@@ -85,4 +88,7 @@ TEST_F(ViewLifeTest, ScoreOpenedReadOnlyTakesTheArrowsPreferenceWhenLeft) {
   EXPECT_EQ(view.m_options.arrowKeysWithinStaff, 1);
 }
 
+}  // namespace
+
+}  // namespace read_only_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "view/core/ViewMirrors.h"
 
 namespace {
+namespace relayout_test {
+
+namespace {
 
 constexpr int kTab = 2;
 constexpr int kText = 5;
@@ -86,4 +89,7 @@ TEST_F(Relayout, EmptyScoreLeavesTheCaretAtTheOrigin) {
   EXPECT_EQ(host_.caret.GetPos().y, 0);
 }
 
+}  // namespace
+
+}  // namespace relayout_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "support/ViewTestSupport.h"
 
 namespace {
+namespace screen_picture_key_test {
+
+namespace {
 
 using viewtest::CaseName;
 
@@ -147,4 +150,7 @@ TEST_F(ScreenPictureKey, TellsAreasApart) {
   EXPECT_NE(view->ScreenPictureKey(RECT{0, 0, 800, 300}), view->ScreenPictureKey(RECT{40, 0, 840, 300}));
 }
 
+}  // namespace
+
+}  // namespace screen_picture_key_test
 }  // namespace

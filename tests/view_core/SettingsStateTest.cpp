@@ -10,6 +10,9 @@
 #include "view/core/ViewInitialSteps.h"
 
 namespace {
+namespace settings_state_test {
+
+namespace {
 
 struct SettingsCase {
   const char* name;
@@ -163,4 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, SettingsStateTest, ::testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace settings_state_test
 }  // namespace

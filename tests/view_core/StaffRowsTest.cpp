@@ -19,6 +19,9 @@
 #include "view/input/ViewMouseCodes.h"
 
 namespace {
+namespace staff_rows_test {
+
+namespace {
 
 constexpr int kQuarterUp = 8;
 constexpr int kFinalBar = 23;
@@ -137,4 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StaffLineCase{"BottomLineIsE4", 4, 22, 64}),
     [](const ::testing::TestParamInfo<StaffLineCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace staff_rows_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "platform/CFile.h"
 
 namespace {
+namespace stored_column_reach_test {
+
+namespace {
 
 class StoredColumnReach : public printtest::PrintFixture {
  protected:
@@ -89,4 +92,7 @@ TEST_F(StoredColumnReach, AColumnStoredPastTheLastDrawnOneAddsNoSheetsToThePrint
   }
 }
 
+}  // namespace
+
+}  // namespace stored_column_reach_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "LayoutFixture.h"
 
 namespace {
+namespace stored_font_height_test {
+
+namespace {
 
 using StoredFontHeights = LayoutFixture;
 
@@ -35,4 +38,7 @@ TEST_F(StoredFontHeights, HeightsAtTheEndsOfTheIntegerRangeLayOutWithoutOverflow
   }
 }
 
+}  // namespace
+
+}  // namespace stored_font_height_test
 }  // namespace

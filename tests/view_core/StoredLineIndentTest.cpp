@@ -20,6 +20,9 @@
 #include "platform/CFile.h"
 
 namespace {
+namespace stored_line_indent_test {
+
+namespace {
 
 class StoredLineIndent : public printtest::PrintFixture {
  protected:
@@ -96,4 +99,7 @@ TEST_F(StoredLineIndent, AStaffStoredFarToTheRightPrintsOnTheSheetsOfTheLargestI
   EXPECT_EQ(Print(*opened->view), Print(*expected->view));
 }
 
+}  // namespace
+
+}  // namespace stored_line_indent_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "doc/pref_values/Preferences.h"
 
 namespace {
+namespace stored_page_values_test {
+
+namespace {
 
 constexpr UINT kMsgMarginsOutOfRange = 7088;
 
@@ -75,4 +78,7 @@ TEST_F(StoredPageValues, ANegativeMarginIsWarnedOfAndTakesTheSafeDefaults) {
   EXPECT_FALSE(printer.pages[0].empty());  // the page holds the score
 }
 
+}  // namespace
+
+}  // namespace stored_page_values_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "platform/CFile.h"
 
 namespace {
+namespace stored_text_font_size_test {
+
+namespace {
 
 class StoredTextFontSize : public printtest::PrintFixture {
  protected:
@@ -95,4 +98,7 @@ TEST_F(StoredTextFontSize, AFontReadFromAScoreFileIsHeldToTheLargestSize) {
   }
 }
 
+}  // namespace
+
+}  // namespace stored_text_font_size_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "common/SymbolCache.h"
 
 namespace {
+namespace symbol_size_test {
+
+namespace {
 
 struct HeightCase {
   const char* name;
@@ -156,4 +159,7 @@ TEST_F(ViewLifeTest, StemsOnTabAreKeptWithTheAdTabMode) {
   EXPECT_EQ(doc_->settings.adTabMode, 6);
 }
 
+}  // namespace
+
+}  // namespace symbol_size_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "lines/KStrLine.h"
 
 namespace {
+namespace text_font_slot_test {
+
+namespace {
 
 constexpr const char* kDefaultFont = "20,0,0,0,400,0,0,0,0,0,0,0,0,Arial";
 constexpr const char* kOtherFont = "24,0,0,0,700,0,0,0,0,0,0,0,0,Times New Roman";
@@ -110,4 +113,7 @@ TEST_F(TextFontSlots, TitleWiderThanTheLineIsNotCentred) {
   EXPECT_EQ(static_cast<KStrLine*>(view_->GetDisplayLineObj(0))->GetText(), CString(title));
 }
 
+}  // namespace
+
+}  // namespace text_font_slot_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "lines/KTabLine.h"
 
 namespace {
+namespace view_caret_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 constexpr int kTop = 100;
@@ -164,4 +167,7 @@ TEST_F(CaretFollow, ClearingTheSelectionForgetsIt) {
   EXPECT_EQ(view.m_selHidden, 1);
 }
 
+}  // namespace
+
+}  // namespace view_caret_test
 }  // namespace

@@ -21,6 +21,9 @@
 #include "support/ImageTestSupport.h"
 
 namespace {
+namespace view_draw_test {
+
+namespace {
 
 constexpr const char* kGuitar = "E A D G B E  323742475156";
 
@@ -248,4 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ViewAdTabDrawing,
                                            AdTabDrawCase{"colour numbers only", 3, true}),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace view_draw_test
 }  // namespace

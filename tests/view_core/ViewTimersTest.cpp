@@ -10,6 +10,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace view_timers_test {
+
+namespace {
 
 constexpr UINT kNoTimer = 7043;
 
@@ -203,4 +206,7 @@ TEST_F(Autosave, DontAutosaveStopsTheTimer) {
   EXPECT_EQ(view.m_autosaveInterval, 0);
 }
 
+}  // namespace
+
+}  // namespace view_timers_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "model/KChord.h"
 
 namespace {
+namespace view_update_test {
+
+namespace {
 
 // Six lines: text, staff, tablature, chord, staff, text, with these tops and
 // bottoms: 0-20, 21-81, 82-152, 153-183, 184-244, 245-265.
@@ -138,4 +141,7 @@ TEST_F(ViewTest, HintWithoutDisplayLinesRepaintsTheWindow) {
   EXPECT_EQ(host.invalidated[1].bottom, 600);
 }
 
+}  // namespace
+
+}  // namespace view_update_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "view/edit/ClipStream.h"
 
 namespace {
+namespace clip_entries_test {
+
+namespace {
 
 struct EntriesCase {
   const char* name;
@@ -115,4 +118,7 @@ const EntriesCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Counts, ClipEntriesTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace clip_entries_test
 }  // namespace

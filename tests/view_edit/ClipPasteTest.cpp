@@ -5,6 +5,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace clip_paste_test {
+
+namespace {
 
 using cliptest::ClipFixture;
 using namespace viewtest;
@@ -343,4 +346,7 @@ TEST_F(ClipFixture, AnAttachmentPastedOnATextLineOnlyBeeps) {
   EXPECT_TRUE(cliptest::StoreDocument(doc) == before);
 }
 
+}  // namespace
+
+}  // namespace clip_paste_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "model/KRhythmObj.h"
 
 namespace {
+namespace clip_round_trip_test {
+
+namespace {
 
 using cliptest::ClipFixture;
 using cliptest::StoreDocument;
@@ -141,4 +144,7 @@ const RoundTripCase kRoundTrips[] = {
 INSTANTIATE_TEST_SUITE_P(Families, ClipRoundTripTest, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace clip_round_trip_test
 }  // namespace

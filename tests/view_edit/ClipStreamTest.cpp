@@ -4,6 +4,9 @@
 #include "ClipTestSupport.h"
 
 namespace {
+namespace clip_stream_test {
+
+namespace {
 
 using cliptest::ClipFixture;
 using cliptest::StoreDocument;
@@ -96,4 +99,7 @@ const DamageCase kDamages[] = {
 INSTANTIATE_TEST_SUITE_P(Streams, DamagedStreamTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace clip_stream_test
 }  // namespace

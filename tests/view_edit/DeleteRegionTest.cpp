@@ -6,6 +6,9 @@
 #include "support/ViewTestSupport.h"
 
 namespace {
+namespace delete_region_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -164,4 +167,7 @@ TEST_F(DeleteRegionTest, TextCharactersInsideTheSelectionAreCut) {
   EXPECT_EQ(Text(0), "abef");
 }
 
+}  // namespace
+
+}  // namespace delete_region_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "support/ViewTestSupport.h"
 
 namespace {
+namespace remove_grouped_line_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -117,4 +120,7 @@ TEST_F(OnlyGroupShownTest, RemovingAGroupThatIsAllTheScoreBeepsAndRefuses) {
   EXPECT_EQ(doc.GetLineGroupCount(), 1);
 }
 
+}  // namespace
+
+}  // namespace remove_grouped_line_test
 }  // namespace

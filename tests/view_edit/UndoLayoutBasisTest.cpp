@@ -10,6 +10,9 @@
 #include "view/edit/ViewUndoInternal.h"
 
 namespace {
+namespace undo_layout_basis_test {
+
+namespace {
 
 TEST(UndoLayoutBasis, OnlyTheCaretScrollAndWidestMayDifferAndTheStateTakenStaysAsItWas) {
   struct Case {
@@ -62,4 +65,7 @@ TEST(UndoLayoutBasis, OnlyTheCaretScrollAndWidestMayDifferAndTheStateTakenStaysA
   }
 }
 
+}  // namespace
+
+}  // namespace undo_layout_basis_test
 }  // namespace

@@ -7,7 +7,11 @@
 
 #include "UndoFixture.h"
 
-namespace undotest {
+namespace {
+namespace undo_ring_test {
+
+using namespace ::undotest;
+
 namespace {
 
 using viewtest::MakeStaff;
@@ -149,4 +153,6 @@ TEST_F(UndoRing, UndoInAReadOnlyScoreAsksFirstAndChangesNothingOnNo) {
 }
 
 }  // namespace
-}  // namespace undotest
+
+}  // namespace undo_ring_test
+}  // namespace

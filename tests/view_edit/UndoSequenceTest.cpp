@@ -10,7 +10,11 @@
 #include "UndoFixture.h"
 #include "view/edit/ViewUndoInternal.h"
 
-namespace undotest {
+namespace {
+namespace undo_sequence_test {
+
+using namespace ::undotest;
+
 namespace {
 
 using viewtest::MakeStaff;
@@ -309,4 +313,6 @@ INSTANTIATE_TEST_SUITE_P(Commands, UndoSequence, ::testing::ValuesIn(Sequences()
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
-}  // namespace undotest
+
+}  // namespace undo_sequence_test
+}  // namespace

@@ -10,7 +10,11 @@
 #include "UndoFixture.h"
 #include "dialogs/KDlgTimeSig.h"
 
-namespace undotest {
+namespace {
+namespace undo_time_signature_test {
+
+using namespace ::undotest;
+
 namespace {
 
 using viewtest::MakeStaff;
@@ -114,4 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
-}  // namespace undotest
+
+}  // namespace undo_time_signature_test
+}  // namespace

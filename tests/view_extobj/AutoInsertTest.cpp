@@ -9,7 +9,11 @@
 
 #include "ExtObjFixture.h"
 
-namespace extobjtest {
+namespace {
+namespace auto_insert_test {
+
+using namespace ::extobjtest;
+
 namespace {
 
 using viewtest::CaseName;
@@ -211,4 +215,6 @@ TEST_F(ExtObjFixture, BracketWithFirstEndingCarriesItsText) {
 }
 
 }  // namespace
-}  // namespace extobjtest
+
+}  // namespace auto_insert_test
+}  // namespace

@@ -8,6 +8,9 @@
 #include "support/ViewTestSupport.h"
 
 namespace {
+namespace hit_test_handle_test {
+
+namespace {
 
 using viewtest::CaseName;
 
@@ -91,4 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Points, HandleAtPoint,
                            return CaseName(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace hit_test_handle_test
 }  // namespace

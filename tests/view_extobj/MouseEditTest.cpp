@@ -10,7 +10,11 @@
 #include "ExtObjFixture.h"
 #include "platform/Keys.h"
 
-namespace extobjtest {
+namespace {
+namespace mouse_edit_test {
+
+using namespace ::extobjtest;
+
 namespace {
 
 using viewtest::CaseName;
@@ -235,4 +239,6 @@ TEST_F(DropOnAnotherLine, StaysWhereItWasOnNo) {
 }
 
 }  // namespace
-}  // namespace extobjtest
+
+}  // namespace mouse_edit_test
+}  // namespace

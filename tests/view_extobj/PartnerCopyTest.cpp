@@ -11,7 +11,11 @@
 #include "platform/Keys.h"
 #include "support/CaseName.h"
 
-namespace extobjtest {
+namespace {
+namespace partner_copy_test {
+
+using namespace ::extobjtest;
+
 namespace {
 
 using viewtest::CaseName;
@@ -137,4 +141,6 @@ TEST_F(GroupedStaffAndTab, ACopyMovedByItselfNoLongerFollows) {
 }
 
 }  // namespace
-}  // namespace extobjtest
+
+}  // namespace partner_copy_test
+}  // namespace

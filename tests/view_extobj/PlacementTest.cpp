@@ -9,7 +9,11 @@
 
 #include "ExtObjFixture.h"
 
-namespace extobjtest {
+namespace {
+namespace placement_test {
+
+using namespace ::extobjtest;
+
 namespace {
 
 using viewtest::CaseName;
@@ -241,4 +245,6 @@ TEST_F(ExtObjFixture, ClicksAtLargeSymbolsAreStoredAtTheNormalSize) {
 }
 
 }  // namespace
-}  // namespace extobjtest
+
+}  // namespace placement_test
+}  // namespace

@@ -4,6 +4,9 @@
 #include "KeysFixture.h"
 
 namespace {
+namespace caret_keys_test {
+
+namespace {
 
 struct CaretCase {
   const char* name;
@@ -215,4 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PendingMarkCase{"shift home ends a play range awaiting its end", 2, VK_HOME, kShift}),
     [](const ::testing::TestParamInfo<PendingMarkCase>& info) { return CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace caret_keys_test
 }  // namespace

@@ -4,7 +4,11 @@
 #include "MouseFixture.h"
 #include "doc/pref_values/Preferences.h"
 
-namespace mousetest {
+namespace {
+namespace click_entry_test {
+
+using namespace ::mousetest;
+
 namespace {
 
 class ClickEntry : public MouseFixture {
@@ -110,4 +114,6 @@ TEST_F(ClickEntry, FirstClickOfADoubleClickEntersTheSecondDoesNot) {
 }
 
 }  // namespace
-}  // namespace mousetest
+
+}  // namespace click_entry_test
+}  // namespace

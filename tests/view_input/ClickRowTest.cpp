@@ -6,7 +6,11 @@
 #include "MouseFixture.h"
 #include "model/DocServices.h"
 
-namespace mousetest {
+namespace {
+namespace click_row_test {
+
+using namespace ::mousetest;
+
 namespace {
 
 using viewtest::CaseName;
@@ -297,4 +301,6 @@ TEST_F(ClickStates, LeavingANoteLineMarksItForItsFinalLayout) {
 }
 
 }  // namespace
-}  // namespace mousetest
+
+}  // namespace click_row_test
+}  // namespace

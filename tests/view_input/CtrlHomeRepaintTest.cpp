@@ -5,6 +5,9 @@
 #include "KeysFixture.h"
 
 namespace {
+namespace ctrl_home_repaint_test {
+
+namespace {
 
 struct CtrlHomeCase {
   const char* name;
@@ -46,4 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CtrlHomeCase{"from a staff in read only mode", KeysFixture::kStaff, 1}),
     [](const ::testing::TestParamInfo<CtrlHomeCase>& info) { return CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace ctrl_home_repaint_test
 }  // namespace

@@ -3,7 +3,11 @@
 #include "MouseFixture.h"
 #include "doc/pref_values/Preferences.h"
 
-namespace mousetest {
+namespace {
+namespace cursor_test {
+
+using namespace ::mousetest;
+
 namespace {
 
 struct CursorCase {
@@ -60,4 +64,6 @@ TEST_F(MouseFixture, CursorOverTheLabelsCountsTheHorizontalScroll) {
 }
 
 }  // namespace
-}  // namespace mousetest
+
+}  // namespace cursor_test
+}  // namespace

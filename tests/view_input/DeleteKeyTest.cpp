@@ -6,6 +6,9 @@
 #include "model/KListLine.h"
 
 namespace {
+namespace delete_key_test {
+
+namespace {
 
 using DeleteKey = KeysFixture;
 
@@ -157,4 +160,7 @@ TEST_F(DeleteKey, InAGroupWithMutualTranslationGoesThroughTheLinkedEntryWithOneG
   EXPECT_TRUE(doc.IsModified());
 }
 
+}  // namespace
+
+}  // namespace delete_key_test
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include "MouseFixture.h"
 
-namespace mousetest {
+namespace {
+namespace double_click_test {
+
+using namespace ::mousetest;
+
 namespace {
 
 class WordAndGroup : public MouseFixture {
@@ -88,4 +92,6 @@ TEST_F(WordAndGroup, RightDoubleClickOnALabelSelectsTheGroupFromTheClefOn) {
 }
 
 }  // namespace
-}  // namespace mousetest
+
+}  // namespace double_click_test
+}  // namespace

@@ -5,6 +5,9 @@
 #include "model/KListLine.h"
 
 namespace {
+namespace edit_keys_test {
+
+namespace {
 
 using EditKeys = KeysFixture;
 
@@ -192,4 +195,7 @@ TEST_F(EditKeys, HandleAltKeyEditRefusesRhythmLinesUpAndDown) {
   EXPECT_EQ(view->HandleAltKeyEdit(99, lines[1], 0, 0, VK_UP, 12, 0), -1) << "no such group";
 }
 
+}  // namespace
+
+}  // namespace edit_keys_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "model/KListLine.h"
 
 namespace {
+namespace edit_repaint_area_test {
+
+namespace {
 
 constexpr int kStaffLine = 1;  // display lines: a title, the staff, the tablature, words
 constexpr int kTabLine = 2;
@@ -354,4 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupBarEdit{"Backspace after a note", kStaffLine, 1, '\b', 3}),
     [](const ::testing::TestParamInfo<GroupBarEdit>& info) { return CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace edit_repaint_area_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include "model/KChord.h"
 
 namespace {
+namespace linked_entry_test {
+
+namespace {
 
 constexpr int kBottomLine = 22;   // E above middle C's E: the staff's bottom line
 constexpr int kTabStringRow = 3;  // the B string
@@ -148,4 +151,7 @@ TEST_F(BracketedPair, TieTypedOnTheStaffIsCopiedToTheTab) {
   EXPECT_EQ(LineAt(tab)->GetAttachmentCount(), 1);
 }
 
+}  // namespace
+
+}  // namespace linked_entry_test
 }  // namespace

@@ -3,6 +3,9 @@
 #include "EntryFixture.h"
 
 namespace {
+namespace partner_line_test {
+
+namespace {
 
 TEST_F(EntryFixture, PartnerOfTheSecondToLastLineIsFoundOnTheLastLine) {
   AddText("title");
@@ -36,4 +39,7 @@ TEST_F(EntryFixture, NoPartnerWithoutMutualTranslationOrBracket) {
   EXPECT_EQ(view->FindPartnerLine(first, last), -1);
 }
 
+}  // namespace
+
+}  // namespace partner_line_test
 }  // namespace

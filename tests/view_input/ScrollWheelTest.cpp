@@ -4,7 +4,11 @@
 
 #include "MouseFixture.h"
 
-namespace mousetest {
+namespace {
+namespace scroll_wheel_test {
+
+using namespace ::mousetest;
+
 namespace {
 
 class ScrollWheel : public MouseFixture {
@@ -125,4 +129,6 @@ TEST_F(ScrollWheel, HorizontalBarRepaintsWithoutMarkingTheScore) {
 }
 
 }  // namespace
-}  // namespace mousetest
+
+}  // namespace scroll_wheel_test
+}  // namespace

@@ -4,6 +4,9 @@
 #include "KeysFixture.h"
 
 namespace {
+namespace selection_keys_test {
+
+namespace {
 
 using SelectionKeys = KeysFixture;
 
@@ -127,4 +130,7 @@ TEST_F(SelectionKeys, CtrlPageDownGoesToTheEndOfTheLastVisibleLineWithoutSelecti
   EXPECT_FALSE(view->SelectionRectShown());
 }
 
+}  // namespace
+
+}  // namespace selection_keys_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include "support/ViewTestSupport.h"
 
 namespace {
+namespace selection_modes_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -322,4 +325,7 @@ TEST_F(SelectionFixture, HoverAboveAStaffShowsLedgerMarksAndLeavingRemovesThem) 
   EXPECT_EQ(view->m_hoverX, -1);
 }
 
+}  // namespace
+
+}  // namespace selection_modes_test
 }  // namespace

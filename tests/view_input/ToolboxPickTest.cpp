@@ -22,6 +22,9 @@
 #include "platform/MidiScheduler.h"
 
 namespace {
+namespace toolbox_pick_test {
+
+namespace {
 
 constexpr int kPalette = 0;
 constexpr int kAlternatePalette = 1;
@@ -401,4 +404,7 @@ TEST_F(ToolboxPick, ABarTypedOnADotThatStandsAloneTakesItsPlaceWithABeep) {
   EXPECT_EQ(ui.Beeps().size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace toolbox_pick_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace typed_entry_test {
+
+namespace {
 
 // ---- Staff letters move the caret to a pitch --------------------------------------
 
@@ -383,4 +386,7 @@ TEST_F(EntryFixture, EnterSplitsAnUngroupedLineAtTheCaret) {
   EXPECT_EQ(view->GetCaretColumn(), 0);
 }
 
+}  // namespace
+
+}  // namespace typed_entry_test
 }  // namespace

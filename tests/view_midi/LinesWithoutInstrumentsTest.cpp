@@ -17,6 +17,9 @@
 #include "view/midi/ViewPlayInput.h"
 
 namespace {
+namespace lines_without_instruments_test {
+
+namespace {
 
 using miditest::MidiViewFixture;
 namespace fs = std::filesystem;
@@ -130,4 +133,7 @@ TEST_F(LinesWithoutInstruments, LinesThatAllPlayTheSilentInstrumentSaySo) {
   EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
+}  // namespace
+
+}  // namespace lines_without_instruments_test
 }  // namespace

@@ -29,6 +29,9 @@
 #include "view/play/ViewPlayer.h"
 
 namespace {
+namespace live_midi_input_test {
+
+namespace {
 
 using viewtest::kGuitar;
 
@@ -747,4 +750,7 @@ TEST_F(LiveMidiInput, AFullLineContinuesOnANewKeyboardStaff) {
   EXPECT_NE(Dump(1), "") << "the music goes on on the new line";
 }
 
+}  // namespace
+
+}  // namespace live_midi_input_test
 }  // namespace

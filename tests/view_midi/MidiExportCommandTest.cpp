@@ -16,6 +16,9 @@
 #include "view/midi/ViewPlayInput.h"
 
 namespace {
+namespace midi_export_command_test {
+
+namespace {
 
 using miditest::MidiViewFixture;
 namespace fs = std::filesystem;
@@ -211,4 +214,7 @@ TEST_F(MidiExportCommand, AWriteThatFailsHalfWayLeavesNoPartialFile) {
   EXPECT_EQ(files, 1) << "no temporary file is left";
 }
 
+}  // namespace
+
+}  // namespace midi_export_command_test
 }  // namespace

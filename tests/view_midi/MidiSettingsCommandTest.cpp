@@ -18,6 +18,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace midi_settings_command_test {
+
+namespace {
 
 using miditest::MidiViewFixture;
 using Dialog = KDlgMidiInstruments;
@@ -162,4 +165,7 @@ TEST_F(MidiSettingsCommand, OpensTheOutputToAuditionAndClosesOnlyWhatItOpened) {
   frame.preview = nullptr;
 }
 
+}  // namespace
+
+}  // namespace midi_settings_command_test
 }  // namespace

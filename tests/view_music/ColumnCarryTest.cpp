@@ -17,6 +17,9 @@
 #include "view/music/ViewWrapColumns.h"
 
 namespace {
+namespace column_carry_test {
+
+namespace {
 
 // The row of the column already carried when the run is cut.
 constexpr int kCarriedRow = 9;
@@ -71,4 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         CarryCase{"a line out of order", {{3, 2}, {1, 0}, {4, 3}, {2, 1}}, 1, 4, "1@0", "2@0 3@1 4@2 9@3"}),
     [](const ::testing::TestParamInfo<CarryCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace column_carry_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "view/music/ViewMusic.h"
 
 namespace {
+namespace even_spacing_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -144,4 +147,7 @@ TEST_F(EvenSpacingTest, AttachmentsMoveWithTheirColumns) {
   EXPECT_GT(second->GetPos(), 1);
 }
 
+}  // namespace
+
+}  // namespace even_spacing_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "view/commands/ViewGoTo.h"
 
 namespace {
+namespace navigation_commands_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -222,4 +225,7 @@ TEST_F(ViewScoreFixture, RhythmSymbolEntryToggles) {
   EXPECT_EQ(view->m_rhythmSymbolEntry, 0);
 }
 
+}  // namespace
+
+}  // namespace navigation_commands_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "view/music/ViewWrapColumns.h"
 
 namespace {
+namespace open_columns_test {
+
+namespace {
 
 constexpr int kQuarter = 8;
 
@@ -100,4 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"a rhythm line with an item left of its start", RhythmLine, {-50, 10, 40}, {{0, 1}, {0, 2}, {2, 1}}}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace open_columns_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace signature_command_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -162,4 +165,7 @@ TEST_F(ViewScoreFixture, TimeSignatureCancelledChangesNothing) {
   EXPECT_TRUE(UndoSteps().empty());
 }
 
+}  // namespace
+
+}  // namespace signature_command_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "view/music/ViewMusic.h"
 
 namespace {
+namespace transpose_command_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -199,4 +202,7 @@ TEST_F(TransposeTest, DrawnLinesKeepCachesThatAgreeWithThemThroughEveryPlacement
   }
 }
 
+}  // namespace
+
+}  // namespace transpose_command_test
 }  // namespace

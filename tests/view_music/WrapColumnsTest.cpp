@@ -18,6 +18,9 @@
 #include "view/music/ViewWrapColumns.h"
 
 namespace {
+namespace wrap_columns_test {
+
+namespace {
 
 using column_lines::Columns;
 using column_lines::Dump;
@@ -87,4 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1@0 7@1 8@2 2@3"}),
     [](const ::testing::TestParamInfo<InsertCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace wrap_columns_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "view/music/ViewMusic.h"
 
 namespace {
+namespace wrap_music_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -671,4 +674,7 @@ TEST_F(WrapMusicTest, APartInOneKeyWrapsWithoutKeyChanges) {
   EXPECT_EQ(notes, 3 * 8);
 }
 
+}  // namespace
+
+}  // namespace wrap_music_test
 }  // namespace

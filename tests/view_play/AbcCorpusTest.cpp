@@ -40,6 +40,9 @@
 #include "view_commands/TranslateFixture.h"
 
 namespace {
+namespace abc_corpus_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 using abccorpus::Tune;
@@ -456,4 +459,7 @@ TEST_P(AbcCorpus, TheScoreWrittenAsAbcReadsBackToTheSameScore) {
 INSTANTIATE_TEST_SUITE_P(DebianExamples, AbcCorpus, ::testing::ValuesIn(Corpus()),
                          [](const ::testing::TestParamInfo<Tune>& info) { return info.param.name; });
 
+}  // namespace
+
+}  // namespace abc_corpus_test
 }  // namespace

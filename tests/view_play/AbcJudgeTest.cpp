@@ -33,6 +33,9 @@
 #include "view_commands/TranslateFixture.h"
 
 namespace {
+namespace abc_judge_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -303,4 +306,7 @@ TEST_F(AbcPlayback, ASecondEndingOnTheNextSystemSoundsRightAfterTheRepeat) {
                                                        << midicsv::Show(expected);
 }
 
+}  // namespace
+
+}  // namespace abc_judge_test
 }  // namespace

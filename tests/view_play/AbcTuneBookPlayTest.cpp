@@ -17,6 +17,9 @@
 #include "support/OutsideTools.h"
 
 namespace {
+namespace abc_tune_book_play_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -96,4 +99,7 @@ const Book kBooks[] = {
 INSTANTIATE_TEST_SUITE_P(Books, AbcTuneBook, ::testing::ValuesIn(kBooks),
                          [](const ::testing::TestParamInfo<Book>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_tune_book_play_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace grace_voice_test {
+
+namespace {
 
 using Case = viewtest::HeardCase;
 
@@ -65,4 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Tunes, GraceVoice, ::testing::ValuesIn(kCases),
                            return viewtest::CaseName(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace grace_voice_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace long_note_test {
+
+namespace {
 
 using viewtest::Heard;
 
@@ -73,4 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Tunes, LongNote, ::testing::ValuesIn(kCases),
                            return viewtest::CaseName(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace long_note_test
 }  // namespace

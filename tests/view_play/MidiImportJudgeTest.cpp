@@ -32,6 +32,9 @@
 #include "view/commands/MidiFileImport.h"
 
 namespace {
+namespace midi_import_judge_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -367,3 +370,6 @@ INSTANTIATE_TEST_SUITE_P(Debian, ExampleTunes, ::testing::ValuesIn(TuneFileCases
                            return viewtest::CaseName("the " + folder + " " + base + " tunes by method " +
                                                      std::to_string(info.param.method));
                          });
+
+}  // namespace midi_import_judge_test
+}  // namespace

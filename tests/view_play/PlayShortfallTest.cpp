@@ -16,6 +16,9 @@
 #include "view/play/ViewPlayer.h"
 
 namespace {
+namespace play_shortfall_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -100,4 +103,7 @@ TEST_F(PlayShortfall, TheEndOfPlaySaysWhatTheOutputCouldNotDeliverDuringTheRun) 
   }
 }
 
+}  // namespace
+
+}  // namespace play_shortfall_test
 }  // namespace

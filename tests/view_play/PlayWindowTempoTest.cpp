@@ -20,6 +20,9 @@
 #include "view/play/ViewPlayer.h"
 
 namespace {
+namespace play_window_tempo_test {
+
+namespace {
 
 // The main frame as the play window sees it: this test's score is the active one.
 class OneScoreFrame : public KPlayMidiOwner {
@@ -110,4 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Tunes, PlayWindowTempo, ::testing::ValuesIn(kCases),
                            return viewtest::CaseName(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace play_window_tempo_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "view_midi/MidiViewTestSupport.h"
 
 namespace {
+namespace tab_octave_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -79,4 +82,7 @@ TEST_F(TabOctave, ANewDadgadTabPlaysItsOpenStringsAtTheWrittenOctaveUnlessTheGui
   }
 }
 
+}  // namespace
+
+}  // namespace tab_octave_test
 }  // namespace

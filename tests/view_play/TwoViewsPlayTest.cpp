@@ -17,6 +17,9 @@
 #include "view/play/ViewPlayer.h"
 
 namespace {
+namespace two_views_play_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -99,4 +102,7 @@ TEST_F(TwoViewsPlay, PlayInTheSecondWindowStopsTheFirstAndPlaysTheScoreWholeOnce
   EXPECT_EQ(doc.midiTrackCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace two_views_play_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "support/CaseName.h"
 
 namespace {
+namespace two_voice_tie_test {
+
+namespace {
 
 using viewtest::Heard;
 
@@ -66,4 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Tunes, TwoVoiceTie, ::testing::ValuesIn(kCases),
                            return viewtest::CaseName(info.param.name);
                          });
 
+}  // namespace
+
+}  // namespace two_voice_tie_test
 }  // namespace

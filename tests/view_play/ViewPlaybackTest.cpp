@@ -25,6 +25,9 @@
 #include "view/play/ViewPlayer.h"
 
 namespace {
+namespace view_playback_test {
+
+namespace {
 
 using namespace viewtest;
 
@@ -466,4 +469,7 @@ TEST_F(PlaybackTest, AViewClosedWhilePlayingStopsTheMusicAndFreesThePlayWindow) 
   EXPECT_FALSE(clock.NextDue().has_value()) << "nothing is left to wake";
 }
 
+}  // namespace
+
+}  // namespace view_playback_test
 }  // namespace

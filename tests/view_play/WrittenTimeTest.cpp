@@ -23,6 +23,9 @@
 #include "view_midi/MidiViewTestSupport.h"
 
 namespace {
+namespace written_time_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -163,4 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"a measure short of its time gets no bar", "qqq", {}}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace written_time_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace insert_line_group_test {
+
+namespace {
 
 using namespace structtest;
 
@@ -185,4 +188,7 @@ TEST_F(LineGroupCommand, UsingTheSettingsAsDefaultsSavesThem) {
   EXPECT_EQ(Kinds(), "5 0g0 2g0");
 }
 
+}  // namespace
+
+}  // namespace insert_line_group_test
 }  // namespace

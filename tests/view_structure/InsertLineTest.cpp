@@ -10,6 +10,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace insert_line_test {
+
+namespace {
 
 using namespace structtest;
 
@@ -270,4 +273,7 @@ TEST_F(InsertLine, PageBreakAtTheTopMarksTheNewLine) {
   EXPECT_EQ(view->m_pageMarks, 1);
 }
 
+}  // namespace
+
+}  // namespace insert_line_test
 }  // namespace

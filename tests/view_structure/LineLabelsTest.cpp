@@ -11,6 +11,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace line_labels_test {
+
+namespace {
 
 using namespace structtest;
 
@@ -137,4 +140,7 @@ TEST_F(LabeledLines, HidingEveryLineIsRefused) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(DocLine(i)->TestFlags(2), 0);
 }
 
+}  // namespace
+
+}  // namespace line_labels_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace line_options_test {
+
+namespace {
 
 using namespace structtest;
 
@@ -377,4 +380,7 @@ TEST_F(LineOptions, BarsShownOrHiddenAreKeptWithTheScore) {
   EXPECT_EQ(doc.settings.barFlags, before ^ 0x05);
 }
 
+}  // namespace
+
+}  // namespace line_options_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "model/KExtendedObj.h"
 
 namespace {
+namespace octave_mark_test {
+
+namespace {
 
 using namespace structtest;
 
@@ -100,4 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"a note no string reaches stays", 25, "8vb", 0, false}),
     [](const ::testing::TestParamInfo<MarkCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace octave_mark_test
 }  // namespace

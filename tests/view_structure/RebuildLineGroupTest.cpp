@@ -7,6 +7,9 @@
 #include "StructureTestSupport.h"
 
 namespace {
+namespace rebuild_line_group_test {
+
+namespace {
 
 using namespace structtest;
 
@@ -195,4 +198,7 @@ TEST_F(SplitGroup, AFollowingGroupOfEmptyLinesKeepsTheKindsTuningAndLength) {
   EXPECT_EQ(view->GetCurrentLine(), 5);
 }
 
+}  // namespace
+
+}  // namespace rebuild_line_group_test
 }  // namespace

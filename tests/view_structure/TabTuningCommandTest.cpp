@@ -12,6 +12,9 @@
 #include "view/commands/CommandIds.h"
 
 namespace {
+namespace tab_tuning_command_test {
+
+namespace {
 
 using namespace structtest;
 
@@ -321,4 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, KeepFrets, ::testing::Values(IDYES, IDNO),
                            return info.param == IDYES ? std::string("Yes") : std::string("No");
                          });
 
+}  // namespace
+
+}  // namespace tab_tuning_command_test
 }  // namespace
