@@ -23,6 +23,9 @@
 #include "translate/AbcTextToLines.h"
 
 namespace {
+namespace abc_ending_at_line_start_test {
+
+namespace {
 
 // The score lines the text reads as, the empty entries left out.
 std::vector<std::unique_ptr<KLineObj>> ReadScore(const std::string& text) {
@@ -164,4 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n|:CDEF GABc|\nM:3/4\nL:1/8\n[1d6:|[2e6||\n", ""}),
     NameOf);
 
+}  // namespace
+
+}  // namespace abc_ending_at_line_start_test
 }  // namespace
