@@ -2,10 +2,12 @@
 # Builds Stavlin with warnings as errors and the address and undefined-behaviour
 # sanitizers, then runs every test. Exits non-zero on any failure.
 #
-# Tests run twice: ctest runs each test in a process of its own, then every
-# test program runs whole, its tests in a shuffled order, as a user's session
-# runs one command after another in one process. The shuffle's seed is printed;
-# STAVLIN_SHUFFLE_SEED=<seed> ./test.sh replays that order.
+# Every test program runs whole, its tests in a shuffled order, as a user's
+# session runs one command after another in one process; and one test in eight,
+# chosen by the same seed, also runs alone in a process of its own (ctest), so
+# a test that passes only after what another left behind is found over a few
+# runs. The seed is printed; STAVLIN_SHUFFLE_SEED=<seed> ./test.sh replays the
+# order and the choice, and STAVLIN_ALONE_STRIDE=1 runs every test alone too.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -47,8 +49,19 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # sanitizer's records of its checks, over a million in the largest program,
 # and laying them out was a third to a half of starting a test process. The
 # shuffled runs check every test's globals.
+#
+# Starting a sanitized test program costs more than most tests do: with each
+# of the 2,700 tests alone this pass was most of the tests' time (on two cores
+# the first quarter of them took 23 minutes). The shuffled runs run every test;
+# the tests run alone are another eighth each run.
+seed=${STAVLIN_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
+stride=${STAVLIN_ALONE_STRIDE:-8}
+first=$((seed % stride + 1))
+echo "Running one test in $stride alone (ctest -I $first,,$stride; seed $seed)"
+ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^Layers[.]'
 ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0:report_globals=0} \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E '^JackPorts[.]|^fuzz_'
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E '^JackPorts[.]|^fuzz_|^Layers[.]' \
+  -I "$first,,$stride"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -R '^fuzz_'
 # The tests that drive real JACK ports share one server and see each other's
 # ports: they run one at a time, after the others. They measure real time
@@ -56,7 +69,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -R '^fuzz
 # misses its time is run again, up to three times in all.
 ctest --test-dir "$build" --output-on-failure -j 1 --timeout 300 -R '^JackPorts[.]' --repeat until-pass:3
 
-./scripts/run-shuffled.sh "$build" "${STAVLIN_SHUFFLE_SEED:-}"
+./scripts/run-shuffled.sh "$build" "$seed"
 
 # The window tests once more on a real X display with a window manager.
 ./scripts/run-real-display.sh "$build"
