@@ -52,7 +52,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 #
 # Starting a sanitized test program costs more than most tests do: with each
 # of the 2,700 tests alone this pass was most of the tests' time (on two cores
-# the first quarter of them took 23 minutes). The shuffled runs run every test;
+# about 19 minutes). The shuffled runs run every test;
 # the tests run alone are another eighth each run.
 seed=${STAVLIN_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
 stride=${STAVLIN_ALONE_STRIDE:-8}
