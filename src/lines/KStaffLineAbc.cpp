@@ -729,6 +729,27 @@ int TempoDenominatorOf(const KChord& column) {
   return 0;
 }
 
+// The texts over a line with no notes (not the number of a tempo mark, nor
+// an ending's "1."), as ABC annotations above the staff ("^Slowly"): the
+// writer has no note to set them over, and would otherwise lose them.
+void AddTextsAlone(const CObList& objects, const CObList& attachments, std::multimap<int, std::string>& before) {
+  std::set<int> tempoColumns;
+  for (POSITION node = objects.GetHeadPosition(); node != nullptr;) {
+    const auto* column = dynamic_cast<const KChord*>(objects.GetNext(node));
+    if (column != nullptr && TempoDenominatorOf(*column) != 0) tempoColumns.insert(column->GetPos());
+  }
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* a = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (a == nullptr || a->GetKind() != KExtendedObj::kTextBox || tempoColumns.contains(a->GetPos())) continue;
+    std::string text(a->GetText().View());
+    if (text.substr(0, 2) == "@@" || (text.size() == 2 && text[1] == '.')) continue;
+    // (A quote would end the annotation, a line end the music line.)
+    std::erase_if(text, [](char c) { return c == '"' || static_cast<unsigned char>(c) < 0x20; });
+    if (text.find_first_not_of(' ') == std::string::npos) continue;
+    before.emplace(a->GetPos(), "\"^" + text + "\"");
+  }
+}
+
 bool IsSignature(int code) { return code == KChord::kKeySignature || code == KChord::kTimeSignature; }
 
 LineShape ShapeOf(const CObList& objects, int rowOffset) {
@@ -833,7 +854,7 @@ std::string AbcKeyName(int key) {
 }
 
 std::optional<CString> KStaffLine::WriteAbc() {
-  if (m_objects.IsEmpty()) return std::nullopt;
+  if (m_objects.IsEmpty() && m_attachments.IsEmpty()) return std::nullopt;
   const int rowOffset = AbcNamingRowOffset(m_type);
   // The line's time: how long a whole rest alone in its bar lasts, and the
   // notes a tuplet spans.
@@ -1039,8 +1060,18 @@ std::optional<CString> KStaffLine::WriteAbc() {
     const std::string& sign = piece.second;
     return sign.size() == 2 && (sign[0] == '[' || sign[0] == '(') && sign[1] >= '1' && sign[1] <= '9';
   });
-  Flush(pieces.before, std::numeric_limits<int>::max(), out);
+  // The texts of a line with no notes stand alone over it.
+  if (shape.notes.empty()) AddTextsAlone(m_objects, m_attachments, pieces.before);
+  // Names and texts after the line's last note stand over a spacer ("y"),
+  // which takes no time: with no note after them some readers would draw
+  // them nowhere.
+  std::string trailing;
+  Flush(pieces.before, std::numeric_limits<int>::max(), trailing);
+  if (trailing.find('"') != std::string::npos) trailing += 'y';
+  out += trailing;
   Flush(pieces.after, std::numeric_limits<int>::max(), out);
+  // A line with no columns that wrote nothing has nothing to write.
+  if (out.empty() && m_objects.IsEmpty()) return std::nullopt;
   if (out.empty() || !EndsLine(out)) out += "\r\n";
   WidenTupletsOverOverlays(out);
   KeepMusicFromFields(out);

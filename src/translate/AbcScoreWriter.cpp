@@ -327,13 +327,15 @@ class ScoreWriter {
   bool IsTitle(const KStrLine& text) const { return text.IsTitle(m_score.textFontHeights); }
 
   // Chord names with no staff line below them: a line of names of their own
-  // in the body, notes in the header.
+  // in the body, notes in the header. The names in the body stand over a
+  // spacer ("y"), which takes no time: with no note after them some readers
+  // would draw them nowhere.
   void WriteChordNamesAlone() {
     const std::optional<CString> names = m_pendingChords->WriteAbc();
     m_pendingChords = nullptr;
     if (!names || IsBlank(names->View())) return;
     if (m_bodyStarted) {
-      m_out += Trimmed(names->View()) + "\r\n";
+      m_out += Trimmed(names->View()) + "y\r\n";
       m_musicEndedWithBar = false;
     } else {
       AddInfo(Trimmed(names->View()));
