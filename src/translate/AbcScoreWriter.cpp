@@ -171,9 +171,20 @@ void JoinEndingToBar(std::vector<std::string>& pieces, bool afterBar) {
   if (music.size() >= 2 && music[0] == '[' && music[1] >= '1' && music[1] <= '9') music.insert(0, 1, '|');
 }
 
-// The last piece of the text is music that ends with a bar sign.
+// The music text ends with a repeat sign (":|", "::").
+bool EndsWithRepeatSign(std::string_view music) {
+  const std::size_t last = music.find_last_not_of(" \t");
+  if (last == std::string_view::npos || last == 0) return false;
+  return music[last] == ':' || music.substr(last - 1, 2) == ":|";
+}
+
+// The last piece of the text is music that ends with a bar sign after which
+// an ending needs a plain bar sign of its own. After a repeat sign (":|",
+// "::") abc2midi reads the ending right ("...[1A8:|" / "[2G8|]"), and the
+// line stays as musicians write it.
 bool MusicEndsWithBar(const std::vector<std::string>& pieces) {
-  return !pieces.empty() && !IsHeaderPiece(pieces.back()) && EndsWithBarSign(pieces.back());
+  return !pieces.empty() && !IsHeaderPiece(pieces.back()) && EndsWithBarSign(pieces.back()) &&
+         !EndsWithRepeatSign(pieces.back());
 }
 
 // The first column of the line holds a time signature.

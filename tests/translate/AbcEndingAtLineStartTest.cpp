@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Each ending opening a line of its own.
         EndingCase{"every ending on a line of its own",
                    "X:1\nM:4/4\nL:1/8\nK:C\n|:CDEF GABc|\n[1d8:|\n[2e8||\nc2d2e4 & C8|",
-                   "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n|:CDEF GABc|\n|[1d8:|\n|[2e8||\nc2d2e4 & C8|\n",
+                   "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n|:CDEF GABc|\n|[1d8:|\n[2e8||\nc2d2e4 & C8|\n",
                    "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n|:CDEF GABc|[1d8:|[2e8||\nc2d2e4 & C8|\n"},
         // A key field between the lines: the bar sign goes after it.
         EndingCase{"first ending after a key change between the lines",

@@ -25,6 +25,9 @@
 #include "translate/AbcTextToLines.h"
 
 namespace {
+namespace abc_names_alone_test {
+
+namespace {
 
 // The score lines the text reads as, the empty entries left out.
 std::vector<std::unique_ptr<KLineObj>> ReadScore(const std::string& text) {
@@ -194,4 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DiagramsCase{"over an empty staff line between two of music", true, true}),
     [](const ::testing::TestParamInfo<DiagramsCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_names_alone_test
 }  // namespace
