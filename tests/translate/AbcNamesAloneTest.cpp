@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AbcReaderTestSupport.h"
+#include "AbcScoreTextSupport.h"
 #include "lines/KChordPicLine.h"
 #include "lines/KStaffLine.h"
 #include "model/KChordPic.h"
@@ -27,34 +28,10 @@
 namespace {
 namespace abc_names_alone_test {
 
+using abcscoretext::ReadScore;
+using abcscoretext::WriteScoreText;
+
 namespace {
-
-// The score lines the text reads as, the empty entries left out.
-std::vector<std::unique_ptr<KLineObj>> ReadScore(const std::string& text) {
-  std::vector<std::optional<CString>> rows;
-  std::string row;
-  for (char c : text + "\n") {
-    if (c == '\n') {
-      rows.emplace_back(CString(std::string_view(row)));
-      row.clear();
-    } else if (c != '\r') {
-      row += c;
-    }
-  }
-  AbcTextRead read = ReadAbcTextLines(rows);
-  std::vector<std::unique_ptr<KLineObj>> lines;
-  for (AbcLineRead& entry : read.lines) {
-    if (entry.line != nullptr) lines.push_back(std::move(entry.line));
-  }
-  if (read.continued != nullptr) lines.push_back(std::move(read.continued));
-  return lines;
-}
-
-std::string WriteScore(const std::vector<std::unique_ptr<KLineObj>>& lines) {
-  ScoreExport score;
-  for (const auto& line : lines) score.lines.push_back(line.get());
-  return WriteAbcScore(score);
-}
 
 // The names and texts over the staff lines, each with the time it is heard
 // at counted from the start of the score ("Am@1920"; a text "^Slowly@0"),
@@ -97,7 +74,7 @@ TEST_P(AbcNamesAlone, ReadBackAtTheSameTimes) {
   const std::vector<std::unique_ptr<KLineObj>> score = ReadScore(GetParam().abc);
   const std::string heard = NamesHeard(score);
   ASSERT_NE(heard.find(GetParam().heard), std::string::npos) << heard;
-  const std::string written = WriteScore(score);
+  const std::string written = WriteScoreText(score);
   EXPECT_EQ(NamesHeard(ReadScore(written)), heard) << written;
 }
 
@@ -121,7 +98,7 @@ std::string Engraved(const std::string& written) {
 // could not place.
 TEST_P(AbcNamesAlone, AreDrawnByAnEngraver) {
   if (!stavlin_test::HaveTool("abcm2ps")) GTEST_SKIP() << "abcm2ps is not installed";
-  const std::string written = WriteScore(ReadScore(GetParam().abc));
+  const std::string written = WriteScoreText(ReadScore(GetParam().abc));
   std::string word = GetParam().heard;
   word = word.substr(word[0] == '^' ? 1 : 0, word.find('@') - (word[0] == '^' ? 1 : 0));
   EXPECT_NE(Engraved(written).find("(" + word + ")"), std::string::npos) << written;
@@ -175,7 +152,7 @@ TEST_P(AbcDiagramsOverNoNotes, KeepEveryNameAndAreDrawn) {
     std::vector<std::unique_ptr<KLineObj>> more = ReadScore("X:1\nM:4/4\nL:1/8\nK:C\ncdef gabc|");
     for (auto& line : more) lines.push_back(std::move(line));
   }
-  const std::string written = WriteScore(lines);
+  const std::string written = WriteScoreText(lines);
   std::string names;
   for (const auto& line : ReadScore(written)) {
     for (POSITION node = line->GetAttachments()->GetHeadPosition(); node != nullptr;) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AbcReaderTestSupport.h"
+#include "AbcScoreTextSupport.h"
 #include "support/CaseName.h"
 #include "translate/AbcScoreWriter.h"
 #include "translate/AbcTextToLines.h"
@@ -19,39 +20,10 @@
 namespace {
 namespace abc_score_written_again_test {
 
+using abcscoretext::ReadScore;
+using abcscoretext::WriteScore;
+
 namespace {
-
-// The score lines the text reads as, the empty entries left out.
-std::vector<std::unique_ptr<KLineObj>> ReadScore(const std::string& text) {
-  std::vector<std::optional<CString>> rows;
-  std::string row;
-  for (char c : text + "\n") {
-    if (c == '\n') {
-      rows.emplace_back(CString(std::string_view(row)));
-      row.clear();
-    } else if (c != '\r') {
-      row += c;
-    }
-  }
-  AbcTextRead read = ReadAbcTextLines(rows);
-  std::vector<std::unique_ptr<KLineObj>> lines;
-  for (AbcLineRead& entry : read.lines) {
-    if (entry.line != nullptr) lines.push_back(std::move(entry.line));
-  }
-  if (read.continued != nullptr) lines.push_back(std::move(read.continued));
-  return lines;
-}
-
-// The lines written as ABC, with "\n" line ends.
-std::string WriteScore(const std::vector<std::unique_ptr<KLineObj>>& lines) {
-  ScoreExport score;
-  for (const auto& line : lines) score.lines.push_back(line.get());
-  std::string text;
-  for (char c : WriteAbcScore(score)) {
-    if (c != '\r') text += c;
-  }
-  return text;
-}
 
 struct WrittenCase {
   const char* name;
