@@ -239,6 +239,21 @@ std::string InlineField(const KChord& column, const CObList& attachments) {
   return {};
 }
 
+// Takes the key fields ("[K:...]") out of inline fields and returns them,
+// in their order; the other fields stay.
+std::string TakeKeyFields(std::string& fields) {
+  std::string keys;
+  std::string others;
+  for (std::size_t at = 0; at < fields.size();) {
+    const std::size_t end = fields.find(']', at);
+    const std::size_t next = end == std::string::npos ? fields.size() : end + 1;
+    (fields.compare(at, 3, "[K:") == 0 ? keys : others) += fields.substr(at, next - at);
+    at = next;
+  }
+  fields = others;
+  return keys;
+}
+
 // The lengths of one rest of the program's values, longest first: plain,
 // or with one to three dots.
 const std::vector<int>& OneRestLengths() {
@@ -1126,11 +1141,12 @@ bool HoldsAccidentalOn(const KChord& column, int row) {
 // pitch they sound wherever its text could read them at another. The reader
 // reads the lower voice after the upper one, in the key the upper voice's
 // text leaves: a key change written there holds for the lower voice's notes
-// from the bar's start, before its column; written in the lower voice, it
-// holds from where it stands (keyChanges: the columns of the bar's key
-// changes, any of which the upper voice's text may end in). The lower voice's notes before the change, and
-// those after it on a row whose accidental the lower voice wrote before,
-// sound alike either way only with an accidental of their own. Read back,
+// from the bar's start, before its column. (keyChanges: the columns after
+// which each key of the bar holds, the one it starts in too, any of which
+// the upper voice's text may end in.) A lower voice's note that sounds
+// otherwise in any of those keys, or on a row whose accidental the lower
+// voice wrote before, sounds alike either way only with an accidental of
+// its own. Read back,
 // such an accidental stands in its column and holds on its row for both
 // voices to the bar line (`bar`: the accidentals by row so far, as read
 // back): a note of either voice after it on its row that sounds another
@@ -1138,8 +1154,8 @@ bool HoldsAccidentalOn(const KChord& column, int row) {
 // entries of the column and the accidentals its text has written by row;
 // carried: the accidentals taken by row; added: those that the column does
 // not hold. The upper voice's text reads its notes in the key of the last
-// key change written in it (a change written in the lower voice holds there
-// only): textKeyAt, a column in that key (-1 for the lower voice's notes).
+// key change written in it: textKeyAt, a column in that key (-1 for the
+// lower voice's notes).
 void KeepPitchesOverKeyChange(const KStaffLine& line, const KChord& column, const EntryMask& part,
                               const EntryMask& lowerPart, const std::vector<int>& keyChanges,
                               const std::map<int, int>& lowerAccidentals,
@@ -1189,6 +1205,32 @@ void KeepPitchesOverKeyChange(const KStaffLine& line, const KChord& column, cons
       added[row] = code;
     }
   }
+}
+
+// Where the bar changes the key, the grace notes of a column take the
+// accidental of the pitch they sound where any key of the bar (keys: the
+// columns after which each holds) would sound them otherwise: they go with
+// either voice, whose text may read them in another key than the staff
+// has at their column. (Not on a row where an accidental of the bar
+// stands, bar: those by row, which sets their pitch either way.)
+std::map<int, int> GraceAccidentalsOverKeyChange(const KStaffLine& line, const KChord& column,
+                                                 const std::vector<int>& keys,
+                                                 const std::map<int, int>& bar) {
+  std::map<int, int> added;
+  const int pos = column.GetPos();
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    const int row = note.position;
+    if (!IsNoteEntry(note.code) || HoldsAccidentalOn(column, row) || bar.contains(row)) continue;
+    const int pitch = line.GetPitchAtRow(row, pos);
+    if (pitch < 0 || std::all_of(keys.begin(), keys.end(),
+                                 [&](int key) { return line.PitchAtRowWithBar(row, key + 1, 0) == pitch; }))
+      continue;
+    if (const int code = AccidentalOfShift(pitch - KStaffLine::NaturalPitchAtRow(line.GetType(), row));
+        code != 0)
+      added[row] = code;
+  }
+  return added;
 }
 
 // A bar written in two voices, as ABC's voice overlay: the upper voice, "&",
@@ -1321,6 +1363,13 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   VoiceItems items[2];
   int clock[2] = {barStart, barStart};
   const std::vector<int> keyChanges = InnerKeyChanges(line, columns);
+  // The columns after which each key of the bar holds, the one it starts in
+  // too: the key fields go with the upper voice, and where one stands there
+  // the reader may set its column at another time than the staff has it, so
+  // a lower voice's note takes an accidental of its own unless it sounds
+  // alike in every key of the bar.
+  std::vector<int> barKeys = keyChanges;
+  barKeys.push_back(columns.front()->GetPos());
   // Further overlays of the lower voice's longer notes, and when each is
   // silent again.
   std::vector<std::string> extraVoices;
@@ -1412,6 +1461,30 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     }
     return columns.front()->GetPos() + 1;
   };
+  // Inline fields for the end of the upper voice's text without the key
+  // fields that repeat the key that text is in by then: the reader sets no
+  // key change for those (as for a key change of the lower voice, put after
+  // one of the upper).
+  const auto newKeys = [&](const std::string& keys) {
+    const std::string& upper = voices[kUpper];
+    const std::size_t last = upper.rfind("[K:");
+    std::string key = last == std::string::npos
+                          ? "[K:" + AbcKeyName(line.GetKeySignatureAt(columns.front()->GetPos() + 1)) + "]"
+                          : upper.substr(last, upper.find(']', last) + 1 - last);
+    std::string changes;
+    for (std::size_t at = 0; at < keys.size();) {
+      const std::size_t next = std::min(keys.find(']', at), keys.size() - 1) + 1;
+      const std::string field = keys.substr(at, next - at);
+      if (field.compare(0, 3, "[K:") != 0) {
+        changes += field;
+      } else if (field != key) {
+        changes += field;
+        key = field;
+      }
+      at = next;
+    }
+    return changes;
+  };
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     const int pos = column->GetPos();
@@ -1427,7 +1500,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       fields += field;
     }
     if (timed.kind == KColumnTime::Kind::kGrace) {
-      graces += NoteColumnText(*column, unit, rowOffset, true).notes;
+      std::map<int, int> graceAccidentals;
+      if (!keyChanges.empty())
+        graceAccidentals = GraceAccidentalsOverKeyChange(line, *column, barKeys, barAccidentals);
+      graces += NoteColumnText(*column, unit, rowOffset, true, 0, nullptr, &graceAccidentals).notes;
       continue;
     }
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
@@ -1612,7 +1688,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           carried[row] = barAccidentals[row];
       }
       if (!keyChanges.empty())
-        KeepPitchesOverKeyChange(line, *column, part, parts[kLower], keyChanges, voiceAccidentals[kLower],
+        KeepPitchesOverKeyChange(line, *column, part, parts[kLower], barKeys, voiceAccidentals[kLower],
                                  barAccidentals, carried, addedAccidentals);
       if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end()) text += tuplet->second;
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
@@ -1773,6 +1849,22 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     const bool joinsEarlier = writtenStarts.contains(timed.start);
     writtenStarts.insert(timed.start);
     const int fieldsVoice = (signsVoice == kLower && upperLater) || joinsEarlier ? -1 : signsVoice;
+    // A key change holds for the whole staff from where it stands, and ABC
+    // players read a key field after the "&" as that voice's alone, to the
+    // bar line: one that would go with the lower voice here goes with the
+    // upper one, before its part of the column, or at the end of its text
+    // where it has none. (The lower voice's notes are read in the key the
+    // upper voice's text ends in, and keep their pitches by accidentals of
+    // their own; one before a rest of the upper voice still to come waits
+    // for that rest, below.)
+    std::string upperKeys;
+    if (fieldsVoice == kLower && (byLength || !parts[kUpper].empty() || clock[kUpper] > timed.start)) {
+      upperKeys = TakeKeyFields(fields);
+      if (parts[kUpper].empty()) {
+        voices[kUpper] += newKeys(upperKeys);
+        upperKeys.clear();
+      }
+    }
     // A slur ends on a note: its sign goes with the voice that has notes
     // here, the upper one's before the lower's.
     int slurEndVoice = signsVoice;
@@ -2180,7 +2272,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         const auto fieldsBeforeRestAt = [&](int start) {
           const auto waiting = fieldsBeforeUpperRest.find(start);
           if (voice != kUpper || waiting == fieldsBeforeUpperRest.end()) return;
-          text += waiting->second.first;
+          text += newKeys(waiting->second.first);
           fieldsBeforeUpperRest.erase(waiting);
         };
         int restStart = clock[voice];
@@ -2205,14 +2297,20 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         // voice where they stood.
         // (The later ones first: each keeps where the earlier ones stand.)
         const auto passed = fieldsBeforeUpperRest.upper_bound(timed.start);
+        std::string keysPassed;
+        std::string startsHere;
         for (auto waiting = std::make_reverse_iterator(passed); waiting != fieldsBeforeUpperRest.rend(); ++waiting) {
           if (waiting->first == timed.start) {
-            text += waiting->second.first;
+            startsHere = waiting->second.first;
           } else {
-            insertInVoice(kLower, waiting->second.second, waiting->second.first, true);
+            std::string others = waiting->second.first;
+            keysPassed.insert(0, TakeKeyFields(others));
+            insertInVoice(kLower, waiting->second.second, others, true);
           }
         }
         fieldsBeforeUpperRest.erase(fieldsBeforeUpperRest.begin(), passed);
+        // (Their key fields go with the upper voice, before this column.)
+        text += newKeys(keysPassed + startsHere + upperKeys);
       }
       if (voice == fieldsVoice) {
         if (voice == kLower && !byLength && !fields.empty() && parts[kUpper].empty() &&
@@ -2221,7 +2319,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           waiting += fields;
           at = text.size();
         } else {
-          text += fields;
+          text += voice == kUpper ? newKeys(fields) : fields;
         }
         fields.clear();
       }
@@ -2315,7 +2413,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         if (shared || own == voiceAccidentals[voice].end() || own->second != set->second) carried[row] = set->second;
       }
       if (!keyChanges.empty())
-        KeepPitchesOverKeyChange(line, *column, parts[voice], parts[kLower], keyChanges,
+        KeepPitchesOverKeyChange(line, *column, parts[voice], parts[kLower], barKeys,
                                  voiceAccidentals[kLower], barAccidentals, carried, addedAccidentals,
                                  voice == kUpper ? upperTextKeyAt() : -1);
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
@@ -2386,8 +2484,14 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   }
   // (Fields waiting for a rest of the upper voice, which has ended, stay in
   // the lower voice.)
-  for (auto waiting = fieldsBeforeUpperRest.rbegin(); waiting != fieldsBeforeUpperRest.rend(); ++waiting)
-    insertInVoice(kLower, waiting->second.second, waiting->second.first, true);
+  // Their key fields go at the end of the upper voice.
+  std::string keysLeft;
+  for (auto waiting = fieldsBeforeUpperRest.rbegin(); waiting != fieldsBeforeUpperRest.rend(); ++waiting) {
+    std::string others = waiting->second.first;
+    keysLeft.insert(0, TakeKeyFields(others));
+    insertInVoice(kLower, waiting->second.second, others, true);
+  }
+  voices[kUpper] += newKeys(keysLeft);
   // A voice that ends before the other is not filled up with a rest: the
   // bar lasts as long as its longer voice, and a rest of its own would stand
   // in a column of its own where the score has none.
@@ -2420,6 +2524,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // A field after the bar's last column goes after the voice that sounds
   // longest (the one read last of those that do): the reader puts it where
   // the voice it follows ends.
+  // (A key field goes at the end of the upper voice, whose key the lower
+  // one is read in.)
+  voices[kUpper] += newKeys(TakeKeyFields(fields));
   if (!fields.empty()) {
     std::string* longest = &voices[kUpper];
     int end = clock[kUpper];
