@@ -25,6 +25,9 @@
 #include "support/TempFolder.h"
 
 namespace {
+namespace abc_key_change_in_two_voice_bar_test {
+
+namespace {
 
 using stavlin_test::ReadAbcStaves;
 
@@ -120,4 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"a key change inside the bar", "F2 A2 c4 [K:D] c2 & G,4 D2|c8|]"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return viewtest::CaseName(info.param.name); });
 
+}  // namespace
+
+}  // namespace abc_key_change_in_two_voice_bar_test
 }  // namespace
