@@ -147,14 +147,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-// The music text ends with a bar sign ("|", "||", ":|", "::", "|]", "[|").
-bool EndsWithBarSign(std::string_view music) {
-  const std::size_t last = music.find_last_not_of(" \t");
-  if (last == std::string_view::npos) return false;
-  if (music[last] == '|' || music[last] == ':') return true;
-  return last >= 1 && music.substr(last - 1, 2) == "|]";
-}
-
 // An ending that opens a staff's music ("[1") after a music line that ended
 // with a bar is written after a plain bar sign of its own ("|[1"). abc2midi
 // reads an ending that does not follow a plain bar sign apart from the bar
@@ -171,11 +163,13 @@ void JoinEndingToBar(std::vector<std::string>& pieces, bool afterBar) {
   if (music.size() >= 2 && music[0] == '[' && music[1] >= '1' && music[1] <= '9') music.insert(0, 1, '|');
 }
 
-// The music text ends with a repeat sign (":|", "::").
-bool EndsWithRepeatSign(std::string_view music) {
+// The music text ends with a plain bar sign ("|", "||", "|]", "[|"), not a
+// repeat sign (":|", "::", "|:").
+bool EndsWithPlainBar(std::string_view music) {
   const std::size_t last = music.find_last_not_of(" \t");
-  if (last == std::string_view::npos || last == 0) return false;
-  return music[last] == ':' || music.substr(last - 1, 2) == ":|";
+  if (last == std::string_view::npos) return false;
+  if (music[last] == '|') return last == 0 || music[last - 1] != ':';
+  return last >= 1 && music.substr(last - 1, 2) == "|]";
 }
 
 // The last piece of the text is music that ends with a bar sign after which
@@ -183,8 +177,7 @@ bool EndsWithRepeatSign(std::string_view music) {
 // "::") abc2midi reads the ending right ("...[1A8:|" / "[2G8|]"), and the
 // line stays as musicians write it.
 bool MusicEndsWithBar(const std::vector<std::string>& pieces) {
-  return !pieces.empty() && !IsHeaderPiece(pieces.back()) && EndsWithBarSign(pieces.back()) &&
-         !EndsWithRepeatSign(pieces.back());
+  return !pieces.empty() && !IsHeaderPiece(pieces.back()) && EndsWithPlainBar(pieces.back());
 }
 
 // The first column of the line holds a time signature.
