@@ -389,10 +389,16 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
     // (Under the other voice's tuplet too, the column scales both voices;
     // in a bar of one voice past the bar line, it is the bar's.)
     const int voice = bracketVoice >= 0 && c.twoVoices ? bracketVoice : c.tupletVoice;
-    // (A rest alone under the other voice's tuplet that turns out to be
-    // this bracket's voice is this bracket's: its tuplet scales it.)
-    const bool ownRest = !c.restOfOtherVoice ||
-                         (c.restOtherTuplet > 0 && bracketVoice >= 0 && bracketVoice != c.tupletVoice);
+    // (A rest alone that the line's time gave to one voice of a bar of two,
+    // the voice behind there, is a note of that voice's tuplet only, also
+    // under tuplets of both voices of one ratio: in "(6::1D(3:1:1z/2(6::2GG
+    // & (6::3C3/2dc/2dc/2" the rest is no note of the lower sextuplet. Else
+    // a rest alone under the other voice's tuplet that turns out to be this
+    // bracket's voice is this bracket's: its tuplet scales it.)
+    const bool ownRest = bracketVoice >= 0 && c.restVoice >= 0
+                             ? c.restVoice == bracketVoice
+                             : !c.restOfOtherVoice ||
+                                   (c.restOtherTuplet > 0 && bracketVoice >= 0 && bracketVoice != c.tupletVoice);
     if ((c.kind == KColumnTime::Kind::kRest && ownRest) ||
         (c.kind == KColumnTime::Kind::kNotes &&
          (voice < 0 || c.length[voice] > 0 || (c.rest > 0 && c.length[1 - voice] > 0))))

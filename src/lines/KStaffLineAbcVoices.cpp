@@ -392,7 +392,16 @@ int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& tim
     tupletStems = tupletStems || (part[static_cast<std::size_t>(i)] && code >= 0 && code < KChord::kWholeNote &&
                                   (code % 2 == 0 ? 1 : 0) == timed.tupletVoice);
   }
-  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice && !tupletStems) return step;
+  if (timed.tupletVoice >= 0 && timed.tupletVoice != voice && !tupletStems) {
+    // A rest of this voice under tuplets of both voices of different
+    // ratios, beside the other voice's notes or alone where this voice is
+    // behind: the column's ratio is the other voice's, and the line's time
+    // has scaled the rest by this voice's own tuplet ("(3:4:1z8C & (3a3..."
+    // rests four thirds of a whole).
+    const bool restAlone = voice >= 0 && rest > 0 && step == rest && timed.barRest == 0 && timed.rest > 0 &&
+                           timed.length[voice] == 0 && (timed.length[1 - voice] > 0 || timed.restOfOtherVoice);
+    return restAlone ? timed.rest : step;
+  }
   return static_cast<int>(std::max(1LL, 1LL * step * timed.tupletNum / timed.tupletDen));
 }
 

@@ -789,6 +789,7 @@ void KLineTime::Place() {
         c.start = std::max(last, clock[0]);
         clock[1 - holder] = c.start + c.rest;
         clock[holder] = heldUntil;
+        c.restVoice = 1 - holder;
         holder = -1;
       } else if (c.kind == KColumnTime::Kind::kRest) {
         holder = -1;
@@ -799,6 +800,7 @@ void KLineTime::Place() {
           c.restOfOtherVoice = true;
         }
         c.start = std::max(last, behind < 0 ? clock[0] : clock[behind]);
+        c.restVoice = behind;
         for (int v = 0; v < 2; ++v) {
           if (behind < 0 || behind == v) clock[v] = c.start + c.rest;
         }

@@ -94,6 +94,9 @@ struct KColumnTime {
   int restOtherTuplet = 0;
   // It is (and keeps its written length).
   bool restOfOtherVoice = false;
+  // A rest alone in a bar of two voices: the voice it turned out to be (the
+  // one behind there); -1 both (the voices level) or no such rest.
+  int restVoice = -1;
   // Ticks from the line's start at which the column sounds.
   int start = 0;
   // Everything written up to and with this column has ended by then.
