@@ -33,8 +33,12 @@ using stavlin_test::ReadAbcStaves;
 constexpr int kColumn = 18;
 constexpr int kEighth = 0;
 constexpr int kEighthStemDown = 1;
+constexpr int kSixteenth = 2;
 constexpr int kQuarter = 8;
+constexpr int kQuarterStemDown = 9;
 constexpr int kHalfStemDown = 11;
+constexpr int kHalfRest = 15;
+constexpr int kEighthRest = 17;
 constexpr int kTripleDot = KChord::kFlaggedBase + 36;
 
 // A column of the staff: its position and its entries (row, symbol code).
@@ -116,7 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {8, {{27, KChord::kBreve}, {27, kTripleDot}}}},
                  {{KExtendedObj::kTie, 0, 6},
                   {KExtendedObj::kSlur, 0, 10},
-                  {KExtendedObj::kSlur, 6, 10}}}),
+                  {KExtendedObj::kSlur, 6, 10}}},
+        // [c d] over the whole notes [C A] tied on into the dotted quarters
+        // [C A] after the upper voice's rests, a slur from the first column
+        // running on past the line's end. The tie holds the quarters in the
+        // lower voice (beside the eighths, the whole notes are the longer
+        // notes, written below), where the slur ends: it opens there too.
+        SlurCase{"ASlurToNotesATieHoldsInTheLowerVoiceOpensInThatVoice",
+                 {{5, {{16, kEighth}, {17, kEighthStemDown}, {19, KChord::kWholeNote}, {24, KChord::kWholeNote}}},
+                  {7, {{13, kSixteenth}}},
+                  {8, {{17, kEighth}}},
+                  {9, {{22, kHalfRest}}},
+                  {10, {{22, kEighthRest}, {22, KChord::kDot}}},
+                  {11, {{19, kQuarterStemDown}, {24, kQuarterStemDown}, {19, KChord::kDot}, {24, KChord::kDot}}}},
+                 {{KExtendedObj::kSlur, 5, 13}, {KExtendedObj::kTie, 5, 7}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
