@@ -1,16 +1,16 @@
 // Slurs as the ABC writer writes them and the reader takes them back: ABC
 // closes the slur opened last, and the reader knows no more of a slur than
-// the note its "(" stands before and the note its ")" follows. A staff with
-// slurs (read from ABC, and given the arcs a score drawn by hand holds) is
-// written, read back and written again: the second text is the first, and
-// the staff read back plays the same notes.
+// the note its "(" stands before and the note its ")" follows. A staff of
+// two voices with the arcs a score drawn by hand holds is written, read back
+// and written again: the second text is the first, and the staff read back
+// plays the same notes.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AbcReaderTestSupport.h"
@@ -18,7 +18,6 @@
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "support/AbcStaffReadBack.h"
-#include "translate/AbcReader.h"
 #include "translate/AbcReaderState.h"
 
 namespace {
@@ -30,7 +29,9 @@ using stavlin_test::AbcMusicOnly;
 using stavlin_test::PlayedOnStaff;
 using stavlin_test::ReadAbcStaves;
 
+// Pixels per column of an arc (an arc over n columns is n x 18 wide).
 constexpr int kColumn = 18;
+// Symbol codes of the columns' entries.
 constexpr int kEighth = 0;
 constexpr int kEighthStemDown = 1;
 constexpr int kSixteenth = 2;
