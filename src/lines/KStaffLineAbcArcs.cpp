@@ -359,9 +359,16 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   // left out; the kept ones nest, the longer of two that start together
   // opened first.
   // (The slurs that run on past the line's end are kept: they close at its
-  // last note, or in the next line.)
+  // last note, or in the next line. One crosses a slur that crosses it from
+  // its own column, or from the first of the columns that read back as one
+  // with it: one that starts on the other voice's note where a slur ends
+  // crosses that slur.)
   std::vector<std::pair<int, int>> kept;
-  for (const int start : runOnStarts) kept.emplace_back(start, g_abcLineFollows ? INT_MAX : lastNote);
+  for (const int start : runOnStarts) {
+    const int end = g_abcLineFollows ? INT_MAX : lastNote;
+    kept.emplace_back(start, end);
+    if (joined(start) != start) kept.emplace_back(joined(start), end);
+  }
   std::vector<std::pair<int, int>> ordered(spans.begin(), spans.end());
   std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second > b.second;

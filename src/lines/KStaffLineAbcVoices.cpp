@@ -1257,10 +1257,13 @@ namespace {
 // (false in `placed` where one found no note of the lower voice to open at).
 // settled: the parts of each column an earlier writing of the bar wrote (see
 // SplitTuplets); record: where this writing puts the parts it writes.
+// writtenParts: where an earlier writing of the bar put each column's
+// parts (ties move notes across), which say the voice of the notes a slur
+// ends on; null: the voices the columns' notes stand in.
 std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KChord*>& columns,
                             const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
                             bool byLength, bool lowerSlurs, bool& placed, const SettledParts* settled,
-                            SettledParts* record) {
+                            SettledParts* record, const SettledParts* writtenParts = nullptr) {
   const int unit = g_abcUnitLength;
   const KColumnTime* firstTimed = nullptr;
   for (const KChord* column : columns) {
@@ -1755,8 +1758,12 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       const auto notesAtStart = [&](int start, int voice) {
         return std::any_of(columns.begin(), columns.end(), [&](const KChord* other) {
           const KColumnTime* at = time.At(other->GetPos());
-          return at != nullptr && at->kind == KColumnTime::Kind::kNotes && at->start == start &&
-                 HoldsNotes(*other, byLength ? LengthPart(*other, voice) : VoicePart(*other, *at, voice));
+          if (at == nullptr || at->kind != KColumnTime::Kind::kNotes || at->start != start) return false;
+          if (writtenParts != nullptr) {
+            if (const auto known = writtenParts->find(other->GetPos()); known != writtenParts->end())
+              return HoldsNotes(*other, known->second[static_cast<std::size_t>(voice)]);
+          }
+          return HoldsNotes(*other, byLength ? LengthPart(*other, voice) : VoicePart(*other, *at, voice));
         });
       };
       const auto lowerAlone = [&](int to) {
@@ -2613,11 +2620,25 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
     TwoVoiceBarText(line, columns, time, rowOffset, trial, attachments, byLength, true, placed, nullptr, &settled);
     placed = true;
   }
-  std::string written =
-      TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, true, placed, &settled, nullptr);
+  // A slur from the bar's notes ends on notes of the voice they are written
+  // in: a tie may move them across (into the voice of the note it holds
+  // on). A bar where a slur starts is first written to find those voices.
+  SettledParts writtenParts;
+  const bool slurStarts = std::any_of(columns.begin(), columns.end(), [&pieces](const KChord* column) {
+    return pieces.slurEnds.contains(column->GetPos());
+  });
+  if (slurStarts) {
+    Pieces trial = pieces;
+    bool trialPlaced = true;
+    TwoVoiceBarText(line, columns, time, rowOffset, trial, attachments, byLength, true, trialPlaced, &settled,
+                    &writtenParts);
+  }
+  const SettledParts* parts = slurStarts ? &writtenParts : nullptr;
+  std::string written = TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, true, placed,
+                                        &settled, nullptr, parts);
   if (placed) return written;
   pieces = given;
   return TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, false, placed, &settled,
-                         nullptr);
+                         nullptr, parts);
 }
 }  // namespace abc_writer
