@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "lines/AbcQuotedText.h"
 #include "lines/KChordPicLine.h"
 #include "model/KChordPic.h"
 
@@ -31,9 +32,7 @@ std::optional<CString> KChordPicLine::WriteAbc() {
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const KChordPic* diagram = AsChordPic(m_objects.GetNext(node));
     if (diagram == nullptr) continue;
-    out += " \"";
-    out.append(diagram->GetName().View());
-    out += '"';
+    out += " \"" + AbcQuotedText(diagram->GetName().View()) + "\"";
   }
   out += "\r\n";
   return CString(out.c_str(), static_cast<int>(out.size()));

@@ -24,6 +24,7 @@
 
 #include "common/Globals.h"
 #include "common/StaffGeometry.h"
+#include "lines/AbcQuotedText.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStaffLineAbcParts.h"
 #include "model/KChord.h"
@@ -545,9 +546,36 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
   return {span, -1};
 }
 
-Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
+int TempoDenominatorOf(const KChord& column);
+
+// The text of a text box over the music as an ABC annotation above the
+// staff ("^Slower"); empty for one that is no text of its own: the number
+// of a tempo mark (at a column that holds one), an ending's "1.", a chord
+// name.
+std::string Annotation(const KExtendedObj& a, const std::set<int>& tempoColumns) {
+  if (a.GetKind() != KExtendedObj::kTextBox || tempoColumns.contains(a.GetPos())) return {};
+  std::string text(a.GetText().View());
+  if (text.substr(0, 2) == "@@" || (text.size() == 2 && text[1] == '.')) return {};
+  // (A line end would end the music line.)
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (text.find_first_not_of(' ') == std::string::npos) return {};
+  return "\"^" + AbcQuotedText(text) + "\"";
+}
+
+// The columns of the line that hold a tempo mark.
+std::set<int> TempoColumns(const CObList& objects) {
+  std::set<int> columns;
+  for (POSITION node = objects.GetHeadPosition(); node != nullptr;) {
+    const auto* column = dynamic_cast<const KChord*>(objects.GetNext(node));
+    if (column != nullptr && TempoDenominatorOf(*column) != 0) columns.insert(column->GetPos());
+  }
+  return columns;
+}
+
+Pieces CollectPieces(const CObList& objects, const CObList& attachments, const KLineTime& time,
                      const std::set<const KExtendedObj*>& idleBrackets) {
   Pieces pieces;
+  const std::set<int> tempoColumns = TempoColumns(objects);
   std::multimap<int, std::string> endings;
   std::multimap<int, std::string> tuplets;
   std::multimap<int, std::string> chords;
@@ -558,7 +586,7 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
     const CString& text = a->GetText();
     if (a->GetKind() == KExtendedObj::kTextBox && text.View().substr(0, 2) == "@@" && text.GetLength() > 2) {
       // A chord name the reader left over the notes.
-      chords.emplace(pos, "\"" + std::string(text.View().substr(2)) + "\"");
+      chords.emplace(pos, "\"" + AbcQuotedText(text.View().substr(2)) + "\"");
     } else if (a->GetKind() == KExtendedObj::kNumberedBracket) {
       // (A bracket over no note or rest scales nothing: its sign would
       // scale the notes after it, and is left out. So is one that scales
@@ -599,6 +627,9 @@ Pieces CollectPieces(const CObList& attachments, const KLineTime& time,
       bool known = false;
       for (auto [it, end] = endings.equal_range(pos); it != end; ++it) known = known || it->second == sign;
       if (!known) endings.emplace(pos, sign);
+    } else if (std::string annotation = Annotation(*a, tempoColumns); !annotation.empty()) {
+      // A text over the music, among the names in the line's order.
+      chords.emplace(pos, std::move(annotation));
     }
   }
   for (auto* group : {&endings, &tuplets, &chords}) pieces.before.insert(group->begin(), group->end());
@@ -735,27 +766,6 @@ int TempoDenominatorOf(const KChord& column) {
   return 0;
 }
 
-// The texts over a line with no notes (not the number of a tempo mark, nor
-// an ending's "1."), as ABC annotations above the staff ("^Slowly"): the
-// writer has no note to set them over, and would otherwise lose them.
-void AddTextsAlone(const CObList& objects, const CObList& attachments, std::multimap<int, std::string>& before) {
-  std::set<int> tempoColumns;
-  for (POSITION node = objects.GetHeadPosition(); node != nullptr;) {
-    const auto* column = dynamic_cast<const KChord*>(objects.GetNext(node));
-    if (column != nullptr && TempoDenominatorOf(*column) != 0) tempoColumns.insert(column->GetPos());
-  }
-  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* a = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (a == nullptr || a->GetKind() != KExtendedObj::kTextBox || tempoColumns.contains(a->GetPos())) continue;
-    std::string text(a->GetText().View());
-    if (text.substr(0, 2) == "@@" || (text.size() == 2 && text[1] == '.')) continue;
-    // (A quote would end the annotation, a line end the music line.)
-    std::erase_if(text, [](char c) { return c == '"' || static_cast<unsigned char>(c) < 0x20; });
-    if (text.find_first_not_of(' ') == std::string::npos) continue;
-    before.emplace(a->GetPos(), "\"^" + text + "\"");
-  }
-}
-
 bool IsSignature(int code) { return code == KChord::kKeySignature || code == KChord::kTimeSignature; }
 
 LineShape ShapeOf(const CObList& objects, int rowOffset) {
@@ -865,7 +875,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // The line's time: how long a whole rest alone in its bar lasts, and the
   // notes a tuplet spans.
   const KLineTime time(*this);
-  Pieces pieces = CollectPieces(m_attachments, time, IdleBrackets(*this, m_attachments, time));
+  Pieces pieces = CollectPieces(m_objects, m_attachments, time, IdleBrackets(*this, m_attachments, time));
   const LineShape shape = ShapeOf(m_objects, rowOffset);
   CollectArcs(*this, m_attachments, shape, time, pieces);
   std::string out;
@@ -887,6 +897,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // A key or meter field stands between the previous note column and the
   // next: the reader beams no notes across it.
   bool fieldSince = false;
+  // A note or rest was written on its own since the last bar written in
+  // voices, or no bar was.
+  bool notesSinceVoices = true;
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const auto* column = dynamic_cast<const KChord*>(m_objects.GetNext(node));
     if (column == nullptr || column->GetNoteCount() == 0) continue;
@@ -980,6 +993,13 @@ std::optional<CString> KStaffLine::WriteAbc() {
         closeGrace();
         if (!out.empty() && !afterGraces && !EndsLine(out) && out.back() != '|' && out.back() != ' ')
           out += ' ';
+        // The texts over a bar written in voices are left out: the reader
+        // sets a text read in a voice overlay at another time than the one
+        // it was written at.
+        std::erase_if(pieces.before, [&](const auto& piece) {
+          return piece.first <= bar.back()->GetPos() && piece.second.starts_with("\"^");
+        });
+        notesSinceVoices = false;
         out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength && !byStems);
         previous = nullptr;
         direction = 0;
@@ -996,6 +1016,10 @@ std::optional<CString> KStaffLine::WriteAbc() {
     std::string signs;
     FlushBefore(pieces.before, pos, signs);
     const bool chord = text.notes.find('[') != std::string::npos;
+    // A name or text at a bar line, where no note starts, stands over a
+    // spacer ("y"), which takes no time: before the bar sign it would go
+    // over the note after the bar.
+    if (bar && signs.find('"') != std::string::npos) signs += 'y';
     if (bar) {
       previous = nullptr;
       chordsToBar = false;
@@ -1040,6 +1064,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     if (!grace) {
       graceParted = false;
       fieldSince = false;
+      notesSinceVoices = notesSinceVoices || !text.notes.empty();
     }
     out += signs;
     if (grace && !inGrace) {
@@ -1066,12 +1091,15 @@ std::optional<CString> KStaffLine::WriteAbc() {
     const std::string& sign = piece.second;
     return sign.size() == 2 && (sign[0] == '[' || sign[0] == '(') && sign[1] >= '1' && sign[1] <= '9';
   });
-  // The texts of a line with no notes stand alone over it.
-  if (shape.notes.empty()) AddTextsAlone(m_objects, m_attachments, pieces.before);
   // Names and texts after the line's last note stand over a spacer ("y"),
   // which takes no time: with no note after them some readers would draw
   // them nowhere.
   std::string trailing;
+  // (Not the texts after a bar written in voices, which the reader would
+  // set before that bar's last note.)
+  if (!notesSinceVoices) {
+    std::erase_if(pieces.before, [](const auto& piece) { return piece.second.starts_with("\"^"); });
+  }
   Flush(pieces.before, std::numeric_limits<int>::max(), trailing);
   if (trailing.find('"') != std::string::npos) trailing += 'y';
   out += trailing;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lines/AbcQuotedText.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStrLine.h"
 #include "model/AttachmentServices.h"
@@ -274,6 +275,8 @@ class MusicLineReader {
   // The line when it read no music but a text over it (besides the tune's
   // meter and tempo mark): a text line of that text.
   std::unique_ptr<KLineObj> TextOnlyLine();
+  // The line holds a chord name (besides its tempo mark).
+  bool HoldsChordName() const;
   // A plain bar read before the line's first note stands where a bar line
   // already ends the music before it: the staff line so far (a line "\"
   // continues) or the last staff line given.
@@ -335,7 +338,14 @@ class MusicLineReader {
   void AddPendingSymbols(KChord& column);
   // noteColumn: the note a chord name stands over (-1: none); atEnd: the
   // line ended after it, so it stands after the music.
-  void FlushAnnotation(int noteColumn = -1, bool atEnd = false);
+  // Where an annotation goes that no note has been read after yet: after
+  // the line's music, or (another annotation follows it) before the next
+  // column.
+  static constexpr int kAfterTheMusic = -1;
+  static constexpr int kBeforeNextColumn = -2;
+  void FlushAnnotation(int noteColumn, bool atEnd = false);
+  // Adds the text after the names and texts already at its column.
+  void AddAfterTextsAt(KExtendedObj* text);
   // Adds the arcs and ending brackets whose last column is known.
   void FlushSpans();
   // When the line holds a tie from the column already, it takes the tie of
@@ -1223,6 +1233,23 @@ void MusicLineReader::InsertColumn(std::unique_ptr<KChord> column, int columnPos
   m_line->InsertObjAt(column.release(), 0, columnPos, beamFlags, 0);
 }
 
+void MusicLineReader::AddAfterTextsAt(KExtendedObj* text) {
+  // (An attachment is added before those at its column.)
+  m_line->AddAttachment(text);
+  CObList* marks = m_line->GetAttachments();
+  POSITION last = nullptr;
+  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+    const POSITION here = node;
+    const auto* mark = static_cast<const KExtendedObj*>(marks->GetNext(node));
+    if (mark != text && mark != m_tempoMark && mark->GetPos() == text->GetPos() &&
+        mark->GetKind() == KExtendedObj::kTextBox)
+      last = here;
+  }
+  if (last == nullptr) return;
+  marks->RemoveAt(marks->Find(text));
+  marks->InsertAfter(last, text);
+}
+
 void MusicLineReader::FlushAnnotation(int noteColumn, bool atEnd) {
   if (!m_hasAnnotation) return;
   int column = 0;
@@ -1232,17 +1259,21 @@ void MusicLineReader::FlushAnnotation(int noteColumn, bool atEnd) {
     column = noteColumn;
   } else {
     if (m_col == 0) m_col = 1;
-    // Before the next note, or after the music when no note follows.
-    column = std::max(m_annotationFloor, atEnd ? m_col : m_col - 1);
-    if (m_lastAnnotationColumn >= 0 && column <= m_lastAnnotationColumn + 5) {
+    // Over the note read after it (at its column, not at the room a long
+    // note takes after it), before the next note (where the next column
+    // opens), or after the music when no note follows.
+    const bool atNext = atEnd || noteColumn == kBeforeNextColumn;
+    column = std::max(m_annotationFloor, noteColumn >= 0 ? noteColumn : atNext ? m_col : m_col - 1);
+    // The texts after the line's music stand apart, so that each can be
+    // read; one before a note stands over it, at the time it is played.
+    if (noteColumn == kAfterTheMusic && m_lastAnnotationColumn >= 0 && column <= m_lastAnnotationColumn + 5) {
       column = m_lastAnnotationColumn + 6;
     }
   }
-  // An attachment goes before those at its column: the last name first, so
-  // that the names stand in the order they were written.
-  m_line->AddAttachment(new KExtendedObj(column, kTextRow, m_annotation, g_defaultTextFontText));
-  for (auto held = m_heldChordNames.rbegin(); held != m_heldChordNames.rend(); ++held)
-    m_line->AddAttachment(new KExtendedObj(column, kTextRow, *held, g_defaultTextFontText));
+  // The names and texts at one column stand in the order they were written.
+  for (const CString& held : m_heldChordNames)
+    AddAfterTextsAt(new KExtendedObj(column, kTextRow, held, g_defaultTextFontText));
+  AddAfterTextsAt(new KExtendedObj(column, kTextRow, m_annotation, g_defaultTextFontText));
   m_heldChordNames.clear();
   m_lastAnnotationColumn = column;
   m_annotationFloor = column;
@@ -2936,17 +2967,20 @@ void MusicLineReader::ReadSymbols() {
       }
     } else if (c == '"') {
       if (!HasNext()) break;
-      const std::size_t close = m_text.find('"', m_pos + 1);
+      // (A quote after a backslash is part of the string.)
+      const std::size_t close = AbcStringEnd(m_text, static_cast<std::size_t>(m_pos));
       const std::size_t end = close == std::string_view::npos ? m_text.size() : close;
       // Control characters (a NUL, a line feed) are no part of a text over the music.
       std::string quoted(m_text.substr(m_pos + 1, end - m_pos - 1));
       std::erase_if(quoted, [](char ch) { return static_cast<unsigned char>(ch) < 0x20; });
-      CString text(quoted);
-      if (!text.IsEmpty() && std::string_view("ABCDEFG").find(text[0]) != std::string_view::npos) {
-        text = CString("@@") + text;
-      } else if (!text.IsEmpty() && std::string_view("^_<>@").find(text[0]) != std::string_view::npos) {
+      CString text;
+      if (!quoted.empty() && std::string_view("ABCDEFG").find(quoted[0]) != std::string_view::npos) {
+        text = CString("@@") + CString(std::string_view(AbcUnquotedText(quoted)));
+      } else if (!quoted.empty() && std::string_view("^_<>@").find(quoted[0]) != std::string_view::npos) {
         // An annotation's placement sign is not part of its text.
-        text = text.Mid(1);
+        text = CString(std::string_view(AbcUnquotedText(std::string_view(quoted).substr(1))));
+      } else {
+        text = CString(std::string_view(AbcUnquotedText(quoted)));
       }
       if (text.GetLength() > 2) m_state.chordNamesSeen = true;
       if (m_hasAnnotation) {
@@ -2956,7 +2990,10 @@ void MusicLineReader::ReadSymbols() {
         if (bothNames && m_heldChordNames.size() < 16) {
           m_heldChordNames.push_back(m_annotation);
         } else {
-          FlushAnnotation();
+          // The one before stands where the next column goes, as this one
+          // does: no note stands between them. (At the column before, the
+          // last note's, it would be written back before that note.)
+          FlushAnnotation(kBeforeNextColumn);
         }
       }
       m_annotation = text;
@@ -2994,6 +3031,14 @@ bool MusicLineReader::RepeatsTheLastBar() const {
   return EndsWithBarLine(*m_line);
 }
 
+bool MusicLineReader::HoldsChordName() const {
+  for (POSITION node = m_line->GetAttachments()->GetHeadPosition(); node != nullptr;) {
+    const auto* attachment = static_cast<const KExtendedObj*>(m_line->GetAttachments()->GetNext(node));
+    if (attachment != m_tempoMark && attachment->GetText().View().substr(0, 2) == "@@") return true;
+  }
+  return false;
+}
+
 std::unique_ptr<KLineObj> MusicLineReader::TextOnlyLine() {
   CString text;
   for (POSITION node = m_line->GetAttachments()->GetHeadPosition(); node != nullptr;) {
@@ -3019,7 +3064,7 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
   HandOverOpenArcs();
   FlushSpans();
   if (!m_state.continueFlag) ResolvePitchlessTies();
-  FlushAnnotation(-1, m_noteRead);
+  FlushAnnotation(kAfterTheMusic, m_noteRead);
   m_column.reset();
   m_state.brokenRhythmCarried = m_brokenNext;
   HandOverBarAccidentals();
@@ -3063,9 +3108,11 @@ std::unique_ptr<KLineObj> MusicLineReader::Read() {
     }
   }
   if (!m_noteRead && m_tempoColumnAdded && m_annotationAdded && m_line->GetAttachmentCount() == 2 &&
-      !m_state.continueFlag && !m_continuing) {
+      !m_state.continueFlag && !m_continuing && !HoldsChordName()) {
     // A line of text alone took the tune's meter and tempo mark: it becomes a
-    // text line, and the meter and the mark are due again at the music.
+    // text line, and the meter and the mark are due again at the music. (A
+    // chord name alone stays a name over the staff, as one between lines of
+    // music does: as a text line it would lose its chord.)
     return TextOnlyLine();
   }
   if (m_state.continueFlag) {

@@ -28,34 +28,12 @@
 namespace {
 namespace abc_names_alone_test {
 
+using abcscoretext::Engraved;
+using abcscoretext::NamesHeard;
 using abcscoretext::ReadScore;
 using abcscoretext::WriteScoreText;
 
 namespace {
-
-// The names and texts over the staff lines, each with the time it is heard
-// at counted from the start of the score ("Am@1920"; a text "^Slowly@0"),
-// in the order of the lines and of each line's attachments. The number of a
-// tempo mark is no text of the music.
-std::string NamesHeard(const std::vector<std::unique_ptr<KLineObj>>& lines) {
-  std::string out;
-  int start = 0;
-  for (const auto& line : lines) {
-    auto* staff = dynamic_cast<KStaffLine*>(line.get());
-    if (staff == nullptr) continue;
-    const KLineTime time(*staff);
-    for (POSITION node = staff->GetAttachments()->GetHeadPosition(); node != nullptr;) {
-      const auto* a = dynamic_cast<const KExtendedObj*>(staff->GetAttachments()->GetNext(node));
-      if (a == nullptr || a->GetKind() != KExtendedObj::kTextBox) continue;
-      const std::string text(a->GetText().View());
-      if (text.empty() || text.find_first_not_of("0123456789") == std::string::npos) continue;
-      const std::string shown = text.substr(0, 2) == "@@" ? text.substr(2) : "^" + text;
-      out += shown + "@" + std::to_string(start + time.TimeAt(a->GetPos())) + " ";
-    }
-    start += time.End();
-  }
-  return out;
-}
 
 struct AloneCase {
   const char* name;
@@ -76,21 +54,6 @@ TEST_P(AbcNamesAlone, ReadBackAtTheSameTimes) {
   ASSERT_NE(heard.find(GetParam().heard), std::string::npos) << heard;
   const std::string written = WriteScoreText(score);
   EXPECT_EQ(NamesHeard(ReadScore(written)), heard) << written;
-}
-
-// The PostScript an engraver draws of the ABC text; empty without one (the
-// test is skipped).
-std::string Engraved(const std::string& written) {
-  const stavlin_test::TempFolder folder("names-alone");
-  const std::string abc = (folder.Path() / "tune.abc").string();
-  const std::string ps = (folder.Path() / "tune.ps").string();
-  std::ofstream(abc, std::ios::binary) << written;
-  int status = 0;
-  const std::string said = stavlin_test::RunTool("abcm2ps -O '" + ps + "' '" + abc + "'", status);
-  EXPECT_EQ(status, 0) << said;
-  EXPECT_EQ(said.find("rror"), std::string::npos) << said;
-  std::ifstream drawn(ps, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(drawn)), std::istreambuf_iterator<char>());
 }
 
 // An engraver draws every name and text written (the name's text between
@@ -116,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "X:1\nT:Air\nM:4/4\nL:1/8\nK:C\nCDEF GABc|\"Am\"\ncdef|", "Am@1920"},
                       AloneCase{"a chord name after the tune's last note",
                                 "X:1\nT:Air\nM:4/4\nL:1/8\nK:C\nCDEF GABc|\"Am\"", "Am@1920"},
+                      AloneCase{"a line of one chord name that opens the tune's music",
+                                "X:1\nT:Air\nM:4/4\nL:1/8\nK:C\n\"Am\"\nCDEF GABc|", "Am@0"},
+                      AloneCase{"a line of two chord names that opens the tune's music",
+                                "X:1\nT:Air\nM:4/4\nL:1/8\nK:C\n\"Am\"\"D7\"\nCDEF GABc|", "D7@0"},
+                      AloneCase{"a line of one chord name that is the tune's only music",
+                                "X:1\nT:Air\nM:4/4\nL:1/8\nK:C\n\"Am\"", "Am@0"},
                       AloneCase{"a line of text between music lines",
                                 "X:1\nT:Air\nM:4/4\nL:1/8\nK:C\nCDEF GABc|\n\"^Slower\"\ncdef|",
                                 "^Slower@1920"},
