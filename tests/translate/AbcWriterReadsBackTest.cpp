@@ -196,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TupletOverBothVoicesFromAKeyChangeOfTheOverlayWhoseLowerNoteATieOfTheUpperVoiceHoldsInto",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3B-&[K:D]BB"},
         Tune{"GraceNotesAfterATieInAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[d-]{a}d|"},
+        // (The tie between different pitches is the slur it is drawn as.)
+        Tune{"GraceNotesBeforeANoteASlurOpensAtWhoseStemTheRunBeforeGaveIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd3{ag}B-G,4|]"},
         Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
         Tune{"TupletOpenedAfterTheOverlaysLastNoteBeforeTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\nze&C(2|GG|]"},
