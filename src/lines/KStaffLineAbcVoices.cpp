@@ -1943,6 +1943,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // that sounds longest).
     int tieVoice = signsVoice;
     bool unisonTie = false;
+    // A voice whose notes hold none of their pitches into its own next
+    // note in the bar (a rest or another pitch follows them there).
+    bool holdsNothing[2] = {false, false};
     if (pieces.ties.count(pos) != 0) {
       const KChord* next = nullptr;
       for (const KChord* later : columns) {
@@ -2052,6 +2055,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
         if (end < time.At(next->GetPos())->start) heldInVoice[voice].clear();
       }
+      for (const int voice : {kUpper, kLower})
+        holdsNothing[voice] = next != nullptr && !parts[voice].empty() && heldInVoice[voice].empty();
       for (const int pitch : heldInVoice[kUpper]) unisonTie = unisonTie || heldInVoice[kLower].contains(pitch);
       // So do notes of both voices that each hold on into their own
       // voice's next note.
@@ -2248,11 +2253,14 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     }
     // Two ties from the column, with notes in both voices: one holds a note
     // of each voice (a tie sign holds the notes of its own voice only).
+    // (Not a voice whose notes it holds into none of its next notes: its
+    // sign would tie a note into a rest or another pitch, which ties
+    // nothing and reads back as no tie at all.)
     int shareTie = -1;
     std::string sharedTie;
     if (const int other = tieVoice == kUpper ? kLower : kUpper;
         pieces.ties.count(pos) >= 2 && voiceNotes[other]) {
-      shareTie = other;
+      if (!holdsNothing[other] || pieces.tiedPitches.contains(pos)) shareTie = other;
       const auto sign = pieces.ties.find(pos);
       sharedTie = sign->second;
       pieces.ties.erase(sign);
