@@ -193,6 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Two ties from a column of both voices, where one voice's note is
         // followed by a rest: that voice's tie holds nothing, and a sign of
         // it would tie the note into the rest.
+        // A slur from grace notes before the line's first note is that
+        // note's slur, not one the line before left open.
+        ArcCase{"ASlurFromGraceNotesThatStartTheLineIsKept", "({ag}B4A4) c8|]", nullptr, "{ag}(B4A4)"},
+        ArcCase{"ASlurFromGraceNotesThatStartATwoVoiceLineIsKept", "({ag}B4A4) & d8|]", nullptr,
+                "{ag}(B4A4) & d8"},
         ArcCase{"ASecondTieGivesNoSignToAVoiceWhoseNoteARestFollows", "d2z2z4 & c2-c2z4|]", TieFirstTwoNotes,
                 "d2z2z4 & c2-c2z4"},
         ArcCase{"ASecondTieGivesNoSignToAVoiceWhoseNoteAnotherPitchFollows", "d2e2z4 & c2-c2z4|]",
