@@ -2362,17 +2362,32 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) signs += split->second;
         text.insert(std::min(slursAt, text.size()), signs);
       }
+      // (Where the grace notes written here start in the text.)
+      std::size_t gracesAt = std::string::npos;
       if (voice == graceVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
+        gracesAt = text.size();
         text += "{" + graces + "}";
         graces.clear();
       }
+      bool notesStartHere = false;
       if (voiceNotes[voice] &&
-          (!notesAt.contains(timed.start) || (voice == kUpper && notesAt[timed.start].first == kLower)))
+          (!notesAt.contains(timed.start) || (voice == kUpper && notesAt[timed.start].first == kLower))) {
         notesAt[timed.start] = {voice, text.size()};
+        notesStartHere = true;
+      }
       if (voice == kUpper && voiceNotes[kUpper]) {
+        // A slur start waiting for these notes opens before their grace
+        // notes, as the signs before a column are written: read back, it
+        // stands there. (Not before grace notes that start the voice's text:
+        // read back, those stand before the bar, and the slur after them.)
         if (const auto held = heldSlurStarts.find(timed.start); held != heldSlurStarts.end()) {
-          text += held->second;
+          if (gracesAt == std::string::npos || gracesAt == 0) {
+            text += held->second;
+          } else {
+            text.insert(gracesAt, held->second);
+            if (notesStartHere) notesAt[timed.start].second += held->second.size();
+          }
           heldSlurStarts.erase(held);
         }
         upperNotesAt[timed.start] = text.size();

@@ -408,6 +408,7 @@ struct ApartColumnsCase {
   const char* name;
   bool graceBefore;  // grace notes before the lower voice's note
   bool upperRest;    // the upper voice rests where the lower one's note starts
+  bool slur = false;  // a slur from the lower voice's note to a later note
 };
 
 void PrintTo(const ApartColumnsCase& c, std::ostream* out) { *out << c.name; }
@@ -434,13 +435,19 @@ TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
   } else {
     add(8, {{16, 0}, {18, 0}});
   }
+  if (GetParam().slur) {
+    add(10, {{16, 0}});
+    staff.AddAttachment(new KExtendedObj(7, 20, KExtendedObj::kSlur, 27, -6, 54, 0));
+  }
   ExpectReadsBack(staff);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
                          ::testing::Values(ApartColumnsCase{"Alone", false, false},
                                            ApartColumnsCase{"AfterGraceNotes", true, false},
-                                           ApartColumnsCase{"AfterGraceNotesBesideTheUpperRest", true, true}),
+                                           ApartColumnsCase{"AfterGraceNotesBesideTheUpperRest", true, true},
+                                           ApartColumnsCase{"AfterGraceNotesWithASlurFromTheLowerNote", true,
+                                                            false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet over both voices of a bar whose one voice is silent under it
