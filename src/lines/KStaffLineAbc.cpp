@@ -1052,7 +1052,13 @@ std::optional<CString> KStaffLine::WriteAbc() {
         const auto* next = dynamic_cast<const KChord*>(m_objects.GetNext(ahead));
         if (next != nullptr && next->GetNoteCount() > 0 && !IsGraceColumn(*next)) principal = next;
       }
-      if (principal != nullptr && !IsSignature(principal->GetNote(0).code) &&
+      // (A slur or tuplet opened at that note parts it for the reader
+      // already, as it does a note with no grace notes: no blank.)
+      const auto opens = [&](int at) {
+        return std::any_of(pieces.before.upper_bound(pos), pieces.before.upper_bound(at),
+                           [](const auto& piece) { return piece.second.find('(') != std::string::npos; });
+      };
+      if (principal != nullptr && !IsSignature(principal->GetNote(0).code) && !opens(principal->GetPos()) &&
           WrittenApart(*previous, *principal,
                        NoteColumnText(*principal, g_abcUnitLength, rowOffset, false).notes.find('[') !=
                            std::string::npos,

@@ -282,13 +282,18 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     const long long right = 1LL * pos * kColumnWidth + a->GetOffset().x + a->GetSize().cx;
     const long long endColumn = right >= 0 ? right / kColumnWidth : -1;
     const bool pastEnd = endColumn > shape.lastPos || (shape.closingBar && endColumn >= shape.lastPos);
-    const bool continues = a->GetKind() == KExtendedObj::kSlur && pos == firstNote &&
+    // (A slur from grace notes before the line's first note is that note's,
+    // as the reader makes one of "({ag}B".)
+    const KColumnTime* lead = time.At(pos);
+    const bool fromGraces = a->GetKind() == KExtendedObj::kSlur && pos < firstNote && lead != nullptr &&
+                            lead->kind == KColumnTime::Kind::kGrace;
+    const bool continues = a->GetKind() == KExtendedObj::kSlur && (pos == firstNote || fromGraces) &&
                            continuations.size() < static_cast<std::size_t>(std::max(carried, 0));
     // A tie on the column right before the first note holds that note, as
     // playback finds it (when no column stands at the tie's own).
     const bool holdsFirst = a->GetKind() == KExtendedObj::kTie && !a->IsSlurOnly() && pos + 1 == firstNote &&
                             time.At(pos) == nullptr && endColumn > firstNote;
-    if ((pos < firstNote && !holdsFirst) || continues) {
+    if ((pos < firstNote && !holdsFirst && !fromGraces) || continues) {
       // An arc from before the first note, or a slur from it while the line
       // before left slurs open: the end of one from the line before.
       continuations.push_back(endColumn);

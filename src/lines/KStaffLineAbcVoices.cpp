@@ -1959,6 +1959,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // that sounds longest).
     int tieVoice = signsVoice;
     bool unisonTie = false;
+    // A voice whose notes hold none of their pitches into its own next
+    // note in the bar (a rest or another pitch follows them there).
+    bool holdsNothing[2] = {false, false};
     if (pieces.ties.count(pos) != 0) {
       const KChord* next = nullptr;
       for (const KChord* later : columns) {
@@ -2068,6 +2071,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
         if (end < time.At(next->GetPos())->start) heldInVoice[voice].clear();
       }
+      for (const int voice : {kUpper, kLower})
+        holdsNothing[voice] = next != nullptr && !parts[voice].empty() && heldInVoice[voice].empty();
       for (const int pitch : heldInVoice[kUpper]) unisonTie = unisonTie || heldInVoice[kLower].contains(pitch);
       // So do notes of both voices that each hold on into their own
       // voice's next note.
@@ -2264,11 +2269,14 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     }
     // Two ties from the column, with notes in both voices: one holds a note
     // of each voice (a tie sign holds the notes of its own voice only).
+    // (Not a voice whose notes it holds into none of its next notes: its
+    // sign would tie a note into a rest or another pitch, which ties
+    // nothing and reads back as no tie at all.)
     int shareTie = -1;
     std::string sharedTie;
     if (const int other = tieVoice == kUpper ? kLower : kUpper;
         pieces.ties.count(pos) >= 2 && voiceNotes[other]) {
-      shareTie = other;
+      if (!holdsNothing[other] || pieces.tiedPitches.contains(pos)) shareTie = other;
       const auto sign = pieces.ties.find(pos);
       sharedTie = sign->second;
       pieces.ties.erase(sign);
@@ -2370,17 +2378,32 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) signs += split->second;
         text.insert(std::min(slursAt, text.size()), signs);
       }
+      // (Where the grace notes written here start in the text.)
+      std::size_t gracesAt = std::string::npos;
       if (voice == graceVoice && !graces.empty() &&
           (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
+        gracesAt = text.size();
         text += "{" + graces + "}";
         graces.clear();
       }
+      bool notesStartHere = false;
       if (voiceNotes[voice] &&
-          (!notesAt.contains(timed.start) || (voice == kUpper && notesAt[timed.start].first == kLower)))
+          (!notesAt.contains(timed.start) || (voice == kUpper && notesAt[timed.start].first == kLower))) {
         notesAt[timed.start] = {voice, text.size()};
+        notesStartHere = true;
+      }
       if (voice == kUpper && voiceNotes[kUpper]) {
+        // A slur start waiting for these notes opens before their grace
+        // notes, as the signs before a column are written: read back, it
+        // stands there. (Not before grace notes that start the voice's text:
+        // read back, those stand before the bar, and the slur after them.)
         if (const auto held = heldSlurStarts.find(timed.start); held != heldSlurStarts.end()) {
-          text += held->second;
+          if (gracesAt == std::string::npos || gracesAt == 0) {
+            text += held->second;
+          } else {
+            text.insert(gracesAt, held->second);
+            if (notesStartHere) notesAt[timed.start].second += held->second.size();
+          }
           heldSlurStarts.erase(held);
         }
         upperNotesAt[timed.start] = text.size();

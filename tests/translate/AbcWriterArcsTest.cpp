@@ -189,7 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
         // tie sign ("--" is a fault to both tools).
         ArcCase{"TwoTiesOverTheSameNotesAreOneTieSign", "A8-A4 c4|]", TieFirstTwoNotes, "A8-A4"},
         ArcCase{"TwoTiesOverTheSameChordsAreOneTieSign", "[FA]8-[FA]4 c4|]", TieFirstTwoNotes,
-                "[F8A8]-[F4A4]"}),
+                "[F8A8]-[F4A4]"},
+        // Two ties from a column of both voices, where one voice's note is
+        // followed by a rest: that voice's tie holds nothing, and a sign of
+        // it would tie the note into the rest.
+        // A slur from grace notes before the line's first note is that
+        // note's slur, not one the line before left open.
+        ArcCase{"ASlurFromGraceNotesThatStartTheLineIsKept", "({ag}B4A4) c8|]", nullptr, "{ag}(B4A4)"},
+        ArcCase{"ASlurFromGraceNotesThatStartATwoVoiceLineIsKept", "({ag}B4A4) & d8|]", nullptr,
+                "{ag}(B4A4) & d8"},
+        ArcCase{"ASecondTieGivesNoSignToAVoiceWhoseNoteARestFollows", "d2z2z4 & c2-c2z4|]", TieFirstTwoNotes,
+                "d2z2z4 & c2-c2z4"},
+        ArcCase{"ASecondTieGivesNoSignToAVoiceWhoseNoteAnotherPitchFollows", "d2e2z4 & c2-c2z4|]",
+                TieFirstTwoNotes, "d2e2z4 & c2-c2z4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tie the staff holds is one the written ABC holds: read back, the line

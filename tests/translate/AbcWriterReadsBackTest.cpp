@@ -196,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TupletOverBothVoicesFromAKeyChangeOfTheOverlayWhoseLowerNoteATieOfTheUpperVoiceHoldsInto",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3B-&[K:D]BB"},
         Tune{"GraceNotesAfterATieInAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[d-]{a}d|"},
+        // (The tie between different pitches is the slur it is drawn as.)
+        Tune{"GraceNotesBeforeANoteASlurOpensAtWhoseStemTheRunBeforeGaveIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd3{ag}B-G,4|]"},
         Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
         Tune{"TupletOpenedAfterTheOverlaysLastNoteBeforeTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\nze&C(2|GG|]"},
@@ -417,6 +420,7 @@ struct ApartColumnsCase {
   const char* name;
   bool graceBefore;  // grace notes before the lower voice's note
   bool upperRest;    // the upper voice rests where the lower one's note starts
+  bool slur = false;  // a slur from the lower voice's note to a later note
 };
 
 void PrintTo(const ApartColumnsCase& c, std::ostream* out) { *out << c.name; }
@@ -443,13 +447,19 @@ TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
   } else {
     add(8, {{16, 0}, {18, 0}});
   }
+  if (GetParam().slur) {
+    add(10, {{16, 0}});
+    staff.AddAttachment(new KExtendedObj(7, 20, KExtendedObj::kSlur, 27, -6, 54, 0));
+  }
   ExpectReadsBack(staff);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
                          ::testing::Values(ApartColumnsCase{"Alone", false, false},
                                            ApartColumnsCase{"AfterGraceNotes", true, false},
-                                           ApartColumnsCase{"AfterGraceNotesBesideTheUpperRest", true, true}),
+                                           ApartColumnsCase{"AfterGraceNotesBesideTheUpperRest", true, true},
+                                           ApartColumnsCase{"AfterGraceNotesWithASlurFromTheLowerNote", true,
+                                                            false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet over both voices of a bar whose one voice is silent under it
