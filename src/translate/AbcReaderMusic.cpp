@@ -540,7 +540,15 @@ void MusicLineReader::StartLine() {
   }
   m_state.heldAccidentals.clear();
   if (m_state.lastKey < 0) m_state.lastKey = m_state.key;
-  if (m_col != 0) InsertKeyChange();
+  // A key field read since the line was made shows as a change within it;
+  // a line that holds nothing yet takes the key in force as its own, as a
+  // new line would (the key its notes are read in and the key it says it
+  // starts in stay one).
+  if (m_col != 0) {
+    InsertKeyChange();
+  } else if (m_continuing) {
+    m_line->SetKeySignature(m_state.key, 0, 0);
+  }
   m_state.lastKey = m_state.key;
 }
 

@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"GraceNotesOfOtherValues", "X:1\nM:4/4\nL:1/4\nK:C\n{g}A {g/}A {ga}A {g/a/}A|{B2}A4|]"},
         Tune{"RepeatsAndEndings", "X:1\nM:2/4\nL:1/16\nK:C\n|:C4 E4|1 G8:|2 c8||[|c2d2 e4|]"},
         Tune{"MeterAndKeyChanges", "X:1\nM:3/4\nL:1/8\nK:A\nA2 c2 e2|[M:2/4][L:1/8]a4|[K:Eb]e2 B2|]"},
+        // A key field read while a continued line holds nothing yet is the
+        // key the line starts in, not a change after its meter.
+        Tune{"KeyFieldsBeforeTheFirstNoteOfAContinuedLine",
+             "X:1\nL:1/8\nK:C\nE2|\n6\\\nM:4/4\nK:F\n6\\\nK:C\nC2|"},
         Tune{"NotesBeyondTheBassStaff", "X:1\nM:2/4\nL:1/8\nK:C bass\nC a|c' C,,,,|]"},
         Tune{"BassClefLowNotes", "X:1\nM:4/4\nL:1/8\nK:C bass\nC,,2 E,,2 G,,2 C,2|E,G, B,C E2 G2|]"},
         Tune{"AltoAndTenorClefs",
