@@ -42,6 +42,24 @@ inline std::vector<std::unique_ptr<KStaffLine>> ReadAbcStaves(std::string_view t
   return staves;
 }
 
+// Calls visit(column, chord, index, note) for each note a staff line sounds,
+// column after column in the line's time: notes of the common values, and
+// breves where asked; rests, bars and signs are left out.
+template <typename Visit>
+void ForEachSoundedNote(const KStaffLine& staff, bool withBreves, Visit&& visit) {
+  const KLineTime time(staff);
+  for (const KColumnTime& column : time.Columns()) {
+    if (column.chord == nullptr || column.kind != KColumnTime::Kind::kNotes) continue;
+    const KChord& chord = *column.chord;
+    for (int i = 0; i < chord.GetNoteCount(); ++i) {
+      const NotePair note = chord.GetNote(i);
+      const bool common = note.code >= 0 && note.code <= KChord::kWholeNote;
+      if (!common && !(withBreves && note.code == KChord::kBreve)) continue;
+      visit(column, chord, i, note);
+    }
+  }
+}
+
 // The pitches a line's notes sound (KStaffLine::GetPitchAtRow), asked for
 // column after column along the line. A note takes the accidental written
 // last on its row earlier in the bar (the first on the row of its own

@@ -33,17 +33,11 @@ using stavlin_test::ReadAbcStaves;
 std::string NotesOf(const KStaffLine& staff) {
   static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
   std::vector<std::tuple<int, int, int>> notes;
-  const KLineTime time(staff);
-  for (const KColumnTime& column : time.Columns()) {
-    if (column.chord == nullptr || column.kind != KColumnTime::Kind::kNotes) continue;
-    const KChord& chord = *column.chord;
-    for (int i = 0; i < chord.GetNoteCount(); ++i) {
-      const NotePair note = chord.GetNote(i);
-      if (note.code < 0 || note.code > KChord::kWholeNote) continue;
-      notes.emplace_back(column.start, staff.GetPitchAtRow(note.position, chord.GetPos()) + 20,
-                         chord.GetNoteLength(i));
-    }
-  }
+  stavlin_test::ForEachSoundedNote(
+      staff, false, [&](const KColumnTime& column, const KChord& chord, int i, const NotePair& note) {
+        notes.emplace_back(column.start, staff.GetPitchAtRow(note.position, chord.GetPos()) + 20,
+                           chord.GetNoteLength(i));
+      });
   std::sort(notes.begin(), notes.end());
   std::string out;
   for (const auto& [start, midi, length] : notes) {

@@ -35,17 +35,11 @@ using stavlin_test::ReadAbcStaves;
 // would hold them, in order of onset and pitch.
 std::vector<midicsv::PlayedNote> StaffNotes(const KStaffLine& staff) {
   std::vector<midicsv::PlayedNote> notes;
-  const KLineTime time(staff);
-  for (const KColumnTime& column : time.Columns()) {
-    if (column.chord == nullptr || column.kind != KColumnTime::Kind::kNotes) continue;
-    const KChord& chord = *column.chord;
-    for (int i = 0; i < chord.GetNoteCount(); ++i) {
-      const NotePair note = chord.GetNote(i);
-      if (note.code < 0 || note.code > KChord::kWholeNote) continue;
-      notes.push_back(
-          {column.start, chord.GetNoteLength(i), staff.GetPitchAtRow(note.position, chord.GetPos()) + 20, 1});
-    }
-  }
+  stavlin_test::ForEachSoundedNote(
+      staff, false, [&](const KColumnTime& column, const KChord& chord, int i, const NotePair& note) {
+        notes.push_back(
+            {column.start, chord.GetNoteLength(i), staff.GetPitchAtRow(note.position, chord.GetPos()) + 20, 1});
+      });
   std::sort(notes.begin(), notes.end(), [](const midicsv::PlayedNote& a, const midicsv::PlayedNote& b) {
     return std::tie(a.onset, a.pitch) < std::tie(b.onset, b.pitch);
   });

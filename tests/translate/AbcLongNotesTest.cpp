@@ -47,18 +47,12 @@ std::string SoundedNotes(const KStaffLine& staff) {
   };
   std::vector<Sounded> notes;
   NotePitchesAlong pitches(staff);
-  const KLineTime time(staff);
-  for (const KColumnTime& column : time.Columns()) {
-    if (column.chord == nullptr || column.kind != KColumnTime::Kind::kNotes) continue;
-    const KChord& chord = *column.chord;
-    for (int i = 0; i < chord.GetNoteCount(); ++i) {
-      const NotePair note = chord.GetNote(i);
-      if ((note.code < 0 || note.code > KChord::kWholeNote) && note.code != KChord::kBreve) continue;
-      // (Under a tuplet a note sounds its written length scaled.)
-      notes.push_back({column.start, pitches.At(note.position, chord.GetPos()) + KStaffLine::kPitchToMidi,
-                       chord.GetNoteLength(i) * column.tupletNum / column.tupletDen, chord.GetPos(), false});
-    }
-  }
+  stavlin_test::ForEachSoundedNote(
+      staff, true, [&](const KColumnTime& column, const KChord& chord, int i, const NotePair& note) {
+        // (Under a tuplet a note sounds its written length scaled.)
+        notes.push_back({column.start, pitches.At(note.position, chord.GetPos()) + KStaffLine::kPitchToMidi,
+                         chord.GetNoteLength(i) * column.tupletNum / column.tupletDen, chord.GetPos(), false});
+      });
   std::sort(notes.begin(), notes.end(), [](const Sounded& a, const Sounded& b) {
     return std::tie(a.start, a.midi) < std::tie(b.start, b.midi);
   });

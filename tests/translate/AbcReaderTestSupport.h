@@ -3,6 +3,7 @@
 // the reader's start state, and readable dumps of what a line came out as.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "lines/KStrLine.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
+#include "support/AbcStaffReadBack.h"
 #include "support/MusicNames.h"
 #include "translate/AbcReader.h"
 #include "translate/AbcReaderState.h"
@@ -25,6 +27,27 @@ class AbcReaderTest : public ModelTest {
   static void ClearPending() {
     AbcReaderState& s = GetAbcReaderState();
     s.titlePending = s.meterPending = s.tempoPending = false;
+  }
+};
+
+// A staff writer's test: each test starts and ends with the writer's unit
+// length and no slur open.
+class AbcWriterTest : public AbcReaderTest {
+ protected:
+  void SetUp() override { ResetWriter(); }
+  void TearDown() override { ResetWriter(); }
+
+  static void ResetWriter() {
+    g_abcUnitLength = 240;
+    g_abcSlursOpen = 0;
+    g_abcLineFollows = false;
+  }
+
+  // The music the staff is written as, at the unit length of an eighth.
+  static std::string Written(KStaffLine& staff) {
+    g_abcUnitLength = 240;
+    const std::optional<CString> text = staff.WriteAbc();
+    return text ? stavlin_test::AbcMusicOnly(std::string(text->View())) : std::string();
   }
 };
 

@@ -24,6 +24,7 @@
 #include "model/KChordPic.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineTime.h"
+#include "support/AbcStaffReadBack.h"
 #include "support/CaseName.h"
 #include "support/MidiCsvTable.h"
 #include "support/OutsideTools.h"
@@ -48,18 +49,12 @@ std::vector<midicsv::PlayedNote> ScoreNotes(const std::vector<std::unique_ptr<KL
   for (const auto& line : lines) {
     auto* staff = dynamic_cast<KStaffLine*>(line.get());
     if (staff == nullptr) continue;
-    const KLineTime time(*staff);
-    for (const KColumnTime& column : time.Columns()) {
-      if (column.chord == nullptr || column.kind != KColumnTime::Kind::kNotes) continue;
-      const KChord& chord = *column.chord;
-      for (int i = 0; i < chord.GetNoteCount(); ++i) {
-        const NotePair note = chord.GetNote(i);
-        if (note.code < 0 || note.code > KChord::kWholeNote) continue;
-        notes.push_back({start + column.start, chord.GetNoteLength(i),
-                         staff->GetPitchAtRow(note.position, chord.GetPos()) + 20, 0});
-      }
-    }
-    start += time.End();
+    stavlin_test::ForEachSoundedNote(
+        *staff, false, [&](const KColumnTime& column, const KChord& chord, int i, const NotePair& note) {
+          notes.push_back({start + column.start, chord.GetNoteLength(i),
+                           staff->GetPitchAtRow(note.position, chord.GetPos()) + 20, 0});
+        });
+    start += KLineTime(*staff).End();
   }
   std::sort(notes.begin(), notes.end(), [](const midicsv::PlayedNote& a, const midicsv::PlayedNote& b) {
     return std::tie(a.onset, a.pitch) < std::tie(b.onset, b.pitch);

@@ -35,19 +35,13 @@ std::string TimedNotes(const std::vector<std::unique_ptr<KLineObj>>& lines) {
   for (const auto& line : lines) {
     const auto* staff = dynamic_cast<const KStaffLine*>(line.get());
     if (staff == nullptr) continue;
-    const KLineTime time(*staff);
-    for (const KColumnTime& column : time.Columns()) {
-      if (column.chord == nullptr || column.kind != KColumnTime::Kind::kNotes) continue;
-      const KChord& chord = *column.chord;
-      for (int i = 0; i < chord.GetNoteCount(); ++i) {
-        const NotePair note = chord.GetNote(i);
-        if ((note.code < 0 || note.code > KChord::kWholeNote) && note.code != KChord::kBreve) continue;
-        const int midi = staff->GetPitchAtRow(note.position, chord.GetPos()) + 20;
-        notes.emplace_back(offset + column.start, midi, chord.GetNoteLength(i), note.code % 2 == 1,
-                           column.twoVoices);
-      }
-    }
-    offset += time.End();
+    stavlin_test::ForEachSoundedNote(
+        *staff, true, [&](const KColumnTime& column, const KChord& chord, int i, const NotePair& note) {
+          const int midi = staff->GetPitchAtRow(note.position, chord.GetPos()) + 20;
+          notes.emplace_back(offset + column.start, midi, chord.GetNoteLength(i), note.code % 2 == 1,
+                             column.twoVoices);
+        });
+    offset += KLineTime(*staff).End();
   }
   std::sort(notes.begin(), notes.end());
   std::string out;

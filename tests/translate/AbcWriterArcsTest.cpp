@@ -121,27 +121,6 @@ struct ArcCase {
 
 void PrintTo(const ArcCase& arcCase, std::ostream* out) { *out << arcCase.name; }
 
-// Each test starts and ends with the writer's unit length and no slur open.
-class AbcWriterTest : public AbcReaderTest {
- protected:
-  void SetUp() override {
-    g_abcUnitLength = 240;
-    g_abcSlursOpen = 0;
-    g_abcLineFollows = false;
-  }
-  void TearDown() override {
-    g_abcUnitLength = 240;
-    g_abcSlursOpen = 0;
-    g_abcLineFollows = false;
-  }
-
-  static std::string Written(KStaffLine& staff) {
-    g_abcUnitLength = 240;
-    const std::optional<CString> text = staff.WriteAbc();
-    return text ? AbcMusicOnly(std::string(text->View())) : std::string();
-  }
-};
-
 class AbcWriterArcs : public AbcWriterTest, public ::testing::WithParamInterface<ArcCase> {};
 
 TEST_P(AbcWriterArcs, TheSignsSayWhatTheScoreDoesAndTheToolsTakeThem) {

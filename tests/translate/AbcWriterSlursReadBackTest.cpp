@@ -63,23 +63,7 @@ struct SlurCase {
 
 void PrintTo(const SlurCase& slurCase, std::ostream* out) { *out << slurCase.name; }
 
-class SlursReadBack : public AbcReaderTest, public ::testing::WithParamInterface<SlurCase> {
- protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-
-  static void Reset() {
-    g_abcUnitLength = 240;
-    g_abcSlursOpen = 0;
-    g_abcLineFollows = false;
-  }
-
-  static std::string Written(KStaffLine& staff) {
-    g_abcUnitLength = 240;
-    const std::optional<CString> text = staff.WriteAbc();
-    return text ? AbcMusicOnly(std::string(text->View())) : std::string();
-  }
-};
+class SlursReadBack : public AbcWriterTest, public ::testing::WithParamInterface<SlurCase> {};
 
 TEST_P(SlursReadBack, TheWrittenSlursReadBackAsTheSameText) {
   const SlurCase& slurCase = GetParam();
