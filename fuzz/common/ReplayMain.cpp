@@ -1,18 +1,34 @@
 // Runs a fuzz target's function over saved inputs, without libFuzzer: every
 // argument is a file or a folder of files (read in name order). The normal
 // test build runs each target this way over its seeds and its reproducers.
+// With "--share K/N" before them it runs only every N-th input from the K-th
+// on (K from 1), so that a target with thousands of inputs replays as N tests
+// side by side.
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "FuzzEnvironment.h"
 
 namespace {
+
+// Reads "K/N" with 1 <= K <= N <= 64; false for anything else.
+bool ReadShare(const char* text, std::size_t& share, std::size_t& shares) {
+  unsigned k = 0;
+  unsigned n = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%u/%u%c", &k, &n, &tail) != 2 || n == 0 || n > 64 || k == 0 || k > n) return false;
+  share = k - 1;
+  shares = n;
+  return true;
+}
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -26,7 +42,17 @@ int main(int argc, char** argv) {
   // whatever the environment a campaign left behind.
   unsetenv("STAVLIN_FUZZ_KEEP_FAILING");
   std::vector<std::filesystem::path> inputs;
-  for (int i = 1; i < argc; ++i) {
+  std::size_t share = 0;
+  std::size_t shares = 1;
+  int first = 1;
+  if (argc > 2 && std::strcmp(argv[1], "--share") == 0) {
+    if (!ReadShare(argv[2], share, shares)) {
+      std::fprintf(stderr, "--share wants K/N with 1 <= K <= N <= 64, not \"%s\"\n", argv[2]);
+      return 2;
+    }
+    first = 3;
+  }
+  for (int i = first; i < argc; ++i) {
     const std::filesystem::path arg(argv[i]);
     std::error_code error;
     if (std::filesystem::is_directory(arg, error)) {
@@ -39,6 +65,9 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(inputs.begin(), inputs.end());
+  std::vector<std::filesystem::path> mine;
+  for (std::size_t i = share; i < inputs.size(); i += shares) mine.push_back(inputs[i]);
+  inputs = std::move(mine);
   for (const auto& path : inputs) {
     const std::vector<std::uint8_t> bytes = ReadAll(path);
     std::printf("%s (%zu bytes)\n", path.filename().string().c_str(), bytes.size());
