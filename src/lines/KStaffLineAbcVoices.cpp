@@ -239,17 +239,26 @@ std::string InlineField(const KChord& column, const CObList& attachments) {
   return {};
 }
 
+// The inline fields of a run of them ("[K:D][M:3/4]"), in their order.
+std::vector<std::string> InlineFields(const std::string& fields) {
+  std::vector<std::string> each;
+  for (std::size_t at = 0; at < fields.size();) {
+    const std::size_t end = fields.find(']', at);
+    const std::size_t next = end == std::string::npos ? fields.size() : end + 1;
+    each.push_back(fields.substr(at, next - at));
+    at = next;
+  }
+  return each;
+}
+
+bool IsKeyField(const std::string& field) { return field.compare(0, 3, "[K:") == 0; }
+
 // Takes the key fields ("[K:...]") out of inline fields and returns them,
 // in their order; the other fields stay.
 std::string TakeKeyFields(std::string& fields) {
   std::string keys;
   std::string others;
-  for (std::size_t at = 0; at < fields.size();) {
-    const std::size_t end = fields.find(']', at);
-    const std::size_t next = end == std::string::npos ? fields.size() : end + 1;
-    (fields.compare(at, 3, "[K:") == 0 ? keys : others) += fields.substr(at, next - at);
-    at = next;
-  }
+  for (const std::string& field : InlineFields(fields)) (IsKeyField(field) ? keys : others) += field;
   fields = others;
   return keys;
 }
@@ -1484,16 +1493,13 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
                           ? "[K:" + AbcKeyName(line.GetKeySignatureAt(columns.front()->GetPos() + 1)) + "]"
                           : upper.substr(last, upper.find(']', last) + 1 - last);
     std::string changes;
-    for (std::size_t at = 0; at < keys.size();) {
-      const std::size_t next = std::min(keys.find(']', at), keys.size() - 1) + 1;
-      const std::string field = keys.substr(at, next - at);
-      if (field.compare(0, 3, "[K:") != 0) {
+    for (const std::string& field : InlineFields(keys)) {
+      if (!IsKeyField(field)) {
         changes += field;
       } else if (field != key) {
         changes += field;
         key = field;
       }
-      at = next;
     }
     return changes;
   };
