@@ -29,6 +29,8 @@ namespace abc_writer {
 // Pixels per column of the attachments the reader makes (an arc or bracket
 // over n columns is n x 18 pixels wide).
 constexpr int kColumnWidth = 18;
+// The ties and slurs the reader keeps open at once.
+constexpr long long kMostOpenArcs = 4;
 
 // The sounding pitches of a column's notes.
 std::vector<int> PitchesOf(const KStaffLine& line, const KChord& column) {
@@ -209,6 +211,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   // after its start, or starts on such a rest itself, and is left out.)
   // (A bar with a unison of two voices is written in two voices too.)
   std::set<int> twoVoiceRests;
+  std::set<int> twoVoiceColumns;  // the columns of bars written in two voices
   for (std::size_t first = 0; first < time.Columns().size();) {
     std::size_t stop = first;
     bool twoVoices = false;
@@ -219,6 +222,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     }
     for (std::size_t k = first; k < stop && twoVoices; ++k) {
       if (time.Columns()[k].kind == KColumnTime::Kind::kRest) twoVoiceRests.insert(time.Columns()[k].pos);
+      twoVoiceColumns.insert(time.Columns()[k].pos);
     }
     first = stop + 1;
   }
@@ -382,15 +386,56 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     return (a.first < b.first && b.first <= a.second && a.second < b.second) ||
            (b.first < a.first && a.first <= b.second && b.second < a.second);
   };
+  // The reader keeps at most four ties and slurs open at once: a "(" read
+  // while four are open opens nothing, and its ")" then closes another; a
+  // tie sign read so ties nothing. A slur whose "(" would be the fifth open
+  // sign, or that would leave a tie inside it no room, is left out too.
+  // (Counted by columns: the slurs open over a column, those the line
+  // before left open from its first note on, and the ties into the note.
+  // A bar written in two voices writes the lower voice's signs after the
+  // upper voice's: which tie is still open there, the columns do not say,
+  // and its ties are not counted.)
+  std::vector<std::pair<int, int>> open;
+  for (const int start : runOnStarts) open.emplace_back(start, INT_MAX);
+  {
+    std::vector<long long> ends = continuations;
+    std::sort(ends.begin(), ends.end());
+    const std::size_t carriedOpen = std::min(ends.size(), static_cast<std::size_t>(std::max(carried, 0)));
+    for (std::size_t i = 0; i < carriedOpen; ++i)
+      open.emplace_back(firstNote, std::max(firstNote, lastAtOrBefore(ends[i])));
+    for (int i = static_cast<int>(carriedOpen); i < carried; ++i) open.emplace_back(firstNote, firstNote);
+  }
+  const auto openOver = [&open](int column) {
+    return std::count_if(open.begin(), open.end(), [column](const auto& span) {
+      return span.first <= column && column <= span.second;
+    });
+  };
+  const auto tiesInto = [&](int column) {
+    long long count = 0;
+    for (const auto& [start, sign] : pieces.ties) {
+      if (start < column && firstAtOrAfter(1LL * start + 1) == column && !twoVoiceColumns.contains(start) &&
+          !twoVoiceColumns.contains(column))
+        ++count;
+    }
+    return count;
+  };
+  const auto roomFor = [&](int from, int to) {
+    if (openOver(from) + tiesInto(from) >= kMostOpenArcs) return false;
+    for (auto it = pieces.ties.lower_bound(from); it != pieces.ties.end() && it->first <= to; ++it) {
+      if (!twoVoiceColumns.contains(it->first) && openOver(it->first) + 1 >= kMostOpenArcs) return false;
+    }
+    return true;
+  };
   for (const auto& [from, to] : ordered) {
     const bool crosses = std::any_of(kept.begin(), kept.end(), [&, from = from, to = to](const auto& k) {
       return cross(k, {from, to});
     });
-    if (crosses) {
+    if (crosses || !roomFor(from, to)) {
       slurs.erase({from, to});
       continue;
     }
     kept.emplace_back(from, to);
+    open.emplace_back(from, to);
     pieces.before.emplace(from, "(");
     pieces.after.emplace(to, ")");
     pieces.slurEnds.emplace(from, to);

@@ -118,7 +118,40 @@ INSTANTIATE_TEST_SUITE_P(
                   {9, {{22, kHalfRest}}},
                   {10, {{22, kEighthRest}, {22, KChord::kDot}}},
                   {11, {{19, kQuarterStemDown}, {24, kQuarterStemDown}, {19, KChord::kDot}, {24, KChord::kDot}}}},
-                 {{KExtendedObj::kSlur, 5, 13}, {KExtendedObj::kTie, 5, 7}}}),
+                 {{KExtendedObj::kSlur, 5, 13}, {KExtendedObj::kTie, 5, 7}}},
+        // Nine eighths under five nested slurs: the reader keeps four open
+        // at once, so a fifth "(" would open nothing and its ")" would
+        // close the slur around it.
+        SlurCase{"FiveNestedSlursAreWrittenAsTheFourTheReaderKeepsOpen",
+                 {{0, {{20, kEighth}}},
+                  {1, {{19, kEighth}}},
+                  {2, {{18, kEighth}}},
+                  {3, {{17, kEighth}}},
+                  {4, {{16, kEighth}}},
+                  {5, {{17, kEighth}}},
+                  {6, {{18, kEighth}}},
+                  {7, {{19, kEighth}}},
+                  {8, {{20, kEighth}}}},
+                 {{KExtendedObj::kSlur, 0, 8},
+                  {KExtendedObj::kSlur, 1, 7},
+                  {KExtendedObj::kSlur, 2, 6},
+                  {KExtendedObj::kSlur, 3, 5},
+                  {KExtendedObj::kSlur, 4, 5}}},
+        // A tie between the two c's inside four nested slurs: its sign
+        // would be the fifth open, and the reader would tie nothing.
+        SlurCase{"ATieInsideFourNestedSlursStillHoldsItsNote",
+                 {{0, {{20, kEighth}}},
+                  {1, {{19, kEighth}}},
+                  {2, {{18, kEighth}}},
+                  {3, {{17, kEighth}}},
+                  {4, {{17, kEighth}}},
+                  {5, {{18, kEighth}}},
+                  {6, {{19, kEighth}}}},
+                 {{KExtendedObj::kSlur, 0, 6},
+                  {KExtendedObj::kSlur, 1, 6},
+                  {KExtendedObj::kSlur, 2, 5},
+                  {KExtendedObj::kSlur, 3, 5},
+                  {KExtendedObj::kTie, 3, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
