@@ -4,6 +4,7 @@
 // written in two voices (KStaffLineAbcVoices.cpp).
 #pragma once
 
+#include <climits>
 #include <map>
 #include <string>
 #include <utility>
@@ -146,8 +147,22 @@ void AddItem(VoiceItems& items, int start, VoiceItem item);
 // the second that start with them, and the first voice's notes are drawn
 // with stems down, the second's with stems up.
 bool ReaderTurnsVoicesFirst(const VoiceItems& first, const VoiceItems& second);
-// It may turn them anywhere in the bar.
-bool ReaderMayTurnVoices(const VoiceItems& first, const VoiceItems& second);
+// It may turn them anywhere in the bar (at `from` or later).
+bool ReaderMayTurnVoices(const VoiceItems& first, const VoiceItems& second, int from = INT_MIN);
+// Where the reader, reading `first & second`, first turns the voices: the
+// first time a rest of the first voice stands beside whole notes or breves
+// alone of the second (-1: nowhere). In a bar of no tuplet it does so after
+// notes too, and from there the first voice's notes are drawn with stems
+// down.
+int ReaderTurnsVoicesAt(const VoiceItems& first, const VoiceItems& second);
+// Writes the two voices of a bar of no tuplet that the reader turns at
+// `turn` (after notes) with their music from `turn` on changed over, as the
+// reader draws it: each voice's text keeps what it holds before then, and
+// goes on with the other voice's. False (the texts left as they were) where
+// the texts hold something read by their order there, a tie across that
+// time, or something this does not know how to time. barStart: when the
+// bar starts; unit: the ticks of the unit length.
+bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, int turn, int unit);
 // A voice's text reads alike whether it comes first or after the "&": it
 // holds no slur, tuplet, grace note, chord name, inline field or ending.
 bool ReadInEitherOrder(const std::string& voice);

@@ -3,11 +3,16 @@
 // the first voice starts with rests beside whole notes or breves alone of
 // the overlay ("z15zA16 & A16-A4"): it holds those to be the upper voice's,
 // and the voices change places. Written so, the staff's voices would come
-// back swapped.
+// back swapped. In a bar of no tuplet it turns them so after notes too,
+// from that time on ("ea z8 & dz B8-B": B8 and B are drawn with stems up):
+// there the writer changes the voices' music over (`eaB8-B & dzz8`).
 
 #include <map>
+#include <numeric>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "lines/KStaffLineAbcParts.h"
 #include "model/KChord.h"
@@ -69,11 +74,241 @@ bool ReaderTurnsVoicesFirst(const VoiceItems& first, const VoiceItems& second) {
   return false;
 }
 
-bool ReaderMayTurnVoices(const VoiceItems& first, const VoiceItems& second) {
+bool ReaderMayTurnVoices(const VoiceItems& first, const VoiceItems& second, int from) {
   for (const auto& [start, item] : first) {
-    if (RestsBesideWholes(first, second, start)) return true;
+    if (start >= from && RestsBesideWholes(first, second, start)) return true;
   }
   return false;
+}
+
+int ReaderTurnsVoicesAt(const VoiceItems& first, const VoiceItems& second) {
+  for (const auto& [start, item] : first) {
+    if (RestsBesideWholes(first, second, start)) return start;
+  }
+  return -1;
+}
+
+namespace {
+
+// A time in ticks as a fraction, as a voice's text adds up its lengths.
+struct TextTime {
+  long long num = 0;
+  long long den = 1;
+  void Add(long long n, long long d) {
+    num = num * d + n * den;
+    den *= d;
+    const long long g = std::gcd(num, den);
+    if (g > 1) {
+      num /= g;
+      den /= g;
+    }
+  }
+  int Compare(long long ticks) const {
+    const long long here = num;
+    const long long there = ticks * den;
+    return here < there ? -1 : here > there ? 1 : 0;
+  }
+};
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool IsPitchLetter(char c) { return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g'); }
+
+// Reads a length after a note or rest ("3/2", "/", "" for one unit) at i:
+// its fraction of the unit.
+std::pair<long long, long long> ReadLength(const std::string& text, std::size_t& i) {
+  long long num = 0;
+  bool digits = false;
+  while (i < text.size() && IsDigitChar(text[i]) && num < 100000) {
+    num = num * 10 + (text[i++] - '0');
+    digits = true;
+  }
+  if (!digits) num = 1;
+  long long den = 1;
+  while (i < text.size() && text[i] == '/' && den < 100000) {
+    ++i;
+    long long d = 0;
+    bool denDigits = false;
+    while (i < text.size() && IsDigitChar(text[i]) && d < 100000) {
+      d = d * 10 + (text[i++] - '0');
+      denDigits = true;
+    }
+    den *= denDigits ? d : 2;
+  }
+  return {num, den == 0 ? 1 : den};
+}
+
+// Reads one pitch with its accidentals, octave signs and length at i.
+std::optional<std::pair<long long, long long>> ReadPitch(const std::string& text, std::size_t& i) {
+  while (i < text.size() && (text[i] == '^' || text[i] == '_' || text[i] == '=')) ++i;
+  if (i >= text.size() || !IsPitchLetter(text[i])) return std::nullopt;
+  ++i;
+  while (i < text.size() && (text[i] == '\'' || text[i] == ',')) ++i;
+  return ReadLength(text, i);
+}
+
+// Skips the text from i to the closing `close` (inclusive); false without one.
+bool SkipTo(const std::string& text, std::size_t& i, char close) {
+  const std::size_t end = text.find(close, i + 1);
+  if (end == std::string::npos) return false;
+  i = end + 1;
+  return true;
+}
+
+// Where in a voice's text (of a bar starting at `from`) the music that
+// starts at `when` begins: after the ties and slur ends of the notes before
+// it, before the signs of its own. npos where no note or rest starts then,
+// or where the text holds a tuplet or something else this does not time.
+std::size_t TextPlaceAt(const std::string& text, int from, int when, int unit) {
+  TextTime clock;
+  clock.num = from;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const int order = clock.Compare(when);
+    if (order == 0) return i;
+    if (order > 0) return std::string::npos;
+    // The signs before a note or rest.
+    while (i < text.size()) {
+      const char c = text[i];
+      if (c == '(' && i + 1 < text.size() && IsDigitChar(text[i + 1])) return std::string::npos;
+      if (c == '(' || c == '.' || c == '~' || c == 'u' || c == 'v' || c == ' ') {
+        ++i;
+      } else if (c == '{' || c == '"' || c == '!') {
+        if (!SkipTo(text, i, c == '{' ? '}' : c)) return std::string::npos;
+      } else if (c == '[' && i + 2 < text.size() && text[i + 2] == ':') {
+        if (!SkipTo(text, i, ']')) return std::string::npos;
+      } else {
+        break;
+      }
+    }
+    if (i >= text.size()) return std::string::npos;
+    std::pair<long long, long long> length;
+    if (text[i] == 'z' || text[i] == 'x') {
+      ++i;
+      length = ReadLength(text, i);
+    } else if (text[i] == '[') {
+      ++i;
+      std::optional<std::pair<long long, long long>> first;
+      while (i < text.size() && text[i] != ']') {
+        const std::optional<std::pair<long long, long long>> pitch = ReadPitch(text, i);
+        if (!pitch) return std::string::npos;
+        if (!first) first = pitch;
+      }
+      if (i >= text.size() || !first) return std::string::npos;
+      ++i;
+      const auto [num, den] = ReadLength(text, i);
+      length = {first->first * num, first->second * den};
+    } else {
+      const std::optional<std::pair<long long, long long>> pitch = ReadPitch(text, i);
+      if (!pitch) return std::string::npos;
+      length = *pitch;
+    }
+    clock.Add(length.first * unit, length.second);
+    // Its tie and the slurs that end on it.
+    while (i < text.size() && (text[i] == '-' || text[i] == ')' || text[i] == ' ')) ++i;
+  }
+  return std::string::npos;
+}
+
+// The text without its slur signs, grace notes and chord names, which read
+// as the notes they stand at whichever voice comes first.
+std::string WithoutSignsOfNotes(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '{' || c == '"') {
+      const std::size_t end = text.find(c == '{' ? '}' : '"', i + 1);
+      if (end == std::string::npos) return text;
+      i = end;
+    } else if (c != '(' && c != ')') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The accidentals a voice's text sets by the note they stand before (its
+// letter and octave signs, "^c'" sets "c'" sharp), the last one of each.
+std::map<std::string, std::string> AccidentalsSet(const std::string& text) {
+  std::map<std::string, std::string> set;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '{' || c == '"' || c == '!' || (c == '[' && i + 2 < text.size() && text[i + 2] == ':')) {
+      const char close = c == '{' ? '}' : c == '[' ? ']' : c;
+      if (!SkipTo(text, i, close)) break;
+      continue;
+    }
+    std::size_t k = i;
+    while (k < text.size() && (text[k] == '^' || text[k] == '_' || text[k] == '=')) ++k;
+    if (k < text.size() && IsPitchLetter(text[k])) {
+      std::size_t end = k + 1;
+      while (end < text.size() && (text[end] == '\'' || text[end] == ',')) ++end;
+      if (k > i) set[text.substr(k, end - k)] = text.substr(i, k - i);
+      i = end;
+    } else {
+      i = k + 1;
+    }
+  }
+  return set;
+}
+
+// A note of `tail` with no accidental of its own before one of its pitch in
+// `tail` sounds alike after `from` (the head it is written after) as after
+// `to`: ABC's accidentals hold in their voice to the bar's end.
+bool TailSoundsAlikeAfter(const std::string& tail, const std::string& from, const std::string& to) {
+  const std::map<std::string, std::string> before = AccidentalsSet(from);
+  const std::map<std::string, std::string> after = AccidentalsSet(to);
+  for (const auto* heads : {&before, &after}) {
+    for (const auto& [pitch, sign] : *heads) {
+      const auto other = (heads == &before ? after : before).find(pitch);
+      const std::string otherSign =
+          other == (heads == &before ? after : before).end() ? std::string() : other->second;
+      if (otherSign == sign) continue;
+      // The tail writes the pitch: it must set an accidental of its own
+      // before its first note of the pitch.
+      for (std::size_t at = tail.find(pitch); at != std::string::npos; at = tail.find(pitch, at + 1)) {
+        const std::size_t end = at + pitch.size();
+        if (end < tail.size() && (tail[end] == '\'' || tail[end] == ',')) continue;
+        if (at > 0 && (tail[at - 1] == '^' || tail[at - 1] == '_' || tail[at - 1] == '=')) break;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, int turn, int unit) {
+  // (In a bar of a tuplet the reader turns the voices before notes only.)
+  for (const std::string* text : {&upper, &lower}) {
+    for (std::size_t k = 0; k + 1 < text->size(); ++k) {
+      if ((*text)[k] == '(' && IsDigitChar((*text)[k + 1])) return false;
+    }
+  }
+  const std::size_t upperAt = TextPlaceAt(upper, barStart, turn, unit);
+  const std::size_t lowerAt = TextPlaceAt(lower, barStart, turn, unit);
+  if (upperAt == std::string::npos || lowerAt == std::string::npos || upperAt == 0) return false;
+  const std::string upperHead = upper.substr(0, upperAt);
+  const std::string lowerHead = lower.substr(0, lowerAt);
+  const std::string upperTail = upper.substr(upperAt);
+  const std::string lowerTail = lower.substr(lowerAt);
+  // A tie at the turn would hold a note into the other voice's music.
+  const auto tiedAtEnd = [](const std::string& head) {
+    for (std::size_t k = head.size(); k > 0 && (head[k - 1] == '-' || head[k - 1] == ')' || head[k - 1] == ' '); --k)
+      if (head[k - 1] == '-') return true;
+    return false;
+  };
+  if (tiedAtEnd(upperHead) || tiedAtEnd(lowerHead)) return false;
+  // Read in the new order, the upper voice's music before the turn is still
+  // read first and the lower voice's music after it next: what the other
+  // two parts hold must read alike wherever it comes.
+  if (!ReadInEitherOrder(upperTail) || !ReadInEitherOrder(lowerHead) || !ReadInEitherOrder(WithoutSignsOfNotes(lowerTail)))
+    return false;
+  if (!TailSoundsAlikeAfter(lowerTail, lowerHead, upperHead) || !TailSoundsAlikeAfter(upperTail, upperHead, lowerHead))
+    return false;
+  upper = upperHead + lowerTail;
+  lower = lowerHead + upperTail;
+  return true;
 }
 
 bool ReadInEitherOrder(const std::string& voice) {

@@ -2598,7 +2598,15 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
                           ReaderTurnsVoicesFirst(items[kUpper], items[kLower]) &&
                           !ReaderMayTurnVoices(items[kLower], items[kUpper]) &&
                           ReadInEitherOrder(voices[kUpper]) && ReadInEitherOrder(voices[kLower]);
-  if (lowerFirst) std::swap(voices[kUpper], voices[kLower]);
+  if (lowerFirst) {
+    std::swap(voices[kUpper], voices[kLower]);
+  } else if (const int turn = ReaderTurnsVoicesAt(items[kUpper], items[kLower]);
+             !byLength && !voices[kLower].empty() && turn >= 0 &&
+             !ReaderMayTurnVoices(items[kLower], items[kUpper], turn)) {
+    // Where it turns them after notes, their music from there on changes
+    // over, as the reader draws it.
+    ChangeVoicesOverAt(voices[kUpper], voices[kLower], barStart, turn, unit);
+  }
   std::string written = voices[kUpper];
   if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];
   for (const std::string& extra : extraVoices) written += " & " + extra;

@@ -321,7 +321,23 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nd2B z2 c & CC[K:D]CC[K:C]CC|]"},
         Tune{"TwoNotesOnOneRowOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\n[^f=f]2 f2 [D7_Az2c^f=f_gb] z|]"},
         Tune{"BreveOfAChordOfEighthsBeforeThreeBrevesAlone",
-             "X:1\nM:4/4\nL:1/8\nK:C\nc & B & g16 a16 b16 a16|]", true}),
+             "X:1\nM:4/4\nL:1/8\nK:C\nc & B & g16 a16 b16 a16|]", true},
+        // Read back, the reader turns the voices where the upper voice's
+        // rests stand beside the lower voice's whole note after notes.
+        Tune{"TiedWholeNoteOfTheLowerVoiceWhereTheUpperVoiceIsSilentAfterNotes",
+             "X:1\nM:4/4\nL:1/8\nK:C\nea & dzB8-Bz|]"},
+        Tune{"TiedWholeNoteOfTheLowerVoiceInTwoBarsWhereTheUpperVoiceIsSilent",
+             "X:1\nM:4/4\nL:1/8\nK:C\nea & dzB8-Bz|ea & dzB8-Bz|]"},
+        Tune{"TiedBreveOfTheLowerVoiceInASlurWhereTheUpperVoiceIsSilentAfterNotes",
+             "X:1\nM:4/4\nL:1/8\nK:C\nea & dz(B16-B)z|]"},
+        Tune{"TiedWholeNoteOfTheLowerVoiceWhereTheUpperVoiceIsSilentBesideAThirdVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nea & dzB8-Bz & C8|]"},
+        Tune{"TiedWholeNoteUnderAChordNameWhereTheUpperVoiceIsSilentAfterNotes",
+             "X:1\nM:4/4\nL:1/8\nK:C\nea & dz\"Am\"B8-Bz|]"},
+        Tune{"TiedWholeNoteAfterAGraceNoteWhereTheUpperVoiceIsSilentAfterNotes",
+             "X:1\nM:4/4\nL:1/8\nK:C\nea & dz{g}B8-Bz|]"},
+        Tune{"TiedWholeNoteWhereTheUpperVoiceIsSilentAfterASharpOfALaterLowerNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\n^ea & dzB8-Bze|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tie that holds a note only into one of its pitch that the other voice
