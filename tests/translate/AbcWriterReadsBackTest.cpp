@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nefC2B[K:D]c12&G4|]"},
         Tune{"TiesOfAUnisonOfTwoVoicesOneInEachVoice", "X:1\nM:4/4\nL:1/8\nK:C\ndB-B&GB-"},
         Tune{"EndingOpenedAfterTheFirstVoicesLastNoteBeforeTheOverlay", "X:1\nM:4/4\nL:1/8\nK:C\nAB[4&C8|"},
+        Tune{"EndingAtTheBarLineAfterASecondVoiceWhoseLastNoteStartsLater", "X:1\nM:4/4\nL:1/8\nK:C\nd2B2&G,4D2[5|f"},
         Tune{"NotesOfThreeLengthsInOneColumnOfABarOfOneVoice", "X:1\nM:4/4\nL:1/8\nK:C\nA&c&E4&B2"},
         Tune{"TiesFromNotesOfBothStemsInABarOfOneVoice", "X:1\nM:4/4\nL:1/8\nK:C\nd2B-B&D2E-"},
         Tune{"TupletOpenedAfterTheLastNoteOfAVoice", "X:1\nM:4/4\nL:1/8\nK:C\ng6(2&DE|FG|]"},
