@@ -113,7 +113,8 @@ std::optional<Failure> CheckStaves(const std::uint8_t* data, std::size_t size) {
     if (const std::string again = Music(*back[0]); again != AbcMusicOnly(music))
       return Failure{"the staff line read back writes other ABC", "written:\n" + text +
                                                                       "\nread back and written again:\n" + again +
-                                                                      "\nstaff:\n" + Dump(*staff)};
+                                                                      "\nstaff:\n" + Dump(*staff) +
+                                                                      "\nstaff read back:\n" + Dump(*back[0])};
   }
   return std::nullopt;
 }

@@ -759,6 +759,15 @@ void WriteKeyChange(const KChord& column, std::string& out) {
   out += "[K:" + AbcKeyName(key) + "]";
 }
 
+// The key field the reader reads the end of `out` in: the last one
+// written, else the field of the line's own key.
+std::string KeyInForce(const std::string& out, int lineKey) {
+  const std::size_t at = out.rfind("[K:");
+  const std::size_t end = at == std::string::npos ? std::string::npos : out.find(']', at);
+  if (end == std::string::npos) return "[K:" + AbcKeyName(std::clamp(lineKey, 0, 15)) + "]";
+  return out.substr(at, end + 1 - at);
+}
+
 int TempoDenominatorOf(const KChord& column) {
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     if (const int denominator = TempoDenominator(column.GetNote(i).code)) return denominator;
@@ -908,10 +917,15 @@ std::optional<CString> KStaffLine::WriteAbc() {
     const int first = column->GetNote(0).code;
     // (An inline key or meter field parts no run for the reader.)
     if (first == KChord::kKeySignature) {
-      // Only a line that says it has key changes reads them.
-      if (TestFlags(kFlagKeyChanges)) {
+      // Only a line that says it has key changes reads them; and the
+      // reader makes none of a key field that repeats the key it reads in
+      // (the last key field written, else the line's own key): such a field
+      // is left out.
+      std::string field;
+      WriteKeyChange(*column, field);
+      if (TestFlags(kFlagKeyChanges) && !field.empty() && field != KeyInForce(out, GetKeySignatureAt(0))) {
         closeGrace();
-        WriteKeyChange(*column, out);
+        out += field;
         fieldSince = true;
       }
       continue;

@@ -2548,15 +2548,21 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   for (const auto& [start, ends] : heldSlurEnds) voices[kUpper] += ends;
   for (const auto& [start, starts] : heldSlurStarts) voices[kUpper] += starts;
   // An ending that starts at the bar line after the bar stands there when
-  // its sign ends the first voice: after the overlay it would start at the
-  // overlay's last note.
+  // its sign ends the voice whose last note or rest starts last (the upper
+  // one where both start theirs together): the reader starts it a column
+  // after that voice's last, which is the bar line only after the bar's
+  // last column.
+  std::string* endingVoice = &voices[kUpper];
+  if (!voices[kLower].empty() && !items[kLower].empty() &&
+      (items[kUpper].empty() || items[kLower].rbegin()->first > items[kUpper].rbegin()->first))
+    endingVoice = &voices[kLower];
   for (const KColumnTime& after : time.Columns()) {
     if (after.pos <= columns.back()->GetPos()) continue;
     if (after.kind != KColumnTime::Kind::kBar) break;
     for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= after.pos;) {
       const std::string& sign = it->second;
       if (sign.size() == 2 && sign[0] == '[' && sign[1] >= '1' && sign[1] <= '9') {
-        voices[kUpper] += sign;
+        *endingVoice += sign;
         it = pieces.before.erase(it);
       } else {
         ++it;

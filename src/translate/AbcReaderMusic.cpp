@@ -348,6 +348,7 @@ class MusicLineReader {
   void AddAfterTextsAt(KExtendedObj* text);
   // Adds the arcs and ending brackets whose last column is known.
   void FlushSpans();
+  void AddEnding(KStaffLine& line, int last);
   // When the line holds a tie from the column already, it takes the tie of
   // so many pixels too (the shorter of the two) and the call says so.
   bool JoinTie(int start, int width);
@@ -1367,15 +1368,19 @@ void MusicLineReader::FlushSpans() {
     if (it->tie && it->pitchlessEntries > 0) m_pitchlessTies.emplace_back(arc, it->pitchlessEntries);
     it = m_arcs.erase(it);
   }
-  if (m_ending > 0 && m_endingLast >= 0) {
-    CString text;
-    text.Format("%d.", m_ending);
-    const int width = std::max(1, (m_endingLast - m_endingFirst) * kColumnWidth);
-    m_line->AddAttachment(new KExtendedObj(m_endingFirst, 2, KExtendedObj::kFirstBracketLine, 0, 0, width, 0,
-                                           0, 0, text, g_defaultTextFontText, CString()));
-    m_ending = 0;
-    m_endingLast = -1;
-  }
+  if (m_ending > 0 && m_endingLast >= 0) AddEnding(*m_line, m_endingLast);
+}
+
+// The ending open from m_endingFirst, closed at `last`, as a bracket on
+// `line` (the line of the voice it opened in).
+void MusicLineReader::AddEnding(KStaffLine& line, int last) {
+  CString text;
+  text.Format("%d.", m_ending);
+  const int width = std::max(1, (last - m_endingFirst) * kColumnWidth);
+  line.AddAttachment(new KExtendedObj(m_endingFirst, 2, KExtendedObj::kFirstBracketLine, 0, 0, width, 0, 0, 0,
+                                      text, g_defaultTextFontText, CString()));
+  m_ending = 0;
+  m_endingLast = -1;
 }
 
 void MusicLineReader::CompleteColumn() {
@@ -2926,8 +2931,14 @@ void MusicLineReader::ReadSymbols() {
         m_groupStart = true;
       } else if (next >= '1' && next <= '9') {
         // The ending still open closes at its last bar line; one that holds
-        // nothing yet ([1[2) gives way to the new one.
-        if (m_ending > 0 && m_endingLast < 0 && m_col > m_endingFirst) {
+        // nothing yet ([1[2) gives way to the new one. One the bar's first
+        // voice opened, where a later voice of the bar opens another, runs
+        // to the first voice's end: its columns are numbered apart from
+        // this voice's until the voices merge.
+        if (m_ending > 0 && m_endingLast < 0 && m_overlayMain != nullptr && m_endingVoice == 0 &&
+            m_endingFirst >= m_barStartCol) {
+          AddEnding(*m_overlayMain, m_overlayMainEnd);
+        } else if (m_ending > 0 && m_endingLast < 0 && m_col > m_endingFirst) {
           m_endingLast = m_endingBar > m_endingFirst ? m_endingBar : m_col;
           FlushSpans();
         }

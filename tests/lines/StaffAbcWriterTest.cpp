@@ -117,15 +117,17 @@ TEST_F(StaffAbcWriterTest, MeterAfterMusicIsAnInlineField) {
 }
 
 // A key change within a line is an inline key field, so that the notes after
-// it are read in their key; a change back to C is written as 16 + the old key.
+// it are read in their key; a change back to C is written as 16 + the old key
+// (here on a line in that old key: on a line in C the reader reads no change).
 TEST_F(StaffAbcWriterTest, KeyChangeIsAnInlineKeyField) {
   const struct {
     int code;
+    int lineKey;
     const char* expected;
-  } cases[] = {{2, "c[K:G] c\r\n"}, {15, "c[K:Cb] c\r\n"}, {18, "c[K:C] c\r\n"}, {5, "c[K:Bb] c\r\n"}};
+  } cases[] = {{2, 0, "c[K:G] c\r\n"}, {15, 0, "c[K:Cb] c\r\n"}, {18, 2, "c[K:C] c\r\n"}, {5, 0, "c[K:Bb] c\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
-    KStaffLine fresh;
+    KStaffLine fresh(0, c.lineKey, 0);  // a treble staff
     Fill(fresh, {Column(0, {{kC, 0}}), KeySig(1, c.code), Column(4, {{kC, 0}})});
     fresh.ModifyFlags(KLineObj::kFlagKeyChanges, 1);
     EXPECT_EQ(std::string(fresh.WriteAbc()->View()), c.expected);

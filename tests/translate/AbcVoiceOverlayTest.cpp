@@ -384,7 +384,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The other voice's sixteenths put columns between the voice's notes.
         ArcCase{"ending in the first voice", "L:1/8\nK:C\nc[2B & E/E/E/E/", "240"},
-        ArcCase{"ending in the second voice", "L:1/8\nK:C\nc/c/c/c/ & E[2E", "240"}),
+        ArcCase{"ending in the second voice", "L:1/8\nK:C\nc/c/c/c/ & E[2E", "240"},
+        // One ending in each voice of the bar: the second voice's keeps the
+        // first voice's, however their columns are numbered apart.
+        ArcCase{"ending in each voice", "L:1/8\nK:C\nc[1B & E/E/E/[2E/", "240 360"},
+        ArcCase{"ending in each voice, sooner in the second", "L:1/8\nK:C\ncd[1B & [2E/E/E/E/", "0 480"}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nefC2B[K:D]c12&G4|]"},
         Tune{"TiesOfAUnisonOfTwoVoicesOneInEachVoice", "X:1\nM:4/4\nL:1/8\nK:C\ndB-B&GB-"},
         Tune{"EndingOpenedAfterTheFirstVoicesLastNoteBeforeTheOverlay", "X:1\nM:4/4\nL:1/8\nK:C\nAB[4&C8|"},
+        Tune{"EndingAtTheBarLineAfterASecondVoiceWhoseLastNoteStartsLater", "X:1\nM:4/4\nL:1/8\nK:C\nd2B2&G,4D2[5|f"},
         Tune{"NotesOfThreeLengthsInOneColumnOfABarOfOneVoice", "X:1\nM:4/4\nL:1/8\nK:C\nA&c&E4&B2"},
         Tune{"TiesFromNotesOfBothStemsInABarOfOneVoice", "X:1\nM:4/4\nL:1/8\nK:C\nd2B-B&D2E-"},
         Tune{"TupletOpenedAfterTheLastNoteOfAVoice", "X:1\nM:4/4\nL:1/8\nK:C\ng6(2&DE|FG|]"},
@@ -481,6 +482,47 @@ INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
                                            ApartColumnsCase{"AfterGraceNotesWithASlurFromTheLowerNote", true,
                                                             false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Key changes of a line that has them, each before a quarter note: the
+// reader makes no key change of a key field that repeats the key it reads
+// in (the line's own, or the last key field's), so the writer writes none.
+struct KeyChangeCase {
+  const char* name;
+  int lineKey;
+  std::vector<int> changes;  // each change's key entry (16 + the old key: back to C)
+  const char* fields;        // the key fields written, in their order
+};
+
+class KeyChangesOfALine : public AbcWriterReadsBack, public ::testing::WithParamInterface<KeyChangeCase> {};
+
+TEST_P(KeyChangesOfALine, AreWrittenOnlyWhereTheKeyChangesAndReadBack) {
+  KStaffLine staff(0, GetParam().lineKey, 0);  // a treble staff
+  staff.ModifyFlags(KLineObj::kFlagKeyChanges, 1);
+  int pos = 2;
+  for (const int change : GetParam().changes) {
+    auto* key = new KChord(pos++);
+    key->AddNote(1, KChord::kKeySignature);
+    key->AddNote(1, change);
+    staff.GetObjList()->AddTail(key);
+    auto* note = new KChord(pos++);
+    note->AddNote(16, 4);
+    staff.GetObjList()->AddTail(note);
+  }
+  const std::string music = AbcMusicOnly(Written(staff));
+  std::string fields;
+  for (std::size_t at = music.find("[K:"); at != std::string::npos; at = music.find("[K:", at + 1))
+    fields += music.substr(at, music.find(']', at) + 1 - at);
+  EXPECT_EQ(fields, GetParam().fields) << music;
+  ExpectReadsBack(staff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyChangesOfALine,
+    ::testing::Values(KeyChangeCase{"RepeatingTheKeyOfTheLine", 2, {2}, ""},
+                      KeyChangeCase{"BackToCOnALineInC", 0, {20}, ""},
+                      KeyChangeCase{"RepeatingTheLastKeyChange", 0, {4, 4}, "[K:D]"},
+                      KeyChangeCase{"BackToTheKeyOfTheLineAfterAChange", 2, {4, 2}, "[K:D][K:G]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet over both voices of a bar whose one voice is silent under it
 // between two of its columns, where no rests of the tuplet's time that start
