@@ -263,14 +263,16 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
   // ABC plays every note of a chord as long as its first: notes of
   // different lengths that are written as one chord (where no voice
   // overlay holds them) all take the shortest one's, so that the music
-  // after them keeps its time.
+  // after them keeps its time. (So do the notes of a chord of grace notes,
+  // which the reader reads at its first note's length as any chord: they
+  // read back as written.)
   int shortest = 0;
   bool unequal = false;
   for (const RowGroup& group : groups) {
-    if (group.rest || grace) continue;
+    if (group.rest) continue;
     for (std::size_t k = 0; k < group.ticks.size(); ++k) {
-      const int ticks =
-          group.exact[k] ? group.ticks[k] : static_cast<int>(DottedTicks(group.ticks[k], group.dot));
+      const int ticks = group.exact[k] || grace ? group.ticks[k]
+                                                : static_cast<int>(DottedTicks(group.ticks[k], group.dot));
       unequal = unequal || (shortest != 0 && ticks != shortest);
       if (shortest == 0 || ticks < shortest) shortest = ticks;
     }

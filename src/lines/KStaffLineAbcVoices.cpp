@@ -675,6 +675,144 @@ int SlurSigns(const std::string& signs, char sign) {
   return count;
 }
 
+// The entries of a later column that a tie from notes of a further overlay
+// of the lower voice holds on into, where they can go on in that overlay
+// alone: the notes of the tied pitches (all of them there, of one length,
+// alone on their rows) with the accidentals and dots of their rows, while
+// other notes of the column stay with the voices and no sign of its own (a
+// tie, a slur, a decoration) stands on the column. Empty otherwise.
+EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const std::set<int>& pitches,
+                            const Pieces& pieces) {
+  const int pos = next.GetPos();
+  if (pieces.ties.count(pos) != 0 || pieces.before.count(pos) != 0 || pieces.after.count(pos) != 0 ||
+      pieces.tiedPitches.contains(pos))
+    return {};
+  std::set<int> rows;
+  std::set<int> found;
+  bool others = false;
+  for (int i = 0; i < next.GetNoteCount(); ++i) {
+    const NotePair note = next.GetNote(i);
+    if (DecorationText(note.code) != nullptr) return {};
+    if (!IsNoteEntry(note.code)) continue;
+    const int pitch = line.GetPitchAtRow(note.position, pos);
+    if (pitches.contains(pitch)) {
+      rows.insert(note.position);
+      found.insert(pitch);
+    } else {
+      others = true;
+    }
+  }
+  if (found != pitches || !others) return {};
+  EntryMask held(static_cast<std::size_t>(next.GetNoteCount()), false);
+  std::set<int> heldRows;
+  for (int i = 0; i < next.GetNoteCount(); ++i) {
+    const NotePair note = next.GetNote(i);
+    if (!rows.contains(note.position)) continue;
+    // (A unison, two notes on a tied row, stays where it is: the tie may
+    // hold either.)
+    if (IsNoteEntry(note.code) && !heldRows.insert(note.position).second) return {};
+    if (IsNoteEntry(note.code) || AccidentalText(note.code) != nullptr || DotEighths(note.code) > 0 ||
+        RestTicks(note.code) > 0)
+      held[static_cast<std::size_t>(i)] = true;
+  }
+  if (HasUnequalNotes(next, &held)) return {};
+  return held;
+}
+
+// The voices' parts of a column without the entries a tie from a further
+// overlay holds on into (a part left with nothing is empty); false where a
+// voice cannot give them up: where notes follow in the bar, a voice whose
+// notes there they all are, or whose shortest notes they are, would be
+// silent or longer there, and its later notes would lose their time.
+bool PartsWithoutHeld(const KChord& column, const KColumnTime& timed, const EntryMask& held, bool notesFollow,
+                      const EntryMask parts[2], EntryMask left[2]) {
+  bool keeps = true;
+  for (const int voice : {kUpper, kLower}) {
+    left[voice].clear();
+    if (parts[voice].empty()) continue;
+    left[voice] = parts[voice];
+    for (std::size_t i = 0; i < held.size(); ++i) left[voice][i] = left[voice][i] && !held[i];
+    keeps = keeps && (!HoldsNotes(column, parts[voice]) ||
+                      (HoldsNotes(column, left[voice]) &&
+                       PartStep(column, left[voice], timed, voice) == PartStep(column, parts[voice], timed, voice)));
+    if (std::none_of(left[voice].begin(), left[voice].end(), [](bool taken) { return taken; })) left[voice].clear();
+  }
+  return keeps || !notesFollow;
+}
+
+// Where a tie from a further overlay's notes of the column (part, silent
+// again at `end`) goes on in that overlay: the column of the notes it holds
+// on into, whose pitches it gives; -1 where it does not. It goes on where it
+// holds that overlay's notes alone (none of the column's other notes is
+// struck again when it ends) into a column of the bar at its end whose
+// voices give those notes up (HeldIntoAnOverlay, PartsWithoutHeld). (Not in
+// a bar with a tuplet, whose signs each voice counts apart; nor into a
+// column with notes that sound past the bar's end where a bar line or more
+// music follows: its notes are written as long as its shortest, in one
+// chord.)
+template <typename NotesFollow>
+int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColumnTime& timed,
+                       const std::vector<const KChord*>& columns, const KLineTime& time, const EntryMask parts[2],
+                       const std::vector<EntryMask>& longer, const EntryMask& part, int end,
+                       const NotesFollow& notesFollowAt, const Pieces& pieces, std::set<int>& pitches) {
+  const int pos = column.GetPos();
+  const bool tuplets = std::any_of(columns.begin(), columns.end(), [&](const KChord* other) {
+    const KColumnTime* at = time.At(other->GetPos());
+    return at != nullptr && at->tupletNum != at->tupletDen;
+  });
+  if (tuplets || pieces.ties.count(pos) != 1 || !StruckAgainAt(line, column, part, time, end)) return -1;
+  for (const int voice : {kUpper, kLower}) {
+    if (!parts[voice].empty() &&
+        StruckAgainAt(line, column, parts[voice], time, timed.start + PartStep(column, parts[voice], timed, voice)))
+      return -1;
+  }
+  for (const EntryMask& other : longer) {
+    if (&other != &part &&
+        StruckAgainAt(line, column, other, time, timed.start + PartStep(column, other, timed, kLower)))
+      return -1;
+  }
+  pitches.clear();
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (!part[static_cast<std::size_t>(i)] || !IsNoteEntry(note.code)) continue;
+    EntryMask one(static_cast<std::size_t>(column.GetNoteCount()), false);
+    one[static_cast<std::size_t>(i)] = true;
+    if (StruckAgainAt(line, column, one, time, end)) pitches.insert(line.GetPitchAtRow(note.position, pos));
+  }
+  // (A tie whose note ends past the other voice's notes holds the pitches
+  // it was found to: these.)
+  if (const auto tied = pieces.tiedPitches.find(pos);
+      tied != pieces.tiedPitches.end() &&
+      !std::all_of(tied->second.begin(), tied->second.end(), [&](int pitch) { return pitches.contains(pitch); }))
+    return -1;
+  long long barEnd = std::numeric_limits<long long>::max();
+  if (std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& after) {
+        return after.pos > columns.back()->GetPos() && after.kind != KColumnTime::Kind::kSignature &&
+               after.kind != KColumnTime::Kind::kNone;
+      })) {
+    barEnd = 0;
+    for (const KChord* other : columns) barEnd = std::max(barEnd, 0LL + time.At(other->GetPos())->end);
+  }
+  for (const KChord* later : columns) {
+    const KColumnTime* at = time.At(later->GetPos());
+    if (later->GetPos() <= pos || at == nullptr || at->kind != KColumnTime::Kind::kNotes || at->start != end)
+      continue;
+    // (The voices there give the notes up, as far as can be told now.)
+    const EntryMask into = HeldIntoAnOverlay(line, *later, pitches, pieces);
+    const EntryMask voiceParts[2] = {VoicePart(*later, *at, kLower), VoicePart(*later, *at, kUpper)};
+    EntryMask left[2];
+    if (into.empty() || !PartsWithoutHeld(*later, *at, into, notesFollowAt(at->start), voiceParts, left)) continue;
+    bool within = true;
+    for (int i = 0; i < later->GetNoteCount(); ++i) {
+      within = within && (!IsNoteEntry(later->GetNote(i).code) ||
+                          at->start + 1LL * later->GetNoteLength(i) * at->tupletNum / std::max(1, at->tupletDen) <=
+                              barEnd);
+    }
+    if (within) return later->GetPos();
+  }
+  return -1;
+}
+
 // The parts of a column of a bar written in two voices that each voice
 // writes (empty: none), by the voices' time before it (clock).
 void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int clock[2], bool byLength,
@@ -1395,6 +1533,17 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // silent again.
   std::vector<std::string> extraVoices;
   std::vector<int> extraClock;
+  // Further overlays whose last notes a tie holds on: where the tie's sign
+  // stands in its text, the column its next notes stand in, and the
+  // pitches the tie holds, by overlay.
+  std::map<std::size_t, std::pair<std::size_t, std::pair<int, std::set<int>>>> extraHeld;
+  // Notes start in the bar after a time.
+  const auto notesFollowAt = [&](int start) {
+    return std::any_of(columns.begin(), columns.end(), [&](const KChord* later) {
+      const KColumnTime* at = time.At(later->GetPos());
+      return at != nullptr && at->kind == KColumnTime::Kind::kNotes && at->start > start;
+    });
+  };
   // Slurs the lower voice opened in the bar and has not closed.
   int slursOpenBelow = 0;
   // Grace notes go before the next note of either voice, after its rest.
@@ -1631,6 +1780,35 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       RestsText(clock[voice], timed.start - clock[voice], unit, starts);
       readOnsets.insert(starts.begin(), starts.end());
     }
+    // The notes a tie from a further overlay's notes holds on into go on in
+    // that overlay: ABC ties a note only to the next note of its own voice.
+    for (auto held = extraHeld.begin(); held != extraHeld.end();) {
+      const auto [k, into] = *held;
+      if (into.second.first != pos) {
+        ++held;
+        continue;
+      }
+      held = extraHeld.erase(held);
+      const EntryMask mask = HeldIntoAnOverlay(line, *column, into.second.second, pieces);
+      EntryMask left[2];
+      if (mask.empty() || extraClock[k] != timed.start ||
+          !PartsWithoutHeld(*column, timed, mask, notesFollowAt(timed.start), parts, left)) {
+        // (Where the voices' parts came out otherwise than foreseen, the
+        // overlay's tie sign goes: a tie into no note of its pitch would
+        // hold nothing.)
+        extraVoices[k].erase(into.first, 1);
+        continue;
+      }
+      for (const int voice : {kUpper, kLower}) parts[voice] = std::move(left[voice]);
+      std::map<int, int> carried;
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const int row = column->GetNote(i).position;
+        if (mask[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) && barAccidentals.contains(row))
+          carried[row] = barAccidentals[row];
+      }
+      extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &mask, &carried).notes;
+      extraClock[k] = timed.start + PartStep(*column, mask, timed, kLower);
+    }
     // Notes of different lengths in the lower voice (a third voice that
     // joined it): ABC gives every note of a chord one length, so the lower
     // voice keeps the shortest and each longer length goes out as an overlay
@@ -1649,8 +1827,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         parted = true;
       }
       if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
-      if (!byLength && !parts[kLower].empty() && !parts[kUpper].empty() &&
-          HasUnequalNotes(*column, &parts[kUpper])) {
+      // (So do those of the upper voice where the lower one has no notes
+      // here: notes of the lower voice that a tie of the upper one moved
+      // into it, or whole notes and breves alone while the lower voice
+      // still sounds.)
+      if (!byLength && !parts[kUpper].empty() && HasUnequalNotes(*column, &parts[kUpper])) {
         remaining = LengthPart(*column, kLower, &parts[kUpper]);
         parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
         while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
@@ -1711,6 +1892,21 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end()) text += tuplet->second;
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
       extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
+      // A tie that holds this overlay's notes alone goes on in the overlay,
+      // with the notes it holds on into in the bar: in a voice of the
+      // column's other notes it would tie nothing.
+      std::set<int> pitches;
+      if (const int next = !byLength && extraTuplets.empty() ? OverlayTieGoesOnTo(line, *column, timed, columns, time, parts, longer, part,
+                                                          extraClock[k], notesFollowAt, pieces, pitches)
+                                     : -1;
+          next >= 0) {
+        if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end())
+          pieces.tiedPitches.erase(tied);
+        const auto sign = pieces.ties.find(pos);
+        extraHeld[k] = {text.size(), {next, pitches}};
+        text += sign->second;
+        pieces.ties.erase(sign);
+      }
     }
     // A decoration of a column of the lower voice's notes alone, where a
     // column of the upper voice's notes starts with it: read back, the two

@@ -338,8 +338,52 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TiedWholeNoteAfterAGraceNoteWhereTheUpperVoiceIsSilentAfterNotes",
              "X:1\nM:4/4\nL:1/8\nK:C\nea & dz{g}B8-Bz|]"},
         Tune{"TiedWholeNoteWhereTheUpperVoiceIsSilentAfterASharpOfALaterLowerNote",
-             "X:1\nM:4/4\nL:1/8\nK:C\n^ea & dzB8-Bze|]"}),
+             "X:1\nM:4/4\nL:1/8\nK:C\n^ea & dzB8-Bze|]"},
+        // (The tied F is a longer note of a voice that joined the lower one:
+        // its tie and the shorter F it holds on into go on in its overlay,
+        // apart from the longer A beside that F.)
+        Tune{"TieOfALongerNoteOfAJoinedVoiceIntoAShorterNoteBesideALongerOne",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2 & F2-F/ & cGA", true},
+        Tune{"TieOfALongerNoteOfAJoinedVoiceIntoAShorterNoteBesideALongerOneBeforeARest",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2 & F2-F/z/ & cGA|c8|]", true},
+        Tune{"TieOfALongerNoteOfAJoinedVoiceIntoAChordOfTwoShorterNotesBesideALongerOne",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc2 & [F2A2]-[F/A/] & cGe", true},
+        Tune{"WholeNotesOfTwoLengthsAloneWhileTheLowerVoiceStillSounds",
+             "X:1\nM:4/4\nL:1/8\nK:C\nz2c8 & C4 & z2e16|", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A chord of grace notes of two values (as one may enter it) has no ABC
+// form: ABC reads a chord of grace notes at its first note's length. It is
+// written with every note at its shortest note's value, the one the line's
+// time gives the column, and the text reads back to itself.
+struct GraceChordCase {
+  const char* name;
+  int lowerCode;  // the grace notes' codes, the lower one's first
+  int upperCode;
+};
+
+void PrintTo(const GraceChordCase& c, std::ostream* out) { *out << c.name; }
+
+class GraceChordOfTwoValues : public AbcWriterReadsBack, public ::testing::WithParamInterface<GraceChordCase> {};
+
+TEST_P(GraceChordOfTwoValues, IsWrittenAtItsShortestValueAndReadsBackToItself) {
+  KStaffLine staff;
+  auto* graces = new KChord(2);
+  graces->AddNote(18, GetParam().lowerCode);
+  graces->AddNote(16, GetParam().upperCode);
+  graces->SetNoteStyle(4, -1);
+  staff.GetObjList()->AddTail(graces);
+  auto* note = new KChord(4);
+  note->AddNote(17, 2);
+  staff.GetObjList()->AddTail(note);
+  ExpectReadsBack(staff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Graces, GraceChordOfTwoValues,
+                         ::testing::Values(GraceChordCase{"TheLowerNoteLonger", 4, 6},
+                                           GraceChordCase{"TheUpperNoteLonger", 6, 4},
+                                           GraceChordCase{"AnEighthBesideAThirtySecond", 2, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A tie that holds a note only into one of its pitch that the other voice
 // strikes while the tied note still sounds has no ABC form (ABC ties a note
