@@ -16,6 +16,28 @@ constexpr std::array<std::pair<std::string_view, char>, 4> kEntities{{
     {"&amp;", '&'},
 }};
 
+// The backslash escapes read back as their characters: a quote (which
+// abcm2ps and abc2midi read so, but the writer writes "&quot;"), and those
+// the writer writes for a ';' that abcm2ps would take for a line break and
+// a '%' that abc2midi would take for the start of a comment, losing the rest
+// of the music line.
+constexpr std::array<std::pair<std::string_view, char>, 3> kEscapes{{
+    {"\\\"", '"'},
+    {"\\;", ';'},
+    {"\\u0025", '%'},
+}};
+
+// A backslash at i would be read with what follows it as one character: as
+// a quote inside the string, as one of the escapes above, or (to abcm2ps) as
+// another character by its code (a backslash before 'u' and four hex digits,
+// or before three octal digits); or it would take the closing quote into the
+// string.
+bool StartsEscape(std::string_view text, std::size_t i) {
+  if (i + 1 == text.size()) return true;
+  const char next = text[i + 1];
+  return next == '"' || next == ';' || next == 'u' || (next >= '0' && next <= '7');
+}
+
 }  // namespace
 
 std::string AbcQuotedText(std::string_view text) {
@@ -24,8 +46,12 @@ std::string AbcQuotedText(std::string_view text) {
     const char c = text[i];
     if (c == '"') {
       out += "&quot;";
-    } else if (c == '\\' && (i + 1 == text.size() || text[i + 1] == '"')) {
+    } else if (c == '\\' && StartsEscape(text, i)) {
       out += "&#92;";
+    } else if (c == ';') {
+      out += "\\;";
+    } else if (c == '%') {
+      out += "\\u0025";
     } else if (c == '&') {
       bool spellsEntity = false;
       for (const auto& [entity, character] : kEntities)
@@ -41,13 +67,16 @@ std::string AbcQuotedText(std::string_view text) {
 std::string AbcUnquotedText(std::string_view written) {
   std::string out;
   for (std::size_t i = 0; i < written.size(); ++i) {
-    if (written[i] == '\\' && i + 1 < written.size() && written[i + 1] == '"') {
-      out += '"';
-      ++i;
-      continue;
-    }
     bool decoded = false;
-    if (written[i] == '&') {
+    if (written[i] == '\\') {
+      for (const auto& [escape, character] : kEscapes) {
+        if (written.substr(i, escape.size()) != escape) continue;
+        out += character;
+        i += escape.size() - 1;
+        decoded = true;
+        break;
+      }
+    } else if (written[i] == '&') {
       for (const auto& [entity, character] : kEntities) {
         if (written.substr(i, entity.size()) != entity) continue;
         out += character;

@@ -12,8 +12,13 @@
 // is written "&#92;" (abcm2ps draws it as a backslash over a note, but in a
 // chord name it draws the '#' as a sharp). An ampersand that would read as
 // one of those entities is written "&amp;" (abcm2ps then reads the rest of
-// the entity's name as text, and starts a new line at its ';'). Any other
-// character is written as it is.
+// the entity's name as text). A ';' is written "\;": abcm2ps starts a new
+// line of the text at a bare ';' (and at one it decodes from a character
+// code before it splits the text). A '%' is written "\u0025", which abcm2ps
+// draws as '%': abc2midi takes a bare '%' for the start of a comment, even
+// inside a string, and loses the rest of the music line. So that these read
+// back, a backslash before a quote, a ';', a 'u' or an octal digit is
+// written "&#92;". Any other character is written as it is.
 
 #include <string>
 #include <string_view>
@@ -22,8 +27,9 @@
 std::string AbcQuotedText(std::string_view text);
 
 // The text of an ABC string as the user wrote it: the entities that the
-// writer writes ("&quot;", "&#92;", "&amp;", and "&#34;"), and the
-// backslash form of a quote ("\""), stand for their characters.
+// writer writes ("&quot;", "&#92;", "&amp;", and "&#34;"), the escapes it
+// writes ("\;", "\u0025") and the backslash form of a quote ("\""), stand for
+// their characters.
 std::string AbcUnquotedText(std::string_view written);
 
 // Where the ABC string that opens at `open` (a quote) closes: the next

@@ -908,9 +908,6 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // A key or meter field stands between the previous note column and the
   // next: the reader beams no notes across it.
   bool fieldSince = false;
-  // A note or rest was written on its own since the last bar written in
-  // voices, or no bar was.
-  bool notesSinceVoices = true;
   for (POSITION node = m_objects.GetHeadPosition(); node != nullptr;) {
     const auto* column = dynamic_cast<const KChord*>(m_objects.GetNext(node));
     if (column == nullptr || column->GetNoteCount() == 0) continue;
@@ -1009,13 +1006,20 @@ std::optional<CString> KStaffLine::WriteAbc() {
         closeGrace();
         if (!out.empty() && !afterGraces && !EndsLine(out) && out.back() != '|' && out.back() != ' ')
           out += ' ';
-        // The texts over a bar written in voices are left out: the reader
-        // sets a text read in a voice overlay at another time than the one
-        // it was written at.
+        // Left out of a bar written in voices: a text "3" (read back, it
+        // stands over the note it was written before, and a "3" over the
+        // middle of three notes alike is a triplet's sign to the line's
+        // time), and a text at a column where a tuplet starts (the voices
+        // write the tuplet's sign after it, the reader before it).
+        std::set<int> tupletStarts;
+        for (const auto& [column, sign] : pieces.before) {
+          if (sign.size() > 1 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9')
+            tupletStarts.insert(column);
+        }
         std::erase_if(pieces.before, [&](const auto& piece) {
-          return piece.first <= bar.back()->GetPos() && piece.second.starts_with("\"^");
+          return piece.first <= bar.back()->GetPos() && piece.second.starts_with("\"^") &&
+                 (piece.second == "\"^3\"" || tupletStarts.contains(piece.first));
         });
-        notesSinceVoices = false;
         out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength && !byStems);
         previous = nullptr;
         direction = 0;
@@ -1086,7 +1090,6 @@ std::optional<CString> KStaffLine::WriteAbc() {
     if (!grace) {
       graceParted = false;
       fieldSince = false;
-      notesSinceVoices = notesSinceVoices || !text.notes.empty();
     }
     out += signs;
     if (grace && !inGrace) {
@@ -1117,11 +1120,6 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // which takes no time: with no note after them some readers would draw
   // them nowhere.
   std::string trailing;
-  // (Not the texts after a bar written in voices, which the reader would
-  // set before that bar's last note.)
-  if (!notesSinceVoices) {
-    std::erase_if(pieces.before, [](const auto& piece) { return piece.second.starts_with("\"^"); });
-  }
   Flush(pieces.before, std::numeric_limits<int>::max(), trailing);
   if (trailing.find('"') != std::string::npos) trailing += 'y';
   out += trailing;

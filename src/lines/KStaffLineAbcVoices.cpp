@@ -660,15 +660,20 @@ bool SoundsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMas
   return false;
 }
 
+// A text's sign, an annotation above the staff ("^dolce").
+bool IsTextSign(const std::string& sign) { return sign.starts_with("\"^"); }
+
 // A tuplet's sign ("(3", "(3:1:1").
 bool IsTupletSign(const std::string& sign) { return sign.size() >= 2 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9'; }
 
 // The slur signs ("(" opening, ")" closing) among the signs; a tuplet's
-// "(3" is none.
+// "(3" is none, nor is a parenthesis in a text or a chord name.
 int SlurSigns(const std::string& signs, char sign) {
   int count = 0;
+  bool inString = false;
   for (std::size_t i = 0; i < signs.size(); ++i) {
-    if (signs[i] != sign) continue;
+    if (signs[i] == '"') inString = !inString;
+    if (inString || signs[i] != sign) continue;
     if (sign == '(' && i + 1 < signs.size() && signs[i + 1] >= '1' && signs[i + 1] <= '9') continue;
     ++count;
   }
@@ -1731,11 +1736,13 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // voices end then, each voice holds its own; a column that opens or
     // closes a slur keeps its voices, where the slur's signs were found;
     // and so does one that another column starts with, which may hold the
-    // tie's voice's notes then.)
+    // tie's voice's notes then. A text over the column goes with its notes.)
+    const auto [signsFrom, signsTo] = pieces.before.equal_range(pos);
+    const bool signsBefore =
+        std::any_of(signsFrom, signsTo, [](const auto& sign) { return !IsTextSign(sign.second); });
     if (const auto held = heldInto.find(timed.start);
         !byLength && held != heldInto.end() && timed.kind == KColumnTime::Kind::kNotes &&
-        columnStarts.count(timed.start) == 1 && pieces.before.count(pos) == 0 &&
-        pieces.after.count(pos) == 0 &&
+        columnStarts.count(timed.start) == 1 && !signsBefore && pieces.after.count(pos) == 0 &&
         !heldPitches[held->second == kUpper ? kLower : kUpper].contains(timed.start) &&
         clock[held->second] <= timed.start)
       HeldIntoTheTiesVoice(line, *column, timed, held->second, heldPitches[held->second][timed.start], parts);

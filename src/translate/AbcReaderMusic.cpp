@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lines/AbcChordSymbol.h"
 #include "lines/AbcQuotedText.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStrLine.h"
@@ -1514,8 +1515,11 @@ void MusicLineReader::StartOverlay() {
   m_overlayMainEnd = m_col;
   m_overlayMain = std::move(m_line);
   m_line = std::make_unique<KStaffLine>(m_overlayMain->GetType(), m_state.key, 0);
-  // The overlay starts where the bar started, in the same columns.
+  // The overlay starts where the bar started, in the same columns. Its
+  // texts stand over its own notes, before the texts of the voice before it
+  // where its notes sound first.
   m_col = m_barStartCol;
+  m_annotationFloor = std::min(m_annotationFloor, m_barStartCol);
   if (tupletGoesOn) {
     m_tupletFirst = m_col;
     m_tupletVoice = ReadingVoice();
@@ -2993,7 +2997,7 @@ void MusicLineReader::ReadSymbols() {
       std::string quoted(m_text.substr(m_pos + 1, end - m_pos - 1));
       std::erase_if(quoted, [](char ch) { return static_cast<unsigned char>(ch) < 0x20; });
       CString text;
-      if (!quoted.empty() && std::string_view("ABCDEFG").find(quoted[0]) != std::string_view::npos) {
+      if (IsAbcChordName(AbcUnquotedText(quoted))) {
         text = CString("@@") + CString(std::string_view(AbcUnquotedText(quoted)));
       } else if (!quoted.empty() && std::string_view("^_<>@").find(quoted[0]) != std::string_view::npos) {
         // An annotation's placement sign is not part of its text.

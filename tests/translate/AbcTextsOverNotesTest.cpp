@@ -1,9 +1,11 @@
 // Texts and chord names over the notes of a staff line, written as ABC: a
 // text goes out as an annotation ("^Slower") before the note it stands
-// over, or before a spacer where no note starts, and reads back at the same
-// time; a quote or a backslash in a text or a name is written so that the
-// string reads back whole. Engravers draw what the user wrote, and the
-// players still play the same notes.
+// over (in a bar of two voices too), or before a spacer where no note
+// starts, and reads back at the same time; a quote, a backslash, a ';' or a
+// '%' in a text or a name is written so that the string reads back whole;
+// a name with no note letter ("N.C.", "(G7)") reads back as a name.
+// Engravers draw what the user wrote, and the players still play the same
+// notes.
 
 #include <gtest/gtest.h>
 
@@ -62,19 +64,21 @@ std::vector<midicsv::PlayedNote> ScoreNotes(const std::vector<std::unique_ptr<KL
   return notes;
 }
 
-// The notes abc2midi plays of the tune's melody (not the chords it plays
-// for the names), their onsets and ends on the nearest 40th tick (abc2midi
-// starts a note a tick or so late).
+// The notes abc2midi plays of the tune's voices (not the chords it would
+// play for the names: it is told to pass over them), their onsets and ends
+// on the nearest 40th tick (abc2midi starts a note a tick or so late). The
+// voice an overlay ("&") opens plays on a channel of its own: all are
+// counted as one.
 std::vector<midicsv::PlayedNote> Abc2midiMelody(const std::string& tune) {
   const stavlin_test::TempFolder folder("abc-texts-over-notes");
   const std::string file = (folder.Path() / "tune.abc").string();
   const std::filesystem::path midi = folder.Path() / "tune.mid";
   std::ofstream(file, std::ios::binary) << tune;
   int status = 0;
-  stavlin_test::RunTool("abc2midi '" + file + "' -o '" + midi.string() + "'", status);
+  stavlin_test::RunTool("abc2midi '" + file + "' -NGUI -o '" + midi.string() + "'", status);
   std::vector<midicsv::PlayedNote> melody;
   for (midicsv::PlayedNote note : midicsv::PlayedNotes(midicsv::Run(midi))) {
-    if (note.channel != 0) continue;
+    note.channel = 0;
     const auto onGrid = [](long tick) { return (tick + 20) / 40 * 40; };
     const long end = onGrid(note.onset + note.length);
     note.onset = onGrid(note.onset);
@@ -166,7 +170,43 @@ INSTANTIATE_TEST_SUITE_P(
         OverNotesCase{"a text over the second of two music lines",
                       "CDEF GABc|\n\"^Coda\"cdef gabc|",
                       "^Coda@1920",
-                      {"Coda"}}),
+                      {"Coda"}},
+        OverNotesCase{
+            "a text over a bar of two voices", "C2 \"^dolce\"E2 G4 & C,8|", "^dolce@480", {"dolce"}},
+        OverNotesCase{"a text over the lower voice of a bar of two voices",
+                      "c8 & C2 \"^pizz.\"E2 G4|",
+                      "^pizz.@480",
+                      {"pizz."}},
+        OverNotesCase{"a text at the start of a bar of two voices",
+                      "CDEF GABc|\"^dolce\"c4 e4 & C8|",
+                      "^dolce@1920",
+                      {"dolce"}},
+        OverNotesCase{"texts over both voices of a bar",
+                      "C2 \"^dolce\"E2 G4 & \"^pizz.\"C,4 E,4|",
+                      "^pizz.@0 ^dolce@480",
+                      {"dolce", "pizz."}},
+        OverNotesCase{"a text over the lower voice where the upper voice holds on",
+                      "c4 e4 & C,2 \"^pizz.\"E,2 G,4|",
+                      "^pizz.@480",
+                      {"pizz."}},
+        OverNotesCase{"texts over a bar of one voice and a bar of two",
+                      "\"^legato\"CDEF GABc|c2 \"^dolce\"e2 g4 & C,8|\"^rit.\"c8|",
+                      "^legato@0 ^dolce@2400 ^rit.@3840",
+                      {"legato", "dolce", "rit."}},
+        OverNotesCase{
+            "a text after a bar of two voices at the line's end", "c4 e4 & C8|\"^Fine\"", "^Fine@", {"Fine"}},
+        OverNotesCase{"a no-chord sign written as a chord name",
+                      "\"G\"CDEF \"N.C.\"GABc|",
+                      "G@0 N.C.@960",
+                      {"G", "N.C."}},
+        OverNotesCase{"a no-chord sign without dots", "\"G\"CDEF \"NC\"GABc|", "G@0 NC@960", {"G", "NC"}},
+        OverNotesCase{
+            "a chord name in parentheses", "\"G\"CDEF \"(Am)\"GABc|", "G@0 (Am)@960", {"G", "(Am)"}},
+        OverNotesCase{"a word written as a chord name", "\"Slower\"CDEF GABc|", "^Slower@0", {"Slower"}},
+        OverNotesCase{"a word in parentheses written as a chord name",
+                      "\"(rit.)\"CDEF GABc|",
+                      "^(rit.)@0",
+                      {"(rit.)"}}),
     [](const ::testing::TestParamInfo<OverNotesCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // A text or a chord name holding a quote or a backslash, over the first
@@ -186,26 +226,29 @@ void PrintTo(const QuoteCase& c, std::ostream* out) { *out << c.name; }
 
 class AbcQuotesInTexts : public AbcTextsTest, public ::testing::WithParamInterface<QuoteCase> {};
 
-TEST_P(AbcQuotesInTexts, ReadBackWholePlayTheSameAndAreDrawn) {
+// The text typed over the first note of a line (as a name of a chord line
+// over the staff, or as a text) is kept, played over and drawn.
+void ExpectTypedTextKept(const QuoteCase& typed) {
   std::vector<std::unique_ptr<KLineObj>> score = ReadScore("X:1\nT:Air\nM:4/4\nL:1/8\nK:C\nCDEF GABc|");
   auto* staff = dynamic_cast<KStaffLine*>(score.back().get());
   ASSERT_NE(staff, nullptr);
   const int firstNote = dynamic_cast<KChord*>(staff->GetObjList()->GetHead())->GetPos();
   std::string heard;
-  if (GetParam().chordName) {
+  if (typed.chordName) {
     auto chords = std::make_unique<KChordPicLine>(3, KChordPicLine::kStandardTuning,
                                                   "16,0,0,0,700,0,0,0,0,3,2,1,34,Arial", 100, 90);
-    chords->GetObjList()->AddTail(new KChordPic(0, GetParam().text, "x02210           000", 1));
+    chords->GetObjList()->AddTail(new KChordPic(0, typed.text, "x02210           000", 1));
     score.insert(score.end() - 1, std::move(chords));
-    heard = std::string(GetParam().text) + "@0 ";
+    heard = std::string(typed.text) + "@0 ";
   } else {
-    staff->AddAttachment(new KExtendedObj(firstNote, 9, CString(GetParam().text), CString()));
-    heard = "^" + std::string(GetParam().text) + "@0 ";
+    staff->AddAttachment(new KExtendedObj(firstNote, 9, CString(typed.text), CString()));
+    heard = "^" + std::string(typed.text) + "@0 ";
   }
   ExpectKeptPlayedAndDrawn(
-      score, heard,
-      GetParam().drawnAsWritten ? std::vector<std::string>{GetParam().text} : std::vector<std::string>{});
+      score, heard, typed.drawnAsWritten ? std::vector<std::string>{typed.text} : std::vector<std::string>{});
 }
+
+TEST_P(AbcQuotesInTexts, ReadBackWholePlayTheSameAndAreDrawn) { ExpectTypedTextKept(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Quotes, AbcQuotesInTexts,
@@ -216,8 +259,32 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"a text that spells a character entity", "R&quot;B &amp; &#92;", false,
                                 false},
                       QuoteCase{"a chord name with a quote", "G\"sus\"", true, true},
-                      QuoteCase{"a chord name that ends in a backslash", "Am\\", true, false}),
+                      QuoteCase{"a chord name that ends in a backslash", "Am\\", true, false},
+                      QuoteCase{"a text with a semicolon", "slow; then fast", false, true},
+                      QuoteCase{"a text that ends in a semicolon", "a tempo;", false, true},
+                      QuoteCase{"a text with a backslash before a semicolon", "a\\;b", false, true},
+                      QuoteCase{"a text with a percent sign", "50% slower", false, true},
+                      QuoteCase{"a text that spells the escape of a percent sign", "\\u0025", false, true},
+                      QuoteCase{"a text with a backslash before a digit", "1\\2", false, true},
+                      QuoteCase{"a chord name with a percent sign", "C%", true, true}),
     [](const ::testing::TestParamInfo<QuoteCase>& info) { return viewtest::CaseName(info.param.name); });
+
+// A chord name that does not start with a note letter, as musicians write
+// over a staff, is written as a chord name and reads back as one.
+class AbcChordSignsWithoutLetters : public AbcTextsTest, public ::testing::WithParamInterface<QuoteCase> {};
+
+TEST_P(AbcChordSignsWithoutLetters, ReadBackAsNamesPlayTheSameAndAreDrawn) {
+  ExpectTypedTextKept(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ChordSigns, AbcChordSignsWithoutLetters,
+                         ::testing::Values(QuoteCase{"a no-chord sign", "N.C.", true, true},
+                                           QuoteCase{"a no-chord sign in small letters", "n.c.", true, true},
+                                           QuoteCase{"a no-chord sign without dots", "NC", true, true},
+                                           QuoteCase{"a chord that may be left out", "(G7)", true, true}),
+                         [](const ::testing::TestParamInfo<QuoteCase>& info) {
+                           return viewtest::CaseName(info.param.name);
+                         });
 
 }  // namespace
 
