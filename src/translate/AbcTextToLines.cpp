@@ -3,6 +3,7 @@
 #include "translate/AbcTextToLines.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -94,6 +95,8 @@ std::unique_ptr<KChordPicLine> AbcChordNamesToDiagrams(KStaffLine& staff, const 
   }
   std::stable_sort(named.begin(), named.end(),
                    [](const KExtendedObj* a, const KExtendedObj* b) { return a->GetPos() < b->GetPos(); });
+  // The attachment of the name that starts at each position of the text.
+  std::map<int, KExtendedObj*> nameAt;
   for (KExtendedObj* attachment : named) {
     const std::string_view text = attachment->GetText().View();
     const int column = std::max(
@@ -101,9 +104,9 @@ std::unique_ptr<KChordPicLine> AbcChordNamesToDiagrams(KStaffLine& staff, const 
                kChordTextCharWidth);
     names.append(static_cast<size_t>(column), ' ');
     noteColumnOfName[static_cast<int>(names.size())] = attachment->GetPos();
+    nameAt[static_cast<int>(names.size())] = attachment;
     names += text.substr(2);
     names += ' ';
-    taken.push_back(attachment);
   }
   if (names.find_first_not_of(' ') == std::string::npos) return nullptr;
   // The names were spaced for a font of 9 pixels a character; the diagrams
@@ -125,6 +128,11 @@ std::unique_ptr<KChordPicLine> AbcChordNamesToDiagrams(KStaffLine& staff, const 
   std::vector<int> wanted;
   ChordNameLayout layout;
   layout.xOfPosition = [&](int position) {
+    // Only a name that became a diagram leaves the staff: one the library
+    // does not know ("N.C.", "(G7)") stays written over its note.
+    const auto name = nameAt.upper_bound(position);
+    if (name != nameAt.begin() && (taken.empty() || taken.back() != std::prev(name)->second))
+      taken.push_back(std::prev(name)->second);
     const auto named = noteColumnOfName.find(position);
     const long long x = lead + (named != noteColumnOfName.end() ? named->second * chordColumnWidth
                                                                 : position * kChordTextCharWidth);

@@ -60,6 +60,7 @@ struct AbcDiagramGeometry {
 // The chord names over the staff's notes as a chord-diagram line, each
 // diagram over the note its name was written over (a diagram pushed past its
 // note by a wide one before it never stands at another note's column), in
-// the staff's key; the names' attachments leave the staff. Null, and the staff
-// unchanged, when it has no names or none is a chord.
+// the staff's key; the names that became diagrams leave the staff (a name
+// the chord library does not know, such as "N.C.", stays over its note).
+// Null, and the staff unchanged, when it has no names or none is a chord.
 std::unique_ptr<KChordPicLine> AbcChordNamesToDiagrams(KStaffLine& staff, const AbcDiagramGeometry& geometry);

@@ -10,6 +10,7 @@
 #include "TranslateFixture.h"
 #include "lines/KChordPicLine.h"
 #include "model/KChordPic.h"
+#include "model/KExtendedObj.h"
 
 namespace {
 namespace from_abc_command_test {
@@ -140,6 +141,28 @@ TEST_F(FromAbcCommand, ChordNamesBecomeADiagramLineAboveTheirStaff) {
   EXPECT_EQ(names, (std::vector<std::string>{"G", "D7", "Em"}));
   // The names left the staff.
   EXPECT_EQ(Line(1)->GetAttachmentCount(), 1) << "only the tempo mark stays";
+}
+
+// A name the chord library has no diagram for is not lost: it stays over
+// its note beside the diagrams of the names it knows.
+TEST_F(FromAbcCommand, ANameWithoutADiagramStaysOverItsNote) {
+  AddTextBlock("K:G\n\"G\"GBd \"N.C.\"cAF|\"(D7)\"E6|");
+  Layout();
+  SelectLines(0, 1);
+  ASSERT_TRUE(Run(cmd::kTranslateFromAbc));
+  ASSERT_EQ(Types(), "4 0 5");
+  const auto* chords = dynamic_cast<KChordPicLine*>(Line(0));
+  ASSERT_NE(chords, nullptr);
+  EXPECT_EQ(chords->GetObjList()->GetCount(), 1);
+  std::vector<std::string> kept;
+  CObList* attachments = Line(1)->GetAttachments();
+  for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
+    const auto* attachment = dynamic_cast<const KExtendedObj*>(attachments->GetNext(node));
+    if (attachment != nullptr && attachment->GetText().View().substr(0, 2) == "@@")
+      kept.emplace_back(attachment->GetText().View());
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{"@@N.C.", "@@(D7)"}));
+  EXPECT_EQ(Line(1)->GetAttachmentCount(), 3) << "the tempo mark and the two names without a diagram";
 }
 
 TEST_F(FromAbcCommand, LinesOfOtherKindsAndLinesBelowStayAsTheyAre) {
