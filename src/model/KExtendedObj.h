@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "common/StaffGeometry.h"
@@ -144,6 +145,13 @@ class KExtendedObj : public KPosObj {
 
   // ---- Text, font and link --------------------------------------------------
   const CString& GetText() const { return m_text; }
+  // The text as drawn: a chord name read from ABC keeps the prefix "@@" that
+  // marks it as a name (so that it goes out as a name again) but shows
+  // without it.
+  std::string_view GetShownText() const {
+    const std::string_view text = m_text.View();
+    return m_kind == kTextBox && text.size() > 2 && text.substr(0, 2) == "@@" ? text.substr(2) : text;
+  }
   // Stores the text; a non-empty text without a font text takes the default
   // font text of its kind (the number font for kind 2, the text font else).
   void SetText(const CString& text);

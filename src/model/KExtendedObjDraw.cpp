@@ -68,7 +68,7 @@ class SelectedText {
     m_active = true;
     if (CFont* font = attachment.EnsureFont()) m_previousFont = m_dc->SelectObject(font);
     m_previousColor = m_dc->SetTextColor(attachment.GetColor());
-    m_extent = m_dc->GetTextExtent(attachment.GetText().View());
+    m_extent = m_dc->GetTextExtent(attachment.GetShownText());
   }
   ~SelectedText() {
     if (!m_active) return;
@@ -310,7 +310,7 @@ void KExtendedObj::Draw(CDC* dc, int lineType, int x, int y, int sizeIndex) {
       DrawNumberedBracket(dc, f, x0, m_text, text.Width());
       break;
     case kTextBox:
-      if (!m_text.IsEmpty()) ScaledTextOut(dc, x0, y0 + kTextBoxShiftY, m_text, m_opaque);
+      if (!m_text.IsEmpty()) ScaledTextOut(dc, x0, y0 + kTextBoxShiftY, CString(GetShownText()), m_opaque);
       break;
     case kCrescendo:
       Path(dc, {CPoint(x0 + w, y0), CPoint(x0, y0 + h / 2), CPoint(x0 + w, y0 + h)});

@@ -38,6 +38,24 @@ std::string Show(const RECT& r) {
          std::to_string(r.bottom);
 }
 
+// A chord name read from ABC keeps the mark "@@" in the score (it goes out
+// as a name again) but is drawn without it; other texts are drawn as written.
+TEST_F(AttachmentPlacement, AChordNameReadFromAbcIsDrawnWithoutItsMark) {
+  struct Case {
+    const char* stored;
+    const char* drawn;
+  };
+  const Case cases[] = {{"@@N.C.", "\"N.C.\""}, {"@@(D7)", "\"(D7)\""}, {"dolce", "\"dolce\""}, {"@@", "\"@@\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    KExtendedObj name(0, 9, CString(c.stored), CString());
+    RecordingDC drawing;
+    name.Draw(&drawing, kTreble, 100, 50, 0);
+    EXPECT_NE(drawing.Text().find(c.drawn), std::string::npos) << drawing.Text();
+    EXPECT_EQ(std::string(name.GetText().View()), c.stored) << "the stored text keeps its mark";
+  }
+}
+
 TEST_F(AttachmentPlacement, OriginFollowsTheLineFamilyRowAndSize) {
   struct Case {
     const char* what;
