@@ -67,24 +67,18 @@ std::string AbcQuotedText(std::string_view text) {
 std::string AbcUnquotedText(std::string_view written) {
   std::string out;
   for (std::size_t i = 0; i < written.size(); ++i) {
-    bool decoded = false;
-    if (written[i] == '\\') {
-      for (const auto& [escape, character] : kEscapes) {
-        if (written.substr(i, escape.size()) != escape) continue;
+    // Appends the character of the table's code written at i, if one is,
+    // and leaves i on that code's last character.
+    auto decode = [&](const auto& table) {
+      for (const auto& [code, character] : table) {
+        if (written.substr(i, code.size()) != code) continue;
         out += character;
-        i += escape.size() - 1;
-        decoded = true;
-        break;
+        i += code.size() - 1;
+        return true;
       }
-    } else if (written[i] == '&') {
-      for (const auto& [entity, character] : kEntities) {
-        if (written.substr(i, entity.size()) != entity) continue;
-        out += character;
-        i += entity.size() - 1;
-        decoded = true;
-        break;
-      }
-    }
+      return false;
+    };
+    const bool decoded = (written[i] == '\\' && decode(kEscapes)) || (written[i] == '&' && decode(kEntities));
     if (!decoded) out += written[i];
   }
   return out;
