@@ -1873,9 +1873,12 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       }
       if (k == extraClock.size() && timed.start > barStart) {
         rests = GapRests(barStart, timed.start, readOnsets);
-        // None such: the notes stay in the lower voice's chord.
+        // None such: the notes stay in the lower voice's chord (which may
+        // have held none of the column's notes until now).
         if (rests.empty()) {
-          for (std::size_t i = 0; i < part.size(); ++i) parts[kLower][i] = parts[kLower][i] || part[i];
+          EntryMask& chord = parts[kLower];
+          chord.resize(std::max(chord.size(), part.size()), false);
+          for (std::size_t i = 0; i < part.size(); ++i) chord[i] = chord[i] || part[i];
           continue;
         }
       }
