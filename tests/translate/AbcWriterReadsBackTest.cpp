@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,29 @@ class AbcWriterReadsBack : public AbcReaderTest {
     EXPECT_EQ(AbcMusicOnly(Written(*back[0])), AbcMusicOnly(music));
   }
 };
+
+// Upper-voice notes of two lengths that no further overlay can take (the
+// rests of the bar leave no place for one to start) join the lower voice's
+// chord, even where that voice held none of the column's notes until then:
+// the staff is written without a fault and no note is lost.
+TEST_F(AbcWriterReadsBack, UpperNotesOfTwoLengthsThatNoOverlayTakesAreAllWritten) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves("X:1\nL:1/8\nK:C\nC99&f&C999&f414\n");
+  ASSERT_EQ(staves.size(), 1u);
+  const std::string music = Written(*staves[0]);
+  ASSERT_FALSE(music.empty());
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
+  ASSERT_EQ(back.size(), 1u) << music;
+  auto rows = [](const KStaffLine& staff) {
+    std::multiset<int> sounded;
+    stavlin_test::ForEachSoundedNote(staff, true, [&](const KColumnTime&, const KChord&, int, const NotePair& note) {
+      sounded.insert(note.position);
+    });
+    return sounded;
+  };
+  EXPECT_EQ(rows(*back[0]), rows(*staves[0])) << music;
+}
 
 struct Tune {
   const char* name;
