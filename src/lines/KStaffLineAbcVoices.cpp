@@ -1705,10 +1705,21 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       std::swap(parts[kUpper], parts[kLower]);
     // Notes alone of the lower voice that a tie of the upper voice holds
     // on into, where the upper voice is silent, are the upper voice's: ABC
-    // ties a note only to the next note of its own voice.
+    // ties a note only to the next note of its own voice. (Not notes of
+    // none of the tie's pitches, where another column that starts with this
+    // one holds them: the tie goes on into that column.)
+    const auto holdsHeldPitch = [&](int voice) {
+      const auto pitches = heldPitches[voice].find(timed.start);
+      for (int i = 0; i < column->GetNoteCount() && pitches != heldPitches[voice].end(); ++i) {
+        const NotePair note = column->GetNote(i);
+        if (IsNoteEntry(note.code) && pitches->second.contains(line.GetPitchAtRow(note.position, pos))) return true;
+      }
+      return false;
+    };
     if (const auto held = heldInto.find(timed.start);
         !byLength && held != heldInto.end() && held->second == kUpper && parts[kUpper].empty() &&
-        !parts[kLower].empty() && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start)
+        !parts[kLower].empty() && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start &&
+        (columnStarts.count(timed.start) == 1 || holdsHeldPitch(kUpper)))
       std::swap(parts[kUpper], parts[kLower]);
     // So are those that tie on into a note of the lower voice (through
     // further whole notes or breves alone), where both voices are silent:

@@ -228,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
         // (The tie between different pitches is the slur it is drawn as.)
         Tune{"GraceNotesBeforeANoteASlurOpensAtWhoseStemTheRunBeforeGaveIt",
              "X:1\nM:4/4\nL:1/8\nK:C\nd3{ag}B-G,4|]"},
+        // (The lower voice's D starts where the tie ends, in a column of
+        // its own: it stays in the lower voice.)
+        Tune{"TieOfTheUpperVoiceIntoANoteThatStartsWithALowerNoteOfAnotherPitch",
+             "X:1\nM:4/4\nL:1/8\nK:C\ngad12-d & D4D & c2 &"},
         Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
         Tune{"TupletOpenedAfterTheOverlaysLastNoteBeforeTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\nze&C(2|GG|]"},
