@@ -221,6 +221,22 @@ int SoundingEntries(const KChord& chord) {
   return count;
 }
 
+// Whether two columns of the line hold notes of a pitch in common, each as
+// the line sounds it at its column (a tie holds "A-__B" on as it does "A-A").
+bool SharesAPitch(const KStaffLine& line, const KChord& a, const KChord& b) {
+  for (int i = 0; i < a.GetNoteCount(); ++i) {
+    if (!IsSoundingNote(a.GetNote(i).code)) continue;
+    const int pitch = line.GetPitchAtRow(a.GetNote(i).position, a.GetPos());
+    for (int j = 0; j < b.GetNoteCount(); ++j) {
+      if (!IsSoundingNote(b.GetNote(j).code)) continue;
+      if (b.GetNote(j).position == a.GetNote(i).position ||
+          (pitch >= 0 && line.GetPitchAtRow(b.GetNote(j).position, b.GetPos()) == pitch))
+        return true;
+    }
+  }
+  return false;
+}
+
 // Whether two columns hold notes on a row in common.
 bool SharesANoteRow(const KChord& a, const KChord& b) {
   for (int i = 0; i < a.GetNoteCount(); ++i) {
@@ -1439,7 +1455,7 @@ void MusicLineReader::CompleteColumn() {
       // ends after a bar line may be meant for a later voice's note.)
       const bool ownColumns = arc.start >= m_barStartCol && (m_overlayMain != nullptr || !m_barOverlaid);
       if (ownColumns && !graceEnd && first != nullptr && last != nullptr && HoldsNote(*last) &&
-          !SharesANoteRow(*first, *last))
+          !SharesAPitch(*m_line, *first, *last))
         arc.pitchlessEntries = SoundingEntries(*first);
     }
   }

@@ -351,6 +351,27 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"tie out of the second voice", "L:1/8\nK:C\nc4 d4 & C8- | C8 |", "tie@0-1920"}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
 
+class AbcTieSignTest : public AbcReaderTest, public ::testing::WithParamInterface<ArcCase> {};
+
+// A tie sign holds a note on into the next note of its voice where that
+// sounds the same pitch, however it is spelled, as ABC players hold it; one
+// into another pitch is drawn as a slur.
+TEST_P(AbcTieSignTest, HoldsTheNoteWhereAbcPlayersHoldIt) {
+  EXPECT_EQ(Arcs(ReadAbcText(GetParam().abc)), GetParam().arcs) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, AbcTieSignTest,
+    ::testing::Values(
+        ArcCase{"tie from a sharp into the flat of the same pitch", "L:1/8\nK:C\n^A4-_B4 |", "tie@0-960"},
+        ArcCase{"tie from an accidental the bar carries into another spelling", "L:1/8\nK:C\n__B4 B4-A4 |",
+                "tie@960-1920"},
+        ArcCase{"tie from a carried accidental in the second voice", "L:1/8\nK:C\nC12 & __B4 B4-A4 |",
+                "tie@960-1920"},
+        ArcCase{"tie into another pitch", "L:1/8\nK:C\nd4-B4 |", "slur@0-960"},
+        ArcCase{"tie into a pitch the natural sign changes", "L:1/8\nK:C\n^A4-=B4 |", "slur@0-960"}),
+    [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
+
 // The times of the columns the endings of the first staff line start at.
 std::string EndingStarts(std::vector<std::unique_ptr<KLineObj>> lines) {
   for (const auto& line : lines) {
