@@ -93,22 +93,30 @@ EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice) {
   }
   if (rows.empty()) return {};
   // A decoration belongs to the column: it goes with the notes of the upper
-  // voice, else of the lower one (a rest takes none: the reader would give
-  // the sign before it to the row of the rest, where a note of the other
-  // voice may stand).
+  // voice, else of the lower one (a rest beside notes takes none: the reader
+  // would give the sign before it to the row of the rest, where a note of
+  // the other voice may stand). A column of rests alone that both voices
+  // take has no such note: its decoration goes with the voice of the rest
+  // on its row, the upper voice's standing higher.
   bool notes[2] = {false, false};
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const int owner = VoiceOfEntry(column, i, timed);
     if (owner >= 0 && owner != kBoth && IsNoteEntry(column.GetNote(i).code)) notes[owner] = true;
   }
   const bool decorated = voice == kUpper ? notes[kUpper] : notes[kLower] && !notes[kUpper];
+  int topRest = INT_MAX;
+  for (int i = 0; i < column.GetNoteCount() && shared >= 0 && !notes[kUpper] && !notes[kLower]; ++i) {
+    if (RestTicks(column.GetNote(i).code) > 0) topRest = std::min(topRest, column.GetNote(i).position);
+  }
   EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
     const int owner = VoiceOfEntry(column, i, timed);
     if (owner == kBoth && i != shared) continue;
     bool mine = owner == voice || owner == kBoth;
-    if (owner < 0 && DecorationText(note.code) != nullptr) {
+    if (owner < 0 && DecorationText(note.code) != nullptr && topRest != INT_MAX) {
+      mine = (voice == kUpper) == (note.position <= topRest);
+    } else if (owner < 0 && DecorationText(note.code) != nullptr) {
       mine = decorated;
     } else if (owner < 0) {
       mine = rows.count(note.position) != 0 || (voice == kUpper && otherRows.count(note.position) == 0);
@@ -1936,12 +1944,22 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     if (!byLength && !parts[kLower].empty() && upperNoteStarts.contains(timed.start) &&
         upperNoteStarts[timed.start] != pos) {
       const bool upperNotes = HoldsNotes(*column, parts[kUpper]);
+      // (A decoration the upper voice's notes there have already is written
+      // once: the reader reads a sign twice over as another decoration.)
+      std::string upperHas;
+      for (const KChord* upper : columns) {
+        if (!upperNoteColumns[timed.start].contains(upper->GetPos())) continue;
+        for (int i = 0; i < upper->GetNoteCount(); ++i) {
+          if (const char* decoration = DecorationText(upper->GetNote(i).code)) upperHas += decoration;
+        }
+      }
       std::string moved;
       for (int i = 0; i < column->GetNoteCount() && !upperNotes; ++i) {
         const char* decoration = DecorationText(column->GetNote(i).code);
         if (decoration == nullptr || !parts[kLower][static_cast<std::size_t>(i)]) continue;
         parts[kLower][static_cast<std::size_t>(i)] = false;
-        if (moved.find(decoration) == std::string::npos) moved += decoration;
+        if (moved.find(decoration) == std::string::npos && upperHas.find(decoration) == std::string::npos)
+          moved += decoration;
       }
       if (const auto written = upperNotesAt.find(timed.start);
           !moved.empty() && written != upperNotesAt.end()) {
