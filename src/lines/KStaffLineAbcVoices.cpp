@@ -1884,6 +1884,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       // columns and make none of their own), or a new one.
       std::size_t k = 0;
       std::vector<int> rests;
+      // Rests ending in a tuplet rest, where no rests of the program's
+      // values fill the time up to the column (beside a tuplet of another
+      // voice): written as the lower voice's rests are.
+      std::string tupletRests;
       for (; k < extraClock.size(); ++k) {
         if (extraClock[k] > timed.start) continue;
         if (extraClock[k] == timed.start) break;
@@ -1892,9 +1896,16 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       }
       if (k == extraClock.size() && timed.start > barStart) {
         rests = GapRests(barStart, timed.start, readOnsets);
+        if (rests.empty()) {
+          // (One tuplet rest alone, from the bar's start, where a column
+          // reads back, so that it joins that column.)
+          std::vector<int> starts;
+          tupletRests = RestsText(barStart, timed.start - barStart, unit, starts);
+          if (starts.size() != 1 || !readOnsets.contains(barStart)) tupletRests.clear();
+        }
         // None such: the notes stay in the lower voice's chord (which may
         // have held none of the column's notes until now).
-        if (rests.empty()) {
+        if (rests.empty() && tupletRests.empty()) {
           EntryMask& chord = parts[kLower];
           chord.resize(std::max(chord.size(), part.size()), false);
           for (std::size_t i = 0; i < part.size(); ++i) chord[i] = chord[i] || part[i];
@@ -1907,6 +1918,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       }
       std::string& text = extraVoices[k];
       for (const int rest : rests) text += "z" + LengthText(rest, unit);
+      text += tupletRests;
       // (Read back, they join the lower voice's column: a note on a row
       // whose accidental the bar has set writes it, as that column does.)
       std::map<int, int> carried;

@@ -246,6 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"SlurFromTheUpperVoiceToALowerNoteThatStartsWithAnUpperNote",
              "X:1\nM:4/4\nL:1/8\nK:C\nd>c & G6-B & D|]", true},
         Tune{"SlurFromALowerNoteThatStartsWithAnUpperNote", "X:1\nM:4/4\nL:1/8\nK:C\nB2A & G6(B & B|]"},
+        Tune{"LongerNoteOfAThirdVoiceAfterATupletRestWhereNoRestOfTheProgramsValuesLeadsUpToIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3aA,z6 & (3:1:1z4G4 & (3:1:1z4c2|]", true},
         Tune{"TupletRestThatFillsAVoiceGivesNoTimeThatABCGivesItself",
              "X:1\nM:4/4\nL:1/8\nK:C\n(6abcga|Dc42Az&G4"},
         Tune{"TieOfTheLowerVoiceOverItsRestToTheUpperVoicesNoteIsASlurOverItsNote",
