@@ -2433,6 +2433,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     if (arc.start >= m_barStartCol)
       arc.start = MapColumn(arc.startVoice == 0 ? firstMap : secondMap, arc.start);
     if (arc.end >= m_barStartCol) arc.end = MapColumn(arc.endVoice == 0 ? firstMap : secondMap, arc.end);
+    if (arc.end >= 0) arc.end = std::max(arc.start, arc.end);
     arc.startVoice = arc.endVoice = 0;
   }
   JoinTiedUnisons();
@@ -2860,7 +2861,11 @@ void MusicLineReader::ReadSymbols() {
     } else if (c == ')') {
       for (auto it = m_arcs.rbegin(); it != m_arcs.rend(); ++it) {
         if (!it->tie && it->end < 0) {
-          it->end = std::max(it->start, m_lastNoteColumn);
+          // (A slur opened in the bar's other voice starts in columns
+          // numbered apart from this voice's: the two are compared once
+          // the voices merge.)
+          const bool apart = it->startVoice != ReadingVoice() && it->start >= m_barStartCol;
+          it->end = apart ? m_lastNoteColumn : std::max(it->start, m_lastNoteColumn);
           it->endVoice = ReadingVoice();
           break;
         }

@@ -346,6 +346,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"slur closed in the second voice", "L:1/8\nK:C\ncdef & C2 (D/E/F) |", "slur@480-720"},
         // Opened in the first voice, closed in the second.
         ArcCase{"slur over both voices", "L:1/8\nK:C\nc(def & C2 D/E/F) |", "slur@240-720"},
+        // Closed in the second voice on a note that comes after the slur's
+        // first note in time, though before it in the second voice's own
+        // columns (the first voice's f2 is one column, the second's G4 one).
+        ArcCase{"slur over both voices closed on a later column of the second voice",
+                "L:1/8\nK:C\nef2d(eA & cG4B)e |", "slur@960-1200"},
         // The lower voice's notes do not end the upper voice's tie.
         ArcCase{"tie out of the first voice", "L:1/8\nK:C\nA8- & C4 E4 | A8 |", "tie@0-1920"},
         ArcCase{"tie out of the second voice", "L:1/8\nK:C\nc4 d4 & C8- | C8 |", "tie@0-1920"}),
