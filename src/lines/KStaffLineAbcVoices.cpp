@@ -828,8 +828,30 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
 
 // The parts of a column of a bar written in two voices that each voice
 // writes (empty: none), by the voices' time before it (clock).
+// The bar's next column after `pos` that takes time holds notes of stems
+// down and none of stems up: the lower voice's notes, which go on when the
+// shorter notes of a column of whole notes or breves of two lengths end.
+bool LowerNotesNext(const std::vector<const KChord*>& columns, const KLineTime& time, int pos) {
+  for (const KChord* column : columns) {
+    const KColumnTime* timed = time.At(column->GetPos());
+    if (column->GetPos() <= pos || timed == nullptr ||
+        (timed->kind != KColumnTime::Kind::kNotes && timed->kind != KColumnTime::Kind::kRest))
+      continue;
+    if (timed->kind == KColumnTime::Kind::kRest) return false;
+    bool down = false;
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const int code = column->GetNote(i).code;
+      if (code < 0 || code >= KChord::kWholeNote) continue;
+      if (code % 2 == 0) return false;
+      down = true;
+    }
+    return down;
+  }
+  return false;
+}
+
 void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int clock[2], bool byLength,
-                      const std::multiset<int>& columnStarts, EntryMask parts[2]) {
+                      const std::multiset<int>& columnStarts, EntryMask parts[2], bool lowerNotesNext) {
   if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower] &&
       std::max(clock[kUpper], clock[kLower]) > timed.start) {
     // A rest alone is the rest of the voice that is behind, while the
@@ -859,12 +881,15 @@ void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int 
     // Whole notes and breves of different lengths alone in their column
     // (one pitch at two lengths, "d16 & d8") all fall to the upper voice,
     // where one chord would give them one length: the longer go to the
-    // lower voice when it is silent by then.
+    // lower voice when it is silent by then. (Where the lower voice's
+    // notes come next, after the shorter ones, the shorter go to the lower
+    // voice and the longer to the upper one: "d16 & C8D4".)
     if (!byLength && timed.wholesOnly && parts[kLower].empty() && !parts[kUpper].empty() &&
         clock[kLower] <= timed.start && HasUnequalNotes(column, &parts[kUpper])) {
       const EntryMask all = parts[kUpper];
-      parts[kUpper] = LengthPart(column, kUpper, &all);
-      parts[kLower] = LengthPart(column, kLower, &all);
+      const bool longerUp = lowerNotesNext && clock[kUpper] <= timed.start;
+      parts[kUpper] = LengthPart(column, longerUp ? kLower : kUpper, &all);
+      parts[kLower] = LengthPart(column, longerUp ? kUpper : kLower, &all);
     }
   }
 }
@@ -1096,7 +1121,8 @@ std::map<int, WrittenColumn> WrittenColumns(const std::vector<const KChord*>& co
     const KColumnTime& timed = *time.At(column->GetPos());
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
-    ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts);
+    ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts,
+                     timed.wholesOnly && LowerNotesNext(columns, time, column->GetPos()));
     // (A column whose notes a tie took over into the other voice whole.)
     if (settled != nullptr) {
       const auto known = settled->find(column->GetPos());
@@ -1688,7 +1714,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     }
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
-    ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts);
+    ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts,
+                     timed.wholesOnly && LowerNotesNext(columns, time, pos));
     // Whole notes or breves alone that a tie of the lower voice holds on
     // into, where neither voice sounds any more, are the lower voice's: ABC
     // ties a note only to the next note of its own voice.

@@ -1955,6 +1955,37 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
   }
 }
 
+// Whether the notes of two voices' columns that start together keep the
+// lengths they were written with in one column (stems: the voice each is
+// drawn in, 1 up): a row holds one dot, which lengthens the notes on it and
+// those a row away, so a dotted note and an undotted one of one value on a
+// row, or beside each other, cannot share a column where moving the dots
+// (FitDots) mends nothing. Columns of notes only.
+bool NotesFitOneColumn(const KChord& upper, int upperStems, const KChord& lower, int lowerStems) {
+  if (!HoldsNote(upper) || !HoldsNote(lower) || HoldsRest(upper) || HoldsRest(lower)) return true;
+  KChord merged(upper, upper.GetPos(), true);
+  KChord joining(lower, lower.GetPos(), true);
+  SetStems(merged, upperStems);
+  SetStems(joining, lowerStems);
+  std::vector<WrittenLength> written = WrittenLengths(merged);
+  for (const WrittenLength& note : WrittenLengths(joining)) written.push_back(note);
+  for (int k = 0; k < joining.GetNoteCount(); ++k) {
+    const NotePair note = joining.GetNote(k);
+    if (DotEighths(note.code) > 0 && HasDotOnRow(merged, note.position)) continue;
+    if (HasEntry(merged, note.position, note.code)) continue;
+    merged.AddNote(note.position, note.code);
+  }
+  FitDots(merged, written, joining);
+  for (const WrittenLength& note : written) {
+    for (int i = 0; i < merged.GetNoteCount(); ++i) {
+      const NotePair entry = merged.GetNote(i);
+      if (entry.position == note.row && entry.code == note.code && merged.GetNoteLength(i) != note.length)
+        return false;
+    }
+  }
+  return true;
+}
+
 // The new column of an old one, by the last old column at or before it.
 int MapColumn(const std::vector<std::pair<int, int>>& map, int old) {
   int mapped = old;
@@ -2231,6 +2262,25 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // line (whose brackets may reach into the bar from a line before).
   const bool tuplets = m_barTupletRead || m_tupletSize > 0 || !m_state.continuedBarTuplets.empty() ||
                        HoldsTupletBracket(*m_line) || HoldsTupletBracket(*overlay);
+  // Where the two voices start a column together whose notes would not keep
+  // their lengths in one column, each voice keeps a column of its own
+  // there, as long as the staff holds the bar to be two voices by another
+  // column: notes of both voices of different lengths, or a rest beside the
+  // other voice's notes (else the columns would follow one another).
+  bool apartByLength = false;
+  for (std::size_t a = 0, b = 0; !m_barOverlaid && !apartByLength && a < first.size() && b < second.size();) {
+    if (first[a].onset != second[b].onset || first[a].step == 0 || second[b].step == 0) {
+      (first[a].onset < second[b].onset || (first[a].onset == second[b].onset && first[a].step == 0) ? a : b) += 1;
+      continue;
+    }
+    const KChord* upper = AsChord(first[a].object);
+    const KChord* lower = AsChord(second[b].object);
+    if (upper != nullptr && lower != nullptr)
+      apartByLength = HoldsNote(*upper) != HoldsNote(*lower) ||
+                      (first[a].step != second[b].step && NotesFitOneColumn(*upper, 0, *lower, 1));
+    ++a;
+    ++b;
+  }
   // A column at each onset of either voice; the notes of both voices that
   // start together share one, each voice with its own stems.
   int pos = m_barStartCol;
@@ -2253,6 +2303,10 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       } else if (const int onset = a.onset; plainBar && ShortenLongerRest(first, i, second, j)) {
         takeFirst = first[i].onset == onset;
         takeSecond = !takeFirst;
+      } else if (apartByLength && AsChord(a.object) != nullptr && AsChord(b.object) != nullptr &&
+                 !NotesFitOneColumn(*AsChord(a.object), 1 - stems[0], *AsChord(b.object), 1 - stems[1])) {
+        // Each voice's notes keep their lengths in a column of their own.
+        takeFirst = true;
       } else {
         takeFirst = takeSecond = true;
         // (Later in a bar of no tuplet too: the voices are level where

@@ -288,7 +288,18 @@ INSTANTIATE_TEST_SUITE_P(
         // rest is the longer breve's voice, and the first voice's eighth
         // comes when its second breve ends (the times are abc2midi's).
         OverlayCase{"dotted breve under breves then a rest", "L:1/8\nK:C\nG16G16g & G,24z4 |",
-                    "G3@0:5760 G4@0:3840 G4@3840:3840 G5@7680:240"}),
+                    "G3@0:5760 G4@0:3840 G4@3840:3840 G5@7680:240"},
+        // A row holds one dot, which lengthens the notes on it: where the
+        // voices strike one pitch together at one value, dotted in one voice
+        // only, each voice keeps a column of its own, so that each note keeps
+        // its length (G3 makes the bar two voices).
+        OverlayCase{"dotted and plain notes of one pitch and value in each voice",
+                    "L:1/8\nK:C\nG3 b3/2 b & b b b b3/2 b3/4 |",
+                    "G4@0:720 B5@0:240v B5@240:240v B5@480:240v B5@720:360 B5@720:360v B5@1080:180v "
+                    "B5@1080:240"},
+        OverlayCase{"dotted note of a chord beside a plain note of its pitch in the other voice",
+                    "L:1/8\nK:C\nc4 [G3/2B3/2] & C2 C2 B2 |",
+                    "C4@0:480v C5@0:960 C4@480:480v G4@960:360 B4@960:360 B4@960:480v"}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // Every tie and slur of the first staff line as "tie@start-end" or

@@ -383,7 +383,15 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TieOfALongerNoteOfAJoinedVoiceIntoAChordOfTwoShorterNotesBesideALongerOne",
              "X:1\nM:4/4\nL:1/8\nK:C\nc2 & [F2A2]-[F/A/] & cGe", true},
         Tune{"WholeNotesOfTwoLengthsAloneWhileTheLowerVoiceStillSounds",
-             "X:1\nM:4/4\nL:1/8\nK:C\nz2c8 & C4 & z2e16|", true}),
+             "X:1\nM:4/4\nL:1/8\nK:C\nz2c8 & C4 & z2e16|", true},
+        // (The lower voice's notes follow the whole note: the breve is the
+        // upper voice's, and so is the note after it.)
+        Tune{"WholeNoteBesideABreveBeforeTheLowerVoicesNotes",
+             "X:1\nM:3/1\nL:1/8\nK:C\nd16 z8 & C8D4F4D8|]"},
+        // (Each voice keeps a column of its own where a row's dot would
+        // lengthen the other voice's note of that pitch.)
+        Tune{"DottedAndPlainNotesOfOnePitchAndValueInEachVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG3bb & bbbb>b>|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chord of grace notes of two values (as one may enter it) has no ABC
