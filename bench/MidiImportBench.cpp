@@ -17,7 +17,7 @@
 #include "model/ModelClasses.h"
 #include "platform/FakeUiPort.h"
 #include "platform/UiPort.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "platform/PrintJob.h"
 #include "platform/qt/KQtPrinting.h"
 #include "view/CStavlinView.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 #include "view/qt/KViewWidget.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "dialogs/KDlgMidiImpSettings.h"
 #include "model/KLineObj.h"
 #include "platform/FakeUiPort.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FakeUiPort& ui = StavlinFuzzStart();

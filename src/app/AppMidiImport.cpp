@@ -1,6 +1,6 @@
 // The application's side of MIDI file import: File/Import/MIDI File (and its
 // two method items), and a ".mid" file opened like a score. The import builds
-// the score apart (view/commands/MidiFileImport.h); here it gets its window.
+// the score apart (view/exchange/MidiFileImport.h); here it gets its window.
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
@@ -9,7 +9,7 @@
 #include "doc/CStavlinDocGlobals.h"
 #include "platform/StringTable.h"
 #include "view/CStavlinView.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 #include "view/qt/KViewWidget.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/Clipboard.h"
 #include "platform/qt/QtText.h"
 #include "view/commands/CommandIds.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "model/KChord.h"
 #include "platform/qt/KQtDialogBinder.h"
 #include "view/commands/CommandIds.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 
 namespace {
 namespace import_settings_window_test {

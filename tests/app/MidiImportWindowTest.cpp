@@ -30,7 +30,7 @@
 #include "support/WaitFor.h"
 #include "view/CStavlinView.h"
 #include "view/commands/CommandIds.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 
 namespace {
 namespace midi_import_window_test {

@@ -20,7 +20,7 @@
 #include "platform/FakeUiPort.h"
 #include "platform/ProgressPort.h"
 #include "platform/UiPort.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 
 namespace importtest {
 

@@ -37,7 +37,7 @@
 #include "support/OutsideTools.h"
 #include "support/TempFolder.h"
 #include "translate/KTextDoc.h"
-#include "view_commands/TranslateFixture.h"
+#include "view_exchange/TranslateFixture.h"
 
 namespace {
 namespace abc_corpus_test {

@@ -30,7 +30,7 @@
 #include "support/TempFolder.h"
 #include "translate/KTextDoc.h"
 #include "view/play/ViewPlayer.h"
-#include "view_commands/TranslateFixture.h"
+#include "view_exchange/TranslateFixture.h"
 
 namespace {
 namespace abc_judge_test {

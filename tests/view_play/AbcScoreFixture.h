@@ -15,7 +15,7 @@
 #include "platform/Clipboard.h"
 #include "support/MidiCsvTable.h"
 #include "support/TempFolder.h"
-#include "view_commands/TranslateFixture.h"
+#include "view_exchange/TranslateFixture.h"
 
 namespace viewtest {
 

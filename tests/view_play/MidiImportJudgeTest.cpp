@@ -29,7 +29,7 @@
 #include "support/ViewTestSupport.h"
 #include "view/commands/CommandHandlers.h"
 #include "view/commands/CommandIds.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 
 namespace {
 namespace midi_import_judge_test {

@@ -4,7 +4,7 @@
 #include "dialogs/toolbox/ToolBoxState.h"
 #include "doc/ResetProgramGlobals.h"
 #include "view/CStavlinView.h"
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 #include "view/core/ViewMirrors.h"
 
 void ResetViewGlobals() {

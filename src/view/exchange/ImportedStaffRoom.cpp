@@ -1,4 +1,4 @@
-#include "view/commands/ImportedStaffRoom.h"
+#include "view/exchange/ImportedStaffRoom.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "view/commands/MidiFileImport.h"
+#include "view/exchange/MidiFileImport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,7 +19,7 @@
 #include "platform/StringTable.h"
 #include "platform/UiPort.h"
 #include "view/CStavlinView.h"
-#include "view/commands/ImportedStaffRoom.h"
+#include "view/exchange/ImportedStaffRoom.h"
 #include "view/music/ViewMusic.h"
 
 int g_midiImportMethod = 1;
