@@ -613,7 +613,8 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
       // A bracket that starts at grace notes before a bar written in two
       // voices: its sign goes with the bar's first notes, after the grace
       // notes, so that the bar's voices can each write it.
-      if (const KColumnTime* starts = time.At(before); starts != nullptr && starts->kind == KColumnTime::Kind::kGrace) {
+      if (const KColumnTime* starts = time.At(before);
+          starts != nullptr && starts->kind == KColumnTime::Kind::kGrace) {
         for (const KColumnTime& c : time.Columns()) {
           if (c.pos <= before || c.kind == KColumnTime::Kind::kGrace) continue;
           if ((c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) && c.twoVoices)

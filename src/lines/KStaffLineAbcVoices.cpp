@@ -1292,9 +1292,10 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     // (One that starts at grace notes has its sign at the bar's first notes.)
     const KColumnTime* starts = time.At(bracket->GetPos());
     const auto notesAt = written.lower_bound(bracket->GetPos());
-    const int signAt = starts != nullptr && starts->kind == KColumnTime::Kind::kGrace && notesAt != written.end()
-                           ? notesAt->first
-                           : bracket->GetPos();
+    const int signAt =
+        starts != nullptr && starts->kind == KColumnTime::Kind::kGrace && notesAt != written.end()
+            ? notesAt->first
+            : bracket->GetPos();
     auto [from, to] = pieces.before.equal_range(signAt);
     const auto sign = std::find_if(from, to, [&whole](const auto& piece) { return piece.second == whole; });
     if (whole.empty() || sign == to) continue;
