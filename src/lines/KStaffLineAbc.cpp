@@ -610,6 +610,18 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
           break;
         before = c.pos + 1;
       }
+      // A bracket that starts at grace notes before a bar written in two
+      // voices: its sign goes with the bar's first notes, after the grace
+      // notes, so that the bar's voices can each write it.
+      if (const KColumnTime* starts = time.At(before);
+          starts != nullptr && starts->kind == KColumnTime::Kind::kGrace) {
+        for (const KColumnTime& c : time.Columns()) {
+          if (c.pos <= before || c.kind == KColumnTime::Kind::kGrace) continue;
+          if ((c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) && c.twoVoices)
+            before = c.pos;
+          break;
+        }
+      }
       // A tuplet of one voice of a bar of two voices that runs on past the
       // bar line is written as the reader reads it back: one sign for its
       // notes in the bar, another of the same ratio after the bar line.

@@ -1289,7 +1289,14 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     if (count[kUpper] == 0 || count[kLower] == 0) continue;
     // The sign the bracket left before its column.
     const std::string whole = TupletSign(bracket->GetText(), TupletSpan(*bracket, time));
-    auto [from, to] = pieces.before.equal_range(bracket->GetPos());
+    // (One that starts at grace notes has its sign at the bar's first notes.)
+    const KColumnTime* starts = time.At(bracket->GetPos());
+    const auto notesAt = written.lower_bound(bracket->GetPos());
+    const int signAt =
+        starts != nullptr && starts->kind == KColumnTime::Kind::kGrace && notesAt != written.end()
+            ? notesAt->first
+            : bracket->GetPos();
+    auto [from, to] = pieces.before.equal_range(signAt);
     const auto sign = std::find_if(from, to, [&whole](const auto& piece) { return piece.second == whole; });
     if (whole.empty() || sign == to) continue;
     pieces.before.erase(sign);

@@ -328,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(3B-&BB"},
         Tune{"TupletOfTheOverlayInsideALongerOneOfItsRatioFromTheSameNote", "X:1\nM:4/4\nL:1/8\nK:C\n(3de&Z3"},
         Tune{"TupletsOfEachVoiceFromOneColumnThatEndApart", "X:1\nM:4/4\nL:1/8\nK:C\n(3BB&&BB", true},
+        Tune{"TupletOverBothVoicesThatStartsAtGraceNotes", "X:1\nM:4/4\nL:1/8\nK:C\n(3{g}a&d2c|]"},
         Tune{"KeyChangeOfTheOverlayAfterItsFirstNoteOnARowTheKeyChanges",
              "X:1\nM:4/4\nL:1/8\nK:C\nCDEF & c[K:D]f2 e|]"},
         Tune{"KeyChangeAfterAUnisonOfBothVoicesOnARowTheKeyChanges",
