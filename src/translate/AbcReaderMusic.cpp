@@ -1168,9 +1168,11 @@ KChord* MusicLineReader::LastNoteColumn() const {
 void MusicLineReader::ReadTuplet() {
   m_barTupletRead = true;
   int i = m_pos + 1;
-  const auto number = [&] {
+  // (A tuplet's notes and time take two digits; the notes it spans may be
+  // more than 99, when long notes are written as tied pieces.)
+  const auto number = [&](int most = 2) {
     int value = 0;
-    for (int digits = 0; digits < 2 && IsDigit(At(i)); ++digits) value = value * 10 + (At(i++) - '0');
+    for (int digits = 0; digits < most && IsDigit(At(i)); ++digits) value = value * 10 + (At(i++) - '0');
     return value;
   };
   const int notes = number();
@@ -1181,7 +1183,7 @@ void MusicLineReader::ReadTuplet() {
     time = number();
     if (At(i) == ':') {
       ++i;
-      span = number();
+      span = number(4);
     }
   }
   m_pos = i - 1;

@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TupletsOfOtherTimesAndSpans",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3::2c4d2 (3:2:4c2d2ef|(6cdefga (5cdefg z4|(9:6c/d/e/f/g/a/b/c'/d'/ "
              "z5|]"},
+        Tune{"TupletOfLongNotesWrittenAsMoreThanNinetyNinePieces", "X:1\nM:4/4\nL:1/8\nK:C\n(3f800z800a|]"},
         Tune{"TupletOverBothVoicesOfABar", "X:1\nM:4/4\nL:1/8\nK:C\nD/2C(2::1C & c(2eeC|]"},
         Tune{"DottedRestFillingAVoiceBesideTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nc2e[xe"},
         Tune{"BreveBesideRestsOfTheOtherVoiceThatEndWithIt", "X:1\nM:4/4\nL:1/8\nK:C\nG,16 A & z15 z B8|"},
