@@ -219,6 +219,9 @@ int HoldingVoice(const KColumnTime& c, int* longer) {
   *longer = longest - shortest;
   if (longBottom < shortTop) return 1;
   if (longTop > shortBottom) return 0;
+  // A unison of one row, its heads of two lengths: the longer is the lower
+  // voice's, as a chord of one stem splits by length ("E8 & E16").
+  if (longTop == longBottom && shortTop == shortBottom && longTop == shortTop) return 0;
   return -1;
 }
 
