@@ -219,6 +219,11 @@ int HoldingVoice(const KColumnTime& c, int* longer) {
   *longer = longest - shortest;
   if (longBottom < shortTop) return 1;
   if (longTop > shortBottom) return 0;
+  // Where the longer and the shorter meet on one row, a unison of the two
+  // voices, the longer are the lower voice's unless they are all above
+  // ("E8 & E16": a chord of one stem splits so).
+  if (longTop >= shortBottom) return 0;
+  if (longBottom <= shortTop) return 1;
   return -1;
 }
 

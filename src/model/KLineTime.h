@@ -18,7 +18,9 @@
 // the voices meet again at the bar line. Whole notes or breves alone beside a
 // rest where the voices are level are the upper voice's, the rest the
 // lower's. A column of whole notes and breves alone, of two lengths (the
-// longer all above the shorter, or all below), where the voices are level,
+// longer all above the shorter, or all below, the two meeting at most on
+// one row; on one row alone the longer are the lower voice's), where the
+// voices are level,
 // followed by a rest alone (or by whole notes or breves alone of one length,
 // off the longer notes' rows, and then a rest alone, which rests the voice
 // that is behind), also makes the bar two voices: the longer notes

@@ -50,6 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         // "c8 z4 d & G,16 B,4": the breve is the lower voice's.
         HeldCase{"ABreveBelowAWholeThenAHalfRest", "0=12@17+10012@27 1=15@18 2=11@27",
                  "0:1920/1920 1920:3840/2880 3840:4800/2880"},
+        // "E8 z4 d & E16 B,4": a unison of a whole note and a breve; the
+        // breve is the lower voice's, as the longer notes of one stem are.
+        HeldCase{"ABreveAndAWholeOnOneRowThenAHalfRest", "0=12@22+10012@22 1=15@18 2=11@27",
+                 "0:1920/1920 1920:3840/2880 3840:4800/2880"},
+        // "[c8E8] z4 d & [E16G,16] B,4": the same with a whole note above the
+        // unison and a breve below it.
+        HeldCase{"BrevesBelowAndOnTheRowOfWholesThenAHalfRest", "0=12@17+12@22+10012@22+10012@27 1=15@18 2=11@27",
+                 "0:1920/1920 1920:3840/2880 3840:4800/2880"},
         // Longer notes above and below the shorter ones say no voice: the
         // bar stays one voice.
         HeldCase{"BrevesAboveAndBelowAWhole", "0=10012@14+12@20+10012@27 1=15@22 2=10@19",

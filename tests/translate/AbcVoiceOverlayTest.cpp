@@ -283,6 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "G3@0:1920 C5@0:3840 A4@3840:960"},
         OverlayCase{"overlay breve under a whole note and a rest", "L:1/8\nK:C\nc8 z12 d & G,16 B,|",
                     "G3@0:3840 C5@0:1920 B3@3840:240v D5@4800:240"},
+        // The same where the two voices strike one pitch together: the rest
+        // after the breve G is the lower voice's, whose breve E has ended.
+        OverlayCase{"overlay breve beside a whole note of its pitch then a rest", "L:1/8\nK:C\nE8 G16 z4 & E16 z8 C4|",
+                    "E4@0:1920 E4@0:3840 G4@1920:3840 C4@5760:960v"},
         // Breves of both voices of two lengths, then a breve of the first
         // voice while the longer one sounds, and a rest of the second: the
         // rest is the longer breve's voice, and the first voice's eighth
