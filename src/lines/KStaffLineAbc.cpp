@@ -1121,6 +1121,12 @@ std::optional<CString> KStaffLine::WriteAbc() {
     // reads none inside them.
     if (grace && !text.bars.empty()) closeGrace();
     out += text.bars;
+    // A bar after the column's notes (or grace notes) reads back as a
+    // column of its own: the notes after it start a run, as after any bar.
+    if (!text.bars.empty() && !text.notes.empty()) {
+      previous = nullptr;
+      graceParted = false;
+    }
   }
   closeGrace();
   // An ending or tuplet sign with no music after it opens nothing: left out.

@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -318,13 +319,45 @@ bool FilledByRests(int ticks) {
   return std::all_of(pieces.begin(), pieces.end(), [](int piece) { return piece >= kShortestRest; });
 }
 
+// The rests of the program's values that fill a voice's silence from
+// `from` for so many ticks where the other voice has rests alone (their
+// lengths by when they start): read back, rests of the two voices that
+// start together are one column, as long as the shorter, the longer one
+// going on after it, so a rest that starts with one of the other voice's
+// is as long as it. Where no such rests fill it, the longest that fit.
+std::vector<int> RestPiecesBeside(int from, int ticks, const std::map<int, int>& otherRests) {
+  const int to = from + ticks;
+  if (otherRests.lower_bound(from) == otherRests.lower_bound(to)) return RestPieces(ticks);
+  std::vector<int> pieces;
+  std::set<int> deadEnds;
+  const std::function<bool(int)> fill = [&](int at) {
+    if (at == to) return true;
+    // (A search that goes too deep, through rests too short, gives up.)
+    if (deadEnds.contains(at) || pieces.size() > 1000) return false;
+    const auto other = otherRests.find(at);
+    for (const int length : OneRestLengths()) {
+      if (length > to - at || (other != otherRests.end() && length != other->second)) continue;
+      pieces.push_back(length);
+      if (fill(at + length)) return true;
+      pieces.pop_back();
+    }
+    deadEnds.insert(at);
+    return false;
+  };
+  if (!fill(from)) return RestPieces(ticks);
+  return pieces;
+}
+
 // The rests that fill a voice's silence where nothing else is known of it:
 // rests of the program's values where they fill it, else such rests and a
 // last one of a tuplet ("(3::1z/2", two thirds of a sixteenth): the time
 // a tuplet of the other voice leaves (80 ticks beside a triplet's quarter)
 // is no sum of those values. starts: when each rest starts, from `from`.
-std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts) {
-  std::vector<int> pieces = RestPieces(ticks);
+// otherRests: the other voice's rests alone by their starts (a rest that
+// starts with one of them is as long as it: see RestPiecesBeside).
+std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts,
+                      const std::map<int, int>& otherRests = {}) {
+  std::vector<int> pieces = FilledByRests(ticks) ? RestPiecesBeside(from, ticks, otherRests) : RestPieces(ticks);
   std::string tail;
   int tailTicks = 0;
   if (!FilledByRests(ticks)) {
@@ -1556,6 +1589,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // The lower voice of a bar split by length has taken longer notes so far.
   bool lowerTookNotes = false;
   const std::set<int> restStarts = RestStarts(columns, time);
+  std::map<int, int> restLengths;
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind == KColumnTime::Kind::kRest) restLengths.emplace(timed.start, timed.rest);
+  }
   std::map<int, std::string> voiceTuplets[2];
   std::map<int, std::pair<int, int>> gapTuplets[2];
   std::map<int, std::string> extraTuplets;
@@ -1837,7 +1875,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
       if (!GapRests(clock[voice], timed.start, onsets, num, den).empty()) continue;
       std::vector<int> starts;
-      RestsText(clock[voice], timed.start - clock[voice], unit, starts);
+      RestsText(clock[voice], timed.start - clock[voice], unit, starts, restLengths);
       readOnsets.insert(starts.begin(), starts.end());
     }
     // The notes a tie from a further overlay's notes holds on into go on in
@@ -2597,7 +2635,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           // Read back, each of these rests starts a column of its own.
           std::vector<int> starts;
           fieldsBeforeRestAt(clock[voice]);
-          text += RestsText(clock[voice], timed.start - clock[voice], unit, starts);
+          text += RestsText(clock[voice], timed.start - clock[voice], unit, starts, restLengths);
           readOnsets.insert(starts.begin(), starts.end());
           for (const int start : starts) AddItem(items[voice], start, VoiceItem::kRests);
         }

@@ -393,7 +393,16 @@ INSTANTIATE_TEST_SUITE_P(
         // (Each voice keeps a column of its own where a row's dot would
         // lengthen the other voice's note of that pitch.)
         Tune{"DottedAndPlainNotesOfOnePitchAndValueInEachVoice",
-             "X:1\nM:4/4\nL:1/8\nK:C\nG3bb & bbbb>b>|]"}),
+             "X:1\nM:4/4\nL:1/8\nK:C\nG3bb & bbbb>b>|]"},
+        // (A bar sign read inside a chord or among grace notes stands in
+        // their column; written after them, it reads back as a bar column
+        // of its own, and the notes after it start a run of their own.)
+        Tune{"BarSignInsideAChordBeforeTheNoteOfAContinuedLine", "X:1\nL:1/8\nK:C\n[[|E\\\nG\n"},
+        Tune{"BarSignInsideAChordOfGraceNotesBeforeAMeterChange", "X:1\nL:1/8\nK:C\nf{[ce[|g]}[M:4/4]C\n"},
+        // (The lower voice is silent while the upper one holds long notes
+        // and then rests: its rests start with none of the upper voice's,
+        // or are as long as the one they start with.)
+        Tune{"RestsOfASilentVoiceBesideTheOtherVoicesRests", "X:1\nM:4/4\nL:1/8\nK:C\ng64z88ez&d|\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chord of grace notes of two values (as one may enter it) has no ABC
