@@ -2359,6 +2359,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         if (shared != nullptr && chord != nullptr) {
           std::vector<WrittenLength> written = WrittenLengths(*shared);
           for (const WrittenLength& note : WrittenLengths(*chord)) written.push_back(note);
+          std::vector<WrittenLength> besideHeads;  // a third voice's notes beside a head of their value
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);
             // A row holds one dot and one accidental, whichever voice's
@@ -2384,9 +2385,26 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
               if (unisonHeads) UnisonUp(*shared, note.position, note.code, chord->GetNoteLength(k));
               continue;
             }
+            if (m_barOverlaid && NoteCodeTicks(note.code) > 0 && !IsRestCode(note.code) &&
+                note.code < KChord::kWholeNote && HasEntry(*shared, note.position, note.code ^ 1) &&
+                !HoldsDot(*chord))
+              besideHeads.push_back({note.position, note.code, chord->GetNoteLength(k)});
             shared->AddNote(note.position, note.code);
           }
           FitDots(*shared, written, *chord);
+          // A third voice's head beside the other voices' head of its pitch
+          // and value that their dot lengthens by half is one head with theirs
+          // ("c2 & B3 & B2"): the dot would lengthen both.
+          for (const WrittenLength& note : besideHeads) {
+            for (int e = 0; e < shared->GetNoteCount(); ++e) {
+              const NotePair entry = shared->GetNote(e);
+              if (entry.position == note.row && entry.code == note.code &&
+                  shared->GetNoteLength(e) * 2 == note.length * 3) {
+                shared->RemoveEntry(e);
+                break;
+              }
+            }
+          }
         }
         delete own;
       }

@@ -208,6 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "B4@0:240 B4@0:240 C5@0:240"},
         OverlayCase{"unison written twice in the overlay's chord beside a third voice",
                     "L:1/8\nK:C\ncd & [BB]c & B2 |", "B4@0:240 B4@0:240 B4@0:480 C5@0:240 C5@240:240 D5@240:240"},
+        // Beside a dotted note of its pitch in the lower voice it is that
+        // note's head: a row holds one dot, which would lengthen it too.
+        OverlayCase{"third voice's note beside a dotted note of its pitch in the lower voice",
+                    "L:1/8\nK:C\nc2 & B3 & B2 |", "B4@0:720v C5@0:480"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
