@@ -1350,6 +1350,37 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   }
 }
 
+// Stands around a tuplet sign of a further overlay's notes until the bar's
+// overlays are known (see TwoVoiceBarText).
+constexpr char kOverlaySignMark = '\x01';
+
+// The sign of a tuplet of one note for a further overlay's notes (part of
+// the column) where the line's time scales them: the reader scales them in
+// the column either way, but the overlay's own time goes on after them by
+// their written length without it.
+std::string OverlayTupletSign(const KChord& column, const EntryMask& part, const CObList& attachments,
+                              const KLineTime& time, const KColumnTime& timed) {
+  // (Not under a tuplet of the upper voice alone: the sign would start one
+  // of the lower voice's own, where it has none.)
+  if (timed.tupletVoice == kUpper) return {};
+  bool scaled = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    scaled = scaled || (part[static_cast<std::size_t>(i)] && IsNoteEntry(column.GetNote(i).code) &&
+                        timed.TupletScales(column, i, column.GetNoteLength(i)));
+  }
+  if (!scaled) return {};
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    const int voice = time.TupletVoiceOf(bracket);
+    if (timed.pos < first || timed.pos > last || (timed.tupletVoice >= 0 && voice >= 0 && voice != timed.tupletVoice))
+      continue;
+    if (std::string sign = TupletSign(bracket->GetText(), 1); !sign.empty()) return sign;
+  }
+  return {};
+}
+
 // The columns of the bar's key changes that are written inside it (one at
 // its first column goes before the bar): each key holds from the column
 // after its own. Only a line that says it has key changes reads them.
@@ -2002,7 +2033,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       if (!keyChanges.empty())
         KeepPitchesOverKeyChange(line, *column, part, parts[kLower], barKeys, voiceAccidentals[kLower],
                                  barAccidentals, carried, addedAccidentals);
-      if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end()) text += tuplet->second;
+      if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end())
+        text += tuplet->second;
+      else if (const std::string sign = OverlayTupletSign(*column, part, attachments, time, timed); !sign.empty())
+        text += kOverlaySignMark + sign + kOverlaySignMark;
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
       extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
       // A tie that holds this overlay's notes alone goes on in the overlay,
@@ -2931,6 +2965,22 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // Where it turns them after notes, their music from there on changes
     // over, as the reader draws it.
     ChangeVoicesOverAt(voices[kUpper], voices[kLower], barStart, turn, unit);
+  }
+  // The tuplet signs of the further overlays' notes stay in the last one
+  // alone: the reader leaves that one's out where the lower voice's
+  // tuplet scales the notes already, and joins an earlier one's to the
+  // upper voice's tuplet, which would then scale that voice's notes too.
+  for (std::size_t k = 0; k < extraVoices.size(); ++k) {
+    std::string& text = extraVoices[k];
+    for (std::size_t at = text.find(kOverlaySignMark); at != std::string::npos; at = text.find(kOverlaySignMark, at)) {
+      const std::size_t end = text.find(kOverlaySignMark, at + 1);
+      if (k + 1 == extraVoices.size()) {
+        text.erase(end, 1);
+        text.erase(at, 1);
+      } else {
+        text.erase(at, end + 1 - at);
+      }
+    }
   }
   std::string written = voices[kUpper];
   if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];

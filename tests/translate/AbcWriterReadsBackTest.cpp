@@ -288,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TupletOfTheOverlayInsideATupletOfTheFirstVoiceLeftOpenPastTheBarLine",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3f & C|c|]"},
         Tune{"DupletOfTheUpperStemsInABarSplitByItsNotesLengths", "X:1\nM:4/4\nL:1/8\nK:C\n(2B2c & C3|]"},
+        Tune{"TupletsOfBothVoicesOverAThirdVoicesLongerNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(4e & zc & e2z & f4|]", true},
         Tune{"TupletOverBothVoicesWhoseLowerColumnHoldsNotesOfTwoLengths",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3c4 & G2 & CE2|]"},
         Tune{"TripletOfTheOverlayThatStartsInsideTheFirstVoicesTripletAndRunsPastIt",
