@@ -1888,6 +1888,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           at += rest;
         }
         if (rests.empty() || dotted) {
+          // (With the decorations it took: they stand at the rest.)
+          for (std::size_t i = 0; i < parts[voice].size() && i < parts[other].size(); ++i) {
+            if (parts[voice][i] && DecorationText(column->GetNote(static_cast<int>(i)).code) != nullptr)
+              parts[other][i] = true;
+          }
           parts[voice].clear();
           break;
         }

@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ChordNamesOverANoteOfATwoVoiceBar", "X:1\nM:4/4\nL:1/8\nK:C\n\"G\"\"Em\"\"C\"d3/2G/2 & C2|]"},
         Tune{"BowingSignsOfBothVoicesOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\nuf & vg z6|]"},
         Tune{"StaccatoOnARestThatStartsWithTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nd & E2 e2 .z4|]"},
+        // A rest alone that only the lower voice reaches (the upper voice has
+        // ended) keeps the bowing sign over it.
+        Tune{"BowingSignOnARestOnlyTheLowerVoiceReaches", "X:1\nM:4/4\nL:1/8\nK:C\nf & fG16-G16-G3vZ|]"},
         Tune{"StaccatoOnARestThatBothVoicesTakeBesideALongerChord",
              "X:1\nM:4/4\nL:1/8\nK:C\n.z[BB,CE'F'<dEagDF"},
         Tune{"StaccatoOfTheLowerVoicesNoteBesideTheUpperVoicesStaccatoNoteThatStartsWithIt",
