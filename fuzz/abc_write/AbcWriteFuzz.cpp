@@ -108,7 +108,8 @@ std::optional<Failure> CheckStaves(const std::uint8_t* data, std::size_t size) {
         again != PlayedOnStaff(*staff, true, nullptr, true))
       return Failure{"the staff line read back plays other notes", "written:\n" + text + "\nplayed:\n" + played +
                                                                        "\nread back:\n" + again +
-                                                                       "\nstaff:\n" + Dump(*staff)};
+                                                                       "\nstaff:\n" + Dump(*staff) +
+                                                                       "\nstaff read back:\n" + Dump(*back[0])};
     // The staff's own music is what it wrote above (at the same unit length).
     if (const std::string again = Music(*back[0]); again != AbcMusicOnly(music))
       return Failure{"the staff line read back writes other ABC", "written:\n" + text +

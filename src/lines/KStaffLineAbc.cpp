@@ -508,6 +508,33 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
   return false;
 }
 
+// The last column an earlier bracket's sign counts where that span takes in
+// this bracket's first column and ends before its last; -1 where none
+// does. A reader leaves out a sign inside an open tuplet, and a player
+// keeps the earlier bracket's time over the columns both span: this
+// bracket's sign goes after the earlier one's last, counting its notes from
+// there. (Brackets over bars of one voice only.)
+int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
+                            const std::set<const KExtendedObj*>& idleBrackets) {
+  const auto [first, last] = BracketColumns(bracket);
+  int covered = -1;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* other = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (other == &bracket) break;
+    if (other == nullptr || other->GetKind() != KExtendedObj::kNumberedBracket || idleBrackets.contains(other) ||
+        WithinSameTuplet(*other, attachments, time, idleBrackets))
+      continue;
+    const int otherFirst = BracketColumns(*other).first;
+    const int counted = CountedLastColumn(*other, attachments, time, idleBrackets);
+    if (otherFirst >= first || counted < first || counted >= last) continue;
+    const bool oneVoice = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
+      return c.pos >= otherFirst && c.pos <= last && c.twoVoices;
+    });
+    if (oneVoice) covered = std::max(covered, counted);
+  }
+  return covered;
+}
+
 // The notes a bracket of one voice of a bar of two voices (voice: the line's
 // time's voice it scales) scales up to the first bar line under it, and the
 // column after that bar line, where its notes past the bar start; its whole
@@ -594,17 +621,22 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
       // scale the notes after it, and is left out. So is one that scales
       // nothing under another.)
       if (idleBrackets.contains(a) || WithinSameTuplet(*a, attachments, time, idleBrackets)) continue;
-      const int span = TupletSpanUpTo(*a, time, CountedLastColumn(*a, attachments, time, idleBrackets));
-      if (span == 0) continue;
+      int span = TupletSpanUpTo(*a, time, CountedLastColumn(*a, attachments, time, idleBrackets));
+      int from = pos;
+      if (const int covered = CoveredByEarlierBracket(*a, attachments, time, idleBrackets); covered >= 0) {
+        span -= TupletSpanUpTo(*a, time, covered);
+        from = covered + 1;
+      }
+      if (span <= 0) continue;
       // A bracket that starts at a bar line, or before one it first scales
       // notes after (left at the end of a bar's last voice), scales the
       // notes after it: its sign goes after the bar line, where the reader
       // starts it again.
-      int before = pos;
+      int before = from;
       for (const KColumnTime& c : time.Columns()) {
-        if (c.pos < pos || c.kind != KColumnTime::Kind::kBar) continue;
+        if (c.pos < from || c.kind != KColumnTime::Kind::kBar) continue;
         if (std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
-              return n.pos >= pos && n.pos < c.pos &&
+              return n.pos >= from && n.pos < c.pos &&
                      (n.kind == KColumnTime::Kind::kNotes || n.kind == KColumnTime::Kind::kRest);
             }))
           break;

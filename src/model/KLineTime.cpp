@@ -392,7 +392,7 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       c.tupletNum = c.tupletDen = 1;
       c.tupletVoice = -1;
     }
-    if (voice >= 0 && (c.tupletVoice == voice || c.tupletVoice < 0) && c.tupletNum != c.tupletDen) return;
+    if ((c.tupletVoice == voice || c.tupletVoice < 0) && c.tupletNum != c.tupletDen) return;
     // The other voice's of another ratio over a rest beside notes of one
     // voice: the rest is the voice's that has no note here, and each keeps
     // its own tuplet's time (the column's ratio is the notes').

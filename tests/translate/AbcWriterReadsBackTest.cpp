@@ -666,6 +666,35 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentUnderTupletCase{"Lower", {{{12, 8}, {17, 1}}, {{12, 0}}, {{17, 9}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two brackets of one sign over one voice, the later starting under the
+// earlier, which runs on over a bar line: a player keeps the earlier one's
+// time where both span, so the later one's sign goes after the earlier one's
+// last note (a reader leaves out a sign inside an open tuplet).
+TEST_F(AbcWriterReadsBack, TupletStartingUnderAnEarlierOneOverABarLineReadsBackWithBoth) {
+  KStaffLine staff;
+  constexpr int kQuarter = 8;
+  constexpr int kBarLine = 21;
+  for (int pos = 0; pos < 6; ++pos) {
+    auto* column = new KChord(pos);
+    column->AddNote(18 - pos, pos == 2 ? kBarLine : kQuarter);
+    staff.GetObjList()->AddTail(column);
+  }
+  constexpr int kColumnPixels = 18;
+  const auto bracketOver = [&staff](int first, int last) {
+    auto* bracket =
+        new KExtendedObj(first, 10, KExtendedObj::kNumberedBracket, 0, 0, (last - first) * kColumnPixels + 14, 0);
+    bracket->SetText(CString("6"));
+    staff.AddAttachment(bracket);
+  };
+  bracketOver(0, 3);
+  bracketOver(3, 5);
+  const std::string played = PlayedOnStaff(staff, true);
+  // Each quarter sounds two thirds of its length, the one under both brackets
+  // too (not scaled twice).
+  EXPECT_NE(played.find(" end 1600 "), std::string::npos) << played;
+  ExpectReadsBack(staff, true);
+}
+
 // A staff of random columns: notes of every length with dots, rests, chords,
 // accidentals and bars, on any row of the staff, in any clef and key.
 std::unique_ptr<KStaffLine> RandomStaff(unsigned seed) {
