@@ -427,10 +427,14 @@ std::set<const KExtendedObj*> IdleBrackets(const KStaffLine& line, const CObList
   }
   constexpr int kMostBrackets = 32;
   if (brackets < 2 || brackets > kMostBrackets) return idle;
-  for (std::size_t k = 0; k < marks.size(); ++k) {
-    if (marks[k]->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    std::vector<const KExtendedObj*> others = marks;
-    others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+  // (A bracket found idle is left out of the marks the later ones are
+  // looked at with: of two alike over the same notes, each alone changes
+  // nothing, but one of them scales them.)
+  std::vector<const KExtendedObj*> kept = marks;
+  for (const KExtendedObj* mark : marks) {
+    if (mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    std::vector<const KExtendedObj*> others = kept;
+    std::erase(others, mark);
     KLineTimeOptions options;
     options.marks = &others;
     const KLineTime without(line, options);
@@ -443,7 +447,10 @@ std::set<const KExtendedObj*> IdleBrackets(const KStaffLine& line, const CObList
              a.length[1] == b.length[1] && a.rest == b.rest && a.tupletNum == b.tupletNum &&
              a.tupletDen == b.tupletDen && a.tupletVoice == b.tupletVoice;
     }
-    if (same) idle.insert(marks[k]);
+    if (same) {
+      idle.insert(mark);
+      kept = std::move(others);
+    }
   }
   return idle;
 }

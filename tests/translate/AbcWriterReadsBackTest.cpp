@@ -695,6 +695,26 @@ TEST_F(AbcWriterReadsBack, TupletStartingUnderAnEarlierOneOverABarLineReadsBackW
   ExpectReadsBack(staff, true);
 }
 
+// Two alike brackets over the same notes: either alone scales them, so the
+// sign is written once.
+TEST_F(AbcWriterReadsBack, TwoAlikeTupletBracketsOverTheSameNotesReadBackAsOneTuplet) {
+  KStaffLine staff;
+  constexpr int kEighth = 0;
+  for (int pos = 0; pos < 3; ++pos) {
+    auto* column = new KChord(pos);
+    column->AddNote(18 - pos, kEighth);
+    staff.GetObjList()->AddTail(column);
+  }
+  constexpr int kColumnPixels = 18;
+  for (int k = 0; k < 2; ++k) {
+    auto* bracket = new KExtendedObj(0, 10, KExtendedObj::kNumberedBracket, 0, 0, 2 * kColumnPixels + 14, 0);
+    bracket->SetText(CString("3"));
+    staff.AddAttachment(bracket);
+  }
+  ASSERT_EQ(PlayedOnStaff(staff, true), "0:51/160 160:52/160 320:54/160 end 480 ties 0");
+  ExpectReadsBack(staff, true);
+}
+
 // Full-size notes beside a grace note sign in one column sound as grace
 // notes, as the sign's do: they are written among the grace notes, before a
 // note and at the line's end.
@@ -703,7 +723,7 @@ class FullSizeNotesBesideAGraceSign : public AbcWriterReadsBack, public ::testin
 TEST_P(FullSizeNotesBesideAGraceSign, ReadBackAsTheGraceNotesTheyPlay) {
   KStaffLine staff;
   constexpr int kQuarter = 8;
-  constexpr int kEighth = 6;
+  constexpr int kEighth = 0;
   constexpr int kGraceSign = 13;
   auto* before = new KChord(0);
   before->AddNote(18, kQuarter);
