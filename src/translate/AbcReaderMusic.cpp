@@ -1856,24 +1856,28 @@ std::vector<WrittenLength> WrittenLengths(const KChord& column) {
 // column of two voices a dot of one voice's note may lengthen the other
 // voice's note beside it ("d>c & [Bc]": the dot of d, and c a row below), or
 // one voice's dot may stand for the other's. The column's dots are moved a
-// row, or a joining voice's dot left out, where that gives every note and
-// rest of the column the length it was written with (`written`, both
-// voices'); where nothing does, the dots stay as they are.
+// row (joining a dot like them there), or a joining voice's dot left out,
+// where that gives every note and rest of the column the length it was
+// written with (`written`, both voices'); where nothing does, the dots stay
+// as they are.
 void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KChord& joining) {
-  const auto find = [&merged](int row, int code) {
-    for (int i = 0; i < merged.GetNoteCount(); ++i) {
-      if (merged.GetNote(i).position == row && merged.GetNote(i).code == code) return i;
+  const auto findIn = [](const KChord& chord, int row, int code) {
+    for (int i = 0; i < chord.GetNoteCount(); ++i) {
+      if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return i;
     }
     return -1;
   };
-  const auto wrong = [&]() {
+  const auto find = [&](int row, int code) { return findIn(merged, row, code); };
+  const auto wrongIn = [&](const KChord& chord) {
     int count = 0;
     for (const WrittenLength& note : written) {
-      const int i = find(note.row, note.code);
-      if (i >= 0 && merged.GetNoteLength(i) != note.length) ++count;
+      const int i = findIn(chord, note.row, note.code);
+      if (i >= 0 && chord.GetNoteLength(i) != note.length) ++count;
     }
     return count;
   };
+  const auto wrong = [&]() { return wrongIn(merged); };
+  const bool stemlessHeads = HoldsWholes(merged);
   int left = wrong();
   if (left == 0) return;
   std::vector<std::pair<int, int>> joiningDots;
@@ -1907,23 +1911,45 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
         if (i >= 0 && merged.GetNoteLength(i) != note.length && std::abs(note.row - row) <= 1)
           away = note.row < row ? 1 : -1;
       }
+      // Of the changes that mend, the one that mends most (the first of
+      // those): a joining voice's dot left out may mend less than the dot
+      // moved to where it lengthens its own note alone ("f & f & g3/2").
+      constexpr int kNone = 2;
+      int best = kNone;
+      int bestLeft = left;
       for (const int move : {0, -1, 1}) {
         if (move == 0 && (!own || neutral)) continue;
         if (neutral && move != away) continue;
         const int to = row + move;
-        if (move != 0 && (to < KStaffLine::kFirstRow || to > KStaffLine::kLastRow || find(to, code) >= 0))
-          continue;
+        if (move != 0 && (to < KStaffLine::kFirstRow || to > KStaffLine::kLastRow)) continue;
         const int at = find(row, code);
         if (at < 0) break;
-        merged.RemoveEntry(at);
-        if (move != 0) merged.AddNote(to, code);
-        const int now = wrong();
-        if (now < left || (neutral && now == left)) {
-          left = now;
-          break;
+        int now = left;
+        if (move != 0 && find(to, code) >= 0) {
+          // A dot moved onto the row of a dot like it joins that one (tried
+          // on a copy, which leaves the column's order as it is). Not
+          // beside whole notes and breves, whose dots the voices share
+          // (below).
+          if (stemlessHeads) continue;
+          KChord joined(merged, merged.GetPos(), true);
+          joined.RemoveEntry(at);
+          now = wrongIn(joined);
+        } else {
+          merged.RemoveEntry(at);
+          if (move != 0) merged.AddNote(to, code);
+          now = wrong();
+          if (move != 0) merged.RemoveEntry(find(to, code));
+          merged.AddNote(row, code);
         }
-        if (move != 0) merged.RemoveEntry(find(to, code));
-        merged.AddNote(row, code);
+        if (now < bestLeft || (neutral && best == kNone && now == left)) {
+          best = move;
+          bestLeft = now;
+        }
+      }
+      if (best != kNone) {
+        merged.RemoveEntry(find(row, code));
+        if (best != 0 && find(row + best, code) < 0) merged.AddNote(row + best, code);
+        left = bestLeft;
       }
     }
   };

@@ -212,6 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
         // note's head: a row holds one dot, which would lengthen it too.
         OverlayCase{"third voice's note beside a dotted note of its pitch in the lower voice",
                     "L:1/8\nK:C\nc2 & B3 & B2 |", "B4@0:720v C5@0:480"},
+        // A third voice's dot stands where it lengthens that voice's notes
+        // alone: a row away from notes of the voices before it that have
+        // none (the times are abc2midi's).
+        OverlayCase{"third voice's dotted note a row above a unison of the voices before it",
+                    "L:1/8\nK:C\nf & f & g3/2 |", "F5@0:240 F5@0:240 G5@0:360"},
+        OverlayCase{"third voice's dotted chord around an undotted note of the second voice",
+                    "L:1/8\nK:C\nd3/2 & c & [B3/2d3/2] |", "B4@0:360v C5@0:240v D5@0:360 D5@0:360v"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
