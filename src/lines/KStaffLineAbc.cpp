@@ -568,6 +568,28 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
       return n.pos < first || n.pos >= c.pos || n.kind != KColumnTime::Kind::kNotes || n.tupletVoice == 1;
     });
     if (voice == 1 && upperAlone && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, c.pos + 1};
+    // (A tuplet of every voice over notes of the upper voice alone, in a bar
+    // with notes of both voices in a column before it: written in two
+    // voices, its sign, left open at the "&", would count the overlay's
+    // notes from the bar's start too, and scale them.)
+    if (voice < 0) {
+      int barStart = -1;
+      for (const KColumnTime& n : time.Columns()) {
+        if (n.pos < first && n.kind == KColumnTime::Kind::kBar) barStart = n.pos;
+      }
+      const bool upperNotesOnly =
+          std::all_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
+            return n.pos < first || n.pos >= c.pos ||
+                   (n.kind == KColumnTime::Kind::kNotes && n.length[0] == 0 && n.rest == 0) ||
+                   (n.kind != KColumnTime::Kind::kNotes && n.kind != KColumnTime::Kind::kRest);
+          });
+      const bool lowerBefore = std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
+        return n.pos > barStart && n.pos < first && n.kind == KColumnTime::Kind::kNotes && n.length[0] > 0 &&
+               n.length[1] > 0;
+      });
+      if (upperNotesOnly && lowerBefore && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, c.pos + 1};
+      return {span, -1};
+    }
     // (One of the lower voice only where the voice's notes and rests under
     // it last up to the bar line: one that ends earlier has the bar line
     // past its end.)
@@ -662,11 +684,12 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
           break;
         }
       }
-      // A tuplet of one voice of a bar of two voices that runs on past the
+      // A tuplet of one voice of a bar of two voices (or of every voice,
+      // over notes of the upper voice alone there) that runs on past the
       // bar line is written as the reader reads it back: one sign for its
       // notes in the bar, another of the same ratio after the bar line.
       const int voice = time.TupletVoiceOf(a);
-      const auto [inBar, after] = voice >= 0 ? SplitAtBarLine(*a, time, before, span, voice) : std::pair(span, -1);
+      const auto [inBar, after] = SplitAtBarLine(*a, time, before, span, voice);
       if (const std::string sign = TupletSign(text, inBar); !sign.empty()) {
         tuplets.emplace(before, sign);
         if (voice >= 0) pieces.tupletVoices.emplace(before, std::pair(sign, voice));

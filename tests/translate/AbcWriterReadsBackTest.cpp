@@ -243,6 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TieBetweenDifferentPitchesBesideTheOtherVoicesNoteOfThatPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nC2-B&B|"},
         Tune{"TupletOpenedAfterTheOverlaysLastNoteBeforeTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\nze&C(2|GG|]"},
+        // (The triplet scales the upper voice's last note and the rest after
+        // the bar line, not the notes of the lower voice before it.)
+        Tune{"TupletOfEveryVoiceFromAnUpperNoteAfterLowerNotesOnPastTheBarLine",
+             "X:1\nM:4/4\nL:1/8\nK:C\nabc & CD(3 & ag|zzz|"},
         Tune{"TupletOpenedAfterTheFirstVoicesLastNoteThatScalesOnlyNotesPastTheBarLine",
              "X:1\nM:4/4\nL:1/8\nK:C\nD(2&D2|c"},
         Tune{"TupletOfTheOverlayPastTheBarLineOverANoteHeldIntoATiedOne",
