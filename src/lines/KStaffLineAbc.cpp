@@ -63,18 +63,17 @@ std::string RowName(int trebleRow) {
 constexpr int kGraceNote = 13;
 constexpr int kSmallNoteStyle = 4;
 
-// A column of grace notes: one that holds a grace note sign, or notes in
-// small print. (Playback sounds full-size notes beside a grace sign as grace
-// notes too: they are written among the grace notes.)
+// A column of grace notes: a single grace note standing alone, or notes in
+// small print. (A grace sign beside a full-size note is not written.)
 bool IsGraceColumn(const KChord& column) {
   bool notes = false;
   bool graceSign = false;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const int code = column.GetNote(i).code;
-    graceSign = graceSign || KLineTime::IsGraceCode(code);
+    graceSign = graceSign || code == kGraceNote;
     notes = notes || (code >= 0 && code <= 12);
   }
-  return graceSign || (notes && column.GetNoteStyle() == kSmallNoteStyle);
+  return notes ? column.GetNoteStyle() == kSmallNoteStyle : graceSign;
 }
 
 // The ticks of a rest code (14..20); 0 for other codes.

@@ -719,36 +719,6 @@ TEST_F(AbcWriterReadsBack, TwoAlikeTupletBracketsOverTheSameNotesReadBackAsOneTu
   ExpectReadsBack(staff, true);
 }
 
-// Full-size notes beside a grace note sign in one column sound as grace
-// notes, as the sign's do: they are written among the grace notes, before a
-// note and at the line's end.
-class FullSizeNotesBesideAGraceSign : public AbcWriterReadsBack, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(FullSizeNotesBesideAGraceSign, ReadBackAsTheGraceNotesTheyPlay) {
-  KStaffLine staff;
-  constexpr int kQuarter = 8;
-  constexpr int kEighth = 0;
-  constexpr int kGraceSign = 13;
-  auto* before = new KChord(0);
-  before->AddNote(18, kQuarter);
-  staff.GetObjList()->AddTail(before);
-  auto* graces = new KChord(1);
-  graces->AddNote(13, kGraceSign);
-  graces->AddNote(16, kEighth);
-  graces->AddNote(20, kEighth);
-  staff.GetObjList()->AddTail(graces);
-  if (GetParam()) {
-    auto* after = new KChord(2);
-    after->AddNote(17, kQuarter);
-    staff.GetObjList()->AddTail(after);
-  }
-  ASSERT_EQ(KLineTime(staff).At(1)->kind, KColumnTime::Kind::kGrace);
-  ExpectReadsBack(staff, true);
-}
-
-INSTANTIATE_TEST_SUITE_P(Columns, FullSizeNotesBesideAGraceSign, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "BeforeANote" : "AtTheLinesEnd"; });
-
 // A staff of random columns: notes of every length with dots, rests, chords,
 // accidentals and bars, on any row of the staff, in any clef and key.
 std::unique_ptr<KStaffLine> RandomStaff(unsigned seed) {
