@@ -2808,7 +2808,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         }
         const auto set = barAccidentals.find(row);
         if (shared && sharedCode >= 0) {
-          carried[row] = sharedCode;
+          // (The accidental of its own pitch: where it differs from the
+          // other column's, the reader keeps each in a column of its own.)
+          const int sounds = AccidentalOfShift(line.GetPitchAtRow(row, pos) -
+                                               KStaffLine::NaturalPitchAtRow(line.GetType(), row));
+          carried[row] = sounds != 0 ? sounds : sharedCode;
           continue;
         }
         if (set == barAccidentals.end()) continue;
@@ -2821,10 +2825,13 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
                                  voice == kUpper ? upperTextKeyAt() : -1);
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
       AddItem(items[voice], timed.start, ItemOf(*column, parts[voice]));
+      // The voice goes on with the accidentals written: a row's own first
+      // one in the column, else the one carried onto it.
+      std::set<int> ownRows;
       for (int i = 0; i < column->GetNoteCount(); ++i) {
         const NotePair note = column->GetNote(i);
         if (parts[voice][static_cast<std::size_t>(i)] && AccidentalText(note.code) != nullptr &&
-            !carried.contains(note.position))
+            ownRows.insert(note.position).second)
           carried[note.position] = note.code;
       }
       for (const auto& [row, code] : carried) voiceAccidentals[voice][row] = code;

@@ -14,6 +14,7 @@
 #include "lines/AbcQuotedText.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStrLine.h"
+#include "model/AccidentalCodes.h"
 #include "model/AttachmentServices.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
@@ -1983,6 +1984,21 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
   }
 }
 
+// Whether two voices' columns that start together hold different
+// accidentals on one row: a column's row holds one accidental, which its
+// notes there all sound, so one column would change a voice's pitch.
+bool AccidentalsClash(const KChord& upper, const KChord& lower) {
+  for (int i = 0; i < lower.GetNoteCount(); ++i) {
+    const NotePair note = lower.GetNote(i);
+    if (!IsAccidentalCode(note.code)) continue;
+    for (int k = 0; k < upper.GetNoteCount(); ++k) {
+      const NotePair other = upper.GetNote(k);
+      if (other.position == note.position && other.code != note.code && IsAccidentalCode(other.code)) return true;
+    }
+  }
+  return false;
+}
+
 // Whether the notes of two voices' columns that start together keep the
 // lengths they were written with in one column (stems: the voice each is
 // drawn in, 1 up): a row holds one dot, which lengthens the notes on it and
@@ -2295,17 +2311,24 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // there, as long as the staff holds the bar to be two voices by another
   // column: notes of both voices of different lengths, or a rest beside the
   // other voice's notes (else the columns would follow one another).
+  // (Columns that start together with different accidentals on a row keep
+  // apart as well, where the staff holds the bar to be two voices by a
+  // column of no such clash.)
   bool apartByLength = false;
-  for (std::size_t a = 0, b = 0; !m_barOverlaid && !apartByLength && a < first.size() && b < second.size();) {
+  bool apartByPitch = false;
+  for (std::size_t a = 0, b = 0; !m_barOverlaid && !apartByPitch && a < first.size() && b < second.size();) {
     if (first[a].onset != second[b].onset || first[a].step == 0 || second[b].step == 0) {
       (first[a].onset < second[b].onset || (first[a].onset == second[b].onset && first[a].step == 0) ? a : b) += 1;
       continue;
     }
     const KChord* upper = AsChord(first[a].object);
     const KChord* lower = AsChord(second[b].object);
-    if (upper != nullptr && lower != nullptr)
-      apartByLength = HoldsNote(*upper) != HoldsNote(*lower) ||
-                      (first[a].step != second[b].step && NotesFitOneColumn(*upper, 0, *lower, 1));
+    if (upper != nullptr && lower != nullptr &&
+        (HoldsNote(*upper) != HoldsNote(*lower) ||
+         (first[a].step != second[b].step && NotesFitOneColumn(*upper, 0, *lower, 1)))) {
+      apartByLength = true;
+      apartByPitch = !AccidentalsClash(*upper, *lower);
+    }
     ++a;
     ++b;
   }
@@ -2335,6 +2358,14 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
                  !NotesFitOneColumn(*AsChord(a.object), 1 - stems[0], *AsChord(b.object), 1 - stems[1])) {
         // Each voice's notes keep their lengths in a column of their own.
         takeFirst = true;
+      } else if (apartByPitch && barEnds && AsChord(a.object) != nullptr && AsChord(b.object) != nullptr &&
+                 AccidentalsClash(*AsChord(a.object), *AsChord(b.object))) {
+        // So do they their pitches, in a bar of two voices (a further
+        // voice's notes joining the lower voice there would hold its column
+        // back). Whole notes and breves, of no stem, go second: the staff
+        // starts them beside the notes before them.
+        takeFirst = !HoldsWholes(*AsChord(a.object)) || HoldsWholes(*AsChord(b.object));
+        takeSecond = !takeFirst;
       } else {
         takeFirst = takeSecond = true;
         // (Later in a bar of no tuplet too: the voices are level where

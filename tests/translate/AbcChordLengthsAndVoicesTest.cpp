@@ -162,6 +162,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 "F5@800:240 A4@960:480"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// ---- Voices that start together with other accidentals on one row ----
+
+// Each voice of ABC keeps its own accidentals (abc2midi sounds "^c2 & =c2"
+// as C sharp and C together); a staff column holds one accidental on a row,
+// so in a bar the staff holds to be two voices each voice keeps a column of
+// its own there, and both pitches sound.
+class AbcVoicesOfOneRowWithOtherAccidentals : public AbcChordLengthsTest,
+                                              public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(AbcVoicesOfOneRowWithOtherAccidentals, SoundEachVoicesOwnPitch) {
+  std::vector<std::unique_ptr<KStaffLine>> staves = Staves(GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(NotesOf(*staves[0]), GetParam().notes);
+  ExpectReadsBack(*staves[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accidentals, AbcVoicesOfOneRowWithOtherAccidentals,
+    ::testing::Values(ChordCase{"a sharp over a natural", "^c2 d2 e4 & =c2 B,4 z2|",
+                                "C5@0:480 C#5@0:480 B3@480:960 D5@480:480 E5@960:960"},
+                      ChordCase{"a flat chord over a natural chord", "[_eg]2 f6 & [=eG]2 A2 z4|",
+                                "G4@0:480 D#5@0:480 E5@0:480 G5@0:480 A4@480:480 F5@480:1440"}),
+    [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
+
 // ---- A tie over a unison of both voices ----
 
 // The staff holds one tie over the two voices' note of one pitch; a tie sign

@@ -411,7 +411,14 @@ INSTANTIATE_TEST_SUITE_P(
         // (The lower voice is silent while the upper one holds long notes
         // and then rests: its rests start with none of the upper voice's,
         // or are as long as the one they start with.)
-        Tune{"RestsOfASilentVoiceBesideTheOtherVoicesRests", "X:1\nM:4/4\nL:1/8\nK:C\ng64z88ez&d|\n"}),
+        Tune{"RestsOfASilentVoiceBesideTheOtherVoicesRests", "X:1\nM:4/4\nL:1/8\nK:C\ng64z88ez&d|\n"},
+        // (A sharp and a natural of two voices start together, each in a
+        // column of its own; after them the voice of the sharp writes the
+        // natural the staff sounds.)
+        Tune{"ASharpAndANaturalOfTwoVoicesThatStartTogether", "X:1\nL:1/8\nK:C\n^c2 d2 c4 & =c2 B,4 c2|\n"},
+        // (The staff starts the breve beside the note before it: the note
+        // writes its own natural, not the breve's sharp.)
+        Tune{"ANoteBesideABreveOfItsSharpThatStartsWithIt", "X:1\nL:1/8\nK:C\n[fz]B ^B16|\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chord of grace notes of two values (as one may enter it) has no ABC
