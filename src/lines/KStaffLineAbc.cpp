@@ -528,12 +528,15 @@ int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachme
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* other = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (other == &bracket) break;
-    if (other == nullptr || other->GetKind() != KExtendedObj::kNumberedBracket || idleBrackets.contains(other) ||
-        WithinSameTuplet(*other, attachments, time, idleBrackets))
+    if (other == nullptr || other->GetKind() != KExtendedObj::kNumberedBracket || idleBrackets.contains(other))
       continue;
-    const int otherFirst = BracketColumns(*other).first;
+    // (Where the brackets themselves do not overlap, neither do the
+    // columns counted: the costlier tests are left for those that do.)
+    const auto [otherFirst, otherLast] = BracketColumns(*other);
+    if (otherFirst >= first || otherLast < first || WithinSameTuplet(*other, attachments, time, idleBrackets))
+      continue;
     const int counted = CountedLastColumn(*other, attachments, time, idleBrackets);
-    if (otherFirst >= first || counted < first || counted >= last) continue;
+    if (counted < first || counted >= last) continue;
     const bool oneVoice = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
       return c.pos >= otherFirst && c.pos <= last && c.twoVoices;
     });
