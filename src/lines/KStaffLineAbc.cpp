@@ -64,7 +64,8 @@ constexpr int kGraceNote = 13;
 constexpr int kSmallNoteStyle = 4;
 
 // A column of grace notes: a single grace note standing alone, or notes in
-// small print. (A grace sign beside a full-size note is not written.)
+// small print. (A grace note beside a full-size note leads to it: written
+// before it, by OwnGraceText.)
 bool IsGraceColumn(const KChord& column) {
   bool notes = false;
   bool graceSign = false;
@@ -317,6 +318,24 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
   for (const std::string& text : written) out.notes += text;
   if (written.size() > 1) out.notes += "]";
   return out;
+}
+
+std::string OwnGraceText(const KChord& column, int unit, int rowOffset) {
+  if (!KLineTime::HoldsOwnGraces(column)) return {};
+  EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
+  std::set<int> rows;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (column.GetNote(i).code != kGraceNote) continue;
+    mask[static_cast<std::size_t>(i)] = true;
+    rows.insert(column.GetNote(i).position);
+  }
+  // The accidental of a grace note's row is the grace note's (and the
+  // note's on that row too, which writes it again).
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (AccidentalText(column.GetNote(i).code) != nullptr && rows.contains(column.GetNote(i).position))
+      mask[static_cast<std::size_t>(i)] = true;
+  }
+  return NoteColumnText(column, unit, rowOffset, true, 0, &mask).notes;
 }
 
 // The first digit of a text, or 0.
@@ -1103,8 +1122,16 @@ std::optional<CString> KStaffLine::WriteAbc() {
         continue;
       }
     }
-    // Grace notes stand between braces before the note they lead to.
+    // Grace notes stand between braces before the note they lead to; those
+    // in the note's own column end a run of grace columns before it, else
+    // stand in braces of their own, as a grace column before it would.
     const bool grace = IsGraceColumn(*column);
+    const std::string ownGraces = grace ? std::string() : OwnGraceText(*column, g_abcUnitLength, rowOffset);
+    bool ownGracesWritten = false;
+    if (!grace && inGrace && !ownGraces.empty()) {
+      out += ownGraces;
+      ownGracesWritten = true;
+    }
     if (!grace) closeGrace();
     const KColumnTime* timed = time.At(pos);
     const ColumnText text =
@@ -1168,6 +1195,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
       graceParted = false;
       fieldSince = false;
     }
+    // (Before the column's signs, as they stand before a grace column's
+    // note: the reader gives a slur or tuplet opened there to the note.)
+    if (!ownGraces.empty() && !ownGracesWritten) out += "{" + ownGraces + "}";
     out += signs;
     if (grace && !inGrace) {
       out += "{";

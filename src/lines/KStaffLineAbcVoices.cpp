@@ -1789,6 +1789,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       continue;
     }
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+    // Grace notes in the column of the notes they lead to end the run of
+    // grace notes before them.
+    if (timed.kind == KColumnTime::Kind::kNotes) graces += OwnGraceText(*column, unit, rowOffset);
     EntryMask parts[2];
     ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts,
                      timed.wholesOnly && LowerNotesNext(columns, time, pos));

@@ -226,12 +226,40 @@ void SwingPair(Run& run, const std::vector<KMIDIObj*>& made) {
   run.swingFirst.clear();
 }
 
+// Grace notes played from a column of full-size notes that holds them: how
+// long they sound and when, from the column's start.
+struct OwnGraces {
+  int length = 0;
+  int at = 0;
+};
+
 // The column events of one note column, shaped by its state and put into the list.
-void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, int& key) {
+void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, int& key,
+                const OwnGraces* own = nullptr) {
   const bool percussion = IsPercussion(run.type);
   ColumnState state = ReadColumnState(given, percussion);
   const KColumnTime* written = run.time->At(column);
-  if (KLineTime::IsGraceColumn(given)) {
+  if (own == nullptr && written != nullptr && written->kind == KColumnTime::Kind::kNotes &&
+      KLineTime::HoldsOwnGraces(given)) {
+    // Grace symbols beside the column's notes sound before them (the line's
+    // time delays the notes), as a grace column before the notes would.
+    KChord graces(given, column, true);
+    KChord notes(given, column, true);
+    for (int i = given.GetNoteCount(); i-- > 0;) {
+      const int code = given.GetNote(i).code;
+      if (KLineTime::IsGraceCode(code))
+        notes.RemoveEntry(i);
+      else if ((code >= 0 && code <= KChord::kWholeNote) || code == KChord::kBreve)
+        graces.RemoveEntry(i);
+    }
+    if (written->ownGrace > 0) {
+      const OwnGraces slot{written->ownGrace, written->ownGraceAt - written->start};
+      PlayColumn(run, graces, column, index, key, &slot);
+    }
+    PlayColumn(run, notes, column, index, key);
+    return;
+  }
+  if (own != nullptr || KLineTime::IsGraceColumn(given)) {
     // Grace notes switched off are silent.
     if (!PlayEffects().graceNotes) return;
     state.grace = true;
@@ -275,12 +303,14 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
   if (state.grace) {
     // Grace notes sound at their column's time (the line's time places them
     // at the start of the note they lead to), and take none of its time.
-    const int length = written != nullptr && written->graceLength > 0 ? written->graceLength : kGraceHeadTicks;
+    const int length = own != nullptr ? own->length
+                       : written != nullptr && written->graceLength > 0 ? written->graceLength
+                                                                        : kGraceHeadTicks;
     for (KMIDIObj* event : made) {
       event->ModifyFlags(kOrnamentFlag, 1);
       // A grace head (a note of no length) sounds as the notes around it.
       if (event->GetData2() == 0) event->SetData2(std::clamp(64 + state.velocityOffset, 1, 127));
-      event->SetEvent(0, event->GetEvent().message);
+      event->SetEvent(own != nullptr ? own->at : 0, event->GetEvent().message);
       event->SetMagnitude(length);
     }
     for (KMIDIObj* event : made) InsertPlayEvent(run.events, event);

@@ -50,14 +50,16 @@ int VoicesOf(const KChord& chord, int i) {
 // The voices of the note in the column that the grace column stands before:
 // of the column's notes, the one nearest a grace note on the staff (the
 // first found of equally near ones); 0 when the column has no note.
-int LedVoices(const KChord& grace, const KChord& to) {
+// (symbolsOnly: the grace symbols of a column of full-size notes, which are
+// the graces.)
+int LedVoices(const KChord& grace, const KChord& to, bool symbolsOnly) {
   int best = -1;
   int voices = 0;
   for (int g = 0; g < grace.GetNoteCount(); ++g) {
     const NotePair head = grace.GetNote(g);
-    const bool note = grace.IsTabColumn()
-                          ? IsFret(head.code)
-                          : KLineTime::IsGraceCode(head.code) || (head.code >= 0 && head.code <= 7);
+    const bool note = grace.IsTabColumn() ? IsFret(head.code)
+                                          : KLineTime::IsGraceCode(head.code) ||
+                                                (!symbolsOnly && head.code >= 0 && head.code <= 7);
     if (!note) continue;
     for (int i = 0; i < to.GetNoteCount(); ++i) {
       const int v = VoicesOf(to, i);
@@ -115,19 +117,33 @@ bool KLineTime::IsGraceColumn(const KChord& chord) {
     }
     return fret;
   }
-  bool flaggedOnly = chord.GetNoteCount() > 0 && !chord.IsTabColumn() && chord.GetNoteStyle() == kMiniStyle;
+  const bool small = chord.GetNoteStyle() == kMiniStyle;
+  bool flaggedOnly = chord.GetNoteCount() > 0 && small;
   bool anyNote = false;
+  bool graceSign = false;
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
     const int code = chord.GetNote(i).code;
-    if (IsGraceCode(code)) return true;
-    if (code <= kWhole || code == KChord::kBreve) {
+    if (IsGraceCode(code)) {
+      graceSign = true;
+    } else if (code <= kWhole || code == KChord::kBreve) {
       anyNote = true;
       if (code > 7) flaggedOnly = false;
     } else if (IsRestCode(code)) {
       flaggedOnly = false;
     }
   }
+  // A grace symbol beside full-size notes leads to them: the column is
+  // theirs, and keeps their time.
+  if (graceSign) return !anyNote || small;
   return flaggedOnly && anyNote;
+}
+
+bool KLineTime::HoldsOwnGraces(const KChord& chord) {
+  if (chord.IsTabColumn() || IsGraceColumn(chord)) return false;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (IsGraceCode(chord.GetNote(i).code)) return true;
+  }
+  return false;
 }
 
 int KLineTime::StepOf(const KChord& chord) {
@@ -350,6 +366,7 @@ void KLineTime::Measure(const KListLine& line) {
       }
       c.kind = notes ? KColumnTime::Kind::kNotes
                      : (c.rest > 0 ? KColumnTime::Kind::kRest : KColumnTime::Kind::kNone);
+      if (notes && m_options.graceNotes && HoldsOwnGraces(*chord)) c.ownGrace = kGraceHeadTicks;
     }
     m_columns.push_back(c);
   }
@@ -679,12 +696,16 @@ void KLineTime::FillBarRests(KListLine& line) {
 }
 
 void KLineTime::PlaceGraces(std::size_t first, std::size_t principal, int clock) {
-  if (principal == first) return;
+  const bool leads = principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kNotes;
+  // Grace symbols in the column of the note they lead to sound after the
+  // grace columns before it, as one run with them.
+  const int own = leads ? m_columns[principal].ownGrace : 0;
+  if (principal == first && own == 0) return;
   int lead = clock;
-  long long written = 0;
+  long long written = own;
   for (std::size_t k = first; k < principal; ++k) written += m_columns[k].graceLength;
   long long room = written;
-  if (principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kNotes) {
+  if (leads) {
     KColumnTime& to = m_columns[principal];
     lead = to.start;
     // The grace notes take their written values from the note they lead to
@@ -701,15 +722,22 @@ void KLineTime::PlaceGraces(std::size_t first, std::size_t principal, int clock)
     at += g.graceLength;
     g.end = std::max(g.end, g.start);
   }
-  if (principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kNotes) {
+  if (leads) {
     KColumnTime& to = m_columns[principal];
+    if (own > 0) {
+      to.ownGraceAt = at;
+      if (room != written) to.ownGrace = std::max(1, static_cast<int>(own * room / written));
+      at += to.ownGrace;
+    }
     to.graceDelay = at - lead;
     // In a bar of two voices the graces lead to the note they stand before,
     // in its voice; the other voice keeps its time.
     std::size_t last = principal;
     while (last > first && m_columns[last - 1].kind != KColumnTime::Kind::kGrace) --last;
     if (to.twoVoices && last > first && to.chord != nullptr && m_columns[last - 1].chord != nullptr)
-      to.graceVoices = LedVoices(*m_columns[last - 1].chord, *to.chord);
+      to.graceVoices = LedVoices(*m_columns[last - 1].chord, *to.chord, false);
+    else if (to.twoVoices && own > 0 && to.chord != nullptr)
+      to.graceVoices = LedVoices(*to.chord, *to.chord, true);
   }
 }
 
@@ -816,8 +844,8 @@ void KLineTime::Place() {
       c.end = std::max(clock[0], clock[1]);
       c.voiceEnd[0] = clock[0];
       c.voiceEnd[1] = clock[1];
-      if (graceRun != stop) {
-        PlaceGraces(graceRun, k, c.start);
+      if (graceRun != stop || c.ownGrace > 0) {
+        PlaceGraces(graceRun != stop ? graceRun : k, k, c.start);
         if (c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) graceRun = stop;
       }
     }

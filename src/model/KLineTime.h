@@ -117,6 +117,12 @@ struct KColumnTime {
   // A grace column: how long its notes sound (their written value, shortened
   // when the run would not leave the note it leads to any time).
   int graceLength = 0;
+  // A column of notes with grace symbols of its own beside them (a grace
+  // note put in the column of the note it leads to): how long those graces
+  // sound, shortened as a grace column's are (0: none, or grace notes are
+  // silent), and when they start. The notes follow them (graceDelay).
+  int ownGrace = 0;
+  int ownGraceAt = 0;
   // The column's bar is written in two voices.
   bool twoVoices = false;
   // Its notes are whole notes and breves only, which stand in both voices:
@@ -176,9 +182,13 @@ class KLineTime {
 
   // A grace symbol: the grace note and the flagged grace and slide heads.
   static bool IsGraceCode(int code);
-  // A grace column: a grace symbol, or small (mini style) flagged notes
-  // only; on a tablature line, frets of the grace value only.
+  // A grace column: grace symbols without a full-size note beside them, or
+  // small (mini style) flagged notes only; on a tablature line, frets of the
+  // grace value only.
   static bool IsGraceColumn(const KChord& chord);
+  // A column of full-size notes that holds grace symbols too: they sound
+  // before its notes, which keep their time.
+  static bool HoldsOwnGraces(const KChord& chord);
   // The note entry counts in both voices (a whole note or a breve).
   static bool InBothVoices(const KChord& chord, int i);
   // The ticks one column takes when it stands alone in one voice (its

@@ -178,7 +178,7 @@ TEST_F(StaffAbcWriterTest, WritesDecorationsThenAccidentalBeforeTheNote) {
     int code;
     const char* text;
   } cases[] = {{27, "=c"}, {28, "^c"}, {29, "^^c"}, {30, "_c"}, {31, "__c"}, {52, ".c"}, {53, ".c"},
-               {64, "~c"}, {65, "~c"}, {76, "vc"},  {77, "uc"}, {13, "c"},   {26, "c"}};
+               {64, "~c"}, {65, "~c"}, {76, "vc"},  {77, "uc"}, {13, "{c}c"}, {26, "c"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     KStaffLine fresh;
@@ -191,8 +191,9 @@ TEST_F(StaffAbcWriterTest, WritesDecorationsThenAccidentalBeforeTheNote) {
 }
 
 TEST_F(StaffAbcWriterTest, ColumnOfSeveralRowsIsAChord) {
+  // (A grace note in the column of the note it leads to stands before it.)
   Fill(line, {Column(0, {{kC, 8}, {15, 8}, {15, 28}, {13, 8}}), Column(1, {{13, 0}, {13, 13}})});
-  EXPECT_EQ(Abc(), "[c2^e2g2]g\r\n");
+  EXPECT_EQ(Abc(), "[c2^e2g2]{g}g\r\n");
 }
 
 TEST_F(StaffAbcWriterTest, LooseDotLengthensTheColumnsNotes) {

@@ -264,6 +264,31 @@ TEST_F(SequencerTest, GraceNotesSoundOneAfterAnotherAndTheBeatsKeepTheirTime) {
   EXPECT_EQ(ons, (std::vector<std::string>{"0 90 4a", "60 90 48", "120 90 47", "480 90 48"}));
 }
 
+// A grace note put in the column of the note it leads to sounds before that
+// note as a grace column there would, and the note keeps its own length: the
+// next note is on the beat.
+TEST_F(SequencerTest, GraceNoteInItsNotesColumnSoundsFirstAndTheNoteKeepsItsLength) {
+  const struct {
+    const char* line;
+    std::vector<std::string> ons;
+  } cases[] = {
+      // C5 as a grace beside a quarter B4, then a quarter C5.
+      {"0=13@17+8@18 1=8@17", {"0 90 48", "60 90 47", "480 90 48"}},
+      // After a grace column of its own (D5): both graces in turn.
+      {"0=13@16 1=13@17+8@18 2=8@17", {"0 90 4a", "60 90 48", "120 90 47", "480 90 48"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TestScore score;
+    score.Line(c.line);
+    std::vector<std::string> ons;
+    for (const std::string& on : Messages(Play(score), 0x90)) ons.push_back(on.substr(0, on.rfind(' ')));
+    std::sort(ons.begin(), ons.end(),
+              [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+    EXPECT_EQ(ons, c.ons);
+  }
+}
+
 // A rest holds back the notes after it whichever code its symbol has: rest
 // codes 14..20 alternate in parity, which for notes marks the stem's voice.
 struct RestCase {

@@ -186,8 +186,15 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     std::vector<std::pair<int, int>> pitches;
     for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
       const NotePair note = column.chord->GetNote(i);
-      if (sounds(note.code))
+      if (column.kind == Kind::kNotes && KLineTime::IsGraceCode(note.code)) {
+        // A grace note in the column of the note it leads to sounds before
+        // it, as a grace column there would.
+        if (column.ownGrace > 0)
+          starting[column.ownGraceAt].push_back("g" + std::to_string(startingPitches.At(note.position, column.pos)) +
+                                                "/" + std::to_string(column.ownGrace));
+      } else if (sounds(note.code)) {
         pitches.emplace_back(startingPitches.At(note.position, column.pos), column.NoteTicks(*column.chord, i));
+      }
     }
     // Each note as long as the line's time makes it (a tuplet of one voice
     // scales only that voice's notes), where the column's notes are heard
