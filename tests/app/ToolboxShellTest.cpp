@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QTest>
 #include <ostream>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ShellTestSupport.h"
 #include "app/KToolBoxWindow.h"
@@ -27,10 +29,12 @@
 #include "lines/KStaffLine.h"
 #include "lines/KTabLine.h"
 #include "model/KChord.h"
+#include "model/KLineTime.h"
 #include "model/KListLine.h"
 #include "model/KRhythmObj.h"
 #include "platform/Registry.h"
 #include "support/CaseName.h"
+#include "support/MidiCsvTable.h"
 #include "support/MusicNames.h"
 #include "support/WaitFor.h"
 #include "view/CStavlinView.h"
@@ -335,6 +339,57 @@ TEST_F(ToolboxWindows, TheSymbolCursorTakesThePickToTheNextClickInTheScore) {
   QTest::mouseClick(pane_->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x - scroll.x, y - scroll.y));
   QApplication::processEvents();
   EXPECT_NE(Dump(kStaffLine).find("3:quarter@16"), std::string::npos) << Dump(kStaffLine);
+}
+
+// A grace note picked onto a note already in the score goes into the note's
+// column and leads to it: exported as MIDI (read back with midicsv) the grace
+// sounds first, the note follows it and ends on its beat, and the next note
+// keeps its beat.
+TEST_F(ToolboxWindows, AGraceNotePickedOntoANoteLeadsToItAndTheNextNoteKeepsItsBeat) {
+  if (!midicsv::Installed()) GTEST_SKIP() << "midicsv is not installed";
+  g_prefEntryOptions.cursorMode = 1;
+  KToolBoxWindow* window = Open(kSymbols);
+  ASSERT_NE(window, nullptr);
+  CaretOn(kStaffLine, 0, 16);
+  const auto clickAt = [&](int column, int rowOffset) {
+    const int x = View().GetContentLeft() + List(kStaffLine)->GetLeadInWidth(0) + 18 * column + 2;
+    const int y = View().GetDisplayEntry(kStaffLine).top + List(kStaffLine)->GetSpaceAbove(0) + 3 + rowOffset;
+    const POINT scroll = View().GetVirtualScrollPosition();
+    QTest::mouseClick(pane_->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x - scroll.x, y - scroll.y));
+    QApplication::processEvents();
+  };
+  // Three quarter notes, then a grace note on the second one, a step higher.
+  ClickCell(window, 3);
+  for (int column = 0; column < 3; ++column) clickAt(column, 3);
+  ClickCell(window, 14);
+  clickAt(1, 0);
+  const std::string dump = Dump(kStaffLine);
+  ASSERT_NE(dump.find("1:quarter"), std::string::npos) << dump;
+  ASSERT_NE(dump.find("grace-note"), std::string::npos) << dump;
+  ASSERT_NE(dump.find("1:quarter@16,grace-note@15"), std::string::npos) << dump;
+
+  // The line's time: the column keeps its quarter, its grace sounds first.
+  const KLineTime time(*List(kStaffLine));
+  const KColumnTime* led = time.At(1);
+  ASSERT_NE(led, nullptr);
+  EXPECT_EQ(led->Step(), 480);
+  const long lead = led->ownGrace;
+  ASSERT_GT(lead, 0);
+  const std::filesystem::path midi = Dir() / "grace.mid";
+  AnswerSaveWith(midi);
+  Trigger(cmd::kExportMidi);
+  const std::vector<midicsv::PlayedNote> heard = midicsv::PlayedNotes(midicsv::Run(midi));
+  // D5 quarters on each beat; the grace E5 at the second beat, before its D5.
+  const std::vector<midicsv::PlayedNote> written = {
+      {0, 480, 74, 0}, {480, lead, 76, 0}, {480 + lead, 480 - lead, 74, 0}, {960, 480, 74, 0}};
+  const std::string context = "heard:\n" + midicsv::Show(heard) + "written:\n" + midicsv::Show(written) + dump;
+  ASSERT_EQ(heard.size(), written.size()) << context;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(heard[i].onset, written[i].onset) << "note " << i << "\n" << context;
+    EXPECT_EQ(heard[i].pitch, written[i].pitch) << "note " << i << "\n" << context;
+    EXPECT_LE(heard[i].length, written[i].length) << "note " << i << "\n" << context;
+    EXPECT_GE(heard[i].length, written[i].length - 10) << "note " << i << "\n" << context;
+  }
 }
 
 TEST_F(ToolboxWindows, PalettesSwapToTheirTablatureTwinsWithTheCaretsLine) {
