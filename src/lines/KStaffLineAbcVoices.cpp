@@ -1268,6 +1268,52 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
   }
 }
 
+// A tuplet from an earlier bar that goes on past the bar line over columns
+// of both voices, where the line's time scales the notes of both: its sign,
+// written in the earlier bar, counts on in the upper voice alone (a reader
+// goes on counting an open tuplet after a bar line in the voice read first),
+// so the lower voice's columns under it take a sign of their own, one for
+// each run of them ("(3e|bb & (3::1b(3:1:1z2b": the lower voice's first b
+// is the triplet's too). Left out where a tuplet's sign stands at a column
+// under it already (a bracket of its own there says the lower voice's).
+void SignLowerVoiceOfTupletsGoingOn(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                                    const CObList& attachments, const Pieces& pieces,
+                                    std::map<int, std::string> voiceTuplets[2]) {
+  const int barFirst = written.begin()->first;
+  const auto signAt = [&pieces](int pos) {
+    const auto [from, to] = pieces.before.equal_range(pos);
+    return std::any_of(from, to, [](const auto& piece) { return IsTupletSign(piece.second); }) ||
+           pieces.tupletVoices.contains(pos);
+  };
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    // (One from a key or meter change before the bar's first note starts
+    // in the bar.)
+    const bool fromEarlierBar = std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
+      return c.kind == KColumnTime::Kind::kBar && c.pos >= first && c.pos < barFirst;
+    });
+    if (!fromEarlierBar || last < barFirst) continue;
+    // (Only where the line's time scales every column of the lower voice
+    // under it as a tuplet of both voices.)
+    bool scalesBoth = true;
+    bool signedThere = false;
+    for (auto it = written.lower_bound(barFirst); it != written.end() && it->first <= last; ++it) {
+      signedThere = signedThere || signAt(it->first);
+      if (!it->second.has[kLower]) continue;
+      const KColumnTime& timed = *time.At(it->first);
+      scalesBoth = scalesBoth && timed.tupletVoice < 0 && timed.tupletNum != timed.tupletDen;
+    }
+    if (!scalesBoth || signedThere) continue;
+    const std::vector<std::pair<int, int>> runs = VoiceRuns(written, barFirst, last, kLower);
+    if (std::any_of(runs.begin(), runs.end(),
+                    [&](const auto& run) { return voiceTuplets[kLower].contains(run.first); }))
+      continue;
+    for (const auto& [at, notes] : runs) voiceTuplets[kLower][at] += TupletSign(bracket->GetText(), notes);
+  }
+}
+
 // A tuplet over both voices of a bar (the line's time scales the notes of
 // both under its bracket) is written in each voice that has columns under
 // it, its sign counting that voice's notes and rests: ABC keeps a tuplet to
@@ -1289,6 +1335,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   const std::map<int, WrittenColumn> written = WrittenColumns(columns, time, columnStarts, barStart, settled);
   if (written.empty()) return;
   SplitTupletsAtSilences(written, time, attachments, pieces, voiceTuplets);
+  SignLowerVoiceOfTupletsGoingOn(written, time, attachments, pieces, voiceTuplets);
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     // (A tuplet of one voice stays in it.)

@@ -225,6 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nc4&(3D[Dz]D|]"},
         Tune{"TupletOfTheUpperVoicePastTheBarLineBesideALowerNoteItDoesNotScale",
              "X:1\nM:4/4\nL:1/8\nK:C\n[(3dz|ef|]"},
+        // (The triplet scales both voices' notes in the column after the bar
+        // line: the lower voice's note there takes a sign of its own.)
+        Tune{"TupletOfTheUpperVoicePastTheBarLineOverAColumnOfBothVoices", "X:1\nM:4/4\nL:1/8\nK:C\n(3e|bb&bb|]"},
+        Tune{"TupletOfTheUpperVoicePastTheBarLineOverANoteOfBothVoicesBeforeWholeRests",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3d|A&AZ|]"},
+        Tune{"SextupletOfTheUpperVoicePastTheBarLineOverLowerNotesApart",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(6bbb|cB2b&bb|]"},
         Tune{"RestsOfTheUpperVoiceBesideTheLowerVoicesBreveThatStartsTheBar", "X:1\nM:4/4\nL:1/8\nK:C\nA32&A23|]"},
         Tune{"TupletOverBothVoicesFromAKeyChangeOfTheOverlayBeforeTheBarsFirstNote",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3ac2 & [K:D] c2|]", true},
