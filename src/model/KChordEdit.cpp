@@ -17,7 +17,8 @@ constexpr UINT kFretRangeMessage = 7025;
 constexpr int kNothingMoved = 1000;
 
 bool IsFretCode(int code) { return code >= KChord::kFirstFret && code <= KChord::kLastFret; }
-bool IsBarCode(int code) { return (code >= 21 && code <= 26) || code == 96 || code == 97; }
+// (10023 is the flagged form of the final bar, a bar as the loaded column's is.)
+bool IsBarCode(int code) { return (code >= 21 && code <= 26) || code == 96 || code == 97 || code == 10023; }
 bool IsQuarterOrHalf(int code) { return code >= 8 && code <= 11; }
 // Durations 14..17 are the stemless quarter and half forms of 8..11.
 int PlainDuration(int duration) { return duration >= 14 && duration <= 17 ? duration - 6 : duration; }
@@ -99,7 +100,7 @@ int KChord::AddNote(int position, int code, int packed, int duration) {
         return -1;
       }
     }
-    MakeSingleEntry(1, stored, 0, extra);
+    MakeSingleEntry(1, stored % kFlaggedBase, stored >= kFlaggedBase ? kFlagFlagged : 0, extra);
     m_stem0 = m_stem1 = (code == 26 || code == 97) ? kStemPlain : kStemBar;
     return 0;
   }

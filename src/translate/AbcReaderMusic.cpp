@@ -2950,7 +2950,7 @@ void MusicLineReader::ReadSymbols() {
     bool completes = true;
     // A bar line inside a chord left open ("[Ce|") ends the chord first: its
     // notes sound before the bar, as a chord open at the line's end does.
-    if (m_inChord && (c == '|' || (c == ':' && (next == '|' || next == ':')))) {
+    if (m_inChord && (c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|'))) {
       AddChordNotes(1, 1);
       m_inChord = false;
       CompleteColumn();

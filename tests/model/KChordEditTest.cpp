@@ -47,6 +47,8 @@ TEST_F(KChordEdit, BarsSignaturesAndNotesFollowTheColumnRules) {
       {"note on a bar", {{1, 21}}, {18, 9}, -1, {21}, 4, 4},
       {"mark on a bar", {{1, 21}}, {1, 89}, 2, {21, 89}, 4, 4},
       {"bar replaces notes", {{18, 9}, {16, 9}}, {1, 21}, 0, {21}, 4, 4},
+      {"flagged final bar replaces notes", {{18, 9}}, {1, 10023}, 0, {10023}, 4, 4},
+      {"note on a flagged final bar", {{1, 10023}}, {18, 9}, -1, {10023}, 4, 4},
       {"key signature", {{1, 254}}, {1, 5}, 2, {254, 5}, 6, 6},
       {"time signature complete", {{1, 225}, {1, 103}}, {1, 103}, 3, {225, 103, 103}, 6, 6},
       {"time signature code 0", {{1, 225}}, {1, 0}, 2, {225, 0}, 6, 6},

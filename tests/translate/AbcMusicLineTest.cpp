@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"A2 z", "0:quarter@19 2:eighth-rest@18"}, BodyCase{"A/ B//", "0:sixteenth@19 1:32nd@18"},
         BodyCase{"|: A :: B :| C [| D",
                  "0:start-repeat@1 1:eighth@19 2:repeat-both-ways@1 3:eighth@18 4:end-repeat@1 5:eighth@24 "
-                 "6:alt-thick-thin-bar-line@18 7:eighth@23"},
+                 "6:alt-thick-thin-bar-line@1 7:eighth@23"},
         BodyCase{"A|B||c|]",
                  "0:eighth@19 1:bar-line@1 2:eighth@18 3:double-bar-line@1 4:eighth-stem-down@17 "
                  "5:final-bar-line@1"},

@@ -415,6 +415,11 @@ INSTANTIATE_TEST_SUITE_P(
         // of its own, and the notes after it start a run of their own.)
         Tune{"BarSignInsideAChordBeforeTheNoteOfAContinuedLine", "X:1\nL:1/8\nK:C\n[[|E\\\nG\n"},
         Tune{"BarSignInsideAChordOfGraceNotesBeforeAMeterChange", "X:1\nL:1/8\nK:C\nf{[ce[|g]}[M:4/4]C\n"},
+        // (A thick-thin bar ends the bar as a plain one does: the bar of
+        // one voice before it keeps its stems, the overlay after it is
+        // the next bar's. Inside a chord it ends the chord first.)
+        Tune{"ThickThinBarAfterAnOverlayThatHoldsNothing", "X:1\nL:1/8\nK:C\nf&[|e&z\n"},
+        Tune{"ThickThinBarInsideAChordBeforeTwoOverlays", "X:1\nL:1/8\nK:C\n[EGfce[|BDCG,B,]40&DB2&Ef\n"},
         // (The lower voice is silent while the upper one holds long notes
         // and then rests: its rests start with none of the upper voice's,
         // or are as long as the one they start with.)
