@@ -1144,17 +1144,17 @@ struct WrittenColumn {
 };
 
 // The bar's columns of notes or rests by position, as the voices write them
-// (settled: as in SplitTuplets).
+// (settled, byLength: as in SplitTuplets).
 std::map<int, WrittenColumn> WrittenColumns(const std::vector<const KChord*>& columns, const KLineTime& time,
                                             const std::multiset<int>& columnStarts, int barStart,
-                                            const SettledParts* settled) {
+                                            const SettledParts* settled, bool byLength) {
   std::map<int, WrittenColumn> written;
   int clock[2] = {barStart, barStart};
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
     EntryMask parts[2];
-    ColumnVoiceParts(*column, timed, clock, false, columnStarts, parts,
+    ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts,
                      timed.wholesOnly && LowerNotesNext(columns, time, column->GetPos()));
     // (A column whose notes a tie took over into the other voice whole.)
     if (settled != nullptr) {
@@ -1326,13 +1326,16 @@ void SignLowerVoiceOfTupletsGoingOn(const std::map<int, WrittenColumn>& written,
 // of its columns instead. Left where it is where it joins a third voice's
 // longer notes. settled: the parts each column is written in, where
 // a writing of the bar has found them (ties move notes between the voices);
-// null: the parts the columns' stems and the voices' time give.
+// null: the parts the columns' stems and the voices' time give. byLength: a
+// bar of one voice split by its notes' lengths (shortest notes above), whose
+// voices both read back under the bracket too.
 void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
                   const std::multiset<int>& columnStarts, const std::set<int>& onsets, int barStart,
                   Pieces& pieces, std::map<int, std::string> voiceTuplets[2],
                   std::map<int, std::pair<int, int>> gapTuplets[2], std::map<int, std::string>& extraTuplets,
-                  const SettledParts* settled) {
-  const std::map<int, WrittenColumn> written = WrittenColumns(columns, time, columnStarts, barStart, settled);
+                  const SettledParts* settled, bool byLength) {
+  const std::map<int, WrittenColumn> written =
+      WrittenColumns(columns, time, columnStarts, barStart, settled, byLength);
   if (written.empty()) return;
   SplitTupletsAtSilences(written, time, attachments, pieces, voiceTuplets);
   SignLowerVoiceOfTupletsGoingOn(written, time, attachments, pieces, voiceTuplets);
@@ -1675,9 +1678,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   std::map<int, std::string> voiceTuplets[2];
   std::map<int, std::pair<int, int>> gapTuplets[2];
   std::map<int, std::string> extraTuplets;
-  if (!byLength)
-    SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets,
-                 extraTuplets, settled);
+  SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets,
+               extraTuplets, settled, byLength);
   std::string voices[2];
   // What each voice writes, by when it starts: the reader tells the voices
   // apart by it.

@@ -232,6 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(3d|A&AZ|]"},
         Tune{"SextupletOfTheUpperVoicePastTheBarLineOverLowerNotesApart",
              "X:1\nM:4/4\nL:1/8\nK:C\n(6bbb|cB2b&bb|]"},
+        // (A bar of one voice split by its notes' lengths: each voice's notes
+        // under the bracket take a sign of their own.)
+        Tune{"TripletOverAChordOfNotesOfTwoLengthsInAnOpenBar", "X:1\nM:4/4\nL:1/8\nK:C\n(3g&c2&G\n", true},
+        Tune{"SextupletOverAChordOfNotesOfTwoLengthsInAnOpenBar", "X:1\nM:4/4\nL:1/8\nK:C\n(6c&G&G6\n", true},
+        Tune{"DupletAfterANoteOverAChordOfNotesOfTwoLengthsInAnOpenBar", "X:1\nM:4/4\nL:1/8\nK:C\ng(2&c2&G\n", true},
+        Tune{"QuintupletOverChordsOfNotesOfTwoLengthsInAnOpenBar", "X:1\nM:4/4\nL:1/8\nK:C\nC&(5abA&G6D\n", true},
         Tune{"RestsOfTheUpperVoiceBesideTheLowerVoicesBreveThatStartsTheBar", "X:1\nM:4/4\nL:1/8\nK:C\nA32&A23|]"},
         Tune{"TupletOverBothVoicesFromAKeyChangeOfTheOverlayBeforeTheBarsFirstNote",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3ac2 & [K:D] c2|]", true},
