@@ -366,6 +366,17 @@ class MusicLineReader {
   void AddAfterTextsAt(KExtendedObj* text);
   // Adds the arcs and ending brackets whose last column is known.
   void FlushSpans();
+  // Fewer slurs and ties than the most are open: one more may open. (Arcs
+  // already closed that wait for their bar's voices to merge count for none.)
+  bool RoomForArc() const {
+    return std::count_if(m_arcs.begin(), m_arcs.end(), [](const OpenArc& arc) { return arc.end < 0; }) <
+           kMaxOpenArcs;
+  }
+  // Room for one more, the closed arcs that wait counted too. Ties and the
+  // slurs of a bar's later voices keep to it: the writer cannot yet keep a
+  // bar's two voices apart across the long tied chains and slurs it would
+  // let open (they would read back in the other voice).
+  bool RoomCountingClosedArcs() const { return static_cast<int>(m_arcs.size()) < kMaxOpenArcs; }
   void AddEnding(KStaffLine& line, int last);
   // When the line holds a tie from the column already, it takes the tie of
   // so many pixels too (the shorter of the two) and the call says so.
@@ -586,11 +597,11 @@ void MusicLineReader::TakeOverOpenArcs() {
   if (m_continuing) {
     // The same staff line goes on: its open ties and slurs go on too.
     for (const auto& [start, tie] : m_state.openArcs) {
-      if (static_cast<int>(m_arcs.size()) < kMaxOpenArcs) m_arcs.push_back({start, -1, tie});
+      if (RoomForArc()) m_arcs.push_back({start, -1, tie});
     }
   } else {
     // Slurs the last line left open start again at this line's first note.
-    for (int i = 0; i < m_state.slursFromLastLine && static_cast<int>(m_arcs.size()) < kMaxOpenArcs; ++i)
+    for (int i = 0; i < m_state.slursFromLastLine && RoomForArc(); ++i)
       m_arcs.push_back({m_col, -1, false, true});
   }
   m_state.openArcs.clear();
@@ -945,7 +956,7 @@ void MusicLineReader::AddLongNote(const ReadNoteValue& note) {
     AddNote(piece);
     // The accidental written before the note holds to the bar line.
     piece.accidental = 0;
-    if (!note.rest && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+    if (!note.rest && RoomCountingClosedArcs())
       m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
     m_tiedOn = true;
     CompleteColumn();
@@ -1030,7 +1041,7 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
         // The accidentals written before the notes hold to the bar line.
         note.accidental = 0;
       }
-      if (sounding && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+      if (sounding && RoomCountingClosedArcs())
         m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
       m_tiedOn = true;
       CompleteColumn();
@@ -2985,7 +2996,8 @@ void MusicLineReader::ReadSymbols() {
       if (!HasNext()) break;
       if (next >= '1' && next <= '9') {
         ReadTuplet();
-      } else if (static_cast<int>(m_arcs.size()) < kMaxOpenArcs) {
+      } else if (ReadingVoice() == 0 ? RoomForArc() : RoomCountingClosedArcs()) {
+        // (A slur of the bar's first voice opens while fewer are open.)
         m_arcs.push_back({m_col, -1, false, false, ReadingVoice()});
       }
       m_groupStart = true;
@@ -3012,7 +3024,7 @@ void MusicLineReader::ReadSymbols() {
       const bool known = std::any_of(m_arcs.begin(), m_arcs.end(), [&](const OpenArc& arc) {
         return arc.tie && arc.end < 0 && arc.start == start;
       });
-      if (noteBefore && !known && static_cast<int>(m_arcs.size()) < kMaxOpenArcs)
+      if (noteBefore && !known && RoomCountingClosedArcs())
         m_arcs.push_back({start, -1, true, false, ReadingVoice()});
       m_groupStart = true;
     } else if (c == '<' || c == '>') {

@@ -359,5 +359,25 @@ INSTANTIATE_TEST_SUITE_P(Arcs, AbcArcOverLinesTest,
 
 }  // namespace
 
+namespace {
+
+class AbcArcRoomTest : public AbcReaderTest, public ::testing::WithParamInterface<ArcCase> {};
+
+// Ties and slurs already closed take no room from those still open: the
+// reader keeps four open at once.
+TEST_P(AbcArcRoomTest, OpensTheArcWhileFewerThanFourAreOpen) {
+  ClearPending();
+  EXPECT_EQ(ArcsOf(ReadAbcText(GetParam().abc)), GetParam().arcs) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, AbcArcRoomTest,
+                         ::testing::Values(
+                             // Three slurs open and one closed: the slur from the second d opens.
+                             ArcCase{"slur after a closed one under three open slurs", "(B(B((de)(df))))",
+                                     "0:slur@0/90 0:slur@1/72 0:slur@2/54 0:slur@2/18 0:slur@4/18"}),
+                         [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+}  // namespace
+
 }  // namespace abc_music_line_test
 }  // namespace
