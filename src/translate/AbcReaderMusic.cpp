@@ -372,11 +372,6 @@ class MusicLineReader {
     return std::count_if(m_arcs.begin(), m_arcs.end(), [](const OpenArc& arc) { return arc.end < 0; }) <
            kMaxOpenArcs;
   }
-  // Room for one more, the closed arcs that wait counted too. Ties and the
-  // slurs of a bar's later voices keep to it: the writer cannot yet keep a
-  // bar's two voices apart across the long tied chains and slurs it would
-  // let open (they would read back in the other voice).
-  bool RoomCountingClosedArcs() const { return static_cast<int>(m_arcs.size()) < kMaxOpenArcs; }
   void AddEnding(KStaffLine& line, int last);
   // When the line holds a tie from the column already, it takes the tie of
   // so many pixels too (the shorter of the two) and the call says so.
@@ -956,7 +951,7 @@ void MusicLineReader::AddLongNote(const ReadNoteValue& note) {
     AddNote(piece);
     // The accidental written before the note holds to the bar line.
     piece.accidental = 0;
-    if (!note.rest && RoomCountingClosedArcs())
+    if (!note.rest && RoomForArc())
       m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
     m_tiedOn = true;
     CompleteColumn();
@@ -1041,7 +1036,7 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
         // The accidentals written before the notes hold to the bar line.
         note.accidental = 0;
       }
-      if (sounding && RoomCountingClosedArcs())
+      if (sounding && RoomForArc())
         m_arcs.push_back({m_col, -1, true, false, ReadingVoice()});
       m_tiedOn = true;
       CompleteColumn();
@@ -2996,7 +2991,7 @@ void MusicLineReader::ReadSymbols() {
       if (!HasNext()) break;
       if (next >= '1' && next <= '9') {
         ReadTuplet();
-      } else if (ReadingVoice() == 0 ? RoomForArc() : RoomCountingClosedArcs()) {
+      } else if (RoomForArc()) {
         // (A slur of the bar's first voice opens while fewer are open.)
         m_arcs.push_back({m_col, -1, false, false, ReadingVoice()});
       }
@@ -3024,7 +3019,7 @@ void MusicLineReader::ReadSymbols() {
       const bool known = std::any_of(m_arcs.begin(), m_arcs.end(), [&](const OpenArc& arc) {
         return arc.tie && arc.end < 0 && arc.start == start;
       });
-      if (noteBefore && !known && RoomCountingClosedArcs())
+      if (noteBefore && !known && RoomForArc())
         m_arcs.push_back({start, -1, true, false, ReadingVoice()});
       m_groupStart = true;
     } else if (c == '<' || c == '>') {
