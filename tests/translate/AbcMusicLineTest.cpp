@@ -335,15 +335,16 @@ struct ArcCase {
   const char* arcs;  // ArcsOf the lines read
 };
 
-class AbcArcOverLinesTest : public AbcReaderTest, public ::testing::WithParamInterface<ArcCase> {};
+class AbcArcTest : public AbcReaderTest, public ::testing::WithParamInterface<ArcCase> {};
 
-// A slur or tie opened on one text line and closed on the next is kept.
-TEST_P(AbcArcOverLinesTest, KeepsTheArc) {
+// The ties and slurs read from the text are the arcs of the staff lines.
+TEST_P(AbcArcTest, KeepsTheArc) {
   ClearPending();
   EXPECT_EQ(ArcsOf(ReadAbcText(GetParam().abc)), GetParam().arcs) << GetParam().abc;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arcs, AbcArcOverLinesTest,
+// A slur or tie opened on one text line and closed on the next is kept.
+INSTANTIATE_TEST_SUITE_P(ArcsOverLines, AbcArcTest,
                          ::testing::Values(
                              // Over a line break the slur reaches past the first line's end and
                              // goes on from the next line's first note to the note that closes it.
@@ -357,30 +358,19 @@ INSTANTIATE_TEST_SUITE_P(Arcs, AbcArcOverLinesTest,
                              ArcCase{"tie over a continued line", "A B- \\\nB c", "0:tie@1/18"}),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
-}  // namespace
-
-namespace {
-
-class AbcArcRoomTest : public AbcReaderTest, public ::testing::WithParamInterface<ArcCase> {};
-
 // Ties and slurs already closed take no room from those still open: the
 // reader keeps four open at once, and keeps every tie of a long run.
-TEST_P(AbcArcRoomTest, KeepsTheArcWhileFewerThanFourAreOpen) {
-  ClearPending();
-  EXPECT_EQ(ArcsOf(ReadAbcText(GetParam().abc)), GetParam().arcs) << GetParam().abc;
-}
-
-INSTANTIATE_TEST_SUITE_P(Arcs, AbcArcRoomTest,
+INSTANTIATE_TEST_SUITE_P(ArcRoom, AbcArcTest,
                          ::testing::Values(
                              // Three slurs open and one closed: the slur from the second d opens.
                              ArcCase{"slur after a closed one under three open slurs", "(B(B((de)(df))))",
                                      "0:slur@0/90 0:slur@1/72 0:slur@2/54 0:slur@2/18 0:slur@4/18"},
                              // A bar's second voice: its closed ties wait for the voices to
                              // merge, and every tie of the run is kept.
-                             ArcCase{"six ties in a bar's second voice", "g8 & c-c-c-c-c-c-c",
+                             ArcCase{"six ties in the second voice of a bar", "g8 & c-c-c-c-c-c-c",
                                      "0:tie@0/36 0:tie@2/18 0:tie@3/18 0:tie@4/18 0:tie@5/18 0:tie@6/18"},
                              // A long note of the second voice is a run of tied breves.
-                             ArcCase{"long note in a bar's second voice", "g8 & c96",
+                             ArcCase{"long note in the second voice of a bar", "g8 & c96",
                                      "0:tie@0/36 0:tie@2/36 0:tie@4/36 0:tie@6/36 0:tie@8/36"}),
                          [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
