@@ -1290,10 +1290,14 @@ void SignLowerVoiceOfTupletsGoingOn(const std::map<int, WrittenColumn>& written,
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
     const auto [first, last] = BracketColumns(*bracket);
     // (One from a key or meter change before the bar's first note starts
-    // in the bar.)
-    const bool fromEarlierBar = std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
-      return c.kind == KColumnTime::Kind::kBar && c.pos >= first && c.pos < barFirst;
-    });
+    // in the bar. The line's columns are in order of position: only those
+    // from the bracket's first to the bar's are looked at.)
+    const auto& columns = time.Columns();
+    const auto before = [](const KColumnTime& c, int pos) { return c.pos < pos; };
+    const auto from = std::lower_bound(columns.begin(), columns.end(), first, before);
+    const auto to = std::lower_bound(from, columns.end(), barFirst, before);
+    const bool fromEarlierBar =
+        std::any_of(from, to, [](const KColumnTime& c) { return c.kind == KColumnTime::Kind::kBar; });
     if (!fromEarlierBar || last < barFirst) continue;
     // (Only where the line's time scales every column of the lower voice
     // under it as a tuplet of both voices.)

@@ -2992,7 +2992,6 @@ void MusicLineReader::ReadSymbols() {
       if (next >= '1' && next <= '9') {
         ReadTuplet();
       } else if (RoomForArc()) {
-        // (A slur of the bar's first voice opens while fewer are open.)
         m_arcs.push_back({m_col, -1, false, false, ReadingVoice()});
       }
       m_groupStart = true;
