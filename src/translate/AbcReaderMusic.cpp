@@ -34,6 +34,8 @@ constexpr int kDotCodes[4] = {0, 36, 37, 10036};
 constexpr int kWholeRestCode = 14;
 // A note or rest is written in at most so many tied notes or rests.
 constexpr std::size_t kMaxPieces = 64;
+constexpr int kHalfTicks = 960;
+constexpr int kBreveTicks = 3840;
 
 bool IsNoteLetter(char c) { return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -156,19 +158,24 @@ void DotEveryNote(KChord& column, int dotCode, int row) {
 // that value with three dots, then the longest value within what is left,
 // and again, as ABC players hold it for its whole length. Time too short
 // for a 64th stays with the last piece, which cannot show it.
-std::vector<int> WrittenPieces(int length, bool rest) {
-  const int longest = NoteCodeTicks(rest ? kWholeRestCode : KChord::kBreve);
+// stemmed: of values with a stem only (the half note the longest), as a
+// note of a bar of voices is: a whole note or breve, stemless, would not
+// say which voice holds it, and the staff's time could give it to the
+// other. It may take four times as many pieces, to be held as long.
+std::vector<int> WrittenPieces(int length, bool rest, bool stemmed = false) {
+  const int longest = stemmed ? kHalfTicks : NoteCodeTicks(rest ? kWholeRestCode : KChord::kBreve);
   const int longestDotted = static_cast<int>(DottedTicks(longest, kDotCodes[3]));
+  const std::size_t most = stemmed ? kMaxPieces * static_cast<std::size_t>(kBreveTicks / kHalfTicks) : kMaxPieces;
   std::vector<int> pieces;
   while (length > longestDotted) {
     // Longer than that many of the longest value: the note is held to them
     // (a line holds no longer note).
-    if (pieces.size() == kMaxPieces) return pieces;
+    if (pieces.size() == most) return pieces;
     pieces.push_back(longest);
     length -= longest;
   }
-  while (pieces.size() < kMaxPieces) {
-    const int value = LongestWrittenValueWithin(length, rest);
+  while (pieces.size() < most) {
+    const int value = LongestWrittenValueWithin(stemmed ? std::min(length, longestDotted) : length, rest);
     if (value == length) break;
     if (value <= 0) {
       if (!pieces.empty()) {
@@ -183,6 +190,12 @@ std::vector<int> WrittenPieces(int length, bool rest) {
   pieces.push_back(length);
   return pieces;
 }
+
+// Whether a note is written as tied notes from a breve on: held longer than
+// any one value, past what a bar of the common meters holds. In a bar of
+// voices it is written in stemmed values; a note held less long keeps the
+// values a musician writes it in (a whole note tied to a quarter).
+bool HeldAsBreves(const std::vector<int>& pieces) { return pieces.size() > 1 && pieces.front() >= kBreveTicks; }
 
 // Whether a column holds a rest.
 bool HoldsRest(const KChord& column) {
@@ -534,6 +547,22 @@ class MusicLineReader {
   int m_overlayMainEnd = 0;
   // The voice whose columns are being read: 1 in a bar's overlay, else 0.
   int ReadingVoice() const { return m_overlayMain != nullptr ? 1 : 0; }
+  // Whether the bar being read is written in two voices: one "&" in it
+  // (more voices share the lower voice's stems).
+  bool InBarOfTwoVoices();
+  // Whether the note read now is of a bar's overlay and starts where the
+  // bar's first voice has ended: the tied notes it is written in share no
+  // column with that voice's notes (a column's tie would hold a pitch of
+  // them struck again too).
+  bool AfterTheFirstVoice() const;
+  // Where the text of the bar being read starts, and the voice overlays of
+  // the bar read on the lines before (a continued line).
+  std::size_t m_barTextStart = 0;
+  int m_barOverlaysBefore = 0;
+  // The bar start whose voices were counted (npos: none yet), and whether
+  // it holds two.
+  std::size_t m_voicesCountedAt = std::string_view::npos;
+  bool m_twoVoices = false;
 };
 
 void MusicLineReader::StartLine() {
@@ -940,7 +969,9 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
 
 void MusicLineReader::AddLongNote(const ReadNoteValue& note) {
   const bool grace = m_singleGrace || m_graceGroup;
-  const std::vector<int> pieces = WrittenPieces(note.length, note.rest);
+  std::vector<int> pieces = WrittenPieces(note.length, note.rest);
+  if (!grace && !note.rest && HeldAsBreves(pieces) && InBarOfTwoVoices() && AfterTheFirstVoice())
+    pieces = WrittenPieces(note.length, note.rest, true);
   if (grace || pieces.size() == 1) {
     AddNote(note);
     return;
@@ -1026,8 +1057,10 @@ void MusicLineReader::AddChordNotes(long numerator, long denominator) {
   // A chord longer than one value is written as chords tied one to the next
   // (a column's tie holds each of its notes), as a note is.
   const bool grace = m_singleGrace || m_graceGroup;
-  const std::vector<int> pieces =
+  std::vector<int> pieces =
       grace || notes.empty() ? std::vector<int>{length} : WrittenPieces(length, rests);
+  if (!grace && !rests && HeldAsBreves(pieces) && InBarOfTwoVoices() && AfterTheFirstVoice())
+    pieces = WrittenPieces(length, rests, true);
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     if (k > 0) {
       bool sounding = false;
@@ -1120,6 +1153,63 @@ void MusicLineReader::ReadDecoration(char sign) {
       m_text.substr(static_cast<std::size_t>(m_pos) + 1, close - static_cast<std::size_t>(m_pos) - 1);
   if (const int code = DecorationCode(name); code != 0) m_pendingSymbols.push_back(code);
   m_pos = static_cast<int>(close);
+}
+
+bool MusicLineReader::AfterTheFirstVoice() const {
+  // (Not in a bar that a tuplet scales any of: the columns' steps below
+  // are their written lengths.)
+  if (m_overlayMain == nullptr || m_tupletSize > 0 || m_barTupletRead) return false;
+  // The time of a voice's columns from the bar's start up to end; -1 where
+  // the bar is too long to count.
+  constexpr int kMostColumns = 512;
+  const auto voiceTime = [this](const KStaffLine& line, int end) {
+    long long time = 0;
+    int counted = 0;
+    const CObList* objects = const_cast<KStaffLine&>(line).GetObjList();
+    for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
+      const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
+      if (object->GetPos() < m_barStartCol) break;
+      if (object->GetPos() >= end) continue;
+      if (++counted > kMostColumns) return -1LL;
+      if (const KChord* chord = AsChord(object)) time += KLineTime::StepOf(*chord);
+    }
+    return time;
+  };
+  const long long first = voiceTime(*m_overlayMain, m_overlayMainEnd);
+  const long long onset = voiceTime(*m_line, INT_MAX);
+  return first >= 0 && onset >= first;
+}
+
+bool MusicLineReader::InBarOfTwoVoices() {
+  // (A bar is looked through once, however many long notes it holds.)
+  if (m_voicesCountedAt == m_barTextStart) return m_twoVoices;
+  bool chord = false;
+  int overlays = m_barOverlaysBefore;
+  for (std::size_t i = m_barTextStart; i < m_text.size() && overlays < 2; ++i) {
+    const char c = m_text[i];
+    const char next = i + 1 < m_text.size() ? m_text[i + 1] : '\0';
+    // The bar ends at a bar line; a comment ends the line.
+    if (c == '%' || c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|')) break;
+    if (c == '"') {
+      const std::size_t close = AbcStringEnd(m_text, i);
+      if (close == std::string_view::npos) break;
+      i = close;
+    } else if (c == '!' || c == '+') {
+      if (const std::size_t close = m_text.find(c, i + 1); close != std::string_view::npos) i = close;
+    } else if (c == '[' && IsLetter(next) && i + 2 < m_text.size() && m_text[i + 2] == ':') {
+      const std::size_t close = m_text.find(']', i);
+      if (close == std::string_view::npos) break;
+      i = close;
+    } else if (c == '[' || c == ']') {
+      // ("[2" opens an ending, not a chord.)
+      chord = c == '[' && !IsDigit(next);
+    } else if (c == '&' && !chord) {
+      ++overlays;
+    }
+  }
+  m_voicesCountedAt = m_barTextStart;
+  m_twoVoices = overlays == 1;
+  return m_twoVoices;
 }
 
 void MusicLineReader::ReadBrokenRhythm(char sign) {
@@ -1443,6 +1533,8 @@ void MusicLineReader::CompleteColumn() {
   if (bar) {
     ResolvePitchlessTies();
     m_barStartCol = m_col;
+    m_barTextStart = static_cast<std::size_t>(m_pos) + 1;
+    m_barOverlaysBefore = 0;
     m_barSpans.clear();
     m_barOverlaid = false;
     m_barMerges = 0;
@@ -2944,6 +3036,7 @@ void MusicLineReader::ReadSymbols() {
   if (m_continuing && m_state.continuedBarStart <= m_col) {
     m_barStartCol = m_state.continuedBarStart;
     m_barOverlaid = m_state.continuedBarOverlaid;
+    m_barOverlaysBefore = m_barOverlaid ? 1 : 0;
     m_barMerges = m_barOverlaid ? 2 : 0;
     m_mergedOnsets = m_state.continuedBarOnsets;
     for (const std::array<int, 4>& t : m_state.continuedBarTuplets)

@@ -198,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"BreveBesideRestsOfTheOtherVoiceThatEndWithIt", "X:1\nM:4/4\nL:1/8\nK:C\nG,16 A & z15 z B8|"},
         Tune{"OneNoteTupletOfAVoiceBesideTheOtherVoicesTuplet", "X:1\nM:4/4\nL:1/8\nK:C\nA&(2AAz|"},
         Tune{"DottedNoteBesideTheOtherVoicesBreveAStepBelow", "X:1\nM:4/4\nL:1/8\nK:C\nACf3e22&e2", true},
+        // Notes of the second voice held over many bars after the first voice
+        // has ended: tied stemmed notes, which say their voice.
+        Tune{"NoteOfTheSecondVoiceHeldOverManyBars", "X:1\nM:4/4\nL:1/8\nK:C\ne&eE84c8"},
+        Tune{"NotesOfTheSecondVoiceHeldOverManyBarsAfterAShortFirstVoice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nfe&FeA777e7777"},
         Tune{"TupletOfOneVoiceOverAColumnOfTheOtherVoice", "X:1\nM:4/4\nL:1/8\nK:C\n(2ec&eC|(3FGA&FF|"},
         Tune{"DottedChordWithARestOnTheRowOfANote", "X:1\nM:4/4\nL:1/8\nK:C\n[BxG]3", true},
         Tune{"MeterChangeInsideABarOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\nc\\\nM:3/4\nd2&G|", true},
