@@ -39,6 +39,11 @@ constexpr int kBreveTicks = 3840;
 
 bool IsNoteLetter(char c) { return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Whether a bar sign starts at c (the character after it: next): one that
+// ends a bar's overlay ("|", ":|", "::", "[|").
+bool StartsBarSign(char c, char next) {
+  return c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|');
+}
 
 // The largest factor or divisor of a length taken from the text: a note of
 // the longest unit that many times over still fits the line's time, and
@@ -1165,7 +1170,7 @@ bool MusicLineReader::AfterTheFirstVoice() const {
   const auto voiceTime = [this](const KStaffLine& line, int end) {
     long long time = 0;
     int counted = 0;
-    const CObList* objects = const_cast<KStaffLine&>(line).GetObjList();
+    const CObList* objects = line.GetObjList();
     for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
       const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
       if (object->GetPos() < m_barStartCol) break;
@@ -1189,7 +1194,7 @@ bool MusicLineReader::InBarOfTwoVoices() {
     const char c = m_text[i];
     const char next = i + 1 < m_text.size() ? m_text[i + 1] : '\0';
     // The bar ends at a bar line; a comment ends the line.
-    if (c == '%' || c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|')) break;
+    if (c == '%' || StartsBarSign(c, next)) break;
     if (c == '"') {
       const std::size_t close = AbcStringEnd(m_text, i);
       if (close == std::string_view::npos) break;
@@ -3049,14 +3054,13 @@ void MusicLineReader::ReadSymbols() {
     bool completes = true;
     // A bar line inside a chord left open ("[Ce|") ends the chord first: its
     // notes sound before the bar, as a chord open at the line's end does.
-    if (m_inChord && (c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|'))) {
+    if (m_inChord && StartsBarSign(c, next)) {
       AddChordNotes(1, 1);
       m_inChord = false;
       CompleteColumn();
     }
     // A bar line ends the overlay: its notes join the bar's columns first.
-    if (m_overlayMain != nullptr && !m_inChord &&
-        (c == '|' || (c == ':' && (next == '|' || next == ':')) || (c == '[' && next == '|'))) {
+    if (m_overlayMain != nullptr && !m_inChord && StartsBarSign(c, next)) {
       CloseOverlayTupletPart();
       MergeOverlay();
     }

@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         // from 0 for all its length (10080 and 2160 ticks) on one key, so
         // that it is heard as one note, struck once; the staff holds it once.
         TimeCase{"the same long note in both voices", "1/8", "E42&E42", "E4@0:10080"},
-        // A note held past a breve is written as tied notes: stemmed ones,
-        // which say their voice, in the second voice of a bar after the
-        // first has ended. It sounds on as one note.
+        // A note held past a breve sounds on as one note in any voice (in
+        // the second voice of a bar of two, once the first has ended, it is
+        // written as tied stemmed notes, which say their voice).
         TimeCase{"a long note of the second voice", "1/8", "e&eE84c8|",
                  "E5@0:240 E5@0:240 E4@240:20160 C5@20400:1920"},
         TimeCase{"a long note of the second of three voices", "1/8", "G4&f41/&d|", "G4@0:960 D5@0:240 F5@0:4920"},
