@@ -987,6 +987,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
   CollectArcs(*this, m_attachments, shape, time, pieces);
   std::string out;
   bool inGrace = false;
+  // Where the open run of grace notes starts in the text ("{"), and whether
+  // no sign stands between it and the run's first grace notes.
+  std::size_t graceRunAt = std::string::npos;
   auto closeGrace = [&] {
     if (inGrace) out += "}";
     inGrace = false;
@@ -1100,6 +1103,12 @@ std::optional<CString> KStaffLine::WriteAbc() {
         // read back with its grace notes before it writes them so).
         const bool afterGraces = inGrace;
         closeGrace();
+        // Grace notes that lead to notes of the lower voice alone, the upper
+        // one resting, go with those notes (as the grace notes of the bar's
+        // own first column do): read back, the two are one.
+        std::string leading;
+        if (afterGraces && graceRunAt != std::string::npos && graceRunAt + 2 <= out.size())
+          leading = out.substr(graceRunAt + 1, out.size() - graceRunAt - 2);
         if (!out.empty() && !afterGraces && !EndsLine(out) && out.back() != '|' && out.back() != ' ')
           out += ' ';
         // Left out of a bar written in voices: a text "3" (read back, it
@@ -1116,7 +1125,11 @@ std::optional<CString> KStaffLine::WriteAbc() {
           return piece.first <= bar.back()->GetPos() && piece.second.starts_with("\"^") &&
                  (piece.second == "\"^3\"" || tupletStarts.contains(piece.first));
         });
-        out += TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength && !byStems);
+        bool tookGraces = false;
+        const std::string voices =
+            TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength && !byStems, leading, tookGraces);
+        if (tookGraces) out.erase(graceRunAt);
+        out += voices;
         previous = nullptr;
         direction = 0;
         continue;
@@ -1200,6 +1213,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     if (!ownGraces.empty() && !ownGracesWritten) out += "{" + ownGraces + "}";
     out += signs;
     if (grace && !inGrace) {
+      graceRunAt = signs.empty() ? out.size() : std::string::npos;
       out += "{";
       inGrace = true;
     }

@@ -132,10 +132,12 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
                  bool barLineAfter);
 // One rest sign of the program's values lasts so long (plain or dotted).
 bool IsOneRest(int ticks);
-// A bar written in two voices, as ABC's voice overlay.
+// A bar written in two voices, as ABC's voice overlay. leadingGraces: the
+// grace notes written just before the bar; tookGraces: true where the bar
+// writes them itself, before the lower voice's first notes.
 std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
                         const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
-                        bool byLength);
+                        bool byLength, const std::string& leadingGraces, bool& tookGraces);
 // What a voice of a bar of two voices writes that starts at one time, as
 // the reader tells the voices apart by it: rests alone, whole notes or
 // breves alone, or other notes (KStaffLineAbcVoiceOrder.cpp).

@@ -1573,8 +1573,9 @@ namespace {
 // ends on; null: the voices the columns' notes stand in.
 std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KChord*>& columns,
                             const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
-                            bool byLength, bool lowerSlurs, bool& placed, const SettledParts* settled,
-                            SettledParts* record, const SettledParts* writtenParts = nullptr) {
+                            bool byLength, bool lowerSlurs, bool& placed, const std::string& leadingGraces,
+                            bool& tookGraces, const SettledParts* settled, SettledParts* record,
+                            const SettledParts* writtenParts = nullptr) {
   const int unit = g_abcUnitLength;
   const KColumnTime* firstTimed = nullptr;
   for (const KChord* column : columns) {
@@ -2167,6 +2168,13 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     for (const int voice : {kUpper, kLower}) voiceNotes[voice] = HoldsNotes(*column, parts[voice]);
     lowerTookNotes = lowerTookNotes || (byLength && voiceNotes[kLower]);
     const int beforeVoice = voiceNotes[kUpper] ? kUpper : voiceNotes[kLower] ? kLower : signsVoice;
+    // The grace notes written before the bar lead to its first notes: where
+    // those are the lower voice's alone (the upper voice rests, and starts
+    // no notes with them in a later column), they go with them.
+    if (!leadingGraces.empty() && &timed == firstTimed) {
+      tookGraces = !voiceNotes[kUpper] && voiceNotes[kLower] && !upperNoteStarts.contains(timed.start);
+      if (tookGraces) graces = leadingGraces + graces;
+    }
     // A slur from notes of both voices that start together (in this column
     // or in columns that read back as one with it) to notes of the lower
     // voice alone later in the bar opens in the lower voice: its end goes
@@ -3085,7 +3093,18 @@ bool HoldsTupletOfBothVoices(const std::vector<const KChord*>& columns, const KL
 
 std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>& columns,
                         const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
-                        bool byLength) {
+                        bool byLength, const std::string& leadingGraces, bool& tookGraces) {
+  // (Not in a bar of whole notes or breves, whose voices the reader may
+  // swap by what each writes first, nor one that changes the key, which
+  // the lower voice is read in.)
+  const bool stemless = std::any_of(columns.begin(), columns.end(), [](const KChord* column) {
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const int code = column->GetNote(i).code;
+      if (code == KChord::kWholeNote || code == KChord::kBreve || code == KChord::kKeySignature) return true;
+    }
+    return false;
+  });
+  const std::string graces = stemless ? std::string() : leadingGraces;
   // (Where a slur found no note of the lower voice to open at, the bar is
   // written again with its slurs opened as the columns' other signs are.)
   const Pieces given = pieces;
@@ -3097,7 +3116,8 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   SettledParts settled;
   if (!byLength && HoldsTupletOfBothVoices(columns, time, attachments)) {
     Pieces trial = pieces;
-    TwoVoiceBarText(line, columns, time, rowOffset, trial, attachments, byLength, true, placed, nullptr, &settled);
+    TwoVoiceBarText(line, columns, time, rowOffset, trial, attachments, byLength, true, placed, graces,
+                    tookGraces, nullptr, &settled);
     placed = true;
   }
   // A slur from the bar's notes ends on notes of the voice they are written
@@ -3110,15 +3130,16 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
   if (slurStarts) {
     Pieces trial = pieces;
     bool trialPlaced = true;
-    TwoVoiceBarText(line, columns, time, rowOffset, trial, attachments, byLength, true, trialPlaced, &settled,
+    TwoVoiceBarText(line, columns, time, rowOffset, trial, attachments, byLength, true, trialPlaced, graces,
+                    tookGraces, &settled,
                     &writtenParts);
   }
   const SettledParts* parts = slurStarts ? &writtenParts : nullptr;
   std::string written = TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, true, placed,
-                                        &settled, nullptr, parts);
+                                        graces, tookGraces, &settled, nullptr, parts);
   if (placed) return written;
   pieces = given;
-  return TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, false, placed, &settled,
-                         nullptr, parts);
+  return TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, false, placed, graces,
+                         tookGraces, &settled, nullptr, parts);
 }
 }  // namespace abc_writer

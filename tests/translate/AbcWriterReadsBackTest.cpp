@@ -820,6 +820,37 @@ INSTANTIATE_TEST_SUITE_P(
                                 "0:49/160+49/240"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Grace notes that lead to notes of the lower voice alone, the upper voice
+// resting there, are written with those notes, whether they stand in a
+// column of their own before the bar's first notes or in that column: read
+// back, the two are one staff, which writes them so again.
+struct LowerGraceCase {
+  const char* name;
+  const char* music;
+  const char* written;
+};
+void PrintTo(const LowerGraceCase& c, std::ostream* out) { *out << c.name; }
+
+class GraceNotesOfTheLowerVoice : public AbcWriterReadsBack, public ::testing::WithParamInterface<LowerGraceCase> {};
+
+TEST_P(GraceNotesOfTheLowerVoice, AreWrittenBeforeItsNotesAndReadBackSo) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  std::string written = AbcMusicOnly(Written(*staves[0]));
+  while (!written.empty() && (written.back() == '\n' || written.back() == '\r')) written.pop_back();
+  EXPECT_EQ(written, GetParam().written);
+  ExpectReadsBack(*staves[0], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, GraceNotesOfTheLowerVoice,
+    ::testing::Values(LowerGraceCase{"BeforeAChord", "z & {e}[fg]", "z & {e}[fg]"},
+                      LowerGraceCase{"ChordOfGraceNotesBeforeAChord", "z & {[Ce]}[fg]|", "z & {[Ce]}[fg]|"},
+                      LowerGraceCase{"UnderASlur", "z2 & ({e}f g)|", "z2 & ({e}fg)|"},
+                      LowerGraceCase{"BeforeTheUpperVoicesNotesToo", "c2 & {e}fg|", "{e}c2 & fg|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
