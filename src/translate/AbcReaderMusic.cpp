@@ -1530,7 +1530,9 @@ void MusicLineReader::CompleteColumn() {
   m_brokenApply = 0;
   AddPendingSymbols(*column);
   if (m_graceGroup || m_columnSmall) column->SetNoteStyle(4, -1);
-  const bool joinable = m_columnHasNote && !bar;
+  // Only notes with flags take a beam: a quarter or longer ends the group
+  // of the notes written together before it, as engravers draw ABC.
+  const bool joinable = m_columnHasNote && !bar && (column->GetFlagCount(0) > 0 || column->GetFlagCount(1) > 0);
   InsertColumn(std::move(column), columnPos, joinable && m_previousJoinable && !m_columnStartsGroup);
   m_previousJoinable = joinable;
   if (!bar) m_lastNoteColumn = columnPos;

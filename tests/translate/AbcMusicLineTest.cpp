@@ -309,6 +309,31 @@ TEST_F(AbcReaderTest, NotesWrittenTogetherAreBeamedWhicheverWayTheirStemsPoint) 
   EXPECT_EQ(Stems(*apartDown->AsListLine(), 0), "0 0 0 ");
 }
 
+// A note of a quarter or longer takes no beam, and ends the group of the
+// notes written together before it, as ABC engravers draw them: the eighths
+// on either side are not beamed over it.
+TEST_F(AbcReaderTest, ANoteThatTakesNoBeamEndsTheGroupAroundIt) {
+  struct Case {
+    const char* music;
+    const char* stems;  // each column beamed ("b") or alone ("0")
+  };
+  for (const Case& c : {Case{"GA2B", "0 0 0 "}, Case{"G[CE]8B", "0 0 0 "}, Case{"GAB2cd", "b b 0 b b "},
+                        Case{"G2AB", "0 b b "}}) {
+    ClearPending();
+    std::unique_ptr<KLineObj> line = Read(c.music);
+    ASSERT_NE(line, nullptr) << c.music;
+    std::string stems;
+    for (POSITION node = line->AsListLine()->GetObjList()->GetHeadPosition(); node != nullptr;) {
+      const KChord* column = AsChord(line->AsListLine()->GetObjList()->GetNext(node));
+      if (column == nullptr) continue;
+      // (Stem values past the plain one open, pass and close a beam.)
+      const int stem = column->GetVoiceStem(1);
+      stems += std::string(stem < 0 || stem > KChord::kStemPlain ? "b" : "0") + " ";
+    }
+    EXPECT_EQ(stems, c.stems) << c.music;
+  }
+}
+
 }  // namespace
 
 namespace {
