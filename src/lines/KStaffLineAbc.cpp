@@ -59,23 +59,15 @@ std::string RowName(int trebleRow) {
   return name;
 }
 
-// A single grace note, and the small-note style a group of grace notes has.
+// A single grace note.
 constexpr int kGraceNote = 13;
-constexpr int kSmallNoteStyle = 4;
 
-// A column of grace notes: a single grace note standing alone, or notes in
-// small print. (A grace note beside a full-size note leads to it: written
-// before it, by OwnGraceText.)
-bool IsGraceColumn(const KChord& column) {
-  bool notes = false;
-  bool graceSign = false;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    const int code = column.GetNote(i).code;
-    graceSign = graceSign || code == kGraceNote;
-    notes = notes || (code >= 0 && code <= 12);
-  }
-  return notes ? column.GetNoteStyle() == kSmallNoteStyle : graceSign;
-}
+// A column of grace notes, as the line's time takes it: a single grace note
+// standing alone, or flagged notes in small print. (A grace note beside a
+// full-size note leads to it: written before it, by OwnGraceText. Notes in
+// small print that are not all flagged keep their time, and are written as
+// the notes they sound as.)
+bool IsGraceColumn(const KChord& column) { return KLineTime::IsGraceColumn(column); }
 
 // The ticks of a rest code (14..20); 0 for other codes.
 int RestTicks(int code) { return IsRestCode(code) ? NoteCodeTicks(code) : 0; }

@@ -196,6 +196,23 @@ TEST_F(StaffAbcWriterTest, ColumnOfSeveralRowsIsAChord) {
   EXPECT_EQ(Abc(), "[c2^e2g2]{g}g\r\n");
 }
 
+// Notes in small print are grace notes where the line's time takes them so
+// (flagged notes only); small quarters and halves keep their time, and are
+// written as the notes they sound as, not between grace braces.
+TEST_F(StaffAbcWriterTest, NotesInSmallPrintAreGraceNotesOnlyWhereTheyTakeNoTime) {
+  const struct {
+    int code;
+    const char* expected;
+  } cases[] = {{0, "{c4}d\r\n"}, {2, "{c2}d\r\n"}, {8, "c2d\r\n"}, {10, "c4d\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    KStaffLine fresh;
+    Fill(fresh, {Column(0, {{kC, c.code}}), Column(1, {{16, 0}})});
+    AsChord(fresh.GetObjList()->GetHead())->SetNoteStyle(4, -1);
+    EXPECT_EQ(std::string(fresh.WriteAbc()->View()), c.expected);
+  }
+}
+
 TEST_F(StaffAbcWriterTest, LooseDotLengthensTheColumnsNotes) {
   Fill(line, {Column(0, {{18, 8}, {17, 36}})});
   EXPECT_EQ(Abc(), "B3\r\n");
