@@ -991,6 +991,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   // read last (0: none, or a rest since).
   const KChord* previous = nullptr;
   int direction = 0;
+  int flaggedRun = 0;  // flagged columns the reader beams as one group up to here
   // The rest of a two-voice bar that is written as chords.
   bool chordsToBar = false;
   // The grace notes being written took the blank that parts their note from
@@ -1151,6 +1152,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
     if (bar && signs.find('"') != std::string::npos) signs += 'y';
     if (bar) {
       previous = nullptr;
+      flaggedRun = 0;
       chordsToBar = false;
     } else if (!grace && !graceParted) {
       // A tie before the note, or a slur or tuplet opened at it, parts it
@@ -1158,14 +1160,22 @@ std::optional<CString> KStaffLine::WriteAbc() {
       const bool parted = EndsWithTie(out) || signs.find('(') != std::string::npos;
       // (Notes beamed across a key or meter field read back apart: they
       // are written so.)
-      const bool apart = previous != nullptr && (WrittenApart(*previous, *column, chord, direction) ||
-                                                 (fieldSince && Flagged(*previous) && Flagged(*column)));
+      bool apart = previous != nullptr && (WrittenApart(*previous, *column, chord, direction) ||
+                                           (fieldSince && Flagged(*previous) && Flagged(*column)));
+      // The staff beams at most beam::kMaxColumns flagged columns as one
+      // group and starts the next group with the one after: read back, a
+      // longer run of them parts there, and it is written so.
+      const bool flagged = Flagged(*column);
+      const bool joinsRun = previous != nullptr && flagged && Flagged(*previous) && flaggedRun > 0;
+      if (joinsRun && flaggedRun >= beam::kMaxColumns) apart = true;
       if (apart && !out.empty() && out.back() != ' ' && !parted) out += ' ';
       const bool runStarts = previous == nullptr || parted || out.empty() || out.back() == ' ';
+      flaggedRun = !flagged ? 0 : joinsRun && !runStarts ? flaggedRun + 1 : 1;
       direction = ReaderStem(*column, chord, direction, runStarts);
       previous = column;
     } else if (!grace) {
       direction = ReaderStem(*column, chord, direction, true);
+      flaggedRun = Flagged(*column) ? 1 : 0;
       previous = column;
     } else if (!inGrace && EndsWithTie(out)) {
       // A tie before the grace notes parts their note from the one before

@@ -820,6 +820,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 "0:49/160+49/240"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A beam over more flagged columns than one group of the staff may join
+// (thirty-two) is written with a blank before the thirty-third: read back,
+// the staff starts a new group there, and writes that blank again.
+TEST_F(AbcWriterReadsBack, ABeamOfMoreColumnsThanAGroupJoinsIsWrittenApartWhereTheStaffPartsIt) {
+  KStaffLine staff;
+  constexpr int kColumns = 40;
+  for (int pos = 0; pos < kColumns; ++pos) {
+    auto* column = new KChord(pos);
+    column->AddNote(21, 0);  // an eighth on F, stem up
+    // One beam from the first to the last: it opens, goes on, and closes.
+    column->SetVoiceStem(1, pos == 0 ? 7 : pos == kColumns - 1 ? 8 : -1);
+    staff.GetObjList()->AddTail(column);
+  }
+  g_abcUnitLength = 240;
+  const std::string music = AbcMusicOnly(Written(staff));
+  EXPECT_EQ(music.substr(0, music.find_first_of("\r\n")), std::string(32, 'F') + " " + std::string(8, 'F'));
+  ExpectReadsBack(staff);
+}
+
 // Grace notes that lead to notes of the lower voice alone, the upper voice
 // resting there, are written with those notes, whether they stand in a
 // column of their own before the bar's first notes or in that column: read
