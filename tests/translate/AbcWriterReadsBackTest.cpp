@@ -791,32 +791,33 @@ TEST_P(RandomStavesReadBack, AStaffOfRandomColumnsReadsBackAsItPlays) {
   ExpectReadsBack(*staff);
 }
 
+// A named line of music and what is expected of it.
+struct MusicCase {
+  const char* name;
+  const char* music;
+  const char* expected;
+};
+void PrintTo(const MusicCase& c, std::ostream* out) { *out << c.name; }
+
 // The check hears each note as long as playback sounds it: a tuplet of one
 // voice scales that voice's notes only, the other voice's note beside it
 // keeps its length. (The lengths are abc2midi's for the same music, in ticks
 // of 480 to the quarter; the pitches are the check's, 20 below MIDI's.)
-struct HeardCase {
-  const char* name;
-  const char* music;
-  const char* firstColumn;
-};
-void PrintTo(const HeardCase& c, std::ostream* out) { *out << c.name; }
-
-class TupletOfOneVoiceHeard : public AbcWriterReadsBack, public ::testing::WithParamInterface<HeardCase> {};
+class TupletOfOneVoiceHeard : public AbcWriterReadsBack, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(TupletOfOneVoiceHeard, EachVoicesNoteSoundsAsPlaybackSoundsIt) {
   ResetAbcReaderState();
   std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + GetParam().music);
   ASSERT_EQ(staves.size(), 1u);
   const std::string played = PlayedOnStaff(*staves[0], true);
-  EXPECT_EQ(played.substr(0, played.find(' ')), GetParam().firstColumn) << played;
+  EXPECT_EQ(played.substr(0, played.find(' ')), GetParam().expected) << played;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Voices, TupletOfOneVoiceHeard,
-    ::testing::Values(HeardCase{"FirstVoicesTripletBesideTheOverlaysEighth", "(3dzz & B|", "0:51/240+54/160"},
-                      HeardCase{"OverlaysTripletBesideTheFirstVoicesQuarter", "B2&(3efg|", "0:51/480+56/160"},
-                      HeardCase{"TripletOfTheFirstVoiceOverPlainEighthsOfTheOverlay", "(3AAA&AAA|",
+    ::testing::Values(MusicCase{"FirstVoicesTripletBesideTheOverlaysEighth", "(3dzz & B|", "0:51/240+54/160"},
+                      MusicCase{"OverlaysTripletBesideTheFirstVoicesQuarter", "B2&(3efg|", "0:51/480+56/160"},
+                      MusicCase{"TripletOfTheFirstVoiceOverPlainEighthsOfTheOverlay", "(3AAA&AAA|",
                                 "0:49/160+49/240"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -843,14 +844,7 @@ TEST_F(AbcWriterReadsBack, ABeamOfMoreColumnsThanAGroupJoinsIsWrittenApartWhereT
 // resting there, are written with those notes, whether they stand in a
 // column of their own before the bar's first notes or in that column: read
 // back, the two are one staff, which writes them so again.
-struct LowerGraceCase {
-  const char* name;
-  const char* music;
-  const char* written;
-};
-void PrintTo(const LowerGraceCase& c, std::ostream* out) { *out << c.name; }
-
-class GraceNotesOfTheLowerVoice : public AbcWriterReadsBack, public ::testing::WithParamInterface<LowerGraceCase> {};
+class GraceNotesOfTheLowerVoice : public AbcWriterReadsBack, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(GraceNotesOfTheLowerVoice, AreWrittenBeforeItsNotesAndReadBackSo) {
   ResetAbcReaderState();
@@ -858,16 +852,16 @@ TEST_P(GraceNotesOfTheLowerVoice, AreWrittenBeforeItsNotesAndReadBackSo) {
   ASSERT_EQ(staves.size(), 1u);
   std::string written = AbcMusicOnly(Written(*staves[0]));
   while (!written.empty() && (written.back() == '\n' || written.back() == '\r')) written.pop_back();
-  EXPECT_EQ(written, GetParam().written);
+  EXPECT_EQ(written, GetParam().expected);
   ExpectReadsBack(*staves[0], true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Voices, GraceNotesOfTheLowerVoice,
-    ::testing::Values(LowerGraceCase{"BeforeAChord", "z & {e}[fg]", "z & {e}[fg]"},
-                      LowerGraceCase{"ChordOfGraceNotesBeforeAChord", "z & {[Ce]}[fg]|", "z & {[Ce]}[fg]|"},
-                      LowerGraceCase{"UnderASlur", "z2 & ({e}f g)|", "z2 & ({e}fg)|"},
-                      LowerGraceCase{"BeforeTheUpperVoicesNotesToo", "c2 & {e}fg|", "{e}c2 & fg|"}),
+    ::testing::Values(MusicCase{"BeforeAChord", "z & {e}[fg]", "z & {e}[fg]"},
+                      MusicCase{"ChordOfGraceNotesBeforeAChord", "z & {[Ce]}[fg]|", "z & {[Ce]}[fg]|"},
+                      MusicCase{"UnderASlur", "z2 & ({e}f g)|", "z2 & ({e}fg)|"},
+                      MusicCase{"BeforeTheUpperVoicesNotesToo", "c2 & {e}fg|", "{e}c2 & fg|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
