@@ -979,8 +979,8 @@ std::optional<CString> KStaffLine::WriteAbc() {
   CollectArcs(*this, m_attachments, shape, time, pieces);
   std::string out;
   bool inGrace = false;
-  // Where the open run of grace notes starts in the text ("{"), and whether
-  // no sign stands between it and the run's first grace notes.
+  // Where the open run of grace notes starts in the text (its "{"); npos
+  // where the run's first column wrote signs before it.
   std::size_t graceRunAt = std::string::npos;
   auto closeGrace = [&] {
     if (inGrace) out += "}";
