@@ -701,6 +701,21 @@ bool SoundsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMas
   return false;
 }
 
+// The column's notes taken sound one of the pitches a tie from the column
+// holds on into a later note past the other voice's notes.
+bool HoldsATiedPitch(const KStaffLine& line, const KChord& column, const EntryMask& part, const Pieces& pieces) {
+  const auto tied = pieces.tiedPitches.find(column.GetPos());
+  if (tied == pieces.tiedPitches.end() || part.empty()) return false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (part[static_cast<std::size_t>(i)] && IsNoteEntry(note.code) &&
+        std::find(tied->second.begin(), tied->second.end(), line.GetPitchAtRow(note.position, column.GetPos())) !=
+            tied->second.end())
+      return true;
+  }
+  return false;
+}
+
 // A text's sign, an annotation above the staff ("^dolce").
 bool IsTextSign(const std::string& sign) { return sign.starts_with("\"^"); }
 
@@ -2699,12 +2714,14 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // of each voice (a tie sign holds the notes of its own voice only).
     // (Not a voice whose notes it holds into none of its next notes: its
     // sign would tie a note into a rest or another pitch, which ties
-    // nothing and reads back as no tie at all.)
+    // nothing and reads back as no tie at all; nor one whose notes sound
+    // none of the pitches a tie past the other voice's notes holds: read
+    // back, the column has one tie, written in one voice.)
     int shareTie = -1;
     std::string sharedTie;
     if (const int other = tieVoice == kUpper ? kLower : kUpper;
         pieces.ties.count(pos) >= 2 && voiceNotes[other]) {
-      if (!holdsNothing[other] || pieces.tiedPitches.contains(pos)) shareTie = other;
+      if (!holdsNothing[other] || HoldsATiedPitch(line, *column, parts[other], pieces)) shareTie = other;
       const auto sign = pieces.ties.find(pos);
       sharedTie = sign->second;
       pieces.ties.erase(sign);

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "AbcReaderTestSupport.h"
@@ -618,6 +619,45 @@ INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
                                            ApartColumnsCase{"AfterGraceNotesWithASlurFromTheLowerNote", true,
                                                             false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Ties on columns of a bar of three voices whose notes start together:
+// read back, those columns are one, whose tie the writer gives the voice
+// that holds on; the staff's own columns write the tie there too.
+struct TieBesideVoicesCase {
+  const char* name;
+  std::vector<std::pair<int, std::vector<std::pair<int, int>>>> columns;  // position: (row, code)s
+  std::vector<std::pair<int, int>> ties;                                  // column, columns spanned
+};
+
+void PrintTo(const TieBesideVoicesCase& c, std::ostream* out) { *out << c.name; }
+
+class TieBesideOtherVoices : public AbcWriterReadsBack, public ::testing::WithParamInterface<TieBesideVoicesCase> {};
+
+TEST_P(TieBesideOtherVoices, IsWrittenWhereTheColumnReadBackWritesIt) {
+  KStaffLine staff;
+  for (const auto& [pos, entries] : GetParam().columns) {
+    auto* column = new KChord(pos);
+    for (const auto& [row, code] : entries) column->AddNote(row, code);
+    staff.GetObjList()->AddTail(column);
+  }
+  for (const auto& [pos, span] : GetParam().ties)
+    staff.AddAttachment(new KExtendedObj(pos, 20, KExtendedObj::kTie, span * 9, -6, span * 18, 0));
+  ExpectReadsBack(staff, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, TieBesideOtherVoices,
+    ::testing::Values(
+        // "d2c2 & gDc2 & c2", two ties from the first column: the third
+        // voice's c is held into the next c; the notes of the first two
+        // voices hold nothing in their own voices.
+        TieBesideVoicesCase{"TwoTiesThatHoldOnlyTheThirdVoicesNote",
+                            {{2, {{16, 8}, {13, 1}, {17, 9}}},
+                             {4, {{23, 1}}},
+                             {5, {{17, 8}, {17, 9}}},
+                             {7, {{18, 15}, {22, 15}}}},
+                            {{2, 2}, {2, 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Key changes of a line that has them, each before a quarter note: the
 // reader makes no key change of a key field that repeats the key it reads
