@@ -153,6 +153,40 @@ bool EndsBeforeNext(const KStaffLine& line, const std::map<int, const KChord*>& 
   return shared;
 }
 
+// Of the line's last columns of notes that start with the column (the other
+// voices' notes, which read back as one column with it), the one whose
+// notes sound longest, where that is longer than the column's own: read
+// back, the tie on their one column goes with the voice that sounds
+// longest there.
+int LongestOfTheLastNotes(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
+                          int start) {
+  const KColumnTime* from = time.At(start);
+  if (from == nullptr) return start;
+  const auto lastEnd = [&](int pos, const KColumnTime& timed) {
+    int last = timed.start;
+    for (const auto& [pitch, end] : NoteEnds(line, *notes.at(pos), timed, true)) last = std::max(last, end);
+    return last;
+  };
+  int best = start;
+  int bestEnd = lastEnd(start, *from);
+  for (const auto& [pos, column] : notes) {
+    const KColumnTime* at = time.At(pos);
+    if (pos == start || at == nullptr || at->start != from->start) continue;
+    // (Not one before a column of the group that sounds one of its pitches:
+    // its tie would hold its note into that one, struck while it sounds.)
+    const bool strikesAgain = std::any_of(notes.upper_bound(pos), notes.end(), [&](const auto& later) {
+      const KColumnTime* then = time.At(later.first);
+      return then != nullptr && then->start == from->start && SharePitch(line, *column, *later.second);
+    });
+    if (strikesAgain) continue;
+    if (const int end = lastEnd(pos, *at); end > bestEnd) {
+      best = pos;
+      bestEnd = end;
+    }
+  }
+  return best;
+}
+
 // A hammer-on, pull-off or slide from a note to the next one (the signs and
 // their arcs, as a tablature line gives them to its staff).
 bool LeadsToNextNote(const KChord& column) {
@@ -321,7 +355,7 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       if (sounding == notes.end()) {
         // On the line's last note (rests may follow): held on into the next
         // line's first note, as playback holds it however short its arc.
-        tie(start);
+        tie(LongestOfTheLastNotes(line, notes, time, start));
         continue;
       }
       // (One over rests to a note of its pitch holds nothing: the note has

@@ -648,6 +648,12 @@ TEST_P(TieBesideOtherVoices, IsWrittenWhereTheColumnReadBackWritesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Bars, TieBesideOtherVoices,
     ::testing::Values(
+        // "cB2A2 & B2ze- & G,6": the lower voice's last eighth, tied on,
+        // starts with the upper voice's last quarter, which sounds longer.
+        TieBesideVoicesCase{"OnTheLowerVoicesLastNoteBesideALongerOneOfTheUpperVoice",
+                            {{2, {{17, 0}, {18, 9}, {27, 11}, {27, 36}}}, {4, {{18, 8}}}, {6, {{19, 8}}},
+                             {8, {{15, 1}}}},
+                            {{8, 1}}},
         // "d2c2 & gDc2 & c2", two ties from the first column: the third
         // voice's c is held into the next c; the notes of the first two
         // voices hold nothing in their own voices.
