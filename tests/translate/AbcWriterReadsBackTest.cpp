@@ -352,6 +352,13 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"KeyChangeBeforeALowerNoteThatStartsWithARestOfTheUpperVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\nd2e&z[K:D]c&d2|]"},
         Tune{"TupletGoingOnIntoTheOverlayUnderATupletOfItsRatio", "X:1\nM:4/4\nL:1/8\nK:C\nc(6b&ZZZ3"},
+        // (The lower voice's bracket starts over the upper voice's note
+        // before it, which it does not scale: its sign goes before its
+        // first note, not before that one.)
+        Tune{"TripletOfTheLowerVoiceWhoseBracketStartsOverTheUpperVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG(3c&Z8\n", true},
+        Tune{"QuintupletOfTheLowerVoiceWhoseBracketStartsOverTheUpperVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG(5c&Z8\n", true},
         Tune{"TupletOverBothVoicesWhoseLowerNoteATieOfTheUpperVoiceHoldsInto",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3B-&BB"},
         Tune{"TupletOfTheOverlayInsideALongerOneOfItsRatioFromTheSameNote", "X:1\nM:4/4\nL:1/8\nK:C\n(3de&Z3"},
