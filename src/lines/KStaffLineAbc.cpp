@@ -421,6 +421,21 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
   return span;
 }
 
+// Where the sign goes of a bracket of one voice whose first columns (from
+// `from`, in a bar written in one voice) hold the other voice's notes alone,
+// which it does not scale: before its first note of its own voice, where a
+// reader starts counting the tuplet's notes. Else at `from`.
+int FirstCountedColumn(const KExtendedObj& bracket, const KLineTime& time, int from) {
+  const int last = BracketColumns(bracket).second;
+  if (time.TupletVoiceOf(&bracket) < 0) return from;
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos < from) continue;
+    if (c.pos > last || c.kind != KColumnTime::Kind::kNotes || c.twoVoices) return from;
+    if (TupletSpanUpTo(bracket, time, c.pos) > TupletSpanUpTo(bracket, time, from - 1)) return c.pos;
+  }
+  return from;
+}
+
 // The tuplet brackets of the line that scale none of its columns: under
 // another bracket's time already (a player keeps the outer of two tuplets),
 // they change nothing, and a reader leaves their signs inside the other's
@@ -671,6 +686,7 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
         from = covered + 1;
       }
       if (span <= 0) continue;
+      from = FirstCountedColumn(*a, time, from);
       // A bracket that starts at a bar line, or before one it first scales
       // notes after (left at the end of a bar's last voice), scales the
       // notes after it: its sign goes after the bar line, where the reader

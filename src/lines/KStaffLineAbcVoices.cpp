@@ -649,7 +649,10 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       }
     }
     if (timed.start < lowerClock) return false;
-    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty()) {
+    // (Rests of the tuplet's time that start with the bar's columns bring
+    // it up to notes under a tuplet too.)
+    if (timed.start > lowerClock && GapRests(lowerClock, timed.start, onsets).empty() &&
+        GapRests(lowerClock, timed.start, onsets, timed.tupletNum, timed.tupletDen).empty()) {
       bool ok = true;
       CatchUpRests(lowerClock, timed.start, onsets, restStarts, ok);
       if (!ok) return false;

@@ -353,6 +353,13 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"KeyChangeBeforeALowerNoteThatStartsWithARestOfTheUpperVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\nd2e&z[K:D]c&d2|]"},
         Tune{"TupletGoingOnIntoTheOverlayUnderATupletOfItsRatio", "X:1\nM:4/4\nL:1/8\nK:C\nc(6b&ZZZ3"},
+        // (The lower voice's bracket starts over the upper voice's note
+        // before it, which it does not scale: its sign goes before its
+        // first note, not before that one.)
+        Tune{"TripletOfTheLowerVoiceWhoseBracketStartsOverTheUpperVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG(3c&Z8\n", true},
+        Tune{"QuintupletOfTheLowerVoiceWhoseBracketStartsOverTheUpperVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG(5c&Z8\n", true},
         Tune{"TupletOverBothVoicesWhoseLowerNoteATieOfTheUpperVoiceHoldsInto",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3B-&BB"},
         Tune{"TupletOfTheOverlayInsideALongerOneOfItsRatioFromTheSameNote", "X:1\nM:4/4\nL:1/8\nK:C\n(3de&Z3"},
@@ -746,6 +753,44 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentUnderTupletCase{"Lower", {{{12, 8}, {17, 1}}, {{12, 0}}, {{17, 9}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// A triplet over a bar of one voice whose second column holds notes of two
+// lengths: written in two voices by the notes' lengths, the longer notes'
+// voice rests up to them in the triplet's time (a rest of the program's
+// values alone lasts no such time).
+struct TwoLengthsUnderTupletCase {
+  const char* name;
+  // The columns' entries (row and code: 1 eighth stem down, 9 quarter stem
+  // down, 36 a dot) at positions 2, 3 and 4, under a bracket "3" from 2 to 4.
+  std::vector<std::vector<std::pair<int, int>>> columns;
+};
+
+void PrintTo(const TwoLengthsUnderTupletCase& c, std::ostream* out) { *out << c.name; }
+
+class ChordOfTwoLengthsUnderATriplet : public AbcWriterReadsBack,
+                                       public ::testing::WithParamInterface<TwoLengthsUnderTupletCase> {};
+
+TEST_P(ChordOfTwoLengthsUnderATriplet, ReadsBackWithEachNoteAsLongAsItSounds) {
+  KStaffLine staff;
+  const int positions[] = {2, 3, 4};
+  for (std::size_t k = 0; k < GetParam().columns.size(); ++k) {
+    auto* column = new KChord(positions[k]);
+    for (const auto& [row, code] : GetParam().columns[k]) column->AddNote(row, code);
+    staff.GetObjList()->AddTail(column);
+  }
+  constexpr int kColumnPixels = 18;
+  auto* bracket = new KExtendedObj(2, 10, KExtendedObj::kNumberedBracket, 0, 0, 2 * kColumnPixels + 14, 0);
+  bracket->SetText(CString("3"));
+  staff.AddAttachment(bracket);
+  ExpectReadsBack(staff, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chords, ChordOfTwoLengthsUnderATriplet,
+    ::testing::Values(
+        TwoLengthsUnderTupletCase{"EighthAndQuarter", {{{17, 1}}, {{17, 1}, {12, 9}}, {{15, 1}}}},
+        TwoLengthsUnderTupletCase{"EighthAndDottedEighth", {{{17, 1}}, {{17, 1}, {12, 1}, {12, KChord::kDot}}, {{15, 1}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 // Two brackets of one sign over one voice, the later starting under the
 // earlier, which runs on over a bar line: a player keeps the earlier one's
 // time where both span, so the later one's sign goes after the earlier one's
