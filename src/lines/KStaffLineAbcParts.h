@@ -148,6 +148,8 @@ using VoiceItems = std::map<int, VoiceItem>;
 VoiceItem ItemOf(const KChord& column, const EntryMask& part);
 // Adds what a voice writes at `start` (two different things there: other).
 void AddItem(VoiceItems& items, int start, VoiceItem item);
+// The voice writes rests alone somewhere.
+bool WritesRests(const VoiceItems& items);
 // The reader, reading `first & second`, turns the voices before it reads a
 // note: the first voice's rests stand beside whole notes or breves alone of
 // the second that start with them, and the first voice's notes are drawn

@@ -7,6 +7,7 @@
 // from that time on ("ea z8 & dz B8-B": B8 and B are drawn with stems up):
 // there the writer changes the voices' music over (`eaB8-B & dzz8`).
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -42,6 +43,10 @@ void AddItem(VoiceItems& items, int start, VoiceItem item) {
   const auto [at, added] = items.emplace(start, item);
   // (Two things of one voice that start together: neither is told apart.)
   if (!added && at->second != item) at->second = VoiceItem::kOther;
+}
+
+bool WritesRests(const VoiceItems& items) {
+  return std::any_of(items.begin(), items.end(), [](const auto& item) { return item.second == VoiceItem::kRests; });
 }
 
 namespace {

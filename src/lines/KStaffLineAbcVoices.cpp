@@ -2700,11 +2700,15 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       }
     } else if (!byLength && timed.wholesOnly && parts[kLower].empty() && !parts[kUpper].empty() &&
                !voices[kLower].empty() && clock[kLower] < timed.start && clock[kUpper] <= timed.start &&
-               !heldInto.contains(timed.start)) {
+               !heldInto.contains(timed.start) &&
+               (timed.twoVoices || WritesRests(items[kLower]) || WritesRests(items[kUpper]))) {
       // So does the lower voice of a bar of two voices that has ended
       // before whole notes or breves alone of the upper voice, where that
       // voice has ended too (and no tie holds a note on into them): the
-      // reader brings it up to them in rests.
+      // reader brings it up to them in rests. (Not in a bar whose voices
+      // keep one time, where neither voice has written a rest so far: read
+      // back, the lower voice's notes beside the upper voice's keep that
+      // time, and rests beside them would make the voices two.)
       bool ok = true;
       for (int at = clock[kLower]; const int rest : CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok)) {
         voices[kLower] += "z" + LengthText(rest, unit);

@@ -955,9 +955,35 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"BeforeTheUpperVoicesNotesToo", "c2 & {e}fg|", "{e}c2 & fg|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A voice of the overlay that ends before whole notes or breves alone of the
+// upper voice: in a bar whose voices keep one time (its notes beside the
+// upper voice's, as long as theirs), it ends where its notes do, as rests
+// beside the upper voice's notes would make the voices two; where it rests
+// beside them already, it rests on up to the breve, as the reader brings it.
+class VoiceEndingBeforeABreve : public AbcWriterReadsBack, public ::testing::WithParamInterface<MusicCase> {};
+
+TEST_P(VoiceEndingBeforeABreve, IsWrittenAsItReadsBack) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  std::string written = AbcMusicOnly(Written(*staves[0]));
+  while (!written.empty() && (written.back() == '\n' || written.back() == '\r')) written.pop_back();
+  EXPECT_EQ(written, GetParam().expected);
+  ExpectReadsBack(*staves[0], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, VoiceEndingBeforeABreve,
+    ::testing::Values(MusicCase{"InABarOfOneTime", "eEEc18z&EE", "eEEc16-c2z & EE"},
+                      MusicCase{"ThatRestsBesideTheUpperVoice", "EexEB20&E", "EezEB16-B4 & Ezzz"},
+                      MusicCase{"InABarOfTwoVoices", "e2Ec16 & E", "e2Ec16 & Ezz"},
+                      MusicCase{"WhereTheUpperVoiceRestsBesideIt", "A2Bc8&A2&zG", "A2zBc8 & A2Gz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
 
 }  // namespace abc_writer_reads_back_test
 }  // namespace
+
