@@ -1756,6 +1756,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   std::map<int, std::string> heldSlurStarts;
   // Slur starts waiting for the lower voice's notes that start then.
   std::map<int, std::string> heldLowerSlurStarts;
+  // Where the lower voice's first notes that start at each time begin in
+  // its text (before their grace notes): a slur start waiting for them
+  // that is found after they were written opens there.
+  std::map<int, std::size_t> lowerNotesAt;
   // Whether such a slur opened in the lower voice, and whether one the
   // lower voice opened was left out (its end has no note of that voice).
   bool openedBelow = false;
@@ -1786,7 +1790,12 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     for (auto& [start, place] : notesAt) {
       if (place.first == voice && moves(place.second)) place.second += text.size();
     }
-    if (voice != kUpper) return;
+    if (voice != kUpper) {
+      for (auto& [start, at] : lowerNotesAt) {
+        if (moves(at)) at += text.size();
+      }
+      return;
+    }
     for (auto& [start, at] : upperNotesAt) {
       if (moves(at)) at += text.size();
     }
@@ -2234,7 +2243,18 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           ++it;
         }
       }
-      if (!starts.empty()) heldLowerSlurStarts[timed.start] += starts;
+      // (Where the lower voice's notes that start then are written
+      // already, it opens before them, unless that voice has closed a slur
+      // since: the reader would close this one there.)
+      const auto writtenBelow = lowerNotesAt.find(timed.start);
+      if (!starts.empty() && writtenBelow != lowerNotesAt.end() &&
+          SlurSigns(voices[kLower].substr(writtenBelow->second), ')') == 0) {
+        insertInVoice(kLower, writtenBelow->second, starts, false);
+        slursOpenBelow += SlurSigns(starts, '(');
+        openedBelow = true;
+      } else if (!starts.empty()) {
+        heldLowerSlurStarts[timed.start] += starts;
+      }
     }
     // A slur that starts on the lower voice's notes alone, where a column of
     // the upper voice's notes starts with them: read back, the two are one
@@ -2830,6 +2850,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end()) signs += split->second;
         text.insert(std::min(slursAt, text.size()), signs);
       }
+      if (voice == kLower && voiceNotes[kLower]) lowerNotesAt.try_emplace(timed.start, text.size());
       // (Where the grace notes written here start in the text.)
       std::size_t gracesAt = std::string::npos;
       if (voice == graceVoice && !graces.empty() &&

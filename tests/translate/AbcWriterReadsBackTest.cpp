@@ -586,6 +586,9 @@ struct ApartColumnsCase {
   bool graceBefore;  // grace notes before the lower voice's note
   bool upperRest;    // the upper voice rests where the lower one's note starts
   bool slur = false;  // a slur from the lower voice's note to a later note
+  // A slur from the upper chord to a later note of the lower voice alone:
+  // it opens in the lower voice, before that voice's note written already.
+  bool slurToLowerNote = false;
 };
 
 void PrintTo(const ApartColumnsCase& c, std::ostream* out) { *out << c.name; }
@@ -616,6 +619,10 @@ TEST_P(ColumnsThatStartTogether, ReadBackAsTheOneColumnTheyMake) {
     add(10, {{16, 0}});
     staff.AddAttachment(new KExtendedObj(7, 20, KExtendedObj::kSlur, 27, -6, 54, 0));
   }
+  if (GetParam().slurToLowerNote) {
+    add(10, {{17, 1}});
+    staff.AddAttachment(new KExtendedObj(8, 20, KExtendedObj::kSlur, 27, -6, 36, 0));
+  }
   ExpectReadsBack(staff);
 }
 
@@ -624,7 +631,9 @@ INSTANTIATE_TEST_SUITE_P(Bars, ColumnsThatStartTogether,
                                            ApartColumnsCase{"AfterGraceNotes", true, false},
                                            ApartColumnsCase{"AfterGraceNotesBesideTheUpperRest", true, true},
                                            ApartColumnsCase{"AfterGraceNotesWithASlurFromTheLowerNote", true,
-                                                            false, true}),
+                                                            false, true},
+                                           ApartColumnsCase{"WithASlurFromTheUpperChordToALaterLowerNote", false,
+                                                            false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Ties on columns of a bar of three voices whose notes start together:
