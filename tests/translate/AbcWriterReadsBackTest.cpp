@@ -127,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ChordNamesOverOneNote", "X:1\nM:3/4\nL:1/8\nK:G\n\"G\"\"Em\"\"C\"G2 B2 \"D7\"d2|]"},
         Tune{"ChordNamesOverANoteOfATwoVoiceBar", "X:1\nM:4/4\nL:1/8\nK:C\n\"G\"\"Em\"\"C\"d3/2G/2 & C2|]"},
         Tune{"BowingSignsOfBothVoicesOfAChord", "X:1\nM:4/4\nL:1/8\nK:C\nuf & vg z6|]"},
+        // A slur from notes of both voices under a triplet to the lower
+        // voice's later notes opens in the lower voice, where the reader
+        // closes it on them, though its notes were written before the
+        // slur's start was found.
+        Tune{"SlurFromBothVoicesUnderATripletToLaterNotesOfTheLowerVoice", "(3efc&B22&Cc4(|", true},
         Tune{"StaccatoOnARestThatStartsWithTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nd & E2 e2 .z4|]"},
         // A rest alone that only the lower voice reaches (the upper voice has
         // ended) keeps the bowing sign over it.
