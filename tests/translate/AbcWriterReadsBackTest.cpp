@@ -727,84 +727,85 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyChangeCase{"BackToTheKeyOfTheLineAfterAChange", 2, {4, 2}, "[K:D][K:G]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Columns under a bracket "3" that starts at the first: the columns'
+// entries (row and code: 0 eighth, 1 eighth stem down, 8 quarter, 9 quarter
+// stem down, 36 a dot) at their positions, and the bracket's width.
+struct UnderTripletCase {
+  const char* name;
+  std::vector<int> positions;
+  int bracketPixels;
+  std::vector<std::vector<std::pair<int, int>>> columns;
+};
+
+void PrintTo(const UnderTripletCase& c, std::ostream* out) { *out << c.name; }
+
+// The case's staff: its columns and the bracket over them.
+void BuildUnderTriplet(const UnderTripletCase& c, KStaffLine& staff, KExtendedObj*& bracket) {
+  for (std::size_t k = 0; k < c.columns.size(); ++k) {
+    auto* column = new KChord(c.positions[k]);
+    for (const auto& [row, code] : c.columns[k]) column->AddNote(row, code);
+    staff.GetObjList()->AddTail(column);
+  }
+  bracket = new KExtendedObj(c.positions.front(), 10, KExtendedObj::kNumberedBracket, 0, 0, c.bracketPixels, 0);
+  bracket->SetText(CString("3"));
+  staff.AddAttachment(bracket);
+}
+
+constexpr int kColumnPixels = 18;
+
 // A tuplet over both voices of a bar whose one voice is silent under it
 // between two of its columns, where no rests of the tuplet's time that start
 // with the bar's columns fill that silence: its note after the silence waits
 // for the other voice's column before it (columns follow one another).
-struct SilentUnderTupletCase {
-  const char* name;
-  // The columns' entries (row and code: 0 eighth, 1 eighth stem down, 8
-  // quarter, 9 quarter stem down) at positions 2, 4 and 5, under a bracket
-  // "3" from 2 to 5.
-  std::vector<std::vector<std::pair<int, int>>> columns;
-};
-
-void PrintTo(const SilentUnderTupletCase& c, std::ostream* out) { *out << c.name; }
-
 class VoiceSilentUnderATupletOfBothVoices : public AbcWriterReadsBack,
-                                            public ::testing::WithParamInterface<SilentUnderTupletCase> {};
+                                            public ::testing::WithParamInterface<UnderTripletCase> {};
 
 TEST_P(VoiceSilentUnderATupletOfBothVoices, ReadsBackWithTheVoicesNotesInTheirTime) {
   KStaffLine staff;
-  const int positions[] = {2, 4, 5};
-  for (std::size_t k = 0; k < GetParam().columns.size(); ++k) {
-    auto* column = new KChord(positions[k]);
-    for (const auto& [row, code] : GetParam().columns[k]) column->AddNote(row, code);
-    staff.GetObjList()->AddTail(column);
-  }
-  constexpr int kColumnPixels = 18;
-  auto* bracket = new KExtendedObj(2, 10, KExtendedObj::kNumberedBracket, 0, 0, 4 * kColumnPixels - 4, 0);
-  bracket->SetText(CString("3"));
-  staff.AddAttachment(bracket);
+  KExtendedObj* bracket = nullptr;
+  BuildUnderTriplet(GetParam(), staff, bracket);
   const KLineTime time(staff);
   ASSERT_EQ(time.TupletVoiceOf(bracket), -1);
   ExpectReadsBack(staff, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Voices, VoiceSilentUnderATupletOfBothVoices,
-    ::testing::Values(SilentUnderTupletCase{"Upper", {{{12, 0}, {17, 9}}, {{17, 1}}, {{17, 8}}}},
-                      SilentUnderTupletCase{"Lower", {{{12, 8}, {17, 1}}, {{12, 0}}, {{17, 9}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
+INSTANTIATE_TEST_SUITE_P(Voices, VoiceSilentUnderATupletOfBothVoices,
+                         ::testing::Values(UnderTripletCase{"Upper",
+                                                            {2, 4, 5},
+                                                            4 * kColumnPixels - 4,
+                                                            {{{12, 0}, {17, 9}}, {{17, 1}}, {{17, 8}}}},
+                                           UnderTripletCase{"Lower",
+                                                            {2, 4, 5},
+                                                            4 * kColumnPixels - 4,
+                                                            {{{12, 8}, {17, 1}}, {{12, 0}}, {{17, 9}}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A triplet over a bar of one voice whose second column holds notes of two
 // lengths: written in two voices by the notes' lengths, the longer notes'
 // voice rests up to them in the triplet's time (a rest of the program's
 // values alone lasts no such time).
-struct TwoLengthsUnderTupletCase {
-  const char* name;
-  // The columns' entries (row and code: 1 eighth stem down, 9 quarter stem
-  // down, 36 a dot) at positions 2, 3 and 4, under a bracket "3" from 2 to 4.
-  std::vector<std::vector<std::pair<int, int>>> columns;
-};
-
-void PrintTo(const TwoLengthsUnderTupletCase& c, std::ostream* out) { *out << c.name; }
-
 class ChordOfTwoLengthsUnderATriplet : public AbcWriterReadsBack,
-                                       public ::testing::WithParamInterface<TwoLengthsUnderTupletCase> {};
+                                       public ::testing::WithParamInterface<UnderTripletCase> {};
 
 TEST_P(ChordOfTwoLengthsUnderATriplet, ReadsBackWithEachNoteAsLongAsItSounds) {
   KStaffLine staff;
-  const int positions[] = {2, 3, 4};
-  for (std::size_t k = 0; k < GetParam().columns.size(); ++k) {
-    auto* column = new KChord(positions[k]);
-    for (const auto& [row, code] : GetParam().columns[k]) column->AddNote(row, code);
-    staff.GetObjList()->AddTail(column);
-  }
-  constexpr int kColumnPixels = 18;
-  auto* bracket = new KExtendedObj(2, 10, KExtendedObj::kNumberedBracket, 0, 0, 2 * kColumnPixels + 14, 0);
-  bracket->SetText(CString("3"));
-  staff.AddAttachment(bracket);
+  KExtendedObj* bracket = nullptr;
+  BuildUnderTriplet(GetParam(), staff, bracket);
   ExpectReadsBack(staff, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chords, ChordOfTwoLengthsUnderATriplet,
-    ::testing::Values(
-        TwoLengthsUnderTupletCase{"EighthAndQuarter", {{{17, 1}}, {{17, 1}, {12, 9}}, {{15, 1}}}},
-        TwoLengthsUnderTupletCase{"EighthAndDottedEighth", {{{17, 1}}, {{17, 1}, {12, 1}, {12, KChord::kDot}}, {{15, 1}}}}),
+    ::testing::Values(UnderTripletCase{"EighthAndQuarter",
+                                       {2, 3, 4},
+                                       2 * kColumnPixels + 14,
+                                       {{{17, 1}}, {{17, 1}, {12, 9}}, {{15, 1}}}},
+                      UnderTripletCase{"EighthAndDottedEighth",
+                                       {2, 3, 4},
+                                       2 * kColumnPixels + 14,
+                                       {{{17, 1}}, {{17, 1}, {12, 1}, {12, KChord::kDot}}, {{15, 1}}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
 // Two brackets of one sign over one voice, the later starting under the
 // earlier, which runs on over a bar line: a player keeps the earlier one's
 // time where both span, so the later one's sign goes after the earlier one's
@@ -818,7 +819,6 @@ TEST_F(AbcWriterReadsBack, TupletStartingUnderAnEarlierOneOverABarLineReadsBackW
     column->AddNote(18 - pos, pos == 2 ? kBarLine : kQuarter);
     staff.GetObjList()->AddTail(column);
   }
-  constexpr int kColumnPixels = 18;
   const auto bracketOver = [&staff](int first, int last) {
     auto* bracket =
         new KExtendedObj(first, 10, KExtendedObj::kNumberedBracket, 0, 0, (last - first) * kColumnPixels + 14, 0);
@@ -844,7 +844,6 @@ TEST_F(AbcWriterReadsBack, TwoAlikeTupletBracketsOverTheSameNotesReadBackAsOneTu
     column->AddNote(18 - pos, kEighth);
     staff.GetObjList()->AddTail(column);
   }
-  constexpr int kColumnPixels = 18;
   for (int k = 0; k < 2; ++k) {
     auto* bracket = new KExtendedObj(0, 10, KExtendedObj::kNumberedBracket, 0, 0, 2 * kColumnPixels + 14, 0);
     bracket->SetText(CString("3"));
@@ -945,13 +944,10 @@ TEST_F(AbcWriterReadsBack, ABeamOfMoreColumnsThanAGroupJoinsIsWrittenApartWhereT
   ExpectReadsBack(staff);
 }
 
-// Grace notes that lead to notes of the lower voice alone, the upper voice
-// resting there, are written with those notes, whether they stand in a
-// column of their own before the bar's first notes or in that column: read
-// back, the two are one staff, which writes them so again.
-class GraceNotesOfTheLowerVoice : public AbcWriterReadsBack, public ::testing::WithParamInterface<MusicCase> {};
+// A line of music read, written as expected, and read back so.
+class WrittenAndReadBack : public AbcWriterReadsBack, public ::testing::WithParamInterface<MusicCase> {};
 
-TEST_P(GraceNotesOfTheLowerVoice, AreWrittenBeforeItsNotesAndReadBackSo) {
+TEST_P(WrittenAndReadBack, AsExpected) {
   ResetAbcReaderState();
   std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + GetParam().music);
   ASSERT_EQ(staves.size(), 1u);
@@ -961,8 +957,12 @@ TEST_P(GraceNotesOfTheLowerVoice, AreWrittenBeforeItsNotesAndReadBackSo) {
   ExpectReadsBack(*staves[0], true);
 }
 
+// Grace notes that lead to notes of the lower voice alone, the upper voice
+// resting there, are written with those notes, whether they stand in a
+// column of their own before the bar's first notes or in that column: read
+// back, the two are one staff, which writes them so again.
 INSTANTIATE_TEST_SUITE_P(
-    Voices, GraceNotesOfTheLowerVoice,
+    GraceNotesOfTheLowerVoice, WrittenAndReadBack,
     ::testing::Values(MusicCase{"BeforeAChord", "z & {e}[fg]", "z & {e}[fg]"},
                       MusicCase{"ChordOfGraceNotesBeforeAChord", "z & {[Ce]}[fg]|", "z & {[Ce]}[fg]|"},
                       MusicCase{"UnderASlur", "z2 & ({e}f g)|", "z2 & ({e}fg)|"},
@@ -974,20 +974,8 @@ INSTANTIATE_TEST_SUITE_P(
 // upper voice's, as long as theirs), it ends where its notes do, as rests
 // beside the upper voice's notes would make the voices two; where it rests
 // beside them already, it rests on up to the breve, as the reader brings it.
-class VoiceEndingBeforeABreve : public AbcWriterReadsBack, public ::testing::WithParamInterface<MusicCase> {};
-
-TEST_P(VoiceEndingBeforeABreve, IsWrittenAsItReadsBack) {
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + GetParam().music);
-  ASSERT_EQ(staves.size(), 1u);
-  std::string written = AbcMusicOnly(Written(*staves[0]));
-  while (!written.empty() && (written.back() == '\n' || written.back() == '\r')) written.pop_back();
-  EXPECT_EQ(written, GetParam().expected);
-  ExpectReadsBack(*staves[0], true);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Voices, VoiceEndingBeforeABreve,
+    VoiceEndingBeforeABreve, WrittenAndReadBack,
     ::testing::Values(MusicCase{"InABarOfOneTime", "eEEc18z&EE", "eEEc16-c2z & EE"},
                       MusicCase{"ThatRestsBesideTheUpperVoice", "EexEB20&E", "EezEB16-B4 & Ezzz"},
                       MusicCase{"InABarOfTwoVoices", "e2Ec16 & E", "e2Ec16 & Ezz"},
