@@ -70,6 +70,24 @@ bool LostOnlyOverlappingTies(const std::string& played, const std::string& again
   return lost > 0 && lost <= overlapping;
 }
 
+// The staff heard with some of its overfull bars of one voice cut to their
+// bars (any choice of them, where they are few) is what was read back, but
+// for ties into notes struck while the tied note sounds.
+bool HeardWithBarsCut(KStaffLine& staff, const std::string& again) {
+  int qualifying = 0;
+  int overlapping = 0;
+  const std::string all = PlayedOnStaff(staff, true, &overlapping, true, ~0ULL, &qualifying);
+  if (again == all || LostOnlyOverlappingTies(all, again, overlapping)) return true;
+  // (All of them was tried above, none by the caller.)
+  if (qualifying < 2 || qualifying > 8) return false;
+  for (std::uint64_t bars = 1; bars + 1 < (1ULL << qualifying); ++bars) {
+    overlapping = 0;
+    const std::string some = PlayedOnStaff(staff, true, &overlapping, true, bars);
+    if (again == some || LostOnlyOverlappingTies(some, again, overlapping)) return true;
+  }
+  return false;
+}
+
 // What failed, and what to print about it.
 struct Failure {
   const char* what = nullptr;
@@ -101,11 +119,13 @@ std::optional<Failure> CheckStaves(const std::uint8_t* data, std::size_t size) {
                      "written:\n" + text + "\nplayed:\n" + played + "\nread back as " +
                          std::to_string(back.size()) + " staff lines\n"};
     if (back[0]->GetType() != staff->GetType()) return Failure{"the staff line read back has another clef", {}};
-    // (A bar of one voice whose chord holds a note on past the bar's end is
-    // written with the chord's notes as long as its shortest.)
+    // (A bar of one voice whose chord holds a note on past the bar's end may
+    // be written with the chord's notes as long as its shortest, each such
+    // bar of the line or not; the line's ties that overlap may be lost beside
+    // such bars as well.)
     if (const std::string again = PlayedOnStaff(*back[0], true);
         again != played && !LostOnlyOverlappingTies(played, again, overlapping) &&
-        again != PlayedOnStaff(*staff, true, nullptr, true))
+        !HeardWithBarsCut(*staff, again))
       return Failure{"the staff line read back plays other notes", "written:\n" + text + "\nplayed:\n" + played +
                                                                        "\nread back:\n" + again +
                                                                        "\nstaff:\n" + Dump(*staff) +

@@ -31,9 +31,24 @@ class StavlinFuzzInputEnd {
   StavlinFuzzInputEnd& operator=(const StavlinFuzzInputEnd&) = delete;
 };
 
+// A failed property, thrown instead of stopping where a replay goes on over
+// every input (see StavlinFuzzReplayEach).
+struct StavlinFuzzFailure {
+  const char* what;
+};
+
+// Set by a replay that tells of every input apart ("--each"): a failed
+// property ends only its input. Off in campaigns and in the test build's
+// replays.
+inline bool& StavlinFuzzReplayEach() {
+  static bool each = false;
+  return each;
+}
+
 // A property the target checks failed: say what and stop, so the fuzzer keeps
 // the input as a crash.
 [[noreturn]] inline void StavlinFuzzFail(const char* what) {
+  if (StavlinFuzzReplayEach()) throw StavlinFuzzFailure{what};
   std::fprintf(stderr, "fuzz property failed: %s\n", what);
   std::abort();
 }

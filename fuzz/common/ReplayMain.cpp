@@ -3,7 +3,9 @@
 // test build runs each target this way over its seeds and its reproducers.
 // With "--share K/N" before them it runs only every N-th input from the K-th
 // on (K from 1), so that a target with thousands of inputs replays as N tests
-// side by side.
+// side by side. With "--each" first, a failed property ends only its input:
+// every input is run and named with "passes" or the property it breaks, and
+// the replay fails where any input did (a sweep over known failing inputs).
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,12 +47,16 @@ int main(int argc, char** argv) {
   std::size_t share = 0;
   std::size_t shares = 1;
   int first = 1;
-  if (argc > 2 && std::strcmp(argv[1], "--share") == 0) {
-    if (!ReadShare(argv[2], share, shares)) {
-      std::fprintf(stderr, "--share wants K/N with 1 <= K <= N <= 64, not \"%s\"\n", argv[2]);
+  if (argc > first && std::strcmp(argv[first], "--each") == 0) {
+    StavlinFuzzReplayEach() = true;
+    ++first;
+  }
+  if (argc > first + 1 && std::strcmp(argv[first], "--share") == 0) {
+    if (!ReadShare(argv[first + 1], share, shares)) {
+      std::fprintf(stderr, "--share wants K/N with 1 <= K <= N <= 64, not \"%s\"\n", argv[first + 1]);
       return 2;
     }
-    first = 3;
+    first += 2;
   }
   for (int i = first; i < argc; ++i) {
     const std::filesystem::path arg(argv[i]);
@@ -68,13 +74,26 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> mine;
   for (std::size_t i = share; i < inputs.size(); i += shares) mine.push_back(inputs[i]);
   inputs = std::move(mine);
+  std::size_t failed = 0;
   for (const auto& path : inputs) {
     const std::vector<std::uint8_t> bytes = ReadAll(path);
-    std::printf("%s (%zu bytes)\n", path.filename().string().c_str(), bytes.size());
+    if (!StavlinFuzzReplayEach()) {
+      std::printf("%s (%zu bytes)\n", path.filename().string().c_str(), bytes.size());
+      std::fflush(stdout);
+      LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+      continue;
+    }
+    try {
+      LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+      std::printf("%s passes\n", path.filename().string().c_str());
+    } catch (const StavlinFuzzFailure& failure) {
+      std::printf("%s fails: %s\n", path.filename().string().c_str(), failure.what);
+      ++failed;
+    }
     std::fflush(stdout);
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   }
   std::printf("%zu inputs ran\n", inputs.size());
+  if (failed > 0) std::printf("%zu failed\n", failed);
   // A target without inputs is a mistake in the build, not a pass.
-  return inputs.empty() ? 1 : 0;
+  return inputs.empty() || failed > 0 ? 1 : 0;
 }

@@ -618,6 +618,9 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
       bool besideUpper = false;
       for (int k = 0; k < column->GetNoteCount(); ++k) {
         const NotePair note = column->GetNote(k);
+        // (A dot on a rest's row is the rest's, which is left out beside
+        // the notes.)
+        if (RestTicks(note.code) > 0 && note.position == dot.position) onNote = true;
         if (!IsNoteEntry(note.code)) continue;
         onNote = onNote || note.position == dot.position;
         if (std::abs(note.position - dot.position) != 1) continue;

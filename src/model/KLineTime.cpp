@@ -639,7 +639,10 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       const int column = (base + kColumnPixels / 2) / kColumnPixels;
       std::size_t middle = 0;
       while (middle < m_columns.size() && m_columns[middle].pos != column) ++middle;
-      if (middle == 0 || middle + 1 >= m_columns.size()) continue;
+      // (Over a tempo mark or a signature the "3" is the mark's own text,
+      // no triplet's sign.)
+      if (middle == 0 || middle + 1 >= m_columns.size() || m_columns[middle].kind != KColumnTime::Kind::kNotes)
+        continue;
       const KChord* three[3] = {m_columns[middle - 1].chord, m_columns[middle].chord,
                                 m_columns[middle + 1].chord};
       auto same = [&](int v) {

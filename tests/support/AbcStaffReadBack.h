@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -139,9 +140,13 @@ class NotePitchesAlong {
 // would make the bar longer, and a chord gives all its notes one length).
 // The line's last bar line is no different from one that music follows:
 // the overfull bar is the staff's own, and no ABC form keeps both the
-// note's length and the bar line's place.
+// note's length and the bar line's place. The writer may write any such bar
+// so or not: cutBars says which of them are cut (bit k: the k-th such bar
+// of the line, the 64th and later all by bit 63), and qualifying (when
+// given) counts them.
 inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, int* overlapping = nullptr,
-                                 bool cutPastBar = false) {
+                                 bool cutPastBar = false, std::uint64_t cutBars = ~0ULL,
+                                 int* qualifying = nullptr) {
   // A note of a note value (the grace note's too), or a breve.
   const auto sounds = [](int code) {
     return code <= 13 || (code >= 108 && code <= 111) || code == KChord::kBreve;
@@ -149,6 +154,7 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
   const KLineTime time(line);
   // The columns whose notes are heard cut to their column's step.
   std::vector<bool> cut(time.Columns().size(), false);
+  int qualifyingBars = 0;
   for (std::size_t first = 0; cutPastBar && first < time.Columns().size();) {
     std::size_t stop = first;
     while (stop < time.Columns().size() && time.Columns()[stop].kind != KColumnTime::Kind::kBar) ++stop;
@@ -171,9 +177,13 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
       }
     }
     const bool closed = stop < time.Columns().size();
-    if (past && !twoVoices && closed) std::fill(cut.begin() + first, cut.begin() + stop, true);
+    if (past && !twoVoices && closed) {
+      const int bar = qualifyingBars++;
+      if ((cutBars >> std::min(bar, 63) & 1) != 0) std::fill(cut.begin() + first, cut.begin() + stop, true);
+    }
     first = stop + 1;
   }
+  if (qualifying != nullptr) *qualifying = qualifyingBars;
   const auto isCut = [&time, &cut](const KColumnTime& column) {
     return cut[static_cast<std::size_t>(&column - time.Columns().data())];
   };

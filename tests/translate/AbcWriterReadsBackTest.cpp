@@ -191,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nC & E8 & B F2 c3|]"},
         Tune{"LongerNoteOfAThirdVoiceAfterARestThatFillsTheUpperVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\nd2 B2 & G, B2 f & E2e e2|]"},
+        // A dotted rest beside a column's notes of two lengths is left out
+        // with its dot: the notes split by their lengths all the same.
+        Tune{"DottedRestBesideNotesOfTwoLengthsInOneColumn", "X:1\nM:4/4\nL:1/8\nK:C\ne2&z6&c2&G4", true},
+        // A tempo of 3 over a mark between notes is no triplet's sign: the
+        // notes keep their time when the mark is written inline.
+        Tune{"TempoOfThreeBetweenNotesOfTwoVoices", "X:1\nL:1/8\nK:C\n|\\ad\nQ:3\nc&c2", true},
         Tune{"TempoAndContinuedLine", "X:1\nM:4/4\nL:1/8\nQ:1/4=96\nK:C\nCDEF GABc|\\\ncBAG FEDC|]"},
         Tune{"TwoVoicesInABar",
              "X:1\nM:4/4\nL:1/8\nK:D\neeee eeee & E4 E4|d>c B2 A4 & z2 F2 ^G4|{g}f4 e4 & [DF]8|]"},
