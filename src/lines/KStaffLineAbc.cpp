@@ -973,6 +973,40 @@ bool WrittenApart(const KChord& previous, const KChord& column, bool chord, int 
          now == ReaderStem(column, chord, direction, true);
 }
 
+// A note of the bar sounds on past the bar's end (the end of its columns'
+// steps).
+bool PastTheBarEnd(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  long long barEnd = 0;
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind == KColumnTime::Kind::kNotes || timed.kind == KColumnTime::Kind::kRest)
+      barEnd = std::max(barEnd, 1LL * timed.start + timed.Step());
+  }
+  for (const KChord* column : bar) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes) continue;
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (IsNoteEntry(column->GetNote(i).code) &&
+          timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / timed.tupletDen > barEnd)
+        return true;
+    }
+  }
+  return false;
+}
+
+// The bar holds notes of both stems (up and down): written by their stems,
+// neither voice is left without notes.
+bool OfBothStems(const std::vector<const KChord*>& bar) {
+  bool stems[2] = {false, false};
+  for (const KChord* column : bar) {
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const int code = NoteOfHead(column->GetNote(i).code);
+      if (code >= 0 && code < KChord::kWholeNote) stems[code % 2] = true;
+    }
+  }
+  return stems[0] && stems[1];
+}
+
 }  // namespace abc_writer
 
 using namespace abc_writer;
@@ -1096,15 +1130,19 @@ std::optional<CString> KStaffLine::WriteAbc() {
                    nextTime->kind != KColumnTime::Kind::kRest && nextTime->kind != KColumnTime::Kind::kGrace);
         barLineAfter = barLineAfter || (nextTime != nullptr && nextTime->kind == KColumnTime::Kind::kBar);
       }
-      // A bar of one voice that does not split by its notes' lengths goes
-      // out as chords, each as long as its shortest note; but a row's two
-      // notes of different lengths would then read back as one note: such a
-      // bar is written in its voices, by their stems, as a unison of two
-      // voices is.
+      // A bar of one voice that does not split by its notes' lengths (its
+      // longer notes overlap, say) and holds notes of both stems is written
+      // in its voices, by their stems, as a unison of two voices is, each
+      // voice's longer notes in further overlays. Others go out as chords,
+      // each as long as its shortest note (so does one whose longer note
+      // sounds on past the bar line: in voices, the bar would end when that
+      // note does), unless a row's two notes of different lengths would
+      // then read back as one note.
       const bool splits = byLength && unequal && whole && SplitsInTwo(bar, time, lastBar, barLineAfter);
       const bool byStems =
           byLength && unequal && whole && !splits &&
-          std::any_of(bar.begin(), bar.end(), [](const KChord* c) { return HasUnisonOfLengths(*c); });
+          (std::any_of(bar.begin(), bar.end(), [](const KChord* c) { return HasUnisonOfLengths(*c); }) ||
+           (OfBothStems(bar) && (!barLineAfter || !PastTheBarEnd(bar, time))));
       if ((!byLength && whole) || splits || byStems) {
         node = ahead;
         // Grace notes just before the bar lead to its first notes: no blank

@@ -313,6 +313,14 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a third voice beside a longer note of the second where the first has ended",
                                  "C & A e2 & A A A z|c8|]"},
                       VoicesCase{"a third and a fourth voice", "c2 d2 e2 f2 & C2 D2 E4 & G,4 A,4 & z2 C,6|c8|]"},
+                      // (Read back, the bar is one of one voice whose longer
+                      // notes overlap: the second voice cannot hold them.)
+                      VoicesCase{"longer notes of a third and a fourth voice that overlap at the line's end",
+                                 "cde & GAB & E2 & zF2"},
+                      VoicesCase{"longer notes of a third and a fourth voice that overlap before a bar line",
+                                 "cdef & GABc & E2 & zF2|c2|]"},
+                      VoicesCase{"longer notes of a third voice that overlap one of a fourth on both sides",
+                                 "cdef & GABc & E2G2 & zF2z|c2|]"},
                       VoicesCase{"the fuzz tune of a key change, a tie and an overrun",
                                  "F2 A2 c4-2 B2 [K:D] c2 & G,4 D2||c2 (A2 F4)|(3FGA- A2 z4|]"}),
     [](const ::testing::TestParamInfo<VoicesCase>& info) { return viewtest::CaseName(info.param.name); });
