@@ -552,6 +552,10 @@ class MusicLineReader {
   int m_overlayMainEnd = 0;
   // The voice whose columns are being read: 1 in a bar's overlay, else 0.
   int ReadingVoice() const { return m_overlayMain != nullptr ? 1 : 0; }
+  // Whether an open slur the bar's first voice opened starts after the
+  // overlay's last note read, in the bar's time: a ")" after that note
+  // cannot close it.
+  bool OpensAfterLastNote(const OpenArc& arc) const;
   // Whether the bar being read is written in two voices: one "&" in it
   // (more voices share the lower voice's stems).
   bool InBarOfTwoVoices();
@@ -2316,6 +2320,22 @@ bool ShortenLongerRest(std::vector<VoiceColumn>& first, std::size_t i, std::vect
 
 }  // namespace
 
+bool MusicLineReader::OpensAfterLastNote(const OpenArc& arc) const {
+  if (m_overlayMain == nullptr || arc.startVoice == ReadingVoice() || arc.start < m_barStartCol) return false;
+  // (Before the overlay's first note of the bar, the slur opened in the
+  // bar starts after the note the sign follows.)
+  if (m_lastNoteColumn < m_barStartCol) return true;
+  int opens = 0;
+  if (m_barOverlaid) {
+    const auto known = m_mergedOnsets.find(arc.start);
+    if (known == m_mergedOnsets.end()) return false;
+    opens = known->second;
+  } else {
+    opens = VoiceOnsets(*m_overlayMain, m_barStartCol, arc.start, m_barTuplets[0]).first;
+  }
+  return opens > VoiceOnsets(*m_line, m_barStartCol, m_lastNoteColumn, m_barTuplets[1]).first;
+}
+
 void MusicLineReader::CloseOverlayTupletPart() {
   CompleteColumn();
   if (m_tupletSize == 0 || m_tupletCount == 0 || m_tupletVoice != 1 || m_tupletCarriedIn || m_barOverlaid) return;
@@ -3095,16 +3115,23 @@ void MusicLineReader::ReadSymbols() {
       }
       m_groupStart = true;
     } else if (c == ')') {
-      for (auto it = m_arcs.rbegin(); it != m_arcs.rend(); ++it) {
-        if (!it->tie && it->end < 0) {
-          // (A slur opened in the bar's other voice starts in columns
-          // numbered apart from this voice's: the two are compared once
-          // the voices merge.)
-          const bool apart = it->startVoice != ReadingVoice() && it->start >= m_barStartCol;
-          it->end = apart ? m_lastNoteColumn : std::max(it->start, m_lastNoteColumn);
-          it->endVoice = ReadingVoice();
-          break;
-        }
+      // It closes the slur opened last, in the text's order, of those that
+      // start by the note it follows: an overlay reads after the bar's
+      // first voice, whose slur opened later in time waits for a later
+      // note ("(d(A & Ge)e)" slurs d to the first e, A to the second).
+      // Where none starts by then, it closes the slur opened last, which
+      // ends on its own first note.
+      const auto open = [](const OpenArc& arc) { return !arc.tie && arc.end < 0; };
+      auto it = std::find_if(m_arcs.rbegin(), m_arcs.rend(),
+                             [&](const OpenArc& arc) { return open(arc) && !OpensAfterLastNote(arc); });
+      if (it == m_arcs.rend()) it = std::find_if(m_arcs.rbegin(), m_arcs.rend(), open);
+      if (it != m_arcs.rend()) {
+        // (A slur opened in the bar's other voice starts in columns
+        // numbered apart from this voice's: the two are compared once
+        // the voices merge.)
+        const bool apart = it->startVoice != ReadingVoice() && it->start >= m_barStartCol;
+        it->end = apart ? m_lastNoteColumn : std::max(it->start, m_lastNoteColumn);
+        it->endVoice = ReadingVoice();
       }
     } else if (c == '-') {
       // A tie inside a chord ([C-E]) ties the chord's own column, which is

@@ -377,6 +377,15 @@ INSTANTIATE_TEST_SUITE_P(
         // columns (the first voice's f2 is one column, the second's G4 one).
         ArcCase{"slur over both voices closed on a later column of the second voice",
                 "L:1/8\nK:C\nef2d(eA & cG4B)e |", "slur@960-1200"},
+        // A ")" of the second voice closes the slur opened last of those
+        // that start by its note: one the first voice opened later in time
+        // waits for a later ")".
+        ArcCase{"slurs of the first voice closed in the second in the order they start",
+                "L:1/8\nK:C\n(d3/2(A/2 & Ge)e) |", "slur@0-240 slur@360-480"},
+        ArcCase{"slurs of the first two voices closed in a third in the order they start",
+                "L:1/8\nK:C\n(c2(d2 & C4 & Ee)e2e) |", "slur@0-240 slur@480-960"},
+        ArcCase{"slur from the bar before closed in the second voice before a later slur opens",
+                "L:1/8\nK:C\n(f4 | z(D & c)z | a) |", "slur@0-960 slur@1200-1440"},
         // The lower voice's notes do not end the upper voice's tie.
         ArcCase{"tie out of the first voice", "L:1/8\nK:C\nA8- & C4 E4 | A8 |", "tie@0-1920"},
         ArcCase{"tie out of the second voice", "L:1/8\nK:C\nc4 d4 & C8- | C8 |", "tie@0-1920"}),
