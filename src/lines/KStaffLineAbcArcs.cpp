@@ -153,6 +153,30 @@ bool EndsBeforeNext(const KStaffLine& line, const std::map<int, const KChord*>& 
   return shared;
 }
 
+// Every note of the column that shares a pitch with the next column still
+// sounds when that column strikes it (the other voice's note, struck while
+// the tied note sounds): a tie has no ABC form into it, and playback holds
+// the tie's note of a pitch struck again when it ends, past the next
+// column, if there is one ("G,16 B,2 & B, ... G,").
+bool OnlyOverlapsNext(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
+                      int start, int next) {
+  const KColumnTime* from = time.At(start);
+  const KColumnTime* to = time.At(next);
+  if (from == nullptr || to == nullptr) return false;
+  const KChord& column = *notes.at(start);
+  const std::vector<int> there = PitchesOf(line, *notes.at(next));
+  bool shared = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (WrittenNoteTicks(note.code) <= 0 || column.GetNoteLength(i) <= 0) continue;
+    const int pitch = line.GetPitchAtRow(note.position, column.GetPos());
+    if (pitch < 0 || std::find(there.begin(), there.end(), pitch) == there.end()) continue;
+    if (1LL * from->start + from->NoteTicks(column, i) <= to->start) return false;
+    shared = true;
+  }
+  return shared;
+}
+
 // Of the line's last columns of notes that start with the column (the other
 // voices' notes, which read back as one column with it), the one whose
 // notes sound longest, where that is longer than the column's own: read
@@ -363,6 +387,15 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       // tie over a rest; the arc is written as the slur it is drawn as.)
       if (toNext && SharePitch(line, *notes.at(start), *notes.at(next)) &&
           !EndsBeforeNext(line, notes, time, start, next)) {
+        // (Where its notes of the next column's pitches all still sound
+        // there, one of another pitch struck again when it ends, later on,
+        // is the note it holds.)
+        std::vector<int> held;
+        if (OnlyOverlapsNext(line, notes, time, start, next) &&
+            TimedTieTarget(line, notes, time, start, endColumn, held) >= 0) {
+          for (const int pitch : held) pieces.tiedPitches[start].push_back(pitch);
+          pieces.tiedPastStruckNotes.insert(start);
+        }
         tie(start);
         continue;
       }

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,10 @@ struct Pieces {
   // voices, the other voice's notes stand between): its column and the
   // pitches it holds on, which say the voice it is written in.
   std::map<int, std::vector<int>> tiedPitches;
+  // Of those, the columns whose tie's arc ends at the next column, where
+  // each note of a pitch of that column is struck while the tied note of
+  // its pitch still sounds (the note held is a later one).
+  std::set<int> tiedPastStruckNotes;
   // The sign of a tuplet of one voice of a bar of two voices, at its
   // column, and the line's time's voice it scales.
   std::multimap<int, std::pair<std::string, int>> tupletVoices;

@@ -2550,9 +2550,15 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       // sounds, has no ABC form: the tie is left out, and that note is
       // struck again.
       // (A note of its pitch struck when it ends, later on, is one it
-      // holds.)
-      if (next != nullptr && !holdsInVoice[kUpper] && !holdsInVoice[kLower] &&
-          pieces.tiedPitches.count(pos) == 0) {
+      // holds. Where that note is a further overlay's, past a next column
+      // struck while the notes of its pitches sound, and no voice's note has
+      // its pitch, the tie stays where the next column's notes put it: read
+      // back, its arc ends there.)
+      const bool tiedInAVoice = pieces.tiedPitches.contains(pos) &&
+                                (!pieces.tiedPastStruckNotes.contains(pos) ||
+                                 HoldsATiedPitch(line, *column, parts[kUpper], pieces) ||
+                                 HoldsATiedPitch(line, *column, parts[kLower], pieces));
+      if (next != nullptr && !holdsInVoice[kUpper] && !holdsInVoice[kLower] && !tiedInAVoice) {
         const int nextStart = time.At(next->GetPos())->start;
         bool overlaps = false;
         for (const int voice : {kUpper, kLower}) {

@@ -689,7 +689,16 @@ INSTANTIATE_TEST_SUITE_P(
                              {4, {{23, 1}}},
                              {5, {{17, 8}, {17, 9}}},
                              {7, {{18, 15}, {22, 15}}}},
-                            {{2, 2}, {2, 3}}}),
+                            {{2, 2}, {2, 3}}},
+        // "G,-B,z14 & B,2z14G,24 & G,16": the tie's arc ends at the next
+        // column, whose B, the lower voice's B,2 still sounds into; the
+        // third voice's G,16 is held into the G,24 struck when it ends.
+        TieBesideVoicesCase{"OverANoteOfTheNextColumnStruckWhileItsPitchSounds",
+                            {{2, {{27, 0}, {25, 9}, {27, KChord::kBreve}}},
+                             {4, {{25, 0}}},
+                             {5, {{18, 14}, {18, KChord::kDoubleDot}, {22, 14}, {22, KChord::kDoubleDot}}},
+                             {7, {{27, KChord::kBreve}, {27, KChord::kDot}}}},
+                            {{2, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Key changes of a line that has them, each before a quarter note: the
