@@ -125,6 +125,28 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
   return -1;
 }
 
+// Every note of the column at `start` that shares a pitch with the column at
+// `next` (there is one) is as `each` wants it: given the note's index, it
+// says kHolds or kFails, or kPassed for a note it takes no account of.
+enum class SharedNote { kHolds, kFails, kPassed };
+template <typename Each>
+bool EverySharedNote(const KStaffLine& line, const std::map<int, const KChord*>& notes, int start, int next,
+                     Each each) {
+  const KChord& column = *notes.at(start);
+  const std::vector<int> there = PitchesOf(line, *notes.at(next));
+  bool shared = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (WrittenNoteTicks(note.code) <= 0) continue;
+    const int pitch = line.GetPitchAtRow(note.position, column.GetPos());
+    if (pitch < 0 || std::find(there.begin(), there.end(), pitch) == there.end()) continue;
+    const SharedNote said = each(i);
+    if (said == SharedNote::kFails) return false;
+    shared = shared || said == SharedNote::kHolds;
+  }
+  return shared;
+}
+
 // Every note of the column that shares a pitch with the next column has
 // ended before that column starts: in a bar of two voices, the next column
 // may be the other voice's, struck after a longer note of the other voice
@@ -138,19 +160,11 @@ bool EndsBeforeNext(const KStaffLine& line, const std::map<int, const KChord*>& 
   const KColumnTime* to = time.At(next);
   if (from == nullptr || to == nullptr) return false;
   const KChord& column = *notes.at(start);
-  const std::vector<int> there = PitchesOf(line, *notes.at(next));
-  bool shared = false;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    const NotePair note = column.GetNote(i);
-    if (WrittenNoteTicks(note.code) <= 0) continue;
-    const int pitch = line.GetPitchAtRow(note.position, column.GetPos());
-    if (pitch < 0 || std::find(there.begin(), there.end(), pitch) == there.end()) continue;
+  return EverySharedNote(line, notes, start, next, [&](int i) {
     long long ticks = column.GetNoteLength(i);
     if (from->tupletDen > 0) ticks = std::max(ticks, ticks * from->tupletNum / from->tupletDen);
-    if (from->start + ticks >= to->start) return false;
-    shared = true;
-  }
-  return shared;
+    return from->start + ticks >= to->start ? SharedNote::kFails : SharedNote::kHolds;
+  });
 }
 
 // Every note of the column that shares a pitch with the next column still
@@ -164,17 +178,10 @@ bool OnlyOverlapsNext(const KStaffLine& line, const std::map<int, const KChord*>
   const KColumnTime* to = time.At(next);
   if (from == nullptr || to == nullptr) return false;
   const KChord& column = *notes.at(start);
-  const std::vector<int> there = PitchesOf(line, *notes.at(next));
-  bool shared = false;
-  for (int i = 0; i < column.GetNoteCount(); ++i) {
-    const NotePair note = column.GetNote(i);
-    if (WrittenNoteTicks(note.code) <= 0 || column.GetNoteLength(i) <= 0) continue;
-    const int pitch = line.GetPitchAtRow(note.position, column.GetPos());
-    if (pitch < 0 || std::find(there.begin(), there.end(), pitch) == there.end()) continue;
-    if (1LL * from->start + from->NoteTicks(column, i) <= to->start) return false;
-    shared = true;
-  }
-  return shared;
+  return EverySharedNote(line, notes, start, next, [&](int i) {
+    if (column.GetNoteLength(i) <= 0) return SharedNote::kPassed;
+    return 1LL * from->start + from->NoteTicks(column, i) <= to->start ? SharedNote::kFails : SharedNote::kHolds;
+  });
 }
 
 // Of the line's last columns of notes that start with the column (the other
