@@ -126,12 +126,17 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
 }
 
 // Every note of the column at `start` that shares a pitch with the column at
-// `next` (there is one) is as `each` wants it: given the note's index, it
-// says kHolds or kFails, or kPassed for a note it takes no account of.
+// `next` (there is one) is as `each` wants it: given both columns' times,
+// the column and the note's index, it says kHolds or kFails, or kPassed for
+// a note it takes no account of. Without the line's time for both columns,
+// nothing is known.
 enum class SharedNote { kHolds, kFails, kPassed };
 template <typename Each>
-bool EverySharedNote(const KStaffLine& line, const std::map<int, const KChord*>& notes, int start, int next,
-                     Each each) {
+bool EverySharedNote(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
+                     int start, int next, Each each) {
+  const KColumnTime* from = time.At(start);
+  const KColumnTime* to = time.At(next);
+  if (from == nullptr || to == nullptr) return false;
   const KChord& column = *notes.at(start);
   const std::vector<int> there = PitchesOf(line, *notes.at(next));
   bool shared = false;
@@ -140,7 +145,7 @@ bool EverySharedNote(const KStaffLine& line, const std::map<int, const KChord*>&
     if (WrittenNoteTicks(note.code) <= 0) continue;
     const int pitch = line.GetPitchAtRow(note.position, column.GetPos());
     if (pitch < 0 || std::find(there.begin(), there.end(), pitch) == there.end()) continue;
-    const SharedNote said = each(i);
+    const SharedNote said = each(*from, *to, column, i);
     if (said == SharedNote::kFails) return false;
     shared = shared || said == SharedNote::kHolds;
   }
@@ -152,19 +157,15 @@ bool EverySharedNote(const KStaffLine& line, const std::map<int, const KChord*>&
 // may be the other voice's, struck after a longer note of the other voice
 // ("D- & G G6 D"). Such a tie holds nothing: its arc is the slur it is
 // drawn as. (A column's tuplet may scale one voice only: each note is
-// taken as long as the longer of its written and its scaled length. Without
-// the line's time for both columns, nothing is known to end early.)
+// taken as long as the longer of its written and its scaled length.)
 bool EndsBeforeNext(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
                     int start, int next) {
-  const KColumnTime* from = time.At(start);
-  const KColumnTime* to = time.At(next);
-  if (from == nullptr || to == nullptr) return false;
-  const KChord& column = *notes.at(start);
-  return EverySharedNote(line, notes, start, next, [&](int i) {
-    long long ticks = column.GetNoteLength(i);
-    if (from->tupletDen > 0) ticks = std::max(ticks, ticks * from->tupletNum / from->tupletDen);
-    return from->start + ticks >= to->start ? SharedNote::kFails : SharedNote::kHolds;
-  });
+  return EverySharedNote(line, notes, time, start, next,
+                         [](const KColumnTime& from, const KColumnTime& to, const KChord& column, int i) {
+                           long long ticks = column.GetNoteLength(i);
+                           if (from.tupletDen > 0) ticks = std::max(ticks, ticks * from.tupletNum / from.tupletDen);
+                           return from.start + ticks >= to.start ? SharedNote::kFails : SharedNote::kHolds;
+                         });
 }
 
 // Every note of the column that shares a pitch with the next column still
@@ -174,14 +175,12 @@ bool EndsBeforeNext(const KStaffLine& line, const std::map<int, const KChord*>& 
 // column, if there is one ("G,16 B,2 & B, ... G,").
 bool OnlyOverlapsNext(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
                       int start, int next) {
-  const KColumnTime* from = time.At(start);
-  const KColumnTime* to = time.At(next);
-  if (from == nullptr || to == nullptr) return false;
-  const KChord& column = *notes.at(start);
-  return EverySharedNote(line, notes, start, next, [&](int i) {
-    if (column.GetNoteLength(i) <= 0) return SharedNote::kPassed;
-    return 1LL * from->start + from->NoteTicks(column, i) <= to->start ? SharedNote::kFails : SharedNote::kHolds;
-  });
+  return EverySharedNote(line, notes, time, start, next,
+                         [](const KColumnTime& from, const KColumnTime& to, const KChord& column, int i) {
+                           if (column.GetNoteLength(i) <= 0) return SharedNote::kPassed;
+                           return 1LL * from.start + from.NoteTicks(column, i) <= to.start ? SharedNote::kFails
+                                                                                            : SharedNote::kHolds;
+                         });
 }
 
 // Of the line's last columns of notes that start with the column (the other
