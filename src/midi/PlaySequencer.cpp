@@ -82,6 +82,7 @@ struct Sounding {
   int track = 0;
   BYTE channel = 0;
   BYTE key = 0;
+  std::uint32_t on = 0;
   std::uint32_t off = 0;
   // Tied onwards: the next note of its key that starts while it sounds
   // holds it on (a tie to the next line's first note).
@@ -412,12 +413,16 @@ class KPlaySequencer::Run_ {
       same->tiedOn = event.TestFlags(kTiedOnFlag) != 0;
       return;
     }
-    if (same != m_sounding.end()) {
-      EndNote(*same, std::min(same->off, on));
-      m_sounding.erase(same);
-    }
+    // A note struck again ends the sounding one of its key first. Notes of
+    // one key struck together (a unison of two voices) each keep their
+    // note-on and note-off, as a file reader pairs them in order.
+    std::erase_if(m_sounding, [&](const Sounding& s) {
+      if (s.channel != channel || s.key != key || s.on == on) return false;
+      EndNote(s, std::min(s.off, on));
+      return true;
+    });
     Emit(on, track, static_cast<BYTE>(0x90 | channel), key, static_cast<BYTE>(velocity));
-    m_sounding.push_back({track, channel, key, on + length, event.TestFlags(kTiedOnFlag) != 0});
+    m_sounding.push_back({track, channel, key, on, on + length, event.TestFlags(kTiedOnFlag) != 0});
     PitchEffect(track, channel, event, on, length);
   }
 

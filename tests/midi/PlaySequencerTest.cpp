@@ -2,6 +2,7 @@
 // the clock of lines that share a track; and the performance played live on
 // the fake clock.
 
+#include <deque>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -359,18 +360,22 @@ TEST_P(NoteLengths, SoundAsWritten) {
     std::uint32_t length;
   };
   std::vector<Note> notes;
-  std::vector<std::size_t> open(128, SIZE_MAX);
+  // A note-off ends the earliest note of its key still open, as a file
+  // reader pairs them; one that ends nothing is a fault.
+  std::vector<std::deque<std::size_t>> open(128);
   for (const KPerfEvent& e : performance.events) {
     if (e.kind != KPerfEvent::Kind::kShort) continue;
     const int kind = e.status & 0xF0;
     if (kind == 0x90 && e.data2 != 0) {
-      open[e.data1] = notes.size();
+      open[e.data1].push_back(notes.size());
       notes.push_back({e.tick, e.data1, 0});
-    } else if ((kind == 0x80 || kind == 0x90) && open[e.data1] != SIZE_MAX) {
-      notes[open[e.data1]].length = e.tick - notes[open[e.data1]].on;
-      open[e.data1] = SIZE_MAX;
+    } else if (kind == 0x80 || kind == 0x90) {
+      ASSERT_FALSE(open[e.data1].empty()) << "a note-off of key " << int{e.data1} << " at " << e.tick << " ends no note";
+      notes[open[e.data1].front()].length = e.tick - notes[open[e.data1].front()].on;
+      open[e.data1].pop_front();
     }
   }
+  for (const auto& keyOpen : open) EXPECT_TRUE(keyOpen.empty()) << "a note-on has no note-off";
   std::sort(notes.begin(), notes.end(),
             [](const Note& a, const Note& b) { return a.on != b.on ? a.on < b.on : a.key < b.key; });
   std::vector<std::string> heard;
@@ -408,6 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "0=225@1+103@1+101@1 1=14@18 2=21@1/44 3=8@18",
                  {},
                  {"3840 71 480"}},
+        // A unison of two voices struck together: a half note C5 above a
+        // quarter C5, each its own note-on and note-off.
+        HeldCase{"AUnisonOfTwoVoicesSoundsAsTwoNotesEachForItsLength",
+                 "0=10@17+9@17 1=9@15",
+                 {},
+                 {"0 72 480", "0 72 960", "480 76 480"}},
         HeldCase{"AWholeRestFillsABarOfThreeQuarters",
                  "0=225@1+102@1+103@1 1=14@18 2=21@1/44 3=8@18",
                  {},
