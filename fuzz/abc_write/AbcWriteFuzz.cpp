@@ -51,7 +51,9 @@ std::string Dump(KStaffLine& line) {
     if (a == nullptr) continue;
     out += musicnames::ExtendedObjectWord(a->GetKind()) + " " + std::to_string(a->GetPos()) + "+" +
            std::to_string(a->GetOffset().x + a->GetSize().cx) + (a->IsSlurOnly() ? " slur-only" : "") +
-           (a->GetKind() == KExtendedObj::kTextBox ? " \"" + std::string(a->GetText().View()) + "\"" : "") +
+           (a->GetKind() == KExtendedObj::kTextBox || a->GetKind() == KExtendedObj::kNumberedBracket
+                ? " \"" + std::string(a->GetText().View()) + "\""
+                : "") +
            "\n";
   }
   return out;
@@ -106,6 +108,10 @@ std::optional<Failure> CheckStaves(const std::uint8_t* data, std::size_t size) {
     // No note to write: bar lines alone (with a text over them, left out of
     // the export) read back as no staff line at all.
     if (played.find('/') == std::string::npos) continue;
+    // STAVLIN_FUZZ_SHOW=1 prints how each staff line plays, failing or not:
+    // a quick look at what the reader makes of a line of ABC.
+    if (const char* show = std::getenv("STAVLIN_FUZZ_SHOW"); show != nullptr && *show == '1')
+      std::printf("played:\n%s\n", played.c_str());
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
     if (!written) return Failure{"a staff line with music wrote no ABC", {}};
