@@ -997,6 +997,16 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"WhereTheUpperVoiceRestsBesideIt", "A2Bc8&A2&zG", "A2zBc8 & A2Gz"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie from the upper voice's note under a triplet, where the column's
+// note of a further overlay ends as the lower voice's note of its pitch is
+// struck: playback holds that note into it (the triplet scales the upper
+// voice's notes only), so the tie is written with the lower voice's chord
+// that takes the further overlay's note, not as a slur to the next note.
+INSTANTIATE_TEST_SUITE_P(
+    TieBesideATripletOfTheUpperVoice, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"HoldingAFurtherOverlaysNote", "(3a-b2c2 & G,4A4 & A4|", "(3ab2c2 & [G,4A4]-A4|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
