@@ -78,15 +78,16 @@ std::vector<std::pair<int, int>> NoteEnds(const KStaffLine& line, const KChord& 
 // The note column a tie from the column holds into when that is not the next
 // one: the first later column that sounds one of its pitches again when the
 // note of that pitch ends, as playback joins them, and that the arc does not
-// run past; -1 for none. held: the pitches it holds there. atArcEnd: only
-// the column the arc ends on, each note as long as the line's time makes
-// it (beside a tuplet of the other voice).
+// run past; -1 for none. held: the pitches it holds there. eachVoice: each
+// note as long as the line's time makes it (a tuplet of one voice leaves
+// the other voice's notes as written, a further overlay's breve beside a
+// triplet too), as playback holds it.
 int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
-                   int start, long long endColumn, std::vector<int>& held, bool atArcEnd = false) {
+                   int start, long long endColumn, std::vector<int>& held, bool eachVoice = false) {
   held.clear();
   const KColumnTime* from = time.At(start);
   if (from == nullptr) return -1;
-  const std::vector<std::pair<int, int>> ends = NoteEnds(line, *notes.at(start), *from, atArcEnd);
+  const std::vector<std::pair<int, int>> ends = NoteEnds(line, *notes.at(start), *from, eachVoice);
   if (ends.empty()) return -1;
   int last = ends.front().second;
   for (const auto& [pitch, end] : ends) last = std::max(last, end);
@@ -111,7 +112,6 @@ int TimedTieTarget(const KStaffLine& line, const std::map<int, const KChord*>& n
       if (!held.empty()) return pos;
     }
   }
-  if (atArcEnd) return -1;
   for (auto it = notes.upper_bound(start); it != notes.end(); ++it) {
     const KColumnTime* at = time.At(it->first);
     if (at == nullptr) continue;
@@ -408,7 +408,8 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       // To a later note of the same pitch, past the other voice's notes or
       // its rest alone (even where the arc ends at the other voice's note of
       // another pitch, playback holds the note into the one struck when it
-      // ends).
+      // ends; each note as long as playback makes it, where the column's
+      // tuplet scales one voice only).
       if (std::vector<int> held; TimedTieTarget(line, notes, time, start, endColumn, held) >= 0 ||
                                  TimedTieTarget(line, notes, time, start, endColumn, held, true) >= 0) {
         tie(start);

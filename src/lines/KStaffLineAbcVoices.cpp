@@ -2074,6 +2074,16 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           continue;
         }
       }
+      // So do those beside a rest of the lower voice just as long as they
+      // are (the other voice's rest beside the upper voice's notes): as a
+      // further overlay they would read back into the lower voice beside
+      // that rest, which a voice's notes leave out. They take the rest's
+      // place.
+      if (!byLength && !parts[kLower].empty() && !HoldsNotes(*column, parts[kLower]) &&
+          PartStep(*column, parts[kLower], timed, kLower) == PartStep(*column, part, timed, kLower)) {
+        parts[kLower] = part;
+        continue;
+      }
       // The first further overlay that is silent by now and whose rests up
       // to the column start where columns of the bar do (they join those
       // columns and make none of their own), or a new one.

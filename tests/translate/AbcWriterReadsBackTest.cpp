@@ -701,6 +701,43 @@ INSTANTIATE_TEST_SUITE_P(
                             {{2, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A column of the upper voice's notes of two lengths beside a rest (the
+// other voice's, by the voices' stems) whose longer notes are as long as
+// the rest: they go to the lower voice in the rest's place. As a further
+// overlay beside that rest they would read back into the lower voice with
+// it, where a voice's notes leave its rest out, and write other ABC.
+struct RestBesideLongerNotesCase {
+  const char* name;
+  std::vector<std::pair<int, std::vector<std::pair<int, int>>>> columns;  // position: (row, code)s
+};
+
+void PrintTo(const RestBesideLongerNotesCase& c, std::ostream* out) { *out << c.name; }
+
+class RestBesideLongerNotes : public AbcWriterReadsBack,
+                              public ::testing::WithParamInterface<RestBesideLongerNotesCase> {};
+
+TEST_P(RestBesideLongerNotes, GivesItsPlaceToThemAndReadsBackToTheSameText) {
+  KStaffLine staff;
+  for (const auto& [pos, entries] : GetParam().columns) {
+    auto* column = new KChord(pos);
+    for (const auto& [row, code] : entries) column->AddNote(row, code);
+    staff.GetObjList()->AddTail(column);
+  }
+  g_abcUnitLength = 240;
+  const std::string music = AbcMusicOnly(Written(staff));
+  EXPECT_EQ(std::count(music.begin(), music.end(), '&'), 1) << music;  // two voices, no overlay of the rest alone
+  ExpectReadsBack(staff, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, RestBesideLongerNotes,
+    ::testing::Values(
+        // C sixteenth, F and g quarters, a quarter rest: "C/2 & [F2g2]".
+        RestBesideLongerNotesCase{"AtTheBarsStart", {{2, {{24, 2}, {21, 8}, {13, 8}, {18, 16}}}}},
+        // B eighth, then e eighth, A quarter, a quarter rest: "Be & zA2".
+        RestBesideLongerNotesCase{"AfterTheUpperVoicesNote", {{2, {{18, 0}}}, {3, {{15, 0}, {19, 8}, {18, 16}}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Key changes of a line that has them, each before a quarter note: the
 // reader makes no key change of a key field that repeats the key it reads
 // in (the line's own, or the last key field's), so the writer writes none.
@@ -995,6 +1032,16 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"ThatRestsBesideTheUpperVoice", "EexEB20&E", "EezEB16-B4 & Ezzz"},
                       MusicCase{"InABarOfTwoVoices", "e2Ec16 & E", "e2Ec16 & Ezz"},
                       MusicCase{"WhereTheUpperVoiceRestsBesideIt", "A2Bc8&A2&zG", "A2zBc8 & A2Gz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tie from the upper voice's note under a triplet, where the column's
+// note of a further overlay ends as the lower voice's note of its pitch is
+// struck: playback holds that note into it (the triplet scales the upper
+// voice's notes only), so the tie is written with the lower voice's chord
+// that takes the further overlay's note, not as a slur to the next note.
+INSTANTIATE_TEST_SUITE_P(
+    TieBesideATripletOfTheUpperVoice, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"HoldingAFurtherOverlaysNote", "(3a-b2c2 & G,4A4 & A4|", "(3ab2c2 & [G,4A4]-A4|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
