@@ -401,8 +401,12 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < first || c.pos > last) continue;
     // (Under the other voice's tuplet too, the column scales both voices;
-    // in a bar of one voice past the bar line, it is the bar's.)
-    const int voice = bracketVoice >= 0 && c.twoVoices ? bracketVoice : c.tupletVoice;
+    // in a bar of one voice past the bar line, it is the bar's. In a later
+    // bar of two voices a tuplet of the lower voice goes on in the upper
+    // one, whose notes a reader counts on after the bar line.)
+    const int partVoice = bracketVoice == 0 && c.twoVoices ? time.TupletVoiceAt(&bracket, c.pos) : -1;
+    const int voice =
+        bracketVoice >= 0 && c.twoVoices ? (partVoice >= 0 ? partVoice : bracketVoice) : c.tupletVoice;
     // (A rest alone that the line's time gave to one voice of a bar of two,
     // the voice behind there, is a note of that voice's tuplet only, also
     // under tuplets of both voices of one ratio: in "(6::1D(3:1:1z/2(6::2GG

@@ -628,6 +628,8 @@ void KLineTime::ApplyTuplets(KListLine& line) {
           voice = byColumns >= 0 && !clash ? byColumns : signVoice;
         }
         for (std::size_t j = k; j < stop; ++j) scale(m_columns[j], m, n, voice);
+        if (voiceSign && stop > k)
+          m_tupletParts.push_back({attachment, m_columns[k].pos, m_columns[stop - 1].pos, voice});
         // The bracket's voice is that of its first bar's part.
         if (timed && !recorded) {
           if (voice >= 0) m_tupletVoices.emplace_back(attachment, voice);
@@ -878,6 +880,13 @@ const KColumnTime* KLineTime::At(int pos) const {
 int KLineTime::TupletVoiceOf(const void* bracket) const {
   for (const auto& [b, voice] : m_tupletVoices) {
     if (b == bracket) return voice;
+  }
+  return -1;
+}
+
+int KLineTime::TupletVoiceAt(const void* bracket, int pos) const {
+  for (const TupletPart& part : m_tupletParts) {
+    if (part.bracket == bracket && part.first <= pos && part.last >= pos) return part.voice;
   }
   return -1;
 }

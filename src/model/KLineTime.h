@@ -179,6 +179,11 @@ class KLineTime {
   // The voice a tuplet bracket scales (0 or 1), or -1: every voice (and a
   // bracket that scales none).
   int TupletVoiceOf(const void* bracket) const;
+  // The voice a tuplet bracket scales in the bar of the column at pos (0 or
+  // 1), or -1: every voice there (or none). Past a bar line it may differ
+  // from TupletVoiceOf: a tuplet of the lower voice goes on in the upper
+  // voice in a later bar of two voices.
+  int TupletVoiceAt(const void* bracket, int pos) const;
 
   // A grace symbol: the grace note and the flagged grace and slide heads.
   static bool IsGraceCode(int code);
@@ -208,5 +213,14 @@ class KLineTime {
   std::vector<KColumnTime> m_columns;
   // The brackets of tuplets of one voice, and that voice.
   std::vector<std::pair<const void*, int>> m_tupletVoices;
+  // The bars' parts of those brackets (and of every bracket whose text
+  // signs a voice): its columns there and the voice it scales in them.
+  struct TupletPart {
+    const void* bracket;
+    int first;
+    int last;
+    int voice;
+  };
+  std::vector<TupletPart> m_tupletParts;
   int m_end = 0;
 };

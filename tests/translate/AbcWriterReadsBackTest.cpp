@@ -1044,6 +1044,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MusicCase{"HoldingAFurtherOverlaysNote", "(3a-b2c2 & G,4A4 & A4|", "(3ab2c2 & [G,4A4]-A4|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of the lower voice that goes on past the bar line into a bar of
+// two voices goes on there in the upper voice, the one a reader counts on in
+// after the bar line: its sign, written in the lower voice before the bar
+// line, counts the upper voice's notes under it after the bar line, every
+// one of which the tuplet scales.
+INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceGoingOnIntoABarOfTwoVoices, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"OverTwoUpperNotesBesideALongerLowerNote", "c&(4D|gf&G4",
+                                                     "c & (4::3D|gf & (4::1G4"},
+                                           MusicCase{"OverUpperNotesOfTheLowerNotesPitch", "c&(4D|DD&c2",
+                                                     "c & (4::3D|DD & (4::1c2"},
+                                           MusicCase{"OpenedInTheUpperVoiceBeforeTheOverlay", "(6D&C|cc&C8",
+                                                     "(6::3[CD]|cc & C8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
