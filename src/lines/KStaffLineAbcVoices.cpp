@@ -1562,7 +1562,9 @@ std::map<int, int> GraceAccidentalsOverKeyChange(const KStaffLine& line, const K
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
     const int row = note.position;
-    if (!IsNoteEntry(note.code) || HoldsAccidentalOn(column, row) || bar.contains(row)) continue;
+    // (A grace head of no value is a note here too.)
+    const bool struck = IsNoteEntry(note.code) || KLineTime::IsGraceCode(note.code);
+    if (!struck || HoldsAccidentalOn(column, row) || bar.contains(row)) continue;
     const int pitch = line.GetPitchAtRow(row, pos);
     if (pitch < 0 || std::all_of(keys.begin(), keys.end(),
                                  [&](int key) { return line.PitchAtRowWithBar(row, key + 1, 0) == pitch; }))

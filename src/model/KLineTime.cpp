@@ -723,7 +723,10 @@ void KLineTime::PlaceGraces(std::size_t first, std::size_t principal, int clock)
   for (std::size_t k = first; k < principal; ++k) {
     KColumnTime& g = m_columns[k];
     g.start = at;
-    if (room != written) g.graceLength = std::max(1, static_cast<int>(g.graceLength * room / written));
+    // (A signature among the graces takes no time: only the graces share
+    // the room.)
+    if (room != written && g.kind == KColumnTime::Kind::kGrace)
+      g.graceLength = std::max(1, static_cast<int>(g.graceLength * room / written));
     at += g.graceLength;
     g.end = std::max(g.end, g.start);
   }

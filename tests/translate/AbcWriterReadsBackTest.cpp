@@ -141,6 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"StaccatoOfTheLowerVoicesNoteBesideTheUpperVoicesStaccatoNoteThatStartsWithIt",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3B2&BF.F&BF.F"},
         Tune{"GraceNotesOfTheLowerVoiceAfterTheUpperVoiceEnds", "X:1\nM:4/4\nL:1/8\nK:C\ne & B2{g}fz|]"},
+        // (The graces take half of the note's time; a key change among
+        // them takes none of it.)
+        Tune{"GraceNotesOnBothSidesOfAKeyChangeThatShareTheirNotesTime",
+             "X:1\nM:4/4\nL:1/8\nK:C\nea{D2}[K:D]{G2}c & G2|]"},
+        // (The grace note is written before the key change, and spells the
+        // sharp the new key gives it.)
+        Tune{"GraceNoteAfterAKeyChangeThatEndsABarOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\nG & G [K:E]{g}|]",
+             true},
         Tune{"TieIntoARestOfTheLowerVoiceIsASlurToItsNote", "X:1\nM:4/4\nL:1/8\nK:C\ne & z g- z a|]"},
         Tune{"SlurOverRestsOfBothVoicesEndsOnTheLastNote", "X:1\nM:4/4\nL:1/8\nK:C\n(x & a e x|]"},
         Tune{"TiePastTheOtherVoicesRestToANoteOfItsPitch", "X:1\nM:4/4\nL:1/8\nK:C\nC- z/ & e3/2 e|]"},
