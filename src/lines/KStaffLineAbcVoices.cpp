@@ -433,6 +433,7 @@ int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& tim
     if (IsNoteEntry(code)) step = step == 0 ? ticks : std::min(step, ticks);
     if (RestTicks(code) > 0) rest = std::max(rest, ticks);
   }
+  const bool ofNotes = step > 0;
   if (step == 0) step = timed.barRest > 0 ? timed.barRest : rest;
   // (In a bar of one voice split by its notes' lengths, voice -1, a tuplet
   // of one voice scales the part that holds notes of that voice's stems.)
@@ -450,7 +451,12 @@ int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& tim
     // rests four thirds of a whole).
     const bool restAlone = voice >= 0 && rest > 0 && step == rest && timed.barRest == 0 && timed.rest > 0 &&
                            timed.length[voice] == 0 && (timed.length[1 - voice] > 0 || timed.restOfOtherVoice);
-    return restAlone ? timed.rest : step;
+    if (restAlone) return timed.rest;
+    // Notes of this voice under its own tuplet, beside the other voice's
+    // notes under one of another ratio: its own ratio scales them.
+    if (timed.otherNum != timed.otherDen && ofNotes)
+      return static_cast<int>(std::max(1LL, 1LL * step * timed.otherNum / timed.otherDen));
+    return step;
   }
   return static_cast<int>(std::max(1LL, 1LL * step * timed.tupletNum / timed.tupletDen));
 }
@@ -1436,20 +1442,26 @@ constexpr char kOverlaySignMark = '\x01';
 std::string OverlayTupletSign(const KChord& column, const EntryMask& part, const CObList& attachments,
                               const KLineTime& time, const KColumnTime& timed) {
   // (Not under a tuplet of the upper voice alone: the sign would start one
-  // of the lower voice's own, where it has none.)
-  if (timed.tupletVoice == kUpper) return {};
+  // of the lower voice's own, where it has none. Under the lower voice's
+  // own of another ratio beside it, that one scales them.)
+  const bool other = timed.tupletVoice == kUpper && timed.otherNum != timed.otherDen;
+  if (timed.tupletVoice == kUpper && !other) return {};
   bool scaled = false;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
-    scaled = scaled || (part[static_cast<std::size_t>(i)] && IsNoteEntry(column.GetNote(i).code) &&
-                        timed.TupletScales(column, i, column.GetNoteLength(i)));
+    const int ticks = column.GetNoteLength(i);
+    scaled = scaled ||
+             (part[static_cast<std::size_t>(i)] && IsNoteEntry(column.GetNote(i).code) &&
+              (other ? timed.OtherTupletScales(column, i, ticks) : timed.TupletScales(column, i, ticks)));
   }
   if (!scaled) return {};
+  const int want = other ? kLower : timed.tupletVoice;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
     const auto [first, last] = BracketColumns(*bracket);
     const int voice = time.TupletVoiceOf(bracket);
-    if (timed.pos < first || timed.pos > last || (timed.tupletVoice >= 0 && voice >= 0 && voice != timed.tupletVoice))
+    if (timed.pos < first || timed.pos > last || (want >= 0 && voice >= 0 && voice != want) ||
+        (other && voice < 0))
       continue;
     if (std::string sign = TupletSign(bracket->GetText(), 1); !sign.empty()) return sign;
   }

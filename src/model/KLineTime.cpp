@@ -97,9 +97,16 @@ bool KColumnTime::TupletScales(const KChord& chord, int i, int ticks) const {
   return voices == 3 ? tupletHoldsWhole : voices == (tupletVoice == 0 ? 1 : 2);
 }
 
+bool KColumnTime::OtherTupletScales(const KChord& chord, int i, int ticks) const {
+  return otherNum != otherDen && ticks % 30 == 0 && tupletVoice >= 0 &&
+         VoicesOf(chord, i) == (tupletVoice == 0 ? 2 : 1);
+}
+
 int KColumnTime::NoteTicks(const KChord& chord, int i) const {
   const int ticks = chord.GetNoteLength(i);
-  return TupletScales(chord, i, ticks) ? static_cast<int>(1LL * ticks * tupletNum / tupletDen) : ticks;
+  if (TupletScales(chord, i, ticks)) return static_cast<int>(1LL * ticks * tupletNum / tupletDen);
+  if (OtherTupletScales(chord, i, ticks)) return static_cast<int>(1LL * ticks * otherNum / otherDen);
+  return ticks;
 }
 
 bool KColumnTime::GraceDelays(const KChord& chord, int i) const {
@@ -434,7 +441,20 @@ void KLineTime::ApplyTuplets(KListLine& line) {
       c.restOtherTuplet = std::max(1, c.restUnscaled * num / den);
       return;
     }
-    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) return;
+    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen) {
+      // Notes of this voice beside the other voice's under that voice's
+      // tuplet: each tuplet scales its own voice's notes ("(2bc & (3abc":
+      // the first b lasts three eighths, the a two thirds of one).
+      bool own = false;
+      for (int i = 0; c.chord != nullptr && i < c.chord->GetNoteCount() && !own; ++i)
+        own = VoicesOf(*c.chord, i) == (voice == 0 ? 1 : 2);
+      if (own && c.otherNum == c.otherDen) {
+        c.otherNum = num;
+        c.otherDen = den;
+        c.length[voice] = std::max(1, c.length[voice] * num / den);
+      }
+      return;
+    }
     if (voice >= 0 && c.tupletVoice == 1 - voice) {
       if (c.length[voice] > 0) c.length[voice] = std::max(1, c.length[voice] * num / den);
       // A rest beside the other voice's notes only is this voice's.

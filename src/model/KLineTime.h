@@ -41,7 +41,11 @@
 // voices'); under tuplets of both voices of different ratios, a rest alone is
 // scaled by the tuplet of the voice it turns out to be. Over a column of one
 // voice's notes beside the other voice's rest, tuplets of both voices of
-// different ratios each scale their own.
+// different ratios each scale their own; so they do over a column of notes
+// of both voices ("(2bc & (3abc": the first b lasts three eighths, the a two
+// thirds of one), the column keeping the first bracket's ratio and the
+// other voice's beside it (otherNum/otherDen; a further bracket there
+// scales nothing more).
 //
 // A whole rest that stands alone in a bar (no note, no other rest) is the
 // bar's rest: it lasts as long as the bar's time signature says, a breve in
@@ -86,6 +90,12 @@ struct KColumnTime {
   // notes) are the tuplet's too, as that voice has no note of its own here;
   // beside its shorter notes they are the other voice's, held through.
   bool tupletHoldsWhole = false;
+  // Under a tuplet of one voice (tupletVoice) and the other voice's tuplet
+  // of another ratio, each over notes of its own voice here: the other
+  // voice's ratio, which scales that voice's notes (1/1: none); its
+  // length[] is scaled by it already.
+  int otherNum = 1;
+  int otherDen = 1;
   // Under a tuplet of one voice, a rest alone in its column: its written
   // length, kept for when the rest turns out to be the other voice's (the
   // voice that is behind), which the tuplet does not scale (0: none).
@@ -138,8 +148,12 @@ struct KColumnTime {
   // voice's notes, and a whole note only where the tuplet holds it.
   // (Lengths that are no multiple of 30 ticks are no note value's and stay.)
   bool TupletScales(const KChord& chord, int i, int ticks) const;
+  // Whether the other voice's tuplet (otherNum/otherDen) scales note entry
+  // i: a note of the voice other than the tuplet's (no whole note).
+  bool OtherTupletScales(const KChord& chord, int i, int ticks) const;
   // How long note entry i sounds: its written length (with its dot), scaled
-  // by the column's tuplet where the tuplet scales it.
+  // by the column's tuplet where the tuplet scales it, or by the other
+  // voice's where that one does.
   int NoteTicks(const KChord& chord, int i) const;
 };
 

@@ -490,6 +490,9 @@ class MusicLineReader {
   int m_tupletVoice = 0;
   // The open tuplet went on into the overlay from the first voice.
   bool m_tupletCarriedIn = false;
+  // A tuplet was open when the overlay being read began: it goes on into
+  // it from the voice before (its bracket starts the bar's columns).
+  bool m_overlayTupletCarried = false;
   std::vector<OpenArc> m_arcs;
   // The open ending (1., 2., ...): it runs over plain bar lines to the
   // repeat or double bar that ends it, or to the bar before the next ending.
@@ -1648,6 +1651,7 @@ void MusicLineReader::StartOverlay() {
   // where its notes sound first.
   m_col = m_barStartCol;
   m_annotationFloor = std::min(m_annotationFloor, m_barStartCol);
+  m_overlayTupletCarried = m_tupletSize > 0;
   if (tupletGoesOn) {
     m_tupletFirst = m_col;
     m_tupletVoice = ReadingVoice();
@@ -2425,6 +2429,9 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   std::vector<std::pair<int, int>> secondMap;
   m_mergedOnsets.clear();
   int clocks[2] = {0, 0};  // (a third voice's) when the lower and the upper voice have ended
+  // A third voice's columns (at their own positions) of rests that the
+  // voices before it hold a column at already: nothing of them is left.
+  std::vector<int> restsGone;
   // The voice joining is the bar's third and last.
   const bool lastOfThree = barEnds && m_barMerges == 1;
   // A tuplet was read in the bar, goes on into it, or stands on the staff
@@ -2542,6 +2549,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
           std::vector<WrittenLength> written = WrittenLengths(*shared);
           for (const WrittenLength& note : WrittenLengths(*chord)) written.push_back(note);
           std::vector<WrittenLength> besideHeads;  // a third voice's notes beside a head of their value
+          bool added = false;
           for (int k = 0; k < chord->GetNoteCount(); ++k) {
             const NotePair note = chord->GetNote(k);
             // A row holds one dot and one accidental, whichever voice's
@@ -2572,7 +2580,9 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
                 !HoldsDot(*chord))
               besideHeads.push_back({note.position, note.code, chord->GetNoteLength(k)});
             shared->AddNote(note.position, note.code);
+            added = true;
           }
+          if (m_barOverlaid && !added && RestsOnly(*chord)) restsGone.push_back(second[j].pos);
           FitDots(*shared, written, *chord);
           // A third voice's head beside the other voices' head of its pitch
           // and value that their dot lengthens by half is one head with theirs
@@ -2645,6 +2655,26 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   CObList* overlayMarks = overlay->GetAttachments();
   while (!overlayMarks->IsEmpty()) {
     auto* mark = static_cast<KExtendedObj*>(overlayMarks->RemoveHead());
+    // A third voice's tuplet over its rests alone that are gone scales
+    // nothing of that voice: on the column they joined it would scale the
+    // lower voice's notes there ("(3::4dezz & [EF]F & (3:1:1z4D2": the
+    // rest brings D in late; E and F keep their lengths). (Not the part of a
+    // tuplet that went on into the voice: it counts those rests.)
+    const auto [from, to] = BracketSpan(*mark);
+    if (mark->GetKind() == KExtendedObj::kNumberedBracket && !restsGone.empty() &&
+        !(m_overlayTupletCarried && from == m_barStartCol)) {
+      int under = 0;
+      int gone = 0;
+      for (const VoiceColumn& c : second) {
+        if (c.pos < from || c.pos > to || c.step == 0) continue;
+        ++under;
+        if (std::find(restsGone.begin(), restsGone.end(), c.pos) != restsGone.end()) ++gone;
+      }
+      if (under > 0 && gone == under) {
+        delete mark;
+        continue;
+      }
+    }
     marks.emplace_back(mark, MapColumn(secondMap, mark->GetPos()));
     StretchToMergedColumns(*mark, secondMap);
   }

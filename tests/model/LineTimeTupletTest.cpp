@@ -174,6 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
                          "0-0 -3:1 0-2 +3", "0:160/80 160:320/80 320:480/80"},
         VoiceTupletsCase{"ALowerTripletBesideAnUpperTupletRestOfAnotherRatio", "0=1@16+17@18 1=1@12 2=1@16",
                          "0-2 +3 0-0 -3:1", "0:160/80 160:320/80 320:480/80"},
+        // Tuplets of two ratios over notes of both voices in the same
+        // columns ("(2bc & (3abc"): each voice's notes take their own
+        // voice's tuplet, whichever bracket comes first (the times are
+        // abc2midi's).
+        VoiceTupletsCase{"AnUpperDupletOverALowerTripletFromOneColumn", "0=0@15+1@17 1=1@16 2=1@15 3=0@14",
+                         "0-3 -2 0-2 +3", "0:160/360 160:320/360 320:480/360 360:480/720"},
+        VoiceTupletsCase{"ALowerTripletUnderAnUpperDupletFromOneColumn", "0=0@15+1@17 1=1@16 2=1@15 3=0@14",
+                         "0-2 +3 0-3 -2", "0:160/360 160:320/360 320:480/360 360:480/720"},
         // A rest alone of the upper voice under its own tuplet and under a
         // lower tuplet of another ratio whose columns stand around it ("B
         // (3:1:1z8 z & (2Be (3efg"): the rest is the upper voice's, behind

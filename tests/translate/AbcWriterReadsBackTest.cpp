@@ -132,6 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
         // closes it on them, though its notes were written before the
         // slur's start was found.
         Tune{"SlurFromBothVoicesUnderATripletToLaterNotesOfTheLowerVoice", "(3efc&B22&Cc4(|", true},
+        // Tuplets of two ratios of both voices over the same columns.
+        Tune{"UpperDupletOverALowerTriplet", "X:1\nM:4/4\nL:1/8\nK:C\n(2bc & (3abc z4|]"},
+        // A third voice's rest under a tuplet of its own, which brings its
+        // next note in late, beside both voices' notes under tuplets.
+        Tune{"ThirdVoicesTupletRestBesideTheOtherVoicesNotes", "(3dez&zz&FF&ED2"},
+        // A further overlay's note under the lower voice's tuplet beside the
+        // upper voice's of another ratio takes the lower one's sign.
+        Tune{"FurtherOverlaysNoteUnderALowerTupletBesideAnUpperOneOfAnotherRatio", "(3de&BAB2&[G/(5|e&"},
         Tune{"StaccatoOnARestThatStartsWithTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nd & E2 e2 .z4|]"},
         // A rest alone that only the lower voice reaches (the upper voice has
         // ended) keeps the bowing sign over it.
