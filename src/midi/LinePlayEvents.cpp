@@ -322,8 +322,13 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
       KMIDIObj* event = made[k];
       // A sounding note is scaled as the line's time scales it (a tuplet of
       // one voice leaves the other voice's notes, and a whole note beside
-      // its own notes, as they are); a silent entry keeps its share.
+      // its own notes, as they are, unless the other voice's own tuplet of
+      // another ratio scales them); a silent entry keeps its share.
       const int ticks = event->GetMagnitude();
+      if (event->GetData2() != 0 && written->OtherTupletScales(chord, entries[k], ticks)) {
+        ScaleLength(*event, written->otherNum, written->otherDen);
+        continue;
+      }
       if (event->GetData2() != 0 ? !written->TupletScales(chord, entries[k], ticks) : ticks % 30 != 0) continue;
       ScaleLength(*event, written->tupletNum, written->tupletDen);
     }

@@ -217,6 +217,8 @@ const Tune kTunes[] = {
     // A tie between notes of two pitches holds neither on, into the other
     // voice's note of its pitch either.
     {"ATieBetweenTwoPitchesBeforeTheOtherVoicesNote", "X:1\nT:Tie\nM:4/4\nL:1/8\nK:C\nc6B z & D4B2-A2|]\n"},
+    // A triplet above a duplet: each voice's tuplet sets its own notes' length.
+    {"ATripletAboveADuplet", "X:1\nT:Against\nM:2/4\nL:1/8\nK:G\n(3GAB c2 & (2DE F|G4|]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tunes, AbcJudge, ::testing::ValuesIn(kTunes),
