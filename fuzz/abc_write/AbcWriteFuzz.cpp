@@ -108,10 +108,10 @@ std::optional<Failure> CheckStaves(const std::uint8_t* data, std::size_t size) {
     // No note to write: bar lines alone (with a text over them, left out of
     // the export) read back as no staff line at all.
     if (played.find('/') == std::string::npos) continue;
-    // STAVLIN_FUZZ_SHOW=1 prints how each staff line plays, failing or not:
-    // a quick look at what the reader makes of a line of ABC.
+    // STAVLIN_FUZZ_SHOW=1 prints how each staff line plays and its columns,
+    // failing or not: a quick look at what the reader makes of a line of ABC.
     if (const char* show = std::getenv("STAVLIN_FUZZ_SHOW"); show != nullptr && *show == '1')
-      std::printf("played:\n%s\n", played.c_str());
+      std::printf("played:\n%s\nstaff:\n%s\n", played.c_str(), Dump(*staff).c_str());
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
     if (!written) return Failure{"a staff line with music wrote no ABC", {}};
