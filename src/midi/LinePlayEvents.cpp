@@ -325,12 +325,12 @@ void PlayColumn(Run& run, const KChord& given, int column, std::size_t index, in
       // its own notes, as they are, unless the other voice's own tuplet of
       // another ratio scales them); a silent entry keeps its share.
       const int ticks = event->GetMagnitude();
-      if (event->GetData2() != 0 && written->OtherTupletScales(chord, entries[k], ticks)) {
-        ScaleLength(*event, written->otherNum, written->otherDen);
+      if (event->GetData2() == 0) {
+        if (ticks % 30 == 0) ScaleLength(*event, written->tupletNum, written->tupletDen);
         continue;
       }
-      if (event->GetData2() != 0 ? !written->TupletScales(chord, entries[k], ticks) : ticks % 30 != 0) continue;
-      ScaleLength(*event, written->tupletNum, written->tupletDen);
+      const auto [num, den] = written->NoteRatio(chord, entries[k], ticks);
+      if (num != den) ScaleLength(*event, num, den);
     }
   }
   // The notes the grace notes before the column do not lead to (the other

@@ -102,11 +102,16 @@ bool KColumnTime::OtherTupletScales(const KChord& chord, int i, int ticks) const
          VoicesOf(chord, i) == (tupletVoice == 0 ? 2 : 1);
 }
 
+std::pair<int, int> KColumnTime::NoteRatio(const KChord& chord, int i, int ticks) const {
+  if (TupletScales(chord, i, ticks)) return {tupletNum, tupletDen};
+  if (OtherTupletScales(chord, i, ticks)) return {otherNum, otherDen};
+  return {1, 1};
+}
+
 int KColumnTime::NoteTicks(const KChord& chord, int i) const {
   const int ticks = chord.GetNoteLength(i);
-  if (TupletScales(chord, i, ticks)) return static_cast<int>(1LL * ticks * tupletNum / tupletDen);
-  if (OtherTupletScales(chord, i, ticks)) return static_cast<int>(1LL * ticks * otherNum / otherDen);
-  return ticks;
+  const auto [num, den] = NoteRatio(chord, i, ticks);
+  return num == den ? ticks : static_cast<int>(1LL * ticks * num / den);
 }
 
 bool KColumnTime::GraceDelays(const KChord& chord, int i) const {

@@ -151,9 +151,12 @@ struct KColumnTime {
   // Whether the other voice's tuplet (otherNum/otherDen) scales note entry
   // i: a note of the voice other than the tuplet's (no whole note).
   bool OtherTupletScales(const KChord& chord, int i, int ticks) const;
+  // The ratio (num, den) by which a tuplet scales note entry i of `ticks`:
+  // the column's tuplet where it scales the note, else the other voice's
+  // where that one does; 1/1 where none does.
+  std::pair<int, int> NoteRatio(const KChord& chord, int i, int ticks) const;
   // How long note entry i sounds: its written length (with its dot), scaled
-  // by the column's tuplet where the tuplet scales it, or by the other
-  // voice's where that one does.
+  // by NoteRatio.
   int NoteTicks(const KChord& chord, int i) const;
 };
 
