@@ -108,14 +108,17 @@ std::optional<Failure> CheckStaves(const std::uint8_t* data, std::size_t size) {
     // No note to write: bar lines alone (with a text over them, left out of
     // the export) read back as no staff line at all.
     if (played.find('/') == std::string::npos) continue;
-    // STAVLIN_FUZZ_SHOW=1 prints how each staff line plays and its columns,
-    // failing or not: a quick look at what the reader makes of a line of ABC.
+    // STAVLIN_FUZZ_SHOW=1 prints how each staff line plays, its columns and
+    // what it writes, failing or not: a quick look at what the reader makes
+    // of a line of ABC and the writer of the staff.
     if (const char* show = std::getenv("STAVLIN_FUZZ_SHOW"); show != nullptr && *show == '1')
       std::printf("played:\n%s\nstaff:\n%s\n", played.c_str(), Dump(*staff).c_str());
     g_abcUnitLength = 240;
     const std::optional<CString> written = staff->WriteAbc();
     if (!written) return Failure{"a staff line with music wrote no ABC", {}};
     const std::string music = std::string(written->View());
+    if (const char* show = std::getenv("STAVLIN_FUZZ_SHOW"); show != nullptr && *show == '1')
+      std::printf("written:\n%s\n", music.c_str());
     const std::string text = "L:1/8\r\nK:" + AbcKeyName(staff->GetKeySignatureAt(0)) +
                              AbcClefClause(staff->GetType()) + "\r\n" + music;
     ResetAbcReaderState();
