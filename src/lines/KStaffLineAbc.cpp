@@ -562,8 +562,15 @@ int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachme
       continue;
     // (Where the brackets themselves do not overlap, neither do the
     // columns counted: the costlier tests are left for those that do.)
+    // (One that starts on the same column is earlier where it comes first
+    // and is not of the other voice's sign: its time holds there.)
     const auto [otherFirst, otherLast] = BracketColumns(*other);
-    if (otherFirst >= first || otherLast < first || WithinSameTuplet(*other, attachments, time, idleBrackets))
+    const std::string_view sign = bracket.GetText().View();
+    const std::string_view otherSign = other->GetText().View();
+    const bool otherVoice = !sign.empty() && !otherSign.empty() &&
+                            ((sign[0] == '+' && otherSign[0] == '-') || (sign[0] == '-' && otherSign[0] == '+'));
+    if (otherFirst > first || (otherFirst == first && otherVoice) || otherLast < first ||
+        WithinSameTuplet(*other, attachments, time, idleBrackets))
       continue;
     const int counted = CountedLastColumn(*other, attachments, time, idleBrackets);
     if (counted < first || counted >= last) continue;

@@ -902,6 +902,36 @@ TEST_F(AbcWriterReadsBack, TupletStartingUnderAnEarlierOneOverABarLineReadsBackW
   ExpectReadsBack(staff, true);
 }
 
+// Two brackets of one voice starting on the same column, the one that comes
+// first over fewer notes: its time holds over its notes and the other's over
+// the rest of its own, so the other's sign goes after the first one's last
+// note (a reader leaves out a sign inside an open tuplet; "(3(6::5" lost the
+// sextuplet).
+TEST_F(AbcWriterReadsBack, TupletStartingWithAnEarlierOneOnTheSameColumnReadsBackWithBoth) {
+  for (const char* later : {"+6:2", "6:2"}) {
+    SCOPED_TRACE(later);
+    KStaffLine staff;
+    constexpr int kEighth = 0;
+    for (int pos = 0; pos < 5; ++pos) {
+      auto* column = new KChord(pos);
+      column->AddNote(18 - pos, kEighth);
+      staff.GetObjList()->AddTail(column);
+    }
+    const auto bracketOver = [&staff](int last, const char* text) {
+      auto* bracket = new KExtendedObj(0, 10, KExtendedObj::kNumberedBracket, 0, 0, last * kColumnPixels + 4, 0);
+      bracket->SetText(CString(text));
+      staff.AddAttachment(bracket);
+    };
+    // (Of two marks on one column, the one added later comes first.)
+    bracketOver(4, later);
+    bracketOver(2, "3");
+    // The triplet's three eighths last two thirds of one, the sextuplet's
+    // other two a third.
+    ASSERT_EQ(PlayedOnStaff(staff, true), "0:51/160 160:52/160 320:54/160 480:56/80 560:57/80 end 640 ties 0");
+    ExpectReadsBack(staff, true);
+  }
+}
+
 // Two alike brackets over the same notes: either alone scales them, so the
 // sign is written once.
 TEST_F(AbcWriterReadsBack, TwoAlikeTupletBracketsOverTheSameNotesReadBackAsOneTuplet) {
