@@ -393,12 +393,30 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
   return TupletSpanUpTo(bracket, time, BracketColumns(bracket).second);
 }
 
+// Whole notes or breves alone in a column of a bar of two voices, where
+// one voice is behind the other: the line's time gives them to the voice
+// behind alone, and the writer writes them in its text. That voice (0 the
+// lower, 1 the upper); -1 where the voices stand level or for any other
+// column.
+int WholesVoiceBehind(const std::vector<KColumnTime>& columns, std::size_t k) {
+  const KColumnTime& c = columns[k];
+  if (c.kind != KColumnTime::Kind::kNotes || !c.twoVoices || !c.wholesOnly || c.rest > 0) return -1;
+  for (std::size_t before = k; before-- > 0;) {
+    const KColumnTime& p = columns[before];
+    if (p.kind == KColumnTime::Kind::kGrace) continue;
+    if (p.kind == KColumnTime::Kind::kBar || p.voiceEnd[0] == p.voiceEnd[1]) return -1;
+    return p.voiceEnd[0] < p.voiceEnd[1] ? 0 : 1;
+  }
+  return -1;
+}
+
 int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastColumn) {
   const int first = BracketColumns(bracket).first;
   const int last = std::min(BracketColumns(bracket).second, lastColumn);
   const int bracketVoice = time.TupletVoiceOf(&bracket);
   int span = 0;
-  for (const KColumnTime& c : time.Columns()) {
+  for (std::size_t k = 0; k < time.Columns().size(); ++k) {
+    const KColumnTime& c = time.Columns()[k];
     if (c.pos < first || c.pos > last) continue;
     // (Under the other voice's tuplet too, the column scales both voices;
     // in a bar of one voice past the bar line, it is the bar's. In a later
@@ -407,6 +425,12 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
     const int partVoice = bracketVoice == 0 && c.twoVoices ? time.TupletVoiceAt(&bracket, c.pos) : -1;
     const int voice =
         bracketVoice >= 0 && c.twoVoices ? (partVoice >= 0 ? partVoice : bracketVoice) : c.tupletVoice;
+    // (Whole notes alone that are the other voice's, written in its text,
+    // are none of this voice's notes that a reader counts, though they
+    // stand in both voices' lengths.)
+    if (bracketVoice >= 0 && voice >= 0) {
+      if (const int behind = WholesVoiceBehind(time.Columns(), k); behind >= 0 && behind != voice) continue;
+    }
     // (A rest alone that the line's time gave to one voice of a bar of two,
     // the voice behind there, is a note of that voice's tuplet only, also
     // under tuplets of both voices of one ratio: in "(6::1D(3:1:1z/2(6::2GG

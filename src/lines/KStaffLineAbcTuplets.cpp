@@ -1,10 +1,11 @@
 // The ABC writer's tuplet spans over a voice overlay. A reader counts the
-// notes of an open tuplet in the order it reads them: a tuplet the first
-// voice of a bar leaves open at the "&" counts the overlay's notes and rests
-// too, before those after the bar line. A tuplet of the first voice that
-// runs on past such a bar says so in its span ("(6::5" over three notes of
-// the first voice and two after the bar, beside an overlay of one note,
-// becomes "(6::6").
+// notes of an open tuplet in the order it reads them: a tuplet a voice of a
+// bar leaves open at the "&" counts the next overlay's notes and rests too,
+// before those after the bar line. A tuplet of the first voice that runs on
+// past such a bar says so in its span ("(6::5" over three notes of the
+// first voice and two after the bar, beside an overlay of one note, becomes
+// "(6::6"), and so does one of an overlay before a further overlay ("(4::2D
+// & (4::1c2|c", D and the c after the bar under it, becomes "(4::3D").
 
 #include <cctype>
 #include <cstddef>
@@ -100,14 +101,18 @@ Sign ReadSign(std::string_view text, std::size_t at) {
   return sign;
 }
 
-// The notes a tuplet sign of the first voice at `at` must count to end
-// where the staff's bracket ends: its own span, and the overlay's notes and
-// rests read while it is still open.
-int SpanOverOverlays(std::string_view music, const Sign& sign) {
+// The notes a tuplet sign of a voice at `at` must count to end where the
+// staff's bracket ends: its own span, and the later overlays' notes and
+// rests read while it is still open. (One of an overlay keeps its span
+// where a tuplet sign after the bar line stands among the notes it would
+// count: widened, it would take in that tuplet's first notes, whose own
+// sign a reader leaves out inside it.)
+int SpanOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay) {
   const int span = sign.span > 0 ? sign.span : std::stoi(sign.notes);
   int counted = 0;
   int overlayNotes = 0;
   bool overlay = false;
+  bool pastBar = false;
   for (std::size_t at = sign.end; at < music.size() && counted < span;) {
     switch (Next(music, at)) {
       case Token::kColumn:
@@ -122,8 +127,10 @@ int SpanOverOverlays(std::string_view music, const Sign& sign) {
         break;
       case Token::kBar:
         overlay = false;
+        pastBar = true;
         break;
       case Token::kTuplet:
+        if (ofOverlay && pastBar && overlayNotes > 0) return span;
         at = ReadSign(music, at).end;
         break;
       case Token::kOther:
@@ -143,8 +150,8 @@ void WidenLine(std::string& music) {
     if (token != Token::kTuplet) continue;
     const Sign sign = ReadSign(music, here);
     at = sign.end;
-    if (overlay || sign.notes.empty()) continue;
-    const int span = SpanOverOverlays(music, sign);
+    if (sign.notes.empty()) continue;
+    const int span = SpanOverOverlays(music, sign, overlay);
     if (span == (sign.span > 0 ? sign.span : std::stoi(sign.notes))) continue;
     const std::string widened = "(" + sign.notes + ":" + sign.time + ":" + std::to_string(span);
     music.replace(here, sign.end - here, widened);

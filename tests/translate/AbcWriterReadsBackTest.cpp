@@ -1104,6 +1104,31 @@ INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceGoingOnIntoABarOfTwoVoices, Writte
                                                      "(6::3[CD]|cc & C8"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of the lower voice still open at a further overlay's "&" that
+// goes on past the bar line: a reader counts the further overlay's notes
+// too before those after the bar line, so the lower voice's sign counts
+// them on top of its own notes and those after the bar line, every one of
+// which the tuplet scales.
+INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceOpenAtAFurtherOverlay, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"OverALongerNoteOfTheColumn", "c4&(3C2&C|c",
+                                                     "c4 & (3::3C & (3::1C2|c"},
+                                           MusicCase{"OpenedInTheThirdVoice", "D&c&(4D2|D&",
+                                                     "D & (4::3c & (4::1D2|D"},
+                                           MusicCase{"OverThreeNotesAfterTheBarLine", "c2&c2&(4D|ffD",
+                                                     "c2 & (4::5D & (4::1c2|ffD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whole notes or breves alone that the upper voice, behind the lower one's
+// tuplet, strikes: they stand in both voices' lengths, but are written in
+// the upper voice's text, so the lower voice's sign, which a reader counts
+// in its own text, does not count them.
+INSTANTIATE_TEST_SUITE_P(WholeNotesOfTheUpperVoiceUnderATupletOfTheLowerVoice, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"ABreveAfterAHalfNote", "B4c16&(3B8D8B8|cc",
+                                                     "B4c16 & (3B8D8B8|cc"},
+                                           MusicCase{"AWholeNoteAfterAQuarterNote", "B2c8&(3B4D4B4|cc",
+                                                     "B2c8 & (3B4D4B4|cc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
