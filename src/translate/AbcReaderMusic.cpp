@@ -1948,6 +1948,54 @@ bool LowerVoiceGoesOn(const std::vector<VoiceColumn>& voices, std::size_t from, 
   return false;
 }
 
+// A third voice's notes that start with the last notes of the two voices
+// before it and outlast the lower voice's, where those are as long as the
+// upper voice's beside them ("D & c & G4{e}A"): joined to the lower voice
+// there, they would be timed by its shorter notes, and the third voice's
+// later notes and grace notes would follow those instead of waiting for its
+// own longer notes, as ABC players time them. The lower voice's notes there
+// go over to the upper voice instead (its step stays), leaving the lower
+// voice to the third. Not beside a rest, a whole note or a breve, nor where
+// two of the voices share a row (the unison would stand in two voices).
+bool LowerNotesGoUp(const KChord& shared, const KChord& joining) {
+  int steps[2];
+  VoiceSteps(shared, steps);
+  const int step = KLineTime::StepOf(joining);
+  if (steps[0] <= 0 || steps[1] != steps[0] || step <= steps[0] || HoldsRest(shared) || HoldsWholes(shared) ||
+      SharesANoteRow(shared, joining))
+    return false;
+  for (int i = 0; i < joining.GetNoteCount(); ++i) {
+    const int code = joining.GetNote(i).code;
+    if (IsSoundingNote(code) && (code < 0 || code >= KChord::kWholeNote)) return false;
+  }
+  for (int i = 0; i < shared.GetNoteCount(); ++i) {
+    const NotePair a = shared.GetNote(i);
+    if (!IsSoundingNote(a.code) || a.code >= KChord::kWholeNote) continue;
+    for (int k = i + 1; k < shared.GetNoteCount(); ++k) {
+      const NotePair b = shared.GetNote(k);
+      if (IsSoundingNote(b.code) && b.code < KChord::kWholeNote && b.position == a.position &&
+          a.code % 2 != b.code % 2)
+        return false;
+    }
+  }
+  return true;
+}
+
+// Gives the column's notes of the lower voice (stems down) stems up.
+void TurnLowerNotesUp(KChord& chord) {
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (code >= 0 && code < KChord::kWholeNote && code % 2 == 1) chord.SetNoteCode(i, code - 1);
+  }
+}
+
+// A column of notes or rests of the voices merged before follows, from
+// `from` on.
+bool TimedColumnFollows(const std::vector<VoiceColumn>& voices, std::size_t from) {
+  return std::any_of(voices.begin() + static_cast<std::ptrdiff_t>(std::min(from, voices.size())), voices.end(),
+                     [](const VoiceColumn& column) { return column.step > 0; });
+}
+
 // A note or rest of a column with the length it is written with.
 struct WrittenLength {
   int row;
@@ -2525,6 +2573,9 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       const bool upper = m_barOverlaid && chord != nullptr && (takeFirst == (shared != nullptr)) &&
                          JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks,
                                          lastOfThree && !tuplets && LowerVoiceGoesOn(first, i, second[j].onset));
+      if (lastOfThree && !upper && shared != nullptr && chord != nullptr && !tuplets && j + 1 < second.size() &&
+          !tiedOn(0, first[i].pos) && !TimedColumnFollows(first, i + 1) && LowerNotesGoUp(*shared, *chord))
+        TurnLowerNotesUp(*AsChord(column));
       if (chord != nullptr) SetStems(*chord, upper ? 0 : 1 - stems[1]);
       for (int k = 0; chord != nullptr && k < chord->GetNoteCount(); ++k) {
         const NotePair note = chord->GetNote(k);

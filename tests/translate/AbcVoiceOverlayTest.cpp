@@ -260,6 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"third voice longer than the first beside a longer second that ends the bar",
                     "L:1/8\nK:C\ncBA2 & G6 & B2 |",
                     "G4@0:1440v B4@0:480v C5@0:240 B4@240:240 A4@480:480"},
+        // Where the voices before it end with notes of one length, a third
+        // voice's longer note takes the lower voice alone (their notes go
+        // up): its next note waits for it, as abc2midi plays it, and does
+        // not follow their shorter notes.
+        OverlayCase{"third voice's note after its long note beside the last notes of the others",
+                    "L:1/8\nK:C\nD & c & G4 E |", "D4@0:240 G4@0:960v C5@0:240 E4@960:240v"},
         // A broken rhythm pairs two notes of one voice: a sign whose voice
         // ends at "&" before a note follows changes nothing (the times are
         // abc2midi's).

@@ -132,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         // closes it on them, though its notes were written before the
         // slur's start was found.
         Tune{"SlurFromBothVoicesUnderATripletToLaterNotesOfTheLowerVoice", "(3efc&B22&Cc4(|", true},
+        // A third voice's grace notes after its long note beside the last
+        // notes of the voices before it sound when that note ends.
+        Tune{"ThirdVoicesGraceNotesAfterItsLongNoteBesideShorterNotesOfTheOthers", "D&c&G4{g}"},
         // Tuplets of two ratios of both voices over the same columns.
         Tune{"UpperDupletOverALowerTriplet", "X:1\nM:4/4\nL:1/8\nK:C\n(2bc & (3abc z4|]"},
         // A third voice's rest under a tuplet of its own, which brings its
