@@ -24,6 +24,7 @@
 
 #include "common/Globals.h"
 #include "common/StaffGeometry.h"
+#include "lines/AbcChordSymbol.h"
 #include "lines/AbcQuotedText.h"
 #include "lines/KStaffLine.h"
 #include "lines/KStaffLineAbcParts.h"
@@ -677,7 +678,12 @@ int TempoDenominatorOf(const KChord& column);
 std::string Annotation(const KExtendedObj& a, const std::set<int>& tempoColumns) {
   if (a.GetKind() != KExtendedObj::kTextBox || tempoColumns.contains(a.GetPos())) return {};
   std::string text(a.GetText().View());
-  if (text.substr(0, 2) == "@@" || (text.size() == 2 && text[1] == '.')) return {};
+  // (A text that begins with "@@" as a kept chord name does, but names no
+  // chord ("@@-"), is a text over the music: it is written whole, since as
+  // a name it would read back as another text.)
+  if ((text.substr(0, 2) == "@@" && (text.size() == 2 || IsAbcChordName(std::string_view(text).substr(2)))) ||
+      (text.size() == 2 && text[1] == '.'))
+    return {};
   // (A line end would end the music line.)
   std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   if (text.find_first_not_of(' ') == std::string::npos) return {};
@@ -706,7 +712,8 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
     if (a == nullptr) continue;
     const int pos = a->GetPos();
     const CString& text = a->GetText();
-    if (a->GetKind() == KExtendedObj::kTextBox && text.View().substr(0, 2) == "@@" && text.GetLength() > 2) {
+    if (a->GetKind() == KExtendedObj::kTextBox && text.View().substr(0, 2) == "@@" && text.GetLength() > 2 &&
+        IsAbcChordName(text.View().substr(2))) {
       // A chord name the reader left over the notes.
       chords.emplace(pos, "\"" + AbcQuotedText(text.View().substr(2)) + "\"");
     } else if (a->GetKind() == KExtendedObj::kNumberedBracket) {

@@ -175,5 +175,9 @@ int AbcRestCodeForLength(int ticks) {
 int AbcRowOfPitch(int pitch) {
   static constexpr int kRows[12] = {-8, -9, -9, -10, -11, -11, -12, -12, -13, -14, -14, -8};
   const int mod = ((pitch % 12) + 12) % 12;
-  return kRows[mod] + 7 * ((82 - pitch) / 12 + 2);
+  // The octaves below the one of g' to f#'' (71..82), rounded down: above
+  // it, a g'' is an octave higher than g', not on its row.
+  const int below = 82 - pitch;
+  const int octaves = below >= 0 ? below / 12 : -((-below + 11) / 12);
+  return kRows[mod] + 7 * (octaves + 2);
 }

@@ -409,6 +409,9 @@ class MusicLineReader {
   // barEnds: no further voice of the bar follows (a third one is merged
   // with the two as they stand, its columns meeting theirs when they sound).
   void MergeOverlay(bool barEnds = true);
+  // The bar's first voice holds nothing so far, or nothing but key or meter
+  // changes that start the line.
+  bool FirstVoiceHoldsNoMusic() const;
   // Rests for a voice of the merged bar that ended before a rest or whole
   // note alone in its column, which the other voice sounds (see the body).
   // thirdVoice: a third voice joined the two, whose notes may come after
@@ -1622,15 +1625,34 @@ void MusicLineReader::AddTupletBracket() {
     m_barTuplets[ReadingVoice()].push_back({m_tupletFirst, columnPos, m_tupletTime, m_tupletNumber});
 }
 
+bool MusicLineReader::FirstVoiceHoldsNoMusic() const {
+  const CObList* objects = m_line->GetObjList();
+  if (m_col == m_barStartCol &&
+      (objects->IsEmpty() || static_cast<const KPosObj*>(objects->GetTail())->GetPos() < m_barStartCol))
+    return true;
+  // Key or meter changes alone in the line's first bar, where the line
+  // holds no note, rest or bar line before them either (a tempo mark at
+  // most): they set what the line starts in.
+  bool changes = false;
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    const auto* column = dynamic_cast<const KChord*>(objects->GetNext(node));
+    if (column == nullptr || column->IsBarColumn() || KLineTime::StepOf(*column) > 0 ||
+        KLineTime::IsGraceColumn(*column))
+      return false;
+    changes = changes || (column->IsSignatureColumn() && column->GetPos() >= m_barStartCol);
+  }
+  return changes;
+}
+
 void MusicLineReader::StartOverlay() {
   CompleteColumn();
   // An overlay of a bar whose first voice holds nothing yet ("&D2&D|") is
   // that first voice: an empty voice is none, and the voices read after
-  // it sound from the bar's start, the bar lasting as its longest.
-  if (m_overlayMain == nullptr && m_col == m_barStartCol) {
-    const CObList* objects = m_line->GetObjList();
-    if (objects->IsEmpty() || static_cast<const KPosObj*>(objects->GetTail())->GetPos() < m_barStartCol) return;
-  }
+  // it sound from the bar's start, the bar lasting as its longest. So is a
+  // first voice that holds only the key or meter changes the line starts
+  // with ("[K:D]&D2&D|"): they are no music of their own, and stand before
+  // the voices' notes either way.
+  if (m_overlayMain == nullptr && FirstVoiceHoldsNoMusic()) return;
   // A tuplet still counting its notes goes on in the next voice, as ABC
   // players count them ("(3bb&A2" is b, b and A2): the notes this voice
   // read are its part, under a bracket of their own, and the next voice's

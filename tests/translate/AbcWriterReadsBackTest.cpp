@@ -120,6 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"KeyFieldsBeforeTheFirstNoteOfAContinuedLine",
              "X:1\nL:1/8\nK:C\nE2|\n6\\\nM:4/4\nK:F\n6\\\nK:C\nC2|"},
         Tune{"NotesBeyondTheBassStaff", "X:1\nM:2/4\nL:1/8\nK:C bass\nC a|c' C,,,,|]"},
+        // The staff's highest row under an octave treble sounds above the
+        // piano: its note is written on that row all the same.
+        Tune{"NoteAboveThePianoUnderTheOctaveTreble", "X:1\nL:1/8\nK:C clef=treble+8\nE2 C''''2|]"},
+        // A key field that starts the line, alone before the bar's first
+        // "&", is no voice of its own: the voices after it are the bar's.
+        Tune{"KeyChangeBeforeTheOverlaysOfABar", "X:1\nL:1/8\nK:C\n[K:D]&cC&B2&zd2"},
+        // A text over the notes that reads as a kept chord name but names
+        // no chord is written as the text it is.
+        Tune{"TextOverANoteThatNamesNoChord", "X:1\nL:1/8\nK:C\n\"^@@-\"e2 \"^@@@\"f2|]"},
         Tune{"BassClefLowNotes", "X:1\nM:4/4\nL:1/8\nK:C bass\nC,,2 E,,2 G,,2 C,2|E,G, B,C E2 G2|]"},
         Tune{"AltoAndTenorClefs",
              "X:1\nM:4/4\nL:1/4\nK:C clef=alto\nC D E F|G A B c|]\nK:C clef=tenor\nA, B, C D|]"},
