@@ -1434,6 +1434,10 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
 // Stands around a tuplet sign of a further overlay's notes until the bar's
 // overlays are known (see TwoVoiceBarText).
 constexpr char kOverlaySignMark = '\x01';
+// Stand around a further overlay's rests up to its notes until the bar's
+// columns as read back are all known (see TwoVoiceBarText).
+constexpr char kOverlayRestsOpen = '\x02';
+constexpr char kOverlayRestsClose = '\x03';
 
 // The sign of a tuplet of one note for a further overlay's notes (part of
 // the column) where the line's time scales them: the reader scales them in
@@ -1737,6 +1741,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // silent again.
   std::vector<std::string> extraVoices;
   std::vector<int> extraClock;
+  // The silences each further overlay fills with rests that start with
+  // columns read back, in its text's order: from when to when.
+  std::vector<std::vector<std::pair<int, int>>> extraSilences;
   // Further overlays whose last notes a tie holds on: where the tie's sign
   // stands in its text, the column its next notes stand in, and the
   // pitches the tie holds, by overlay.
@@ -2134,9 +2141,15 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       if (k == extraClock.size()) {
         extraClock.push_back(barStart);
         extraVoices.emplace_back();
+        extraSilences.emplace_back();
       }
       std::string& text = extraVoices[k];
-      for (const int rest : rests) text += "z" + LengthText(rest, unit);
+      if (!rests.empty()) {
+        extraSilences[k].emplace_back(extraClock[k], timed.start);
+        text += kOverlayRestsOpen;
+        for (const int rest : rests) text += "z" + LengthText(rest, unit);
+        text += kOverlayRestsClose;
+      }
       text += tupletRests;
       // (Read back, they join the lower voice's column: a note on a row
       // whose accidental the bar has set writes it, as that column does.)
@@ -3119,6 +3132,31 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // Where it turns them after notes, their music from there on changes
     // over, as the reader draws it.
     ChangeVoicesOverAt(voices[kUpper], voices[kLower], barStart, turn, unit);
+  }
+  // The further overlays' rests start with columns as the bar reads back:
+  // those of its notes and the rests that start columns of their own, known
+  // now that every voice is written. Read back, rests of the voices the
+  // overlay's rests were written before (a voice catching up at the same
+  // column, or later) stand as columns all the same, and the bar written
+  // again splits the overlay's rests at them from the start: so they are
+  // split here.
+  for (std::size_t k = 0; k < extraVoices.size(); ++k) {
+    std::string& text = extraVoices[k];
+    std::size_t silence = 0;
+    for (std::size_t at = text.find(kOverlayRestsOpen); at != std::string::npos;
+         at = text.find(kOverlayRestsOpen, at)) {
+      const std::size_t end = text.find(kOverlayRestsClose, at + 1);
+      std::string restText = text.substr(at + 1, end - at - 1);
+      if (silence < extraSilences[k].size()) {
+        const auto [from, to] = extraSilences[k][silence++];
+        if (const std::vector<int> rests = GapRests(from, to, readOnsets); !rests.empty()) {
+          restText.clear();
+          for (const int rest : rests) restText += "z" + LengthText(rest, unit);
+        }
+      }
+      text.replace(at, end + 1 - at, restText);
+      at += restText.size();
+    }
   }
   // The tuplet signs of the further overlays' notes stay in the last one
   // alone: the reader leaves that one's out where the lower voice's
