@@ -1089,6 +1089,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 "c6z4B & CF8DB & [G4B4] & z6z3D2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// So a further overlay whose notes come after an earlier one has ended goes
+// on in that one, its rests starting with the column a rest of the upper
+// voice makes later in the bar: the bar written again from its read-back
+// knows that column from the start, and so does the first writing.
+INSTANTIATE_TEST_SUITE_P(
+    NotesOfAFurtherOverlayAfterItsRest, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BesideTheLowerVoicesLongerNote", "B2B2&[B]4Dc6&G[B]2B2B&[B]4e4",
+                                "B2B2z2B & GB2B2Dc6 & B4ze4"},
+                      MusicCase{"BesideTheUpperVoicesLongRests", "D&[G]2Dc2c6B2&f4e&z[G]2Dc6BB",
+                                "DG2Dz8zB & G2Dc2ec6BB2 & f4zc6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
