@@ -420,6 +420,40 @@ std::vector<int> GapRests(int from, int to, const std::set<int>& onsets, int num
   return rests;
 }
 
+// Rests as GapRests gives them, or where its rests, each as long as it can
+// be, run into a time no one rest goes on from (or one is shorter than the
+// reader makes a rest), others that start with the columns too where there
+// are such (the longest first, none that short): a further overlay's rests
+// start with the columns as the bar reads back, and with more of them
+// known, rests that start with some of them fill the time still.
+std::vector<int> OverlayGapRests(int from, int to, const std::set<int>& onsets) {
+  const std::vector<int> greedy = GapRests(from, to, onsets);
+  const bool tooShort = std::any_of(greedy.begin(), greedy.end(), [](int rest) { return rest < kShortestRest; });
+  if ((!greedy.empty() && !tooShort) || onsets.count(from) == 0) return greedy;
+  std::vector<int> rests;
+  std::set<int> deadEnds;
+  const std::function<bool(int)> fill = [&](int at) {
+    if (at == to) return true;
+    if (deadEnds.contains(at)) return false;
+    std::vector<int> nexts;
+    // (None shorter than the reader makes a rest.)
+    if (to - at >= kShortestRest && IsOneRest(to - at)) nexts.push_back(to);
+    for (auto it = onsets.lower_bound(to); it != onsets.begin();) {
+      --it;
+      if (*it <= at) break;
+      if (*it < to && *it - at >= kShortestRest && IsOneRest(*it - at)) nexts.push_back(*it);
+    }
+    for (const int next : nexts) {
+      rests.push_back(next - at);
+      if (fill(next)) return true;
+      rests.pop_back();
+    }
+    deadEnds.insert(at);
+    return false;
+  };
+  return fill(from) ? rests : greedy;
+}
+
 // The time a voice's part of a column takes in the line: its written step,
 // scaled by a tuplet over that voice.
 int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& timed, int voice) {
@@ -1434,6 +1468,10 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
 // Stands around a tuplet sign of a further overlay's notes until the bar's
 // overlays are known (see TwoVoiceBarText).
 constexpr char kOverlaySignMark = '\x01';
+// Stand around a further overlay's rests up to its notes until the bar's
+// columns as read back are all known (see TwoVoiceBarText).
+constexpr char kOverlayRestsOpen = '\x02';
+constexpr char kOverlayRestsClose = '\x03';
 
 // The sign of a tuplet of one note for a further overlay's notes (part of
 // the column) where the line's time scales them: the reader scales them in
@@ -1610,7 +1648,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
                             const KLineTime& time, int rowOffset, Pieces& pieces, const CObList& attachments,
                             bool byLength, bool lowerSlurs, bool& placed, const std::string& leadingGraces,
                             bool& tookGraces, const SettledParts* settled, SettledParts* record,
-                            const SettledParts* writtenParts = nullptr) {
+                            const SettledParts* writtenParts = nullptr, std::set<int>* readBack = nullptr) {
   const int unit = g_abcUnitLength;
   const KColumnTime* firstTimed = nullptr;
   for (const KChord* column : columns) {
@@ -1650,6 +1688,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // fill it (each starts a column of its own). The further overlays' rests
   // start with these.
   std::set<int> readOnsets = onsets;
+  if (readBack != nullptr) readOnsets.insert(readBack->begin(), readBack->end());
   // When a column of the upper voice's notes starts (and the last such
   // column there): read back, a column of the lower voice before it that
   // starts with it joins it, and so do the grace notes before them, which
@@ -1737,6 +1776,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // silent again.
   std::vector<std::string> extraVoices;
   std::vector<int> extraClock;
+  // The silences each further overlay fills with rests that start with
+  // columns read back, in its text's order: from when to when.
+  std::vector<std::vector<std::pair<int, int>>> extraSilences;
   // Further overlays whose last notes a tie holds on: where the tie's sign
   // stands in its text, the column its next notes stand in, and the
   // pitches the tie holds, by overlay.
@@ -2110,11 +2152,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       for (; k < extraClock.size(); ++k) {
         if (extraClock[k] > timed.start) continue;
         if (extraClock[k] == timed.start) break;
-        rests = GapRests(extraClock[k], timed.start, readOnsets);
+        rests = OverlayGapRests(extraClock[k], timed.start, readOnsets);
         if (!rests.empty()) break;
       }
       if (k == extraClock.size() && timed.start > barStart) {
-        rests = GapRests(barStart, timed.start, readOnsets);
+        rests = OverlayGapRests(barStart, timed.start, readOnsets);
         if (rests.empty()) {
           // (One tuplet rest alone, from the bar's start, where a column
           // reads back, so that it joins that column.)
@@ -2134,9 +2176,15 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       if (k == extraClock.size()) {
         extraClock.push_back(barStart);
         extraVoices.emplace_back();
+        extraSilences.emplace_back();
       }
       std::string& text = extraVoices[k];
-      for (const int rest : rests) text += "z" + LengthText(rest, unit);
+      if (!rests.empty()) {
+        extraSilences[k].emplace_back(extraClock[k], timed.start);
+        text += kOverlayRestsOpen;
+        for (const int rest : rests) text += "z" + LengthText(rest, unit);
+        text += kOverlayRestsClose;
+      }
       text += tupletRests;
       // (Read back, they join the lower voice's column: a note on a row
       // whose accidental the bar has set writes it, as that column does.)
@@ -3120,6 +3168,33 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // over, as the reader draws it.
     ChangeVoicesOverAt(voices[kUpper], voices[kLower], barStart, turn, unit);
   }
+  // The further overlays' rests start with columns as the bar reads back:
+  // those of its notes and the rests that start columns of their own, known
+  // now that every voice is written. Read back, rests of the voices the
+  // overlay's rests were written before (a voice catching up at the same
+  // column, or later) stand as columns all the same, and the bar written
+  // again splits the overlay's rests at them from the start: so they are
+  // split here.
+  for (std::size_t k = 0; k < extraVoices.size(); ++k) {
+    std::string& text = extraVoices[k];
+    std::size_t silence = 0;
+    for (std::size_t at = text.find(kOverlayRestsOpen); at != std::string::npos;
+         at = text.find(kOverlayRestsOpen, at)) {
+      const std::size_t end = text.find(kOverlayRestsClose, at + 1);
+      std::string restText = text.substr(at + 1, end - at - 1);
+      if (silence < extraSilences[k].size()) {
+        const auto [from, to] = extraSilences[k][silence++];
+        // (Not where one would be shorter than the reader makes a rest.)
+        if (const std::vector<int> rests = OverlayGapRests(from, to, readOnsets);
+            !rests.empty() && *std::min_element(rests.begin(), rests.end()) >= kShortestRest) {
+          restText.clear();
+          for (const int rest : rests) restText += "z" + LengthText(rest, unit);
+        }
+      }
+      text.replace(at, end + 1 - at, restText);
+      at += restText.size();
+    }
+  }
   // The tuplet signs of the further overlays' notes stay in the last one
   // alone: the reader leaves that one's out where the lower voice's
   // tuplet scales the notes already, and joins an earlier one's to the
@@ -3136,6 +3211,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       }
     }
   }
+  if (readBack != nullptr) *readBack = extraVoices.empty() ? std::set<int>() : readOnsets;
   std::string written = voices[kUpper];
   if (!voices[kLower].empty() || !extraVoices.empty()) written += " & " + voices[kLower];
   for (const std::string& extra : extraVoices) written += " & " + extra;
@@ -3213,11 +3289,26 @@ std::string TwoVoiceBar(const KStaffLine& line, const std::vector<const KChord*>
                     &writtenParts);
   }
   const SettledParts* parts = slurStarts ? &writtenParts : nullptr;
-  std::string written = TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, true, placed,
-                                        graces, tookGraces, &settled, nullptr, parts);
+  // Further overlays' rests start with columns the bar reads back as, and
+  // which the rests the voices write later in the bar make, a writing of
+  // the whole bar finds: a bar that writes further overlays is written
+  // again knowing them from its start (where an overlay's notes may go, as
+  // the bar written again from its read-back knows them).
+  std::set<int> readBack;
+  Pieces first = pieces;
+  bool firstPlaced = placed;
+  std::string written = TwoVoiceBarText(line, columns, time, rowOffset, first, attachments, byLength, true,
+                                        firstPlaced, graces, tookGraces, &settled, nullptr, parts, &readBack);
+  if (readBack.empty()) {
+    pieces = std::move(first);
+    placed = firstPlaced;
+  } else {
+    written = TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, true, placed, graces,
+                              tookGraces, &settled, nullptr, parts, &readBack);
+  }
   if (placed) return written;
   pieces = given;
   return TwoVoiceBarText(line, columns, time, rowOffset, pieces, attachments, byLength, false, placed, graces,
-                         tookGraces, &settled, nullptr, parts);
+                         tookGraces, &settled, nullptr, parts, &readBack);
 }
 }  // namespace abc_writer

@@ -1141,6 +1141,33 @@ INSTANTIATE_TEST_SUITE_P(WholeNotesOfTheUpperVoiceUnderATupletOfTheLowerVoice, W
                                                      "B2c8 & (3B4D4B4|cc"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A further overlay's rests up to its notes start with the columns the bar
+// reads back as, among them those of the rests another voice writes later
+// on (in the same column, or after the overlay's notes): read back, those
+// rests are columns from the start, and the bar written again splits the
+// overlay's rests at them, so the first writing does too.
+INSTANTIATE_TEST_SUITE_P(
+    RestsOfAFurtherOverlay, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"SplitWhereTheUpperVoiceRestsBeforeTheirNote", "f4&zd2D&d2B2&GD2f2z",
+                                "f4zz & G[D2d2]B2D & d2 & z4zf2"},
+                      MusicCase{"SplitWhereTheUpperVoiceRestsAfterTheirNote", "B2A2&GA2&G/c2&dee",
+                                "B2z3/2A2 & G/2c2ee & [Gd] & z2z/2A2"},
+                      MusicCase{"SplitWhereTheUpperVoiceRestsBesideALongerNote", "c6B&[G]4D2&[B]4DB&CF8",
+                                "c6z4B & CF8DB & [G4B4] & z6z3D2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// So a further overlay whose notes come after an earlier one has ended goes
+// on in that one, its rests starting with the column a rest of the upper
+// voice makes later in the bar: the bar written again from its read-back
+// knows that column from the start, and so does the first writing.
+INSTANTIATE_TEST_SUITE_P(
+    NotesOfAFurtherOverlayAfterItsRest, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BesideTheLowerVoicesLongerNote", "B2B2&[B]4Dc6&G[B]2B2B&[B]4e4",
+                                "B2B2z2B & GB2B2Dc6 & B4ze4"},
+                      MusicCase{"BesideTheUpperVoicesLongRests", "D&[G]2Dc2c6B2&f4e&z[G]2Dc6BB",
+                                "DG2Dz8zB & G2Dc2ec6BB2 & f4zc6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
