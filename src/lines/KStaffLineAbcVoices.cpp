@@ -2104,6 +2104,55 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         parted = true;
       }
       if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
+      // A tie of the lower voice that holds on into longer notes of these
+      // (none of the shortest): ABC ties a note only to the next note of its
+      // own voice, so the lower voice keeps the held notes and the shortest
+      // go to the upper voice, where it is silent with nothing in the column
+      // nor in another that starts with it, else out as the overlay. (Only
+      // where no column starts before the held notes end, the lower voice's
+      // time going on from them; and as an overlay only where no later
+      // column of the bar holds notes of the lower voice, nor whole notes,
+      // breves or rests: the reader joins the overlay's notes to the lower
+      // voice, whose next notes would start when the shortest end.)
+      if (const auto held = heldInto.find(timed.start);
+          !byLength && held != heldInto.end() && held->second == kLower &&
+          heldPitches[kLower].contains(timed.start)) {
+        const std::set<int>& pitches = heldPitches[kLower][timed.start];
+        const auto holdsHeld = [&](const EntryMask& part) {
+          for (int i = 0; i < column->GetNoteCount(); ++i) {
+            const NotePair note = column->GetNote(i);
+            if (part[static_cast<std::size_t>(i)] && IsNoteEntry(note.code) &&
+                pitches.contains(line.GetPitchAtRow(note.position, pos)))
+              return true;
+          }
+          return false;
+        };
+        const bool upperSilent =
+            clock[kUpper] <= timed.start && columnStarts.count(timed.start) == 1 &&
+            std::none_of(parts[kUpper].begin(), parts[kUpper].end(), [](bool taken) { return taken; });
+        const bool lowerGoesOn = std::any_of(columns.begin(), columns.end(), [&](const KChord* later) {
+          const KColumnTime* at = time.At(later->GetPos());
+          if (at == nullptr || at->start <= timed.start ||
+              (at->kind != KColumnTime::Kind::kNotes && at->kind != KColumnTime::Kind::kRest))
+            return false;
+          for (int i = 0; i < later->GetNoteCount(); ++i) {
+            const int code = later->GetNote(i).code;
+            if (RestTicks(code) > 0 || (IsNoteEntry(code) && (code < 0 || code >= KChord::kWholeNote || code % 2 != 0)))
+              return true;
+          }
+          return false;
+        });
+        const auto into = std::find_if(longer.begin(), longer.end(), holdsHeld);
+        if (into != longer.end() && !holdsHeld(parts[kLower]) && (upperSilent || !lowerGoesOn) &&
+            onsets.upper_bound(timed.start) ==
+                onsets.lower_bound(timed.start + PartStep(*column, *into, timed, kLower))) {
+          std::swap(parts[kLower], *into);
+          if (upperSilent) {
+            parts[kUpper] = std::move(*into);
+            longer.erase(into);
+          }
+        }
+      }
       // (So do those of the upper voice where the lower one has no notes
       // here: notes of the lower voice that a tie of the upper one moved
       // into it, or whole notes and breves alone while the lower voice

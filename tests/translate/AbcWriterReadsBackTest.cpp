@@ -1168,6 +1168,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 "DG2Dz8zB & G2Dc2ec6BB2 & f4zc6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie of the lower voice held into the longer notes of a column whose
+// notes of two lengths the lower voice takes: ABC ties a note only to the
+// next note of its own voice, so the lower voice keeps the held notes and
+// the shorter ones go to the upper voice where it is silent, else to an
+// overlay of their own. Written as before, the held notes went to an overlay
+// and the tie read back as a slur.
+INSTANTIATE_TEST_SUITE_P(
+    TieOfTheLowerVoiceIntoLongerNotesOfTwoLengths, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"WhereTheUpperVoiceIsSilent", "B&[B]8D&[B]4D2B2-B2", "Bz7D & B4D2B2-B2 & B8"},
+                      MusicCase{"WhereTheUpperVoiceStillSounds", "cc6&[G]4D2D2&[B]4B2-b",
+                                "cc6 & [G4B4][D2B2]-D2 & z6b"},
+                      MusicCase{"BesideAHeldBreveOfTheUpperVoice", "BB22&D2B2-B2&[B]4D", "BB16-B6 & D2B2-B2 & B4D"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
