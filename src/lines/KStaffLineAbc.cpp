@@ -497,9 +497,17 @@ std::set<const KExtendedObj*> IdleBrackets(const KStaffLine& line, const CObList
     for (std::size_t c = 0; c < time.Columns().size() && same; ++c) {
       const KColumnTime& a = time.Columns()[c];
       const KColumnTime& b = without.Columns()[c];
+      // (A tuplet of both voices over notes of one voice alone, no rest
+      // beside them, is that voice's: the voice it is told by changes
+      // nothing there.)
+      const auto voiceAlone = [](const KColumnTime& c, int voice) {
+        return voice >= 0 && c.rest == 0 && c.length[voice] > 0 && c.length[1 - voice] == 0;
+      };
+      const bool sameVoice = a.tupletVoice == b.tupletVoice || (a.tupletVoice < 0 && voiceAlone(a, b.tupletVoice)) ||
+                             (b.tupletVoice < 0 && voiceAlone(a, a.tupletVoice));
       same = a.start == b.start && a.Step() == b.Step() && a.length[0] == b.length[0] &&
              a.length[1] == b.length[1] && a.rest == b.rest && a.tupletNum == b.tupletNum &&
-             a.tupletDen == b.tupletDen && a.tupletVoice == b.tupletVoice;
+             a.tupletDen == b.tupletDen && sameVoice;
     }
     if (same) {
       idle.insert(mark);

@@ -188,7 +188,28 @@ int KLineTime::GraceTicksOf(const KChord& chord) {
 
 KLineTime::KLineTime(const KListLine& line, KLineTimeOptions options) : m_options(std::move(options)) {
   Measure(line);
-  if (m_options.tuplets) ApplyTuplets(const_cast<KListLine&>(line));
+  if (m_options.tuplets) {
+    // Whether a bar is of two voices decides which voice a bracket there
+    // scales; the notes before the tuplets tell, but tuplets of two ratios
+    // over one column may set its voices' notes apart, writing the bar in
+    // two voices ("(3GAB (3cBA & (2DE F": G lasts two thirds of an eighth, D
+    // three halves of one). The brackets over notes alone there are timed
+    // again as of one of two voices, each scaling its own voice's notes (F
+    // keeps its length).
+    const std::vector<KColumnTime> unscaled = m_columns;
+    std::vector<bool> inTwoVoices;
+    ApplyTuplets(const_cast<KListLine&>(line), inTwoVoices, {});
+    const std::vector<bool> placed = BarsOfTwoVoices();
+    bool again = false;
+    for (std::size_t k = 0; k < placed.size() && k < inTwoVoices.size() && !again; ++k)
+      again = placed[k] && !inTwoVoices[k];
+    if (again) {
+      m_columns = unscaled;
+      m_tupletVoices.clear();
+      m_tupletParts.clear();
+      ApplyTuplets(const_cast<KListLine&>(line), inTwoVoices, placed);
+    }
+  }
   FillBarRests(const_cast<KListLine&>(line));
   Place();
 }
@@ -399,7 +420,7 @@ void KLineTime::Measure(const KListLine& line) {
 // holds a bracket of the other sign. Brackets of both voices may overlap,
 // each scaling its own voice's notes. (A bracket whose number has no sign
 // before it is of both voices.)
-void KLineTime::ApplyTuplets(KListLine& line) {
+void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, const std::vector<bool>& placedTwo) {
   CObList* attachments = line.GetAttachments();
   if (attachments == nullptr || m_columns.empty()) return;
   // The marks looked at: those the caller names, else every mark of the line.
@@ -488,14 +509,16 @@ void KLineTime::ApplyTuplets(KListLine& line) {
     if ((voice < 0 || c.length[voice] == 0) && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
   };
   // Which columns stand in a bar written in two voices.
-  std::vector<bool> inTwoVoices(m_columns.size(), false);
-  for (std::size_t segment = 0; segment < m_columns.size();) {
-    std::size_t stop = segment;
-    while (stop < m_columns.size() && m_columns[stop].kind != KColumnTime::Kind::kBar) ++stop;
-    bool two = false;
-    for (std::size_t k = segment; k < stop && !two; ++k) two = TwoVoicesAt(m_columns[k]);
-    for (std::size_t k = segment; k < stop; ++k) inTwoVoices[k] = two;
-    segment = stop + 1;
+  if (inTwoVoices.size() != m_columns.size()) {
+    inTwoVoices.assign(m_columns.size(), false);
+    for (std::size_t segment = 0; segment < m_columns.size();) {
+      std::size_t stop = segment;
+      while (stop < m_columns.size() && m_columns[stop].kind != KColumnTime::Kind::kBar) ++stop;
+      bool two = false;
+      for (std::size_t k = segment; k < stop && !two; ++k) two = TwoVoicesAt(m_columns[k]);
+      for (std::size_t k = segment; k < stop; ++k) inTwoVoices[k] = two;
+      segment = stop + 1;
+    }
   }
   // The columns each bracket that says its voice spans, that voice's sign,
   // and the voice that has a note or a rest in each of its columns up to
@@ -582,6 +605,7 @@ void KLineTime::ApplyTuplets(KListLine& line) {
           ++stop;
         bool otherSign = false;
         bool otherSignInBar = false;
+        bool crossedInBar = false;  // brackets of both signs over the same columns of the bar
         int otherEverywhere[2] = {0, 0};  // overlapping brackets of the other sign by voice
         if (voiceSign && stop > k) {
           // The bar's columns.
@@ -598,8 +622,29 @@ void KLineTime::ApplyTuplets(KListLine& line) {
             if (other.first <= m_columns[barStop - 1].pos && other.last >= m_columns[barFirst].pos)
               otherSignInBar = true;
           }
+          for (const SignedBracket& one : signedBrackets) {
+            for (const SignedBracket& other : signedBrackets) {
+              crossedInBar = crossedInBar ||
+                             (one.sign == '-' && other.sign == '+' && one.first <= other.last &&
+                              other.first <= one.last && std::max(one.first, other.first) >= m_columns[barFirst].pos &&
+                              std::min(one.last, other.last) <= m_columns[barStop - 1].pos);
+            }
+          }
         }
         bool twoVoices = otherSign;
+        // (Where the bracket stays within its bar and the bar holds notes
+        // only, none of them whole notes or breves alone: rests alone and
+        // those go with whichever voice is behind.)
+        std::size_t plainFirst = k;
+        while (plainFirst > 0 && m_columns[plainFirst - 1].kind != KColumnTime::Kind::kBar) --plainFirst;
+        std::size_t plainStop = stop;
+        while (plainStop < m_columns.size() && m_columns[plainStop].kind != KColumnTime::Kind::kBar) ++plainStop;
+        const bool plainNotes =
+            !overBarLine && std::none_of(m_columns.begin() + static_cast<std::ptrdiff_t>(plainFirst),
+                                         m_columns.begin() + static_cast<std::ptrdiff_t>(plainStop),
+                                         [](const KColumnTime& c) {
+                                           return c.kind == KColumnTime::Kind::kRest || c.rest > 0 || c.wholesOnly;
+                                         });
         bool everywhere[2] = {true, true};
         bool somewhere[2] = {false, false};
         bool timed = false;
@@ -611,7 +656,8 @@ void KLineTime::ApplyTuplets(KListLine& line) {
           timed = true;
           if (TwoVoicesAt(c)) twoVoices = true;
           const bool alone = c.kind == KColumnTime::Kind::kNotes && (c.length[0] > 0) != (c.length[1] > 0);
-          if (voiceSign && inTwoVoices[j] && c.rest == 0 && alone) twoVoices = true;
+          const bool placedInTwo = plainNotes && crossedInBar && j < placedTwo.size() && placedTwo[j];
+          if (voiceSign && (inTwoVoices[j] || placedInTwo) && c.rest == 0 && alone) twoVoices = true;
           bothVoices = bothVoices || HoldsNotesOfBothVoices(c);
           oneVoice = oneVoice || alone || c.kind == KColumnTime::Kind::kRest;
           // A rest is the voice's own beside the other voice's notes or alone.
@@ -772,6 +818,20 @@ void KLineTime::PlaceGraces(std::size_t first, std::size_t principal, int clock)
     else if (to.twoVoices && own > 0 && to.chord != nullptr)
       to.graceVoices = LedVoices(*to.chord, *to.chord, true);
   }
+}
+
+std::vector<bool> KLineTime::BarsOfTwoVoices() const {
+  std::vector<bool> two(m_columns.size(), false);
+  for (std::size_t segment = 0; segment < m_columns.size();) {
+    std::size_t stop = segment;
+    while (stop < m_columns.size() && m_columns[stop].kind != KColumnTime::Kind::kBar) ++stop;
+    bool any = false;
+    for (std::size_t k = segment; k < stop && !any; ++k)
+      any = TwoVoicesAt(m_columns[k]) || RestBesideHeldNotes(m_columns, k, stop);
+    for (std::size_t k = segment; k < stop; ++k) two[k] = any;
+    segment = stop + 1;
+  }
+  return two;
 }
 
 void KLineTime::Place() {

@@ -221,7 +221,13 @@ class KLineTime {
 
  private:
   void Measure(const KListLine& line);
-  void ApplyTuplets(KListLine& line);
+  // inTwoVoices: for each column, whether its bar is one of two voices (left
+  // empty, the bars' notes before the tuplets tell); placedTwo: whether it is
+  // as the tuplets placed it (empty: not yet known).
+  void ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, const std::vector<bool>& placedTwo);
+  // For each column, whether the notes of its bar as they now stand write it
+  // in two voices.
+  std::vector<bool> BarsOfTwoVoices() const;
   void FillBarRests(KListLine& line);
   void Place();
   void PlaceGraces(std::size_t first, std::size_t principal, int clock);

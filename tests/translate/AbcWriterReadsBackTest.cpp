@@ -146,6 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ThirdVoicesGraceNotesAfterItsLongNoteBesideShorterNotesOfTheOthers", "D&c&G4{g}"},
         // Tuplets of two ratios of both voices over the same columns.
         Tune{"UpperDupletOverALowerTriplet", "X:1\nM:4/4\nL:1/8\nK:C\n(2bc & (3abc z4|]"},
+        // Brackets of both signs over the first column, two of the upper
+        // voice's over the same notes: the later of those scales nothing
+        // and is left out, though without it the upper voice's next tuplet
+        // would be told as of both voices over notes of the upper voice
+        // alone.
+        Tune{"TwoTupletsOfTheUpperVoiceOverTheNotesOfOneOfTheLowerVoice", "(3de&AB(5ebbb&bb"},
         // A third voice's rest under a tuplet of its own, which brings its
         // next note in late, beside both voices' notes under tuplets.
         Tune{"ThirdVoicesTupletRestBesideTheOtherVoicesNotes", "(3dez&zz&FF&ED2"},

@@ -219,6 +219,10 @@ const Tune kTunes[] = {
     {"ATieBetweenTwoPitchesBeforeTheOtherVoicesNote", "X:1\nT:Tie\nM:4/4\nL:1/8\nK:C\nc6B z & D4B2-A2|]\n"},
     // A triplet above a duplet: each voice's tuplet sets its own notes' length.
     {"ATripletAboveADuplet", "X:1\nT:Against\nM:2/4\nL:1/8\nK:G\n(3GAB c2 & (2DE F|G4|]\n"},
+    // Two triplets above a duplet and a note: the second triplet leaves the
+    // lower voice's last note a full eighth.
+    {"TwoTripletsAboveADupletAndANote",
+     "X:1\nT:Against\nM:2/4\nL:1/8\nK:G\n(3GAB (3cBA & (2DE F|d2 B2 & G2 D2|(3cBA G2 & E4|G4|]\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tunes, AbcJudge, ::testing::ValuesIn(kTunes),
