@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/KChord.h"
@@ -186,6 +187,29 @@ int KLineTime::GraceTicksOf(const KChord& chord) {
   return ticks > 0 ? ticks : kGraceHeadTicks;
 }
 
+namespace {
+
+// Whether the marks hold tuplet brackets of both voices' signs ("+" and
+// "-"), which alone may set the notes of a bar that start together apart.
+bool BracketsOfBothSigns(const KListLine& line, const std::vector<const KExtendedObj*>* marks) {
+  bool sign[2] = {false, false};
+  const auto look = [&sign](const KExtendedObj* mark) {
+    const std::string_view text = mark->GetText().View();
+    if (mark->GetKind() != KExtendedObj::kNumberedBracket || text.empty()) return;
+    if (text[0] == '+') sign[0] = true;
+    if (text[0] == '-') sign[1] = true;
+  };
+  if (marks != nullptr) {
+    for (const KExtendedObj* mark : *marks) look(mark);
+  } else if (const CObList* attachments = const_cast<KListLine&>(line).GetAttachments(); attachments != nullptr) {
+    for (POSITION node = attachments->GetHeadPosition(); node != nullptr;)
+      look(static_cast<const KExtendedObj*>(attachments->GetNext(node)));
+  }
+  return sign[0] && sign[1];
+}
+
+}  // namespace
+
 KLineTime::KLineTime(const KListLine& line, KLineTimeOptions options) : m_options(std::move(options)) {
   Measure(line);
   if (m_options.tuplets) {
@@ -196,15 +220,19 @@ KLineTime::KLineTime(const KListLine& line, KLineTimeOptions options) : m_option
     // three halves of one). The brackets over notes alone there are timed
     // again as of one of two voices, each scaling its own voice's notes (F
     // keeps its length).
-    const std::vector<KColumnTime> unscaled = m_columns;
+    // (Only brackets of both signs crossing do that: a line without them
+    // is timed once.)
+    const bool bothSigns = BracketsOfBothSigns(line, m_options.marks);
+    std::vector<KColumnTime> unscaled;
+    if (bothSigns) unscaled = m_columns;
     std::vector<bool> inTwoVoices;
     ApplyTuplets(const_cast<KListLine&>(line), inTwoVoices, {});
-    const std::vector<bool> placed = BarsOfTwoVoices();
+    const std::vector<bool> placed = bothSigns ? BarsOfTwoVoices() : std::vector<bool>();
     bool again = false;
     for (std::size_t k = 0; k < placed.size() && k < inTwoVoices.size() && !again; ++k)
       again = placed[k] && !inTwoVoices[k];
     if (again) {
-      m_columns = unscaled;
+      m_columns = std::move(unscaled);
       m_tupletVoices.clear();
       m_tupletParts.clear();
       ApplyTuplets(const_cast<KListLine&>(line), inTwoVoices, placed);
@@ -315,6 +343,13 @@ bool RestBesideHeldNotes(const std::vector<KColumnTime>& columns, std::size_t k,
     }
     return c.kind == KColumnTime::Kind::kRest;
   }
+  return false;
+}
+
+// Whether the bar of columns [segment, stop) is written in two voices.
+bool BarOfTwoVoices(const std::vector<KColumnTime>& columns, std::size_t segment, std::size_t stop) {
+  for (std::size_t k = segment; k < stop; ++k)
+    if (TwoVoicesAt(columns[k]) || RestBesideHeldNotes(columns, k, stop)) return true;
   return false;
 }
 
@@ -825,9 +860,7 @@ std::vector<bool> KLineTime::BarsOfTwoVoices() const {
   for (std::size_t segment = 0; segment < m_columns.size();) {
     std::size_t stop = segment;
     while (stop < m_columns.size() && m_columns[stop].kind != KColumnTime::Kind::kBar) ++stop;
-    bool any = false;
-    for (std::size_t k = segment; k < stop && !any; ++k)
-      any = TwoVoicesAt(m_columns[k]) || RestBesideHeldNotes(m_columns, k, stop);
+    const bool any = BarOfTwoVoices(m_columns, segment, stop);
     for (std::size_t k = segment; k < stop; ++k) two[k] = any;
     segment = stop + 1;
   }
@@ -840,10 +873,7 @@ void KLineTime::Place() {
   while (segment < m_columns.size()) {
     std::size_t stop = segment;
     while (stop < m_columns.size() && m_columns[stop].kind != KColumnTime::Kind::kBar) ++stop;
-    // Is the bar written in two voices?
-    bool two = false;
-    for (std::size_t k = segment; k < stop && !two; ++k)
-      two = TwoVoicesAt(m_columns[k]) || RestBesideHeldNotes(m_columns, k, stop);
+    const bool two = BarOfTwoVoices(m_columns, segment, stop);
     int clock[2] = {segmentStart, segmentStart};
     // Whole notes or breves of two lengths that started where the voices
     // were level: the voice holding the longer ones, and when they end.
