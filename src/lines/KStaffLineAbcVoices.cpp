@@ -1998,16 +1998,20 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       TieOnIntoTheUpperVoice(line, *column, timed, columns, time, pieces, parts);
     // Notes of the other voice that a tie written holds on into go with
     // the tie's voice, where it is silent by then. (Where ties of both
-    // voices end then, each voice holds its own; a column that opens or
-    // closes a slur keeps its voices, where the slur's signs were found;
-    // and so does one that another column starts with, which may hold the
-    // tie's voice's notes then. A text over the column goes with its notes.)
+    // voices end then, each voice holds its own; a column that opens a
+    // slur keeps its voices, where the slur's signs were found; and so
+    // does one that another column starts with, which may hold the tie's
+    // voice's notes then. A text over the column goes with its notes. A
+    // slur that ends there ends with the notes, in the tie's voice: the
+    // reader, which may draw them with the other voice's stems, gives the
+    // tie's voice the notes it holds into all the same, so they are written
+    // there again.)
     const auto [signsFrom, signsTo] = pieces.before.equal_range(pos);
     const bool signsBefore =
         std::any_of(signsFrom, signsTo, [](const auto& sign) { return !IsTextSign(sign.second); });
     if (const auto held = heldInto.find(timed.start);
         !byLength && held != heldInto.end() && timed.kind == KColumnTime::Kind::kNotes &&
-        columnStarts.count(timed.start) == 1 && !signsBefore && pieces.after.count(pos) == 0 &&
+        columnStarts.count(timed.start) == 1 && !signsBefore &&
         !heldPitches[held->second == kUpper ? kLower : kUpper].contains(timed.start) &&
         clock[held->second] <= timed.start)
       HeldIntoTheTiesVoice(line, *column, timed, held->second, heldPitches[held->second][timed.start], parts);

@@ -494,7 +494,14 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ASharpAndANaturalOfTwoVoicesThatStartTogether", "X:1\nL:1/8\nK:C\n^c2 d2 c4 & =c2 B,4 c2|\n"},
         // (The staff starts the breve beside the note before it: the note
         // writes its own natural, not the breve's sharp.)
-        Tune{"ANoteBesideABreveOfItsSharpThatStartsWithIt", "X:1\nL:1/8\nK:C\n[fz]B ^B16|\n"}),
+        Tune{"ANoteBesideABreveOfItsSharpThatStartsWithIt", "X:1\nL:1/8\nK:C\n[fz]B ^B16|\n"},
+        // Whole notes tied on under the upper voice's rests into a note
+        // that closes a slur: read back, the upper voice's rests beside
+        // the whole notes draw that note with its stem up, and the tie,
+        // not the slur's end, says the voice it is written in again.
+        Tune{"ASlurOverTiedWholeNotesEndingOnTheNoteTheTieHolds", "X:1\nM:4/4\nL:1/8\nK:C\nc z7 z8 & (A8-A8-A)|\n"},
+        Tune{"ASlurFromTheUpperVoiceEndingOnTheNoteATieOfTheLowerHolds",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(cz7z8z8A3) & A8-A8-A8-z3|\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chord of grace notes of two values (as one may enter it) has no ABC
