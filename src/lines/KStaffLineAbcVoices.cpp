@@ -1137,9 +1137,12 @@ void TieOnIntoTheUpperVoice(const KStaffLine& line, const KChord& column, const 
 // to the other voice where they were all that voice had there ("z4g2 &
 // g4-z2" written "z4z2 & g4-g2"), else it is left out (the other voice's
 // notes sound then). Left where they are when the chord would hold notes
-// of different lengths.
+// of different lengths; there the voices trade their parts of the column
+// instead, where the tie's voice has notes of its own there and no notes
+// follow in the bar, or the parts are as long ("g2-c & z2g/2" written
+// "g2-g/2 & z2c"): each voice goes on from the column as long as before.
 void HeldIntoTheTiesVoice(const KStaffLine& line, const KChord& column, const KColumnTime& timed, int voice,
-                          const std::set<int>& held, EntryMask parts[2]) {
+                          const std::set<int>& held, bool notesFollow, EntryMask parts[2]) {
   const int other = voice == kUpper ? kLower : kUpper;
   if (parts[other].empty()) return;
   const int pos = column.GetPos();
@@ -1179,7 +1182,13 @@ void HeldIntoTheTiesVoice(const KStaffLine& line, const KChord& column, const KC
     mine[k] = true;
     rest[k] = false;
   }
-  if (HasUnequalNotes(column, &mine)) return;
+  if (HasUnequalNotes(column, &mine)) {
+    if (HoldsNotes(column, parts[voice]) &&
+        (!notesFollow ||
+         PartStep(column, parts[voice], timed, voice) == PartStep(column, parts[other], timed, other)))
+      std::swap(parts[voice], parts[other]);
+    return;
+  }
   if (anyRest && PartStep(column, rests, timed, voice) != PartStep(column, mine, timed, voice)) return;
   bool left = false;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
@@ -2014,7 +2023,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         columnStarts.count(timed.start) == 1 && !signsBefore &&
         !heldPitches[held->second == kUpper ? kLower : kUpper].contains(timed.start) &&
         clock[held->second] <= timed.start)
-      HeldIntoTheTiesVoice(line, *column, timed, held->second, heldPitches[held->second][timed.start], parts);
+      HeldIntoTheTiesVoice(line, *column, timed, held->second, heldPitches[held->second][timed.start],
+                           notesFollowAt(timed.start), parts);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which

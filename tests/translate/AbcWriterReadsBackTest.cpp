@@ -1195,10 +1195,22 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"BesideAHeldBreveOfTheUpperVoice", "BB22&D2B2-B2&[B]4D", "BB16-B6 & D2B2-B2 & B4D"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie of the upper voice held into the lower voice's note of its pitch
+// beside a note of another pitch and length in the upper voice, the bar's
+// last notes: ABC ties a note only to the next note of its own voice, and a
+// chord of the two would give them one length, so the voices trade those
+// notes and the tie holds its pitch in its own voice.
+INSTANTIATE_TEST_SUITE_P(
+    TieHeldIntoTheOtherVoicesLastNote, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"ShorterThanTheTiesVoicesNote", "g18c & g37/2", "g16-g2-g/2 & z15z3c"},
+                      MusicCase{"BeforeARestOfItsVoice", "A18F2 & A37/2z3/2|", "A16-A2-A/2z3/2 & z15z3F2|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
 
 }  // namespace abc_writer_reads_back_test
 }  // namespace
+
 
