@@ -156,6 +156,16 @@ void DotEveryNote(KChord& column, int dotCode, int row) {
   for (const int at : rows) column.AddNote(at, dotCode);
 }
 
+// Whether the column already plays its note of the code on the row
+// `length` ticks long: a dot a step away lengthens it as its own would.
+bool NoteLastsAlready(const KChord& column, int row, int code, long long length) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (note.position == row && note.code == code) return column.GetNoteLength(i) == length;
+  }
+  return false;
+}
+
 // The lengths of the tied notes (for a rest, the rests in a row) that a
 // note or rest is written in, adding up to its length: a length that one
 // value (plain or dotted) lasts is one piece; a longer one takes the longest
@@ -977,7 +987,13 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
     for (int d = 3; d >= 1 && dots == 0; --d) {
       if (length >= DottedTicks(nominal, kDotCodes[d])) dots = d;
     }
-    if (dots > 0) m_column->AddNote(row, kDotCodes[dots]);
+    // (In a bar of one voice, a note that a neighbour's dot lengthens
+    // already takes no dot of its own: a chord of many dotted notes has no
+    // room for a dot of each. In a bar of two voices the other voice's
+    // notes may join the column and part the neighbours.)
+    if (dots > 0 && (m_overlayMain != nullptr || InBarOfTwoVoices() ||
+                     !NoteLastsAlready(*m_column, row, code, DottedTicks(nominal, kDotCodes[dots]))))
+      m_column->AddNote(row, kDotCodes[dots]);
     if (dots > 0 || length > 240) m_columnExtra = true;
   }
 }

@@ -899,6 +899,47 @@ INSTANTIATE_TEST_SUITE_P(
                                        {{{17, 1}}, {{17, 1}, {12, 1}, {12, KChord::kDot}}, {{15, 1}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A chord of one voice of more dotted notes than a column holds notes and
+// dots of their own: each dot lengthens the notes a step beside it too, so
+// the staff holds a dot on every other row. Read back, every note sounds,
+// dotted.
+struct SharedDotsCase {
+  const char* name;
+  int code;      // the notes' value
+  int lowest;    // the row of the chord's lowest note
+  int notes;     // one on each row upwards
+  int firstDot;  // the row of the lowest dot, one on every other row from it
+};
+
+void PrintTo(const SharedDotsCase& c, std::ostream* out) { *out << c.name; }
+
+class ChordOfDottedNotesSharingDots : public AbcWriterReadsBack,
+                                      public ::testing::WithParamInterface<SharedDotsCase> {};
+
+TEST_P(ChordOfDottedNotesSharingDots, ReadsBackWithEveryNoteDotted) {
+  const SharedDotsCase& c = GetParam();
+  KStaffLine staff;
+  auto* chord = new KChord(2);
+  for (int k = 0; k < c.notes; ++k) chord->AddNote(c.lowest - k, c.code);
+  for (int row = c.firstDot; row > c.lowest - c.notes; row -= 2) chord->AddNote(row, KChord::kDot);
+  // (The fixture: every note of the chord is heard dotted.)
+  KChord plain(2);
+  plain.AddNote(c.lowest, c.code);
+  std::set<int> lengths;
+  for (int i = 0; i < chord->GetNoteCount(); ++i) {
+    if (chord->GetNote(i).code == c.code) lengths.insert(chord->GetNoteLength(i));
+  }
+  ASSERT_EQ(lengths, std::set<int>{plain.GetNoteLength(0) * 3 / 2});
+  staff.GetObjList()->AddTail(chord);
+  ExpectReadsBack(staff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chords, ChordOfDottedNotesSharingDots,
+                         ::testing::Values(SharedDotsCase{"ElevenEighths", 0, 25, 11, 25},
+                                           SharedDotsCase{"ElevenWholeNotes", KChord::kWholeNote, 24, 11, 24},
+                                           SharedDotsCase{"ThirteenHalfNotesDottedBetweenThem", 10, 25, 13, 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Two brackets of one sign over one voice, the later starting under the
 // earlier, which runs on over a bar line: a player keeps the earlier one's
 // time where both span, so the later one's sign goes after the earlier one's
