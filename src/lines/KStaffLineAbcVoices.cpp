@@ -1300,6 +1300,20 @@ bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time
   return true;
 }
 
+// The column of the first bar line after the column (-1: none).
+int BarLineAfter(const KLineTime& time, int pos) {
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos > pos && c.kind == KColumnTime::Kind::kBar) return c.pos;
+  }
+  return -1;
+}
+
+// The columns from `from` to `to` are all in bars of one voice.
+bool OneVoiceFrom(const KLineTime& time, int from, int to) {
+  return std::none_of(time.Columns().begin(), time.Columns().end(),
+                      [&](const KColumnTime& c) { return c.pos >= from && c.pos <= to && c.twoVoices; });
+}
+
 // A tuplet of one voice of the bar whose voice is silent between two of its
 // columns under the bracket (the other voice's rest beside the voice's notes
 // holds them back until the other voice's note ends, "c4 & (3D[Dz]D"): a
@@ -1323,8 +1337,18 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     const std::vector<std::pair<int, int>> runs = VoiceRuns(written, first, last, voice);
     int count = 0;
     for (const auto& run : runs) count += run.second;
-    if (runs.size() < 2 || !TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count)))
-      continue;
+    if (runs.size() < 2) continue;
+    // (One that goes on past the bar line into a bar of one voice, its sign
+    // counting its notes there too, takes a sign of its own there, as the
+    // bar's part of a tuplet of one voice does that has no silence.)
+    if (!TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count))) {
+      const int barLine = BarLineAfter(time, written.rbegin()->first);
+      const int after = barLine >= 0 && barLine < last ? TupletSpan(*bracket, time) - count : 0;
+      if (after <= 0 || !OneVoiceFrom(time, barLine, last) ||
+          !TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count + after)))
+        continue;
+      pieces.before.emplace(barLine + 1, TupletSign(bracket->GetText(), after));
+    }
     for (const auto& [at, notes] : runs) voiceTuplets[voice][at] += TupletSign(bracket->GetText(), notes);
   }
 }
