@@ -1134,6 +1134,15 @@ INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceSilentBetweenItsNotesGoingOnIntoAB
                                                      "(6::3DEF & (6::1c/2(3:1:1z/2(6::1d3/2|(6::1gab"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where the upper voice's tuplet counts as many notes in the bar as the
+// lower voice's does, both signs reading alike at their first column, the
+// lower voice's runs take the place of its own sign, and the upper voice
+// keeps its sign.
+INSTANTIATE_TEST_SUITE_P(TupletsOfBothVoicesCountingAsManyNotesInTheBar, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"UpperTupletOfTwoNotes", "(6DE2&c<d|ab",
+                                                     "(6::2DE2 & (6::1c/2(3:1:1z/2(6::1d3/2|(6::2ab"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice still open at a further overlay's "&" that
 // goes on past the bar line: a reader counts the further overlay's notes
 // too before those after the bar line, so the lower voice's sign counts
