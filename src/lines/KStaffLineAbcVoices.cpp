@@ -1246,17 +1246,23 @@ std::map<int, WrittenColumn> WrittenColumns(const std::vector<const KChord*>& co
   return written;
 }
 
-// The sign a bracket left before its column, by its text: erased from the
-// signs there (with the voice a tuplet of one voice records for it); false
-// where no such sign stands there.
-bool TakeTupletSign(Pieces& pieces, int pos, const std::string& sign) {
+// The sign a bracket of one voice (the line's time's voice it scales) left
+// before its column, by its text: erased from the signs there (with the
+// voice a tuplet of one voice records for it); false where no such sign
+// stands there, or where the one there of that text is the other voice's
+// (a bracket of the other voice of as many notes there).
+bool TakeTupletSign(Pieces& pieces, int pos, const std::string& sign, int voice) {
   auto [from, to] = pieces.before.equal_range(pos);
   const auto at = std::find_if(from, to, [&sign](const auto& piece) { return piece.second == sign; });
   if (sign.empty() || at == to) return false;
-  pieces.before.erase(at);
   auto [own, last] = pieces.tupletVoices.equal_range(pos);
-  while (own != last && own->second.first != sign) ++own;
-  if (own != last) pieces.tupletVoices.erase(own);
+  const auto hasSign = [&sign](const auto& entry) { return entry.second.first == sign; };
+  const auto ofVoice =
+      std::find_if(own, last, [&](const auto& entry) { return hasSign(entry) && entry.second.second == voice; });
+  const auto ofAny = std::find_if(own, last, hasSign);
+  if (ofVoice == last && ofAny != last) return false;
+  pieces.before.erase(at);
+  if (ofVoice != last) pieces.tupletVoices.erase(ofVoice);
   return true;
 }
 
@@ -1309,6 +1315,20 @@ bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time
   return true;
 }
 
+// The column of the first bar line after the column (-1: none).
+int BarLineAfter(const KLineTime& time, int pos) {
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos > pos && c.kind == KColumnTime::Kind::kBar) return c.pos;
+  }
+  return -1;
+}
+
+// The columns from `from` to `to` are all in bars of one voice.
+bool OneVoiceFrom(const KLineTime& time, int from, int to) {
+  return std::none_of(time.Columns().begin(), time.Columns().end(),
+                      [&](const KColumnTime& c) { return c.pos >= from && c.pos <= to && c.twoVoices; });
+}
+
 // A tuplet of one voice of the bar whose voice is silent between two of its
 // columns under the bracket (the other voice's rest beside the voice's notes
 // holds them back until the other voice's note ends, "c4 & (3D[Dz]D"): a
@@ -1332,8 +1352,18 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     const std::vector<std::pair<int, int>> runs = VoiceRuns(written, first, last, voice);
     int count = 0;
     for (const auto& run : runs) count += run.second;
-    if (runs.size() < 2 || !TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count)))
-      continue;
+    if (runs.size() < 2) continue;
+    // (One that goes on past the bar line into a bar of one voice, its sign
+    // counting its notes there too, takes a sign of its own there, as the
+    // bar's part of a tuplet of one voice does that has no silence.)
+    if (!TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count), voice)) {
+      const int barLine = BarLineAfter(time, written.rbegin()->first);
+      const int after = barLine >= 0 && barLine < last ? TupletSpan(*bracket, time) - count : 0;
+      if (after <= 0 || !OneVoiceFrom(time, barLine, last) ||
+          !TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count + after), voice))
+        continue;
+      pieces.before.emplace(barLine + 1, TupletSign(bracket->GetText(), after));
+    }
     for (const auto& [at, notes] : runs) voiceTuplets[voice][at] += TupletSign(bracket->GetText(), notes);
   }
 }

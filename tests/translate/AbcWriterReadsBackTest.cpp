@@ -1170,6 +1170,27 @@ INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceGoingOnIntoABarOfTwoVoices, Writte
                                                      "(6::3[CD]|cc & C8"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of the lower voice silent between its notes (a rest of the other
+// voice's time holds its next note back) that goes on past the bar line
+// into a bar of one voice: each run of its notes takes a sign of its own,
+// and so do its notes after the bar line, so that no sign stays open over
+// the rests that fill the silence, which a reader would count in it.
+INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceSilentBetweenItsNotesGoingOnIntoABarOfOneVoice, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"OverOneNoteAfterTheBarLine", "(6DDc&c<d|g",
+                                                     "(6::3DDc & (6::1c/2(3:1:1z/2(6::1d3/2|(6::1g"},
+                                           MusicCase{"BeforeNotesItDoesNotScale", "(6DEF&c<d|gab",
+                                                     "(6::3DEF & (6::1c/2(3:1:1z/2(6::1d3/2|(6::1gab"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the upper voice's tuplet counts as many notes in the bar as the
+// lower voice's does, both signs reading alike at their first column, the
+// lower voice's runs take the place of its own sign, and the upper voice
+// keeps its sign.
+INSTANTIATE_TEST_SUITE_P(TupletsOfBothVoicesCountingAsManyNotesInTheBar, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"UpperTupletOfTwoNotes", "(6DE2&c<d|ab",
+                                                     "(6::2DE2 & (6::1c/2(3:1:1z/2(6::1d3/2|(6::2ab"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice still open at a further overlay's "&" that
 // goes on past the bar line: a reader counts the further overlay's notes
 // too before those after the bar line, so the lower voice's sign counts
