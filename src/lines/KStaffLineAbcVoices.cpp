@@ -1872,6 +1872,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   std::map<int, int> heldInto;
   // When the column of each tie written starts, by when its note ends.
   std::map<int, int> heldFrom;
+  // When notes of the lower voice gave way to notes a tie of that voice
+  // holds on into, in a later column that starts with them.
+  std::set<int> gaveWayToTie;
   // The pitches of the notes of each voice's ties written, by when their
   // notes end.
   std::map<int, std::set<int>> heldPitches[2];
@@ -2001,19 +2004,50 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // ties a note only to the next note of its own voice. (Not notes of
     // none of the tie's pitches, where another column that starts with this
     // one holds them: the tie goes on into that column.)
-    const auto holdsHeldPitch = [&](int voice) {
+    const auto holdsHeldPitch = [&](int voice, const KChord& at) {
       const auto pitches = heldPitches[voice].find(timed.start);
-      for (int i = 0; i < column->GetNoteCount() && pitches != heldPitches[voice].end(); ++i) {
-        const NotePair note = column->GetNote(i);
-        if (IsNoteEntry(note.code) && pitches->second.contains(line.GetPitchAtRow(note.position, pos))) return true;
+      for (int i = 0; i < at.GetNoteCount() && pitches != heldPitches[voice].end(); ++i) {
+        const NotePair note = at.GetNote(i);
+        if (IsNoteEntry(note.code) && pitches->second.contains(line.GetPitchAtRow(note.position, at.GetPos())))
+          return true;
       }
       return false;
     };
     if (const auto held = heldInto.find(timed.start);
         !byLength && held != heldInto.end() && held->second == kUpper && parts[kUpper].empty() &&
         !parts[kLower].empty() && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start &&
-        (columnStarts.count(timed.start) == 1 || holdsHeldPitch(kUpper)))
+        (columnStarts.count(timed.start) == 1 || holdsHeldPitch(kUpper, *column)))
       std::swap(parts[kUpper], parts[kLower]);
+    // Notes alone of the lower voice, of none of the pitches a tie of the
+    // lower voice holds on into, where a later column that starts with this
+    // one holds them and the upper voice is silent, are the upper voice's:
+    // the lower voice is kept for the notes the tie holds, which go with it
+    // there (ABC ties a note only to the next note of its own voice).
+    // (Only where no later notes start before the bar's notes that start
+    // now have ended: each voice's time there would go otherwise.)
+    const auto laterHoldsHeldPitch = [&] {
+      long long ends = timed.end;
+      bool holds = false;
+      for (const KChord* later : columns) {
+        const KColumnTime* at = time.At(later->GetPos());
+        if (later->GetPos() <= pos || at == nullptr || at->start != timed.start) continue;
+        ends = std::max<long long>(ends, at->end);
+        holds = holds || (at->kind == KColumnTime::Kind::kNotes && holdsHeldPitch(kLower, *later));
+      }
+      return holds && std::none_of(columns.begin(), columns.end(), [&](const KChord* later) {
+               const KColumnTime* at = time.At(later->GetPos());
+               return at != nullptr && at->start > timed.start && at->start < ends &&
+                      (at->kind == KColumnTime::Kind::kNotes || at->kind == KColumnTime::Kind::kRest);
+             });
+    };
+    if (const auto held = heldInto.find(timed.start);
+        !byLength && held != heldInto.end() && held->second == kLower && parts[kUpper].empty() &&
+        HoldsNotes(*column, parts[kLower]) && timed.kind == KColumnTime::Kind::kNotes &&
+        clock[kUpper] <= timed.start && clock[kLower] <= timed.start && !holdsHeldPitch(kLower, *column) &&
+        laterHoldsHeldPitch()) {
+      std::swap(parts[kUpper], parts[kLower]);
+      gaveWayToTie.insert(timed.start);
+    }
     // So are those that tie on into a note of the lower voice (through
     // further whole notes or breves alone), where both voices are silent:
     // in the upper voice their tie would end in the other voice. (Not those
@@ -2050,7 +2084,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         std::any_of(signsFrom, signsTo, [](const auto& sign) { return !IsTextSign(sign.second); });
     if (const auto held = heldInto.find(timed.start);
         !byLength && held != heldInto.end() && timed.kind == KColumnTime::Kind::kNotes &&
-        columnStarts.count(timed.start) == 1 && !signsBefore &&
+        (columnStarts.count(timed.start) == 1 || gaveWayToTie.contains(timed.start)) && !signsBefore &&
         !heldPitches[held->second == kUpper ? kLower : kUpper].contains(timed.start) &&
         clock[held->second] <= timed.start)
       HeldIntoTheTiesVoice(line, *column, timed, held->second, heldPitches[held->second][timed.start],

@@ -1156,6 +1156,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MusicCase{"HoldingAFurtherOverlaysNote", "(3a-b2c2 & G,4A4 & A4|", "(3ab2c2 & [G,4A4]-A4|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie of the lower voice into notes of its pitch that start with a column
+// of the lower voice's other notes, the upper voice silent then: the lower
+// voice holds the tied notes on (ABC ties a note only to the next note of
+// its own voice) and the other column's notes go to the upper voice, a
+// stemmed note of the upper voice or a breve alone alike.
+INSTANTIATE_TEST_SUITE_P(
+    TieOfTheLowerVoiceBesideItsOtherNotes, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"IntoANoteOfTheUpperVoice", "B2A22&G&G4D", "B2z15D & GA16-A6 & G4"},
+                      MusicCase{"IntoABreveAlone", "dA>B&d9&cfe40", "([cd]z7A3/2B/2z15d) & d8fe16-e24"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice that goes on past the bar line into a bar of
 // two voices goes on there in the upper voice, the one a reader counts on in
 // after the bar line: its sign, written in the lower voice before the bar
