@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -374,11 +375,23 @@ class MusicLineReader {
   void ReadTuplet();
   // The bracket of the open tuplet's notes read so far in this voice, from
   // m_tupletFirst to m_tupletLast.
-  void AddTupletBracket();
+  // A part closed after its bar was read (ofBar false) is none of the
+  // bar's marks.
+  void AddTupletBracket(bool ofBar = true);
   // A tuplet still counting its notes in the overlay at the bar line goes
   // on after the bar in the first voice: the overlay's notes are its part,
-  // under a bracket of their own.
+  // under a bracket of their own. A third voice's part is closed once the
+  // tuplet counts a note after the bar (ClosePendingOverlayPart): at the
+  // line's end it stays the whole tuplet.
   void CloseOverlayTupletPart();
+  void ClosePendingOverlayPart(int column);
+  // When the last column of length of the voices the overlay is read
+  // beside starts after the bar's start (-1: none).
+  int LastOnsetBefore() const;
+  // A column of the open tuplet's part in the third voice being read starts
+  // with a column of the voices merged before, or a tuplet of theirs reaches
+  // into the bar.
+  bool PartMeetsVoicesBefore() const;
   void CompleteColumn();
   void InsertColumn(std::unique_ptr<KChord> column, int column_pos, bool beamJoin);
   void AddPendingSymbols(KChord& column);
@@ -506,6 +519,9 @@ class MusicLineReader {
   // A tuplet was open when the overlay being read began: it goes on into
   // it from the voice before (its bracket starts the bar's columns).
   bool m_overlayTupletCarried = false;
+  // The open tuplet's notes read so far are a third voice's part in the bar
+  // before, to be closed under a bracket of their own.
+  bool m_overlayPartPending = false;
   std::vector<OpenArc> m_arcs;
   // The open ending (1., 2., ...): it runs over plain bar lines to the
   // repeat or double bar that ends it, or to the bar before the next ending.
@@ -1599,6 +1615,7 @@ void MusicLineReader::CompleteColumn() {
   // starts at the first note after the bar, which it scales.
   if (m_tupletSize > 0 && m_tupletCount == 0 && bar) m_tupletFirst = columnPos + 1;
   if (m_tupletSize > 0 && !bar && !graceColumn && !m_tiedOn) {
+    ClosePendingOverlayPart(columnPos);
     m_tupletLast = columnPos;
     if (++m_tupletCount >= m_tupletSize) {
       AddTupletBracket();
@@ -1617,7 +1634,7 @@ void MusicLineReader::CompleteColumn() {
   OpenColumn();
 }
 
-void MusicLineReader::AddTupletBracket() {
+void MusicLineReader::AddTupletBracket(bool ofBar) {
   const int columnPos = m_tupletLast;
   // The bracket reaches into the last note's column, as the program's
   // own tuplet brackets do, so that the note is counted in the span.
@@ -1636,6 +1653,7 @@ void MusicLineReader::AddTupletBracket() {
                                    std::max(width, 1), 0, 0, 0, mark, g_defaultNumberFontText, CString());
   m_line->AddAttachment(bracket);
   // (An overlay's marks are its own line's until the voices are merged.)
+  if (!ofBar) return;
   if (m_overlayMain == nullptr) m_barSpans.push_back(bracket);
   if (m_tupletTime > 0)
     m_barTuplets[ReadingVoice()].push_back({m_tupletFirst, columnPos, m_tupletTime, m_tupletNumber});
@@ -1673,6 +1691,9 @@ void MusicLineReader::StartOverlay() {
   // players count them ("(3bb&A2" is b, b and A2): the notes this voice
   // read are its part, under a bracket of their own, and the next voice's
   // first notes are the rest.
+  // (A third voice's part of the bar before is its own, whatever the
+  // overlay counts.)
+  ClosePendingOverlayPart(m_barStartCol);
   const bool tupletGoesOn = m_tupletSize > 0 && m_tupletCount > 0;
   if (tupletGoesOn) {
     AddTupletBracket();
@@ -2428,7 +2449,7 @@ bool MusicLineReader::OpensAfterLastNote(const OpenArc& arc) const {
 
 void MusicLineReader::CloseOverlayTupletPart() {
   CompleteColumn();
-  if (m_tupletSize == 0 || m_tupletCount == 0 || m_tupletVoice != 1 || m_tupletCarriedIn || m_barOverlaid) return;
+  if (m_tupletSize == 0 || m_tupletCount == 0 || m_tupletVoice != 1 || m_tupletCarriedIn) return;
   // ("GAg & c(2e2|c4" is e2 and c4, as ABC players count them: the
   // bar's e2 is the overlay's, c4 the first voice's after the bar.) Only
   // for one the overlay opened, where the first voice goes on after the
@@ -2437,11 +2458,71 @@ void MusicLineReader::CloseOverlayTupletPart() {
   // hold notes of both voices goes on over the bar line: the line's time
   // gives its first bar to the overlay's voice alone.)
   const int partStart = VoiceOnsets(*m_line, m_barStartCol, m_tupletFirst, m_barTuplets[1]).first;
-  if (VoiceOnsets(*m_overlayMain, m_barStartCol, m_overlayMainEnd, m_barTuplets[0]).second <= partStart) return;
+  if (LastOnsetBefore() <= partStart) return;
+  // (A third voice's part that starts a column with the voices before it
+  // shares the lower voice's bracket there: it goes on over the bar line.)
+  if (m_barOverlaid) {
+    m_overlayPartPending = !PartMeetsVoicesBefore();
+    return;
+  }
   AddTupletBracket();
   m_tupletSize -= m_tupletCount;
   m_tupletCount = 0;
   m_tupletVoice = 0;
+}
+
+bool MusicLineReader::PartMeetsVoicesBefore() const {
+  // (A tuplet of theirs in the bar scales columns the part's would join.)
+  if (!m_state.continuedBarTuplets.empty()) return true;
+  CObList* marks = m_overlayMain->GetAttachments();
+  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+    const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
+    if (mark != nullptr && mark->GetKind() == KExtendedObj::kNumberedBracket &&
+        BracketSpan(*mark).second >= m_barStartCol)
+      return true;
+  }
+  std::set<int> onsets;
+  const CObList* before = m_overlayMain->GetObjList();
+  for (POSITION node = before->GetHeadPosition(); node != nullptr;) {
+    const KChord* chord = AsChord(static_cast<const KPosObj*>(before->GetNext(node)));
+    if (chord == nullptr || chord->GetPos() < m_barStartCol || KLineTime::StepOf(*chord) == 0) continue;
+    const auto onset = m_mergedOnsets.find(chord->GetPos());
+    if (onset != m_mergedOnsets.end()) onsets.insert(onset->second);
+  }
+  const CObList* part = m_line->GetObjList();
+  for (POSITION node = part->GetHeadPosition(); node != nullptr;) {
+    const KChord* chord = AsChord(static_cast<const KPosObj*>(part->GetNext(node)));
+    if (chord == nullptr || chord->GetPos() < m_tupletFirst || chord->GetPos() > m_tupletLast ||
+        KLineTime::StepOf(*chord) == 0)
+      continue;
+    if (onsets.count(VoiceOnsets(*m_line, m_barStartCol, chord->GetPos(), m_barTuplets[1]).first) > 0) return true;
+  }
+  return false;
+}
+
+int MusicLineReader::LastOnsetBefore() const {
+  if (!m_barOverlaid) return VoiceOnsets(*m_overlayMain, m_barStartCol, m_overlayMainEnd, m_barTuplets[0]).second;
+  // The voices merged before a third do not follow one another: their
+  // columns keep the onsets the merge gave them.
+  int last = -1;
+  const CObList* objects = m_overlayMain->GetObjList();
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    const KChord* chord = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
+    if (chord == nullptr || chord->GetPos() < m_barStartCol || KLineTime::StepOf(*chord) == 0) continue;
+    const auto onset = m_mergedOnsets.find(chord->GetPos());
+    if (onset != m_mergedOnsets.end()) last = std::max(last, onset->second);
+  }
+  return last;
+}
+
+void MusicLineReader::ClosePendingOverlayPart(int column) {
+  if (!m_overlayPartPending) return;
+  m_overlayPartPending = false;
+  AddTupletBracket(false);
+  m_tupletSize -= m_tupletCount;
+  m_tupletCount = 0;
+  m_tupletVoice = 0;
+  m_tupletFirst = column;
 }
 
 void MusicLineReader::MergeOverlay(bool barEnds) {

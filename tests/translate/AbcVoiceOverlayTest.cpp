@@ -11,6 +11,7 @@
 
 #include "AbcReaderTestSupport.h"
 #include "model/KLineTime.h"
+#include "support/AbcStaffReadBack.h"
 #include "support/CaseName.h"
 
 namespace {
@@ -457,6 +458,35 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"ending in each voice", "L:1/8\nK:C\nc[1B & E/E/E/[2E/", "240 360"},
         ArcCase{"ending in each voice, sooner in the second", "L:1/8\nK:C\ncd[1B & [2E/E/E/E/", "0 480"}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
+
+// A tuplet a third voice leaves open at the bar line goes on over the first
+// voice's notes after it; where the voices before it have no column where its
+// notes in the bar start, those notes are its part there, under a bracket of
+// their own, and the notes beside them keep their lengths (the times are
+// abc2midi's).
+struct ThirdVoiceTupletCase {
+  const char* name;
+  const char* abc;
+  const char* played;  // PlayedOnStaff of the line read, each note's length
+};
+
+void PrintTo(const ThirdVoiceTupletCase& c, std::ostream* os) { *os << c.name; }
+
+class ThirdVoiceTupletOverTheBar : public AbcReaderTest,
+                                   public ::testing::WithParamInterface<ThirdVoiceTupletCase> {};
+
+TEST_P(ThirdVoiceTupletOverTheBar, ScalesItsOwnNotesAndThoseAfterTheBarOnly) {
+  const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, ThirdVoiceTupletOverTheBar,
+    ::testing::Values(ThirdVoiceTupletCase{"duplet beside a long note of the first voice",
+                                           "L:1/8\nK:C\ne34 & & a(2D | G |",
+                                           "0:56/3840+61/240 240:42/360 3840:56/3840 7680:56/480 8160:47/360+| 8520:| end 8520 ties 2"}),
+    [](const ::testing::TestParamInfo<ThirdVoiceTupletCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
 
