@@ -1003,11 +1003,11 @@ void MusicLineReader::AddNote(const ReadNoteValue& note) {
     for (int d = 3; d >= 1 && dots == 0; --d) {
       if (length >= DottedTicks(nominal, kDotCodes[d])) dots = d;
     }
-    // (In a bar of one voice, a note that a neighbour's dot lengthens
-    // already takes no dot of its own: a chord of many dotted notes has no
-    // room for a dot of each. In a bar of two voices the other voice's
-    // notes may join the column and part the neighbours.)
-    if (dots > 0 && (m_overlayMain != nullptr || InBarOfTwoVoices() ||
+    // (A note that a neighbour's dot lengthens already takes no dot of its
+    // own: a chord of many dotted notes has no room for a dot of each. A
+    // later voice of the bar keeps a dot on each of its notes: they join the
+    // columns of the voices before it, whose notes may part the neighbours.)
+    if (dots > 0 && (m_overlayMain != nullptr ||
                      !NoteLastsAlready(*m_column, row, code, DottedTicks(nominal, kDotCodes[dots]))))
       m_column->AddNote(row, kDotCodes[dots]);
     if (dots > 0 || length > 240) m_columnExtra = true;

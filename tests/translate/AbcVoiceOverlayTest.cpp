@@ -319,6 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "L:1/8\nK:C\nG3 b3/2 b & b b b b3/2 b3/4 |",
                     "G4@0:720 B5@0:240v B5@240:240v B5@480:240v B5@720:360 B5@720:360v B5@1080:180v "
                     "B5@1080:240"},
+        // The first voice's chord of many dotted notes a step apart shares
+        // dots between neighbours, as a dot of each would not fit its column.
+        OverlayCase{"first voice's chord of eleven dotted notes a step apart",
+                    "L:1/8\nK:C\n[CDEFGABcdef]3/2 & z3/2 |",
+                    "C4@0:360 D4@0:360 E4@0:360 F4@0:360 G4@0:360 A4@0:360 B4@0:360 C5@0:360 D5@0:360 E5@0:360 "
+                    "F5@0:360"},
         OverlayCase{"dotted note of a chord beside a plain note of its pitch in the other voice",
                     "L:1/8\nK:C\nc4 [G3/2B3/2] & C2 C2 B2 |",
                     "C4@0:480v C5@0:960 C4@480:480v G4@960:360 B4@960:360 B4@960:480v"}),
