@@ -2026,18 +2026,25 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // (Only where no later notes start before the bar's notes that start
     // now have ended: each voice's time there would go otherwise.)
     const auto laterHoldsHeldPitch = [&] {
-      long long ends = timed.end;
+      const long long ends = timed.start + PartStep(*column, parts[kLower], timed, kLower);
       bool holds = false;
       for (const KChord* later : columns) {
         const KColumnTime* at = time.At(later->GetPos());
         if (later->GetPos() <= pos || at == nullptr || at->start != timed.start) continue;
-        ends = std::max<long long>(ends, at->end);
         holds = holds || (at->kind == KColumnTime::Kind::kNotes && holdsHeldPitch(kLower, *later));
       }
       return holds && std::none_of(columns.begin(), columns.end(), [&](const KChord* later) {
                const KColumnTime* at = time.At(later->GetPos());
-               return at != nullptr && at->start > timed.start && at->start < ends &&
-                      (at->kind == KColumnTime::Kind::kNotes || at->kind == KColumnTime::Kind::kRest);
+               if (at == nullptr || later->GetPos() <= pos) return false;
+               if (at->start > timed.start && at->start < ends &&
+                   (at->kind == KColumnTime::Kind::kNotes || at->kind == KColumnTime::Kind::kRest))
+                 return true;
+               // (Nor where a later note of the tie's pitch ties on into no
+               // note struck when it ends: the voices that hold the pitch
+               // then are no longer those the tie's arcs were drawn in.)
+               const EntryMask all(static_cast<std::size_t>(later->GetNoteCount()), true);
+               return at->kind == KColumnTime::Kind::kNotes && pieces.ties.count(later->GetPos()) != 0 &&
+                      holdsHeldPitch(kLower, *later) && !StruckAgainAt(line, *later, all, time, at->end);
              });
     };
     if (const auto held = heldInto.find(timed.start);

@@ -1160,11 +1160,15 @@ INSTANTIATE_TEST_SUITE_P(
 // of the lower voice's other notes, the upper voice silent then: the lower
 // voice holds the tied notes on (ABC ties a note only to the next note of
 // its own voice) and the other column's notes go to the upper voice, a
-// stemmed note of the upper voice or a breve alone alike.
+// stemmed note of the upper voice or a breve alone alike. (So where later
+// notes of the tie's pitch start while the tied notes sound, each tied on
+// in turn into a note struck when it ends.)
 INSTANTIATE_TEST_SUITE_P(
     TieOfTheLowerVoiceBesideItsOtherNotes, WrittenAndReadBack,
     ::testing::Values(MusicCase{"IntoANoteOfTheUpperVoice", "B2A22&G&G4D", "B2z15D & GA16-A6 & G4"},
-                      MusicCase{"IntoABreveAlone", "dA>B&d9&cfe40", "([cd]z7A3/2B/2z15d) & d8fe16-e24"}),
+                      MusicCase{"IntoABreveAlone", "dA>B&d9&cfe40", "([cd]z7A3/2B/2z15d) & d8fe16-e24"},
+                      MusicCase{"WhileLaterNotesOfItsPitchTieOnInTurn", "c&Z7c&GD224D",
+                                "zz8z8zcD16-D16-D16-D16-D16-D16-D & cGD16-D16-D16-D16-D16-D16-D16-D16"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet of the lower voice that goes on past the bar line into a bar of
