@@ -920,6 +920,39 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
   return -1;
 }
 
+// When the bar's first column of notes or rests after `start` starts (the
+// longest time where none does).
+long long NextColumnStart(const std::vector<const KChord*>& columns, const KLineTime& time, int start) {
+  long long next = std::numeric_limits<long long>::max();
+  for (const KChord* column : columns) {
+    const KColumnTime* at = time.At(column->GetPos());
+    if (at != nullptr && at->start > start &&
+        (at->kind == KColumnTime::Kind::kNotes || at->kind == KColumnTime::Kind::kRest))
+      next = std::min<long long>(next, at->start);
+  }
+  return next;
+}
+
+// The column's notes are all of the part (those of a third voice or of the
+// other voice are not).
+bool HoldsNotesOnlyOf(const KChord& column, const EntryMask& part) {
+  for (int i = 0; i < column.GetNoteCount(); ++i)
+    if (IsNoteEntry(column.GetNote(i).code) && !part[static_cast<std::size_t>(i)]) return false;
+  return true;
+}
+
+// When the voices' parts of a column a tie of one voice holds into must end
+// for the voices to trade them (see HeldIntoTheTiesVoice): any time where no
+// notes follow in the bar; else by the bar's next column where the tie's
+// column holds notes of its voice only, which the reader would not hold on
+// into the other voice's note, and never where it holds others (the tie
+// reads back as it is written).
+long long TradeBy(const std::vector<const KChord*>& columns, const KLineTime& time, int start, bool tieAlone,
+                  bool notesFollow) {
+  if (!notesFollow) return std::numeric_limits<long long>::max();
+  return tieAlone ? NextColumnStart(columns, time, start) : start;
+}
+
 // The parts of a column of a bar written in two voices that each voice
 // writes (empty: none), by the voices' time before it (clock).
 // The bar's next column after `pos` that takes time holds notes of stems
@@ -1138,11 +1171,11 @@ void TieOnIntoTheUpperVoice(const KStaffLine& line, const KChord& column, const 
 // g4-z2" written "z4z2 & g4-g2"), else it is left out (the other voice's
 // notes sound then). Left where they are when the chord would hold notes
 // of different lengths; there the voices trade their parts of the column
-// instead, where the tie's voice has notes of its own there and no notes
-// follow in the bar, or the parts are as long ("g2-c & z2g/2" written
-// "g2-g/2 & z2c"): each voice goes on from the column as long as before.
+// instead, where the tie's voice has notes of its own there and both parts
+// end by `next` (see TradeBy), or the parts are as long ("g2-c & z2g/2"
+// written "g2-g/2 & z2c"): the voices are silent where they were by then.
 void HeldIntoTheTiesVoice(const KStaffLine& line, const KChord& column, const KColumnTime& timed, int voice,
-                          const std::set<int>& held, bool notesFollow, EntryMask parts[2]) {
+                          const std::set<int>& held, long long next, EntryMask parts[2]) {
   const int other = voice == kUpper ? kLower : kUpper;
   if (parts[other].empty()) return;
   const int pos = column.GetPos();
@@ -1183,10 +1216,21 @@ void HeldIntoTheTiesVoice(const KStaffLine& line, const KChord& column, const KC
     rest[k] = false;
   }
   if (HasUnequalNotes(column, &mine)) {
+    const int mineStep = PartStep(column, parts[voice], timed, voice);
+    const int otherStep = PartStep(column, parts[other], timed, other);
     if (HoldsNotes(column, parts[voice]) &&
-        (!notesFollow ||
-         PartStep(column, parts[voice], timed, voice) == PartStep(column, parts[other], timed, other)))
-      std::swap(parts[voice], parts[other]);
+        (mineStep == otherStep || timed.start + std::max(mineStep, otherStep) <= next)) {
+      // (The column's decorations stay with the voice that wrote them.)
+      EntryMask traded[2] = {parts[0], parts[1]};
+      for (int i = 0; i < column.GetNoteCount(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (DecorationText(column.GetNote(i).code) != nullptr) continue;
+        traded[voice][k] = parts[other][k];
+        traded[other][k] = parts[voice][k];
+      }
+      parts[0] = std::move(traded[0]);
+      parts[1] = std::move(traded[1]);
+    }
     return;
   }
   if (anyRest && PartStep(column, rests, timed, voice) != PartStep(column, mine, timed, voice)) return;
@@ -1878,6 +1922,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // The pitches of the notes of each voice's ties written, by when their
   // notes end.
   std::map<int, std::set<int>> heldPitches[2];
+  // When the notes end of the ties written whose column holds notes of their
+  // voice only (the reader makes such a tie between notes of no pitch in
+  // common in its voice a slur; a note of another voice beside it keeps it a
+  // tie, which holds on into the other voice's note of its pitch).
+  std::set<int> heldAlone;
   // The voice and place in its text of the first notes written that start
   // at a time (the upper voice's where it has some).
   std::map<int, std::pair<int, std::size_t>> notesAt;
@@ -2095,7 +2144,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         !heldPitches[held->second == kUpper ? kLower : kUpper].contains(timed.start) &&
         clock[held->second] <= timed.start)
       HeldIntoTheTiesVoice(line, *column, timed, held->second, heldPitches[held->second][timed.start],
-                           notesFollowAt(timed.start), parts);
+                           TradeBy(columns, time, timed.start, heldAlone.contains(timed.start),
+                                   notesFollowAt(timed.start)),
+                           parts);
     // A rest alone that both voices take, where one voice is behind and no
     // rests that start with the bar's columns bring it up to the rest: a
     // rest of its own there would stand alone in a column of its own, which
@@ -3163,6 +3214,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
         heldInto[end] = voice;
         heldFrom[end] = timed.start;
+        if (columnStarts.count(timed.start) == 1 && HoldsNotesOnlyOf(*column, parts[voice])) heldAlone.insert(end);
         for (int i = 0; i < column->GetNoteCount(); ++i) {
           if (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
             heldPitches[voice][end].insert(line.GetPitchAtRow(column->GetNote(i).position, pos));

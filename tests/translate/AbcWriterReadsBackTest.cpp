@@ -1283,6 +1283,16 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"BeforeARestOfItsVoice", "A18F2 & A37/2z3/2|", "A16-A2-A/2z3/2 & z15z3F2|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same where notes follow in the bar: the voices trade the notes where
+// both end by the bar's next column and the tie's column holds notes of its
+// voice only (read as written, its tie between notes of no pitch in common
+// would be a slur).
+INSTANTIATE_TEST_SUITE_P(
+    TieHeldIntoTheOtherVoicesNoteBeforeTheNextColumn, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"FromAChordOfItsVoiceAlone", "D&cff6e&z6aD&D5Dg40/30(4",
+                                "(Dz8z2D & cff6D)D[ga]-g/4z3/4e & D4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
