@@ -749,6 +749,19 @@ bool SoundsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMas
 
 // The column's notes taken sound one of the pitches a tie from the column
 // holds on into a later note past the other voice's notes.
+// Some note of the column's part (of the whole column where `part` is null)
+// has one of the pitches.
+bool HoldsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMask* part, const std::set<int>& pitches) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    const auto k = static_cast<std::size_t>(i);
+    if ((part == nullptr || (k < part->size() && (*part)[k])) && IsNoteEntry(note.code) &&
+        pitches.contains(line.GetPitchAtRow(note.position, column.GetPos())))
+      return true;
+  }
+  return false;
+}
+
 bool HoldsATiedPitch(const KStaffLine& line, const KChord& column, const EntryMask& part, const Pieces& pieces) {
   const auto tied = pieces.tiedPitches.find(column.GetPos());
   if (tied == pieces.tiedPitches.end() || part.empty()) return false;
@@ -2055,12 +2068,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // one holds them: the tie goes on into that column.)
     const auto holdsHeldPitch = [&](int voice, const KChord& at) {
       const auto pitches = heldPitches[voice].find(timed.start);
-      for (int i = 0; i < at.GetNoteCount() && pitches != heldPitches[voice].end(); ++i) {
-        const NotePair note = at.GetNote(i);
-        if (IsNoteEntry(note.code) && pitches->second.contains(line.GetPitchAtRow(note.position, at.GetPos())))
-          return true;
-      }
-      return false;
+      return pitches != heldPitches[voice].end() && HoldsAPitchOf(line, at, nullptr, pitches->second);
     };
     if (const auto held = heldInto.find(timed.start);
         !byLength && held != heldInto.end() && held->second == kUpper && parts[kUpper].empty() &&
@@ -2254,15 +2262,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           !byLength && held != heldInto.end() && held->second == kLower &&
           heldPitches[kLower].contains(timed.start)) {
         const std::set<int>& pitches = heldPitches[kLower][timed.start];
-        const auto holdsHeld = [&](const EntryMask& part) {
-          for (int i = 0; i < column->GetNoteCount(); ++i) {
-            const NotePair note = column->GetNote(i);
-            if (part[static_cast<std::size_t>(i)] && IsNoteEntry(note.code) &&
-                pitches.contains(line.GetPitchAtRow(note.position, pos)))
-              return true;
-          }
-          return false;
-        };
+        const auto holdsHeld = [&](const EntryMask& part) { return HoldsAPitchOf(line, *column, &part, pitches); };
         const bool upperSilent =
             clock[kUpper] <= timed.start && columnStarts.count(timed.start) == 1 &&
             std::none_of(parts[kUpper].begin(), parts[kUpper].end(), [](bool taken) { return taken; });
