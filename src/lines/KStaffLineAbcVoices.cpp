@@ -454,9 +454,21 @@ std::vector<int> OverlayGapRests(int from, int to, const std::set<int>& onsets) 
   return fill(from) ? rests : greedy;
 }
 
+// The voice's part of a column of rests alone that both voices take, where
+// the voices are level, under the other voice's tuplet: the line's time has
+// scaled the rest in both voices (the tuplet scales a rest of its voice, and
+// this one is both voices'), but the voice's own text holds no sign of that
+// tuplet, and writes one of a single rest for it (see SharedRestTupletSign).
+bool SharedRestOfOtherTuplet(const KColumnTime& timed, const EntryMask& part, int voice) {
+  return voice >= 0 && !part.empty() && timed.kind == KColumnTime::Kind::kRest && timed.tupletVoice >= 0 &&
+         timed.tupletVoice != voice && timed.restVoice < 0 && timed.barRest == 0 && timed.restUnscaled > 0 &&
+         timed.restOtherTuplet == 0 && !timed.restOfOtherVoice && timed.rest != timed.restUnscaled;
+}
+
 // The time a voice's part of a column takes in the line: its written step,
 // scaled by a tuplet over that voice.
 int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& timed, int voice) {
+  if (SharedRestOfOtherTuplet(timed, part, voice)) return timed.rest;
   int step = 0;
   int rest = 0;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
@@ -990,6 +1002,21 @@ bool LowerNotesNext(const std::vector<const KChord*>& columns, const KLineTime& 
   return false;
 }
 
+// The upper voice's part of a column (parts, by the voices' time before it)
+// goes to the lower voice, which has none there: whole notes or breves
+// alone in their column while the upper voice still sounds and the lower
+// one is silent (written in the upper one they would wait for its note to
+// end), and whole notes or breves alone under a tuplet of the lower voice
+// that holds them (that voice has no note of its own here), which sound as
+// long as that tuplet makes them (written in the upper voice, outside its
+// sign, they would read back as long as written).
+bool WholesGoToTheLowerVoice(const KChord& column, const KColumnTime& timed, const int clock[2],
+                             const EntryMask parts[2]) {
+  if (!parts[kLower].empty() || clock[kLower] > timed.start) return false;
+  if (StemDirection(column) == 0 && clock[kUpper] > timed.start) return true;
+  return timed.wholesOnly && timed.rest == 0 && timed.tupletVoice == kLower && timed.tupletHoldsWhole;
+}
+
 void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int clock[2], bool byLength,
                       const std::multiset<int>& columnStarts, EntryMask parts[2], bool lowerNotesNext) {
   if (!byLength && timed.kind == KColumnTime::Kind::kRest && clock[kUpper] != clock[kLower] &&
@@ -1012,12 +1039,7 @@ void ColumnVoiceParts(const KChord& column, const KColumnTime& timed, const int 
   } else {
     for (const int voice : {kUpper, kLower})
       parts[voice] = byLength ? LengthPart(column, voice) : VoicePart(column, timed, voice);
-    // Whole notes or breves alone in their column, while the upper voice
-    // still sounds and the lower one is silent, are the lower voice's:
-    // written in the upper one they would wait for its note to end.
-    if (!byLength && parts[kLower].empty() && StemDirection(column) == 0 &&
-        clock[kUpper] > timed.start && clock[kLower] <= timed.start)
-      std::swap(parts[kUpper], parts[kLower]);
+    if (!byLength && WholesGoToTheLowerVoice(column, timed, clock, parts)) std::swap(parts[kUpper], parts[kLower]);
     // Whole notes and breves of different lengths alone in their column
     // (one pitch at two lengths, "d16 & d8") all fall to the upper voice,
     // where one chord would give them one length: the longer go to the
@@ -1569,6 +1591,23 @@ constexpr char kOverlaySignMark = '\x01';
 constexpr char kOverlayRestsOpen = '\x02';
 constexpr char kOverlayRestsClose = '\x03';
 
+// The sign of a tuplet of one note of the ratio of a bracket over the column
+// of the voice `want` (-1: any; ofVoice: a bracket of one voice only).
+std::string OneNoteTupletSign(const CObList& attachments, const KLineTime& time, const KColumnTime& timed, int want,
+                              bool ofVoice) {
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    const int voice = time.TupletVoiceOf(bracket);
+    if (timed.pos < first || timed.pos > last || (want >= 0 && voice >= 0 && voice != want) ||
+        (ofVoice && voice < 0))
+      continue;
+    if (std::string sign = TupletSign(bracket->GetText(), 1); !sign.empty()) return sign;
+  }
+  return {};
+}
+
 // The sign of a tuplet of one note for a further overlay's notes (part of
 // the column) where the line's time scales them: the reader scales them in
 // the column either way, but the overlay's own time goes on after them by
@@ -1588,18 +1627,17 @@ std::string OverlayTupletSign(const KChord& column, const EntryMask& part, const
               (other ? timed.OtherTupletScales(column, i, ticks) : timed.TupletScales(column, i, ticks)));
   }
   if (!scaled) return {};
-  const int want = other ? kLower : timed.tupletVoice;
-  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    const auto [first, last] = BracketColumns(*bracket);
-    const int voice = time.TupletVoiceOf(bracket);
-    if (timed.pos < first || timed.pos > last || (want >= 0 && voice >= 0 && voice != want) ||
-        (other && voice < 0))
-      continue;
-    if (std::string sign = TupletSign(bracket->GetText(), 1); !sign.empty()) return sign;
-  }
-  return {};
+  return OneNoteTupletSign(attachments, time, timed, other ? kLower : timed.tupletVoice, other);
+}
+
+// The sign of a tuplet of one rest that scales a voice's part of a column of
+// rests alone both voices take under the other voice's tuplet
+// (SharedRestOfOtherTuplet) as the line's time does: the voice's later
+// notes and rests start when it ends. Empty for another part.
+std::string SharedRestTupletSign(const EntryMask& part, const CObList& attachments, const KLineTime& time,
+                                 const KColumnTime& timed, int voice) {
+  if (!SharedRestOfOtherTuplet(timed, part, voice)) return {};
+  return OneNoteTupletSign(attachments, time, timed, timed.tupletVoice, true);
 }
 
 // The columns of the bar's key changes that are written inside it (one at
@@ -1856,6 +1894,15 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   SplitTuplets(columns, time, attachments, columnStarts, onsets, barStart, pieces, voiceTuplets, gapTuplets,
                extraTuplets, settled, byLength);
   std::string voices[2];
+  // Of each voice, the sign of a tuplet of one rest written last before a
+  // column's part (SharedRestTupletSign): where it stands, its size, and
+  // where the voice's text ended after that part.
+  struct RestSign {
+    std::size_t at = 0;
+    std::size_t size = 0;
+    std::size_t end = 0;
+  };
+  RestSign lastRestSign[2];
   // What each voice writes, by when it starts: the reader tells the voices
   // apart by it.
   VoiceItems items[2];
@@ -2711,8 +2758,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           if (!parts[voice].empty())
             after[voice] = std::max(after[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
         }
-        if (!byLength && nextParts[kLower].empty() && StemDirection(*next) == 0 &&
-            after[kUpper] > nextTimed.start && after[kLower] <= nextTimed.start)
+        if (!byLength && WholesGoToTheLowerVoice(*next, nextTimed, after, nextParts))
           std::swap(nextParts[kUpper], nextParts[kLower]);
         if (!byLength && after[kUpper] <= nextTimed.start && after[kLower] <= nextTimed.start)
           TieOnIntoTheLowerVoice(*next, columns, pieces, nextParts);
@@ -3198,7 +3244,12 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         KeepPitchesOverKeyChange(line, *column, parts[voice], parts[kLower], barKeys,
                                  voiceAccidentals[kLower], barAccidentals, carried, addedAccidentals,
                                  voice == kUpper ? upperTextKeyAt() : -1);
+      const std::string restSign =
+          byLength ? std::string() : SharedRestTupletSign(parts[voice], attachments, time, timed, voice);
+      const std::size_t restSignAt = text.size();
+      text += restSign;
       text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
+      lastRestSign[voice] = {restSignAt, restSign.size(), text.size()};
       AddItem(items[voice], timed.start, ItemOf(*column, parts[voice]));
       // The voice goes on with the accidentals written: a row's own first
       // one in the column, else the one carried onto it.
@@ -3267,6 +3318,14 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       // (The ends of slurs opened before go with the upper voice's note.)
       voices[kUpper].append(static_cast<std::size_t>(k), ')');
     }
+  }
+  // A voice's last rest needs no sign of a tuplet of its own: read back, it
+  // and the other voice's rest that starts with it are one column, which
+  // the line's time scales in both voices again, and nothing of the voice
+  // waits for it to end.
+  for (const int voice : {kUpper, kLower}) {
+    if (const auto [at, size, end] = lastRestSign[voice]; size > 0 && end == voices[voice].size())
+      voices[voice].erase(at, size);
   }
   // (Fields waiting for a rest of the upper voice, which has ended, stay in
   // the lower voice.)

@@ -158,6 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A further overlay's note under the lower voice's tuplet beside the
         // upper voice's of another ratio takes the lower one's sign.
         Tune{"FurtherOverlaysNoteUnderALowerTupletBesideAnUpperOneOfAnotherRatio", "(3de&BAB2&[G/(5|e&"},
+        // Rests that both voices take where they are level, under a tuplet
+        // of the other voice, which scales them in both: the voice without
+        // that tuplet rests as long as the one with it before its next rest
+        // or note.
+        Tune{"RestsOfBothVoicesUnderALowerTripletBeforeTheLowerVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB & (3d Z Z e Z|]"},
+        Tune{"RestsOfBothVoicesUnderAnUpperSextupletBeforeTheLowerVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(6Z Z Z Z & G G z z z b|]"},
         Tune{"StaccatoOnARestThatStartsWithTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nd & E2 e2 .z4|]"},
         // A rest alone that only the lower voice reaches (the upper voice has
         // ended) keeps the bowing sign over it.
