@@ -2827,9 +2827,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         holds[kLower] = holdsInVoice[kLower];
       }
       // Each voice has a note of a pitch the other voice's next notes
-      // sound, neither in its own voice: the tie goes with the voice whose
-      // note sounds up to them (the other's ends before, and holds nothing).
-      if (next != nullptr && holds[kUpper] && holds[kLower] && !holdsInVoice[kUpper] && !holdsInVoice[kLower]) {
+      // sound, neither in its own voice, or each of a pitch its own next
+      // notes sound: the tie goes with the voice whose note sounds up to
+      // them (the other's ends before, and holds nothing: its tie sign would
+      // tie it into the rest after it, "B2 z2 B2 & B,4-B,").
+      if (next != nullptr && holds[kUpper] && holds[kLower] && holdsInVoice[kUpper] == holdsInVoice[kLower]) {
         const int nextStart = time.At(next->GetPos())->start;
         bool reaches[2] = {false, false};
         for (const int voice : {kUpper, kLower}) {
