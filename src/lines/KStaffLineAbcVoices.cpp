@@ -420,6 +420,69 @@ std::vector<int> GapRests(int from, int to, const std::set<int>& onsets, int num
   return rests;
 }
 
+// When columns of notes with a dot start (`starts`), with the lengths of
+// their dotted notes: a rest read back into one of them may take that dot,
+// unless it is just as long as a dotted note there (it is written with that
+// dot itself).
+struct DottedColumns {
+  std::set<int> starts;
+  std::map<int, std::set<int>> lengths;
+  // Whether a rest of so many ticks that starts at `at` may take a dot.
+  bool TakesADot(int at, int rest) const {
+    const auto dotted = lengths.find(at);
+    return starts.contains(at) && (dotted == lengths.end() || !dotted->second.contains(rest));
+  }
+  // Whether one of the rests, one after another from `from`, may take a dot.
+  bool TakesADot(int from, const std::vector<int>& rests) const {
+    for (const int rest : rests) {
+      if (TakesADot(from, rest)) return true;
+      from += rest;
+    }
+    return false;
+  }
+};
+
+// A rest of a plain value, no dot.
+bool IsPlainRest(int ticks) {
+  const int fifteenths = ticks / 15;
+  return ticks > 0 && ticks % 15 == 0 && (fifteenths & (fifteenths - 1)) == 0;
+}
+
+// Rests as GapRests gives them, unless one of them would start with a
+// column of a dotted note and take its dot: then rests that start with the
+// bar's columns too and take no dot (the longest first), where such rests
+// fill the time ("z7" from a dotted half's column becomes "z6z" where a
+// column starts after the half): read back, the voice's rests keep their
+// lengths and join the columns they start with. (Each of them a plain rest
+// or one as long as a dotted note it starts with: a rest's dot would dot
+// the notes on its row in a column it joins.)
+std::vector<int> GapRestsClearOfDots(int from, int to, const std::set<int>& onsets, const DottedColumns& dots) {
+  const std::vector<int> greedy = GapRests(from, to, onsets);
+  if (greedy.empty() || !dots.TakesADot(from, greedy)) return greedy;
+  std::vector<int> rests;
+  std::set<int> deadEnds;
+  const std::function<bool(int)> fill = [&](int at) {
+    if (at == to) return true;
+    if (deadEnds.contains(at)) return false;
+    std::vector<int> nexts;
+    if (IsOneRest(to - at)) nexts.push_back(to);
+    for (auto it = onsets.lower_bound(to); it != onsets.begin();) {
+      --it;
+      if (*it <= at) break;
+      if (IsOneRest(*it - at)) nexts.push_back(*it);
+    }
+    for (const int next : nexts) {
+      if (dots.TakesADot(at, next - at) || (!IsPlainRest(next - at) && !dots.starts.contains(at))) continue;
+      rests.push_back(next - at);
+      if (fill(next)) return true;
+      rests.pop_back();
+    }
+    deadEnds.insert(at);
+    return false;
+  };
+  return fill(from) ? rests : greedy;
+}
+
 // Rests as GapRests gives them, or where its rests, each as long as it can
 // be, run into a time no one rest goes on from (or one is shorter than the
 // reader makes a rest), others that start with the columns too where there
@@ -1795,11 +1858,9 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   const int barStart = firstTimed->start;
   std::set<int> onsets;
   std::multiset<int> columnStarts;  // (one for each column of notes or rest)
-  // When columns of notes with a dot start: a rest read back into one of
-  // them may take that dot. (With the lengths of their dotted notes: a rest
-  // just as long is written with that dot itself.)
-  std::set<int> dottedStarts;
-  std::map<int, std::set<int>> dottedLengths;
+  // The bar's columns of dotted notes, which a rest read back into them may
+  // take the dot of.
+  DottedColumns dotted;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
     if (timed.kind == KColumnTime::Kind::kNotes || (!byLength && timed.kind == KColumnTime::Kind::kRest)) {
@@ -1810,10 +1871,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       const NotePair dot = column->GetNote(i);
       if (DotEighths(dot.code) <= 0) continue;
-      dottedStarts.insert(timed.start);
+      dotted.starts.insert(timed.start);
       for (int k = 0; k < column->GetNoteCount(); ++k) {
         if (column->GetNote(k).position == dot.position && IsNoteEntry(column->GetNote(k).code))
-          dottedLengths[timed.start].insert(column->GetNoteLength(k));
+          dotted.lengths[timed.start].insert(column->GetNoteLength(k));
       }
     }
   }
@@ -2207,21 +2268,15 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
     // rest of its own there would stand alone in a column of its own, which
     // starts only when the other voice is silent. The voice that is there
     // takes the rest alone. (So it does where those rests would join a
-    // column with a dot, which may lengthen them.)
+    // column with a dot, which may lengthen them, and no others that start
+    // with the columns take no dot.)
     if (!byLength && timed.kind == KColumnTime::Kind::kRest && !parts[kUpper].empty() &&
         !parts[kLower].empty()) {
       for (const int voice : {kUpper, kLower}) {
         const int other = voice == kUpper ? kLower : kUpper;
         if (clock[voice] >= timed.start || clock[other] != timed.start) continue;
-        const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets);
-        bool dotted = false;
-        for (int at = clock[voice]; const int rest : rests) {
-          const auto lengths = dottedLengths.find(at);
-          dotted = dotted || (dottedStarts.contains(at) &&
-                              (lengths == dottedLengths.end() || !lengths->second.contains(rest)));
-          at += rest;
-        }
-        if (rests.empty() || dotted) {
+        const std::vector<int> rests = GapRestsClearOfDots(clock[voice], timed.start, onsets, dotted);
+        if (rests.empty() || dotted.TakesADot(clock[voice], rests)) {
           // (With the decorations it took: they stand at the rest.)
           for (std::size_t i = 0; i < parts[voice].size() && i < parts[other].size(); ++i) {
             if (parts[voice][i] && DecorationText(column->GetNote(static_cast<int>(i)).code) != nullptr)
@@ -2818,9 +2873,11 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         holds[kLower] = holdsInVoice[kLower];
       }
       // Each voice has a note of a pitch the other voice's next notes
-      // sound, neither in its own voice: the tie goes with the voice whose
-      // note sounds up to them (the other's ends before, and holds nothing).
-      if (next != nullptr && holds[kUpper] && holds[kLower] && !holdsInVoice[kUpper] && !holdsInVoice[kLower]) {
+      // sound, neither in its own voice, or each of a pitch its own next
+      // notes sound: the tie goes with the voice whose note sounds up to
+      // them (the other's ends before, and holds nothing: its tie sign would
+      // tie it into the rest after it, "B2 z2 B2 & B,4-B,").
+      if (next != nullptr && holds[kUpper] && holds[kLower] && holdsInVoice[kUpper] == holdsInVoice[kLower]) {
         const int nextStart = time.At(next->GetPos())->start;
         bool reaches[2] = {false, false};
         for (const int voice : {kUpper, kLower}) {
@@ -3076,7 +3133,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         // (Under a tuplet written in this voice, rests of its time.)
         const auto tuplet = gapTuplets[voice].find(pos);
         const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
-        const std::vector<int> rests = GapRests(clock[voice], timed.start, onsets, num, den);
+        const std::vector<int> rests = num == den ? GapRestsClearOfDots(clock[voice], timed.start, onsets, dotted)
+                                                  : GapRests(clock[voice], timed.start, onsets, num, den);
         const auto fieldsBeforeRestAt = [&](int start) {
           const auto waiting = fieldsBeforeUpperRest.find(start);
           if (voice != kUpper || waiting == fieldsBeforeUpperRest.end()) return;

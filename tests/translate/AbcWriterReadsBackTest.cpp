@@ -386,8 +386,22 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nB2A&G6e-&G"},
         Tune{"TieBesideALowerNoteThatRestsBeforeItsNextNoteOfItsPitch",
              "X:1\nM:4/4\nL:1/8\nK:C\nc2-c2 & B & G3 B|]", true},
+        // (Read in two voices, the upper voice's first B ends a quarter
+        // before its next one, while the lower voice's B, sounds up to its
+        // own next note: the column's tie is the lower voice's.)
+        Tune{"TieOfAColumnWhoseUpperNoteEndsBeforeItsNextNoteWhileTheLowerOneSoundsUpToIts",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB2-B2&B,4&B2B,|]"},
+        Tune{"TieOfAColumnWhoseUpperEighthRestsBeforeItsNextNoteBesideALowerQuarterHeldIntoIts",
+             "X:1\nM:4/4\nL:1/8\nK:C\nf20/16&zd&d2|]"},
         Tune{"RestAloneOfTheLowerVoiceAfterItsDottedNoteWhileTheUpperVoiceIsSilent",
              "X:1\nM:4/4\nL:1/8\nK:C\ne & e b z/2 e3/2 z|]"},
+        // (The upper voice comes up to the rest alone past the lower voice's
+        // dotted note and the note after it: its rests start with theirs,
+        // the first as long as the dotted note.)
+        Tune{"RestAloneOfTheLowerVoiceAfterADottedNoteAndAnotherWhileTheUpperVoiceIsSilent",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG, & G, D z2 c6 B z8|]"},
+        Tune{"WholeRestOfTheLowerVoiceAfterADottedNoteAndAQuarterWhileTheUpperVoiceIsSilent",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG, & G, D z8 c6 B2 z8|]"},
         Tune{"TieOfANoteBesideALongerDottedNoteOfAThirdVoiceOnItsRow",
              "X:1\nM:4/4\nL:1/8\nK:C\nB2-B & B z c & B7|]"},
         Tune{"LongerNoteOfABarOfOneVoiceAfterARestThatNoColumnStartsWith",
