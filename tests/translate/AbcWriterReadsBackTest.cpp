@@ -262,6 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nDD&c&(4D2|z&c"},
         Tune{"TupletOfTheFirstVoicePastTheBarLineBesideTwoOverlaysBeforeAWholeRest",
              "X:1\nM:4/4\nL:1/8\nK:C\nB3B&B2&[G(4|d&Z"},
+        // (A bar of one voice whose column a tuplet of one voice scales in
+        // part is written by its stems: each voice keeps its own tuplet.)
+        Tune{"DupletOfTheLowerVoiceBesideAnUpperNoteOfTheSameLengthInAChordOfThreeLengths",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG3(2&F2&d4"},
+        Tune{"DupletOfTheUpperVoiceOverTwoNotesAroundTheLowerVoicesDottedNoteAndSixteenth",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(2DG&cc<_&c"},
+        Tune{"DupletOfTheLowerVoiceOverAChordOfTwoLengthsBesideAnUpperDottedEighth",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB3/&(2[B,]4&C"},
         Tune{"RestBesideATripletOfTheOtherVoiceShorterThanAThirtySecond",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3bb&A2&zG4|]"},
         Tune{"TupletOpenedAfterTheFirstVoicesLastNoteBeforeTheOverlay",
