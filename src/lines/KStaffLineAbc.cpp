@@ -1057,6 +1057,23 @@ bool OfBothStems(const std::vector<const KChord*>& bar) {
   return stems[0] && stems[1];
 }
 
+// A tuplet of one voice scales some of a column's notes of the bar and not
+// others. Split by their lengths, the notes would stand in voices other than
+// their own, and the reader, scaling each voice's notes by its own tuplet
+// sign, would scale them otherwise ("G3 & (2::1F2 & (2::1d4" reads back as
+// it is written only with G in the first voice).
+bool ScalesPartOfAColumn(const std::vector<const KChord*>& bar, const KLineTime& time) {
+  return std::any_of(bar.begin(), bar.end(), [&](const KChord* column) {
+    const KColumnTime* timed = time.At(column->GetPos());
+    if (timed == nullptr || timed->tupletVoice < 0) return false;
+    std::set<std::pair<int, int>> ratios;
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (IsNoteEntry(column->GetNote(i).code)) ratios.insert(timed->NoteRatio(*column, i, column->GetNoteLength(i)));
+    }
+    return ratios.size() > 1;
+  });
+}
+
 }  // namespace abc_writer
 
 using namespace abc_writer;
@@ -1188,7 +1205,8 @@ std::optional<CString> KStaffLine::WriteAbc() {
       // sounds on past the bar line: in voices, the bar would end when that
       // note does), unless a row's two notes of different lengths would
       // then read back as one note.
-      const bool splits = byLength && unequal && whole && SplitsInTwo(bar, time, lastBar, barLineAfter);
+      const bool splits =
+          byLength && unequal && whole && !ScalesPartOfAColumn(bar, time) && SplitsInTwo(bar, time, lastBar, barLineAfter);
       const bool byStems =
           byLength && unequal && whole && !splits &&
           (std::any_of(bar.begin(), bar.end(), [](const KChord* c) { return HasUnisonOfLengths(*c); }) ||

@@ -6,6 +6,11 @@
 // first voice and two after the bar, beside an overlay of one note, becomes
 // "(6::6"), and so does one of an overlay before a further overlay ("(4::2D
 // & (4::1c2|c", D and the c after the bar under it, becomes "(4::3D").
+// A first voice's tuplet that goes on past a bar of two overlays or more is
+// parted at the bar line instead ("(4::3g4-g & a & c2|g", g4, g and the g
+// after the bar under it, becomes "(4::2g4-g & a & c2|(4::1g"): the staff's
+// bracket there scales the first voice alone, and counted on over the
+// overlays it would scale their notes too.
 
 #include <cctype>
 #include <cstddef>
@@ -101,28 +106,44 @@ Sign ReadSign(std::string_view text, std::size_t at) {
   return sign;
 }
 
-// The notes a tuplet sign of a voice at `at` must count to end where the
-// staff's bracket ends: its own span, and the later overlays' notes and
-// rests read while it is still open. (One of an overlay keeps its span
-// where a tuplet sign after the bar line stands among the notes it would
-// count: widened, it would take in that tuplet's first notes, whose own
-// sign a reader leaves out inside it.)
-int SpanOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay) {
-  const int span = sign.span > 0 ? sign.span : std::stoi(sign.notes);
-  int counted = 0;
+// What a tuplet sign of a voice at `at` reaches over: the notes it must
+// count to end where the staff's bracket ends (its own span, and the later
+// overlays' notes and rests read while it is still open), and, for one that
+// goes on past the bar line, its own notes before the bar's first "&", the
+// bar's overlays and where its first note after the bar line stands.
+struct Reach {
+  int span = 0;
+  int ownBefore = 0;
+  int overlays = 0;
   int overlayNotes = 0;
+  std::size_t afterBar = std::string_view::npos;
+  // A further tuplet sign stands among the notes it reaches over.
+  bool signWithin = false;
+};
+
+// (One of an overlay keeps its span where a tuplet sign after the bar line
+// stands among the notes it would count: widened, it would take in that
+// tuplet's first notes, whose own sign a reader leaves out inside it.)
+Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay) {
+  const int span = sign.span > 0 ? sign.span : std::stoi(sign.notes);
+  Reach reach;
+  int counted = 0;
   bool overlay = false;
   bool pastBar = false;
   for (std::size_t at = sign.end; at < music.size() && counted < span;) {
+    const std::size_t here = at;
     switch (Next(music, at)) {
       case Token::kColumn:
         if (overlay) {
-          ++overlayNotes;
+          ++reach.overlayNotes;
         } else {
+          if (!pastBar) ++reach.ownBefore;
+          if (pastBar && reach.afterBar == std::string_view::npos) reach.afterBar = here;
           ++counted;
         }
         break;
       case Token::kOverlay:
+        if (!pastBar) ++reach.overlays;
         overlay = true;
         break;
       case Token::kBar:
@@ -130,14 +151,23 @@ int SpanOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay) {
         pastBar = true;
         break;
       case Token::kTuplet:
-        if (ofOverlay && pastBar && overlayNotes > 0) return span;
+        reach.signWithin = true;
+        if (ofOverlay && pastBar && reach.overlayNotes > 0) {
+          reach.span = span;
+          return reach;
+        }
         at = ReadSign(music, at).end;
         break;
       case Token::kOther:
         break;
     }
   }
-  return span + overlayNotes;
+  reach.span = span + reach.overlayNotes;
+  return reach;
+}
+
+std::string SignText(const Sign& sign, int span) {
+  return "(" + sign.notes + ":" + sign.time + ":" + std::to_string(span);
 }
 
 void WidenLine(std::string& music) {
@@ -151,9 +181,23 @@ void WidenLine(std::string& music) {
     const Sign sign = ReadSign(music, here);
     at = sign.end;
     if (sign.notes.empty()) continue;
-    const int span = SpanOverOverlays(music, sign, overlay);
-    if (span == (sign.span > 0 ? sign.span : std::stoi(sign.notes))) continue;
-    const std::string widened = "(" + sign.notes + ":" + sign.time + ":" + std::to_string(span);
+    const int own = sign.span > 0 ? sign.span : std::stoi(sign.notes);
+    const Reach reach = ReachOverOverlays(music, sign, overlay);
+    if (reach.span == own) continue;
+    // A first voice's tuplet that goes on past the bar line over two
+    // overlays or more is the first voice's alone: counted on over them, it
+    // would scale their notes too. It ends at the bar's first "&" and starts
+    // again at the first voice's first note after the bar line.
+    if (!overlay && reach.overlays >= 2 && reach.afterBar != std::string_view::npos && !reach.signWithin &&
+        reach.ownBefore > 0) {
+      const std::string after = SignText(sign, own - reach.ownBefore);
+      music.insert(reach.afterBar, after);
+      const std::string before = SignText(sign, reach.ownBefore);
+      music.replace(here, sign.end - here, before);
+      at = here + before.size();
+      continue;
+    }
+    const std::string widened = SignText(sign, reach.span);
     music.replace(here, sign.end - here, widened);
     at = here + widened.size();
   }

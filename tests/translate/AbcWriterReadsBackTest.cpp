@@ -262,6 +262,22 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"MeterChangeInsideABarOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\nc\\\nM:3/4\nd2&G|", true},
         Tune{"TupletOfTheUpperVoiceLeftOpenOverTheOverlayPastTheBarLine",
              "X:1\nM:4/4\nL:1/8\nK:C\n(6abc & D4|cc|]"},
+        // (The first voice's tuplet past the bar line does not scale the two
+        // overlays' notes between: read on over them, it would.)
+        Tune{"TupletOfTheFirstVoicePastTheBarLineBesideTwoOverlaysOfNotesItDoesNotScale",
+             "X:1\nM:4/4\nL:1/8\nK:C\ng5&c2&(4a|g&z"},
+        Tune{"TupletOfTheFirstVoicePastTheBarLineOntoARestBesideTwoOverlays",
+             "X:1\nM:4/4\nL:1/8\nK:C\nDD&c&(4D2|z&c"},
+        Tune{"TupletOfTheFirstVoicePastTheBarLineBesideTwoOverlaysBeforeAWholeRest",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB3B&B2&[G(4|d&Z"},
+        // (A bar of one voice whose column a tuplet of one voice scales in
+        // part is written by its stems: each voice keeps its own tuplet.)
+        Tune{"DupletOfTheLowerVoiceBesideAnUpperNoteOfTheSameLengthInAChordOfThreeLengths",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG3(2&F2&d4"},
+        Tune{"DupletOfTheUpperVoiceOverTwoNotesAroundTheLowerVoicesDottedNoteAndSixteenth",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(2DG&cc<_&c"},
+        Tune{"DupletOfTheLowerVoiceOverAChordOfTwoLengthsBesideAnUpperDottedEighth",
+             "X:1\nM:4/4\nL:1/8\nK:C\nB3/&(2[B,]4&C"},
         Tune{"RestBesideATripletOfTheOtherVoiceShorterThanAThirtySecond",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3bb&A2&zG4|]"},
         Tune{"TupletOpenedAfterTheFirstVoicesLastNoteBeforeTheOverlay",
