@@ -450,16 +450,12 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
   return span;
 }
 
-// Where the sign goes of a bracket of one voice whose first columns (from
-// `from`, in a bar written in one voice) hold the other voice's notes alone,
-// which it does not scale: before its first note of its own voice, where a
-// reader starts counting the tuplet's notes. Else at `from`.
 int FirstCountedColumn(const KExtendedObj& bracket, const KLineTime& time, int from) {
   const int last = BracketColumns(bracket).second;
   if (time.TupletVoiceOf(&bracket) < 0) return from;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < from) continue;
-    if (c.pos > last || c.kind != KColumnTime::Kind::kNotes || c.twoVoices) return from;
+    if (c.pos > last || c.kind != KColumnTime::Kind::kNotes) return from;
     if (TupletSpanUpTo(bracket, time, c.pos) > TupletSpanUpTo(bracket, time, from - 1)) return c.pos;
   }
   return from;

@@ -71,6 +71,11 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time);
 int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastColumn);
 // The first and last columns a bracket spans.
 std::pair<int, int> BracketColumns(const KExtendedObj& bracket);
+// Where the sign goes of a bracket of one voice whose first columns (from
+// `from`) hold the other voice's notes alone, which it does not scale:
+// before its first note of its own voice, where a reader starts counting
+// the tuplet's notes. Else at `from`.
+int FirstCountedColumn(const KExtendedObj& bracket, const KLineTime& time, int from);
 
 // The signs the attachments put around columns: before the column they start
 // at, and (ties and slur ends) after the notes of the column they end at.

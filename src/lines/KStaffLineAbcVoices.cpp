@@ -1498,11 +1498,13 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     // (One that goes on past the bar line into a bar of one voice, its sign
     // counting its notes there too, takes a sign of its own there, as the
     // bar's part of a tuplet of one voice does that has no silence.)
-    if (!TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count), voice)) {
+    // (Its sign stands before its first note of its own voice.)
+    const int signAt = FirstCountedColumn(*bracket, time, bracket->GetPos());
+    if (!TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count), voice)) {
       const int barLine = BarLineAfter(time, written.rbegin()->first);
       const int after = barLine >= 0 && barLine < last ? TupletSpan(*bracket, time) - count : 0;
       if (after <= 0 || !OneVoiceFrom(time, barLine, last) ||
-          !TakeTupletSign(pieces, bracket->GetPos(), TupletSign(bracket->GetText(), count + after), voice))
+          !TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count + after), voice))
         continue;
       pieces.before.emplace(barLine + 1, TupletSign(bracket->GetText(), after));
     }

@@ -2358,6 +2358,28 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
 std::vector<std::pair<int, int>> RestPiecesOf(int length, bool plainWholes);
 bool NoStemsButRestsOrWholes(const KChord& chord);
 
+// Whether two columns of notes of one value that start together, one in
+// each voice, sound for different times because a tuplet of one voice over
+// that column alone scales one of them, and the other voice read no tuplet
+// in the bar: in one column, that bracket would stand over notes of both
+// voices alone, with no bracket of the other voice in the bar, and the
+// staff's time would scale both voices' notes by it.
+bool TupletsScaleApart(const VoiceColumn& a, const VoiceColumn& b, const std::vector<BarTuplet> tuplets[2]) {
+  const KChord* upper = AsChord(a.object);
+  const KChord* lower = AsChord(b.object);
+  if (upper == nullptr || lower == nullptr || !HoldsNote(*upper) || !HoldsNote(*lower) || HoldsWholes(*upper) ||
+      HoldsWholes(*lower))
+    return false;
+  const long long upperWritten = KLineTime::StepOf(*upper);
+  const long long lowerWritten = KLineTime::StepOf(*lower);
+  if (upperWritten <= 0 || upperWritten != lowerWritten || a.step == b.step) return false;
+  const auto alone = [](const std::vector<BarTuplet>& voice, int pos) {
+    return std::any_of(voice.begin(), voice.end(),
+                       [pos](const BarTuplet& tuplet) { return tuplet.first == pos && tuplet.last == pos; });
+  };
+  return (alone(tuplets[0], a.pos) && tuplets[1].empty()) || (alone(tuplets[1], b.pos) && tuplets[0].empty());
+}
+
 // A column of the first voice that holds rests, beside one of the second
 // voice of whole notes or breves alone (no rest): the staff holds the
 // whole notes to be the upper voice's and the rest the lower voice's.
@@ -2591,6 +2613,10 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   bool notesPlaced = false;  // a column of notes is in the bar so far
   const bool plainBar =
       !m_barOverlaid && m_barTuplets[0].empty() && m_barTuplets[1].empty() && m_tupletSize == 0;
+  // (The tuplets each voice read, by its own columns, for TupletsScaleApart,
+  // which parts columns in a bar of two voices, no third following.)
+  const std::vector<BarTuplet> voiceTuplets[2] = {m_barTuplets[0], m_barTuplets[1]};
+  const bool twoVoicesAlone = barEnds && !m_barOverlaid;
   for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
@@ -2622,9 +2648,13 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     }
     const KChord* upper = AsChord(first[a].object);
     const KChord* lower = AsChord(second[b].object);
+    // (Columns of one value that a tuplet of one voice scales apart keep
+    // apart only where another column makes the bar two voices: apart in a
+    // bar of one voice, they would follow one another.)
     if (upper != nullptr && lower != nullptr &&
         (HoldsNote(*upper) != HoldsNote(*lower) ||
-         (first[a].step != second[b].step && NotesFitOneColumn(*upper, 0, *lower, 1)))) {
+         (first[a].step != second[b].step && NotesFitOneColumn(*upper, 0, *lower, 1) &&
+          !(twoVoicesAlone && TupletsScaleApart(first[a], second[b], voiceTuplets))))) {
       apartByLength = true;
       apartByPitch = !AccidentalsClash(*upper, *lower);
     }
@@ -2654,7 +2684,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeFirst = first[i].onset == onset;
         takeSecond = !takeFirst;
       } else if (apartByLength && AsChord(a.object) != nullptr && AsChord(b.object) != nullptr &&
-                 !NotesFitOneColumn(*AsChord(a.object), 1 - stems[0], *AsChord(b.object), 1 - stems[1])) {
+                 (!NotesFitOneColumn(*AsChord(a.object), 1 - stems[0], *AsChord(b.object), 1 - stems[1]) ||
+                  (twoVoicesAlone && TupletsScaleApart(a, b, voiceTuplets)))) {
         // Each voice's notes keep their lengths in a column of their own.
         takeFirst = true;
       } else if (apartByPitch && barEnds && AsChord(a.object) != nullptr && AsChord(b.object) != nullptr &&

@@ -494,6 +494,37 @@ INSTANTIATE_TEST_SUITE_P(
                                            "0:56/3840+61/240 240:42/360 3840:56/3840 7680:56/480 8160:47/360+| 8520:| end 8520 ties 2"}),
     [](const ::testing::TestParamInfo<ThirdVoiceTupletCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// A tuplet of one voice over one column, beside a note of the other voice of
+// the same value that starts with it, scales its own voice's note only: the
+// other voice's note keeps its length, where a further column makes the bar
+// two voices (the times are abc2midi's).
+struct OneColumnTupletCase {
+  const char* name;
+  const char* abc;
+  const char* played;  // PlayedOnStaff of the line read, each note's length
+};
+
+void PrintTo(const OneColumnTupletCase& c, std::ostream* os) { *os << c.name; }
+
+class TupletOfOneColumnBesideTheOtherVoice : public AbcReaderTest,
+                                             public ::testing::WithParamInterface<OneColumnTupletCase> {};
+
+TEST_P(TupletOfOneColumnBesideTheOtherVoice, LeavesTheOtherVoicesNoteItsLength) {
+  const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, TupletOfOneColumnBesideTheOtherVoice,
+    ::testing::Values(OneColumnTupletCase{"triplet note of the first voice beside an eighth of the second",
+                                          "L:1/8\nK:C\n(3::1B(3:1:1z(3::1f & az |",
+                                          "0:51/160+61/240 240:57/160 480:| end 480 ties 0"},
+                      OneColumnTupletCase{"triplet note of the second voice beside an eighth of the first",
+                                          "L:1/8\nK:C\naz & (3::1B(3:1:1z(3::1f |",
+                                          "0:51/160+61/240 240:57/160 480:| end 480 ties 0"}),
+    [](const ::testing::TestParamInfo<OneColumnTupletCase>& info) { return viewtest::CaseName(info.param.name); });
+
 }  // namespace
 
 }  // namespace abc_voice_overlay_test

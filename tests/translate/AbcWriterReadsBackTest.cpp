@@ -539,7 +539,14 @@ INSTANTIATE_TEST_SUITE_P(
         // not the slur's end, says the voice it is written in again.
         Tune{"ASlurOverTiedWholeNotesEndingOnTheNoteTheTieHolds", "X:1\nM:4/4\nL:1/8\nK:C\nc z7 z8 & (A8-A8-A)|\n"},
         Tune{"ASlurFromTheUpperVoiceEndingOnTheNoteATieOfTheLowerHolds",
-             "X:1\nM:4/4\nL:1/8\nK:C\n(cz7z8z8A3) & A8-A8-A8-z3|\n"}),
+             "X:1\nM:4/4\nL:1/8\nK:C\n(cz7z8z8A3) & A8-A8-A8-z3|\n"},
+        // A triplet of one voice of a bar of two whose bracket starts at a
+        // column of the other voice's note alone: its sign goes with its own
+        // voice's first note, which starts with that note (read back, the
+        // other voice's note keeps its length).
+        Tune{"ATripletOfOneVoiceStartingBesideTheOtherVoicesNote", "X:1\nL:1/8\nK:C\n(3a B2 [zC] |\n", true},
+        Tune{"ATripletOfOneVoiceStartingBesideTheOtherVoicesNoteBeforeItsRest",
+             "X:1\nL:1/8\nK:C\n(3a [zC] B2 |\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chord of grace notes of two values (as one may enter it) has no ABC
