@@ -908,6 +908,14 @@ void KLineTime::Place() {
         holder = -1;
       } else if (c.kind == KColumnTime::Kind::kNotes) {
         bool uses[2] = {c.length[0] > 0, c.length[1] > 0};
+        // Notes of the other voice alone (no rest) while the longer notes of
+        // the column before still sound: they follow the shorter notes, and
+        // the holding voice goes on when its longer notes end ("ef49&df9":
+        // the f after the whole note is the upper voice's, and the lower
+        // voice's breve holds it until the breve ends).
+        if (!c.wholesOnly && c.rest == 0 && holder >= 0 && clock[0] == clock[1] && heldUntil > clock[0] && uses[1 - holder] &&
+            !uses[holder])
+          clock[holder] = heldUntil;
         // A whole note or breve alone (no note of either voice beside it)
         // is the voice's that is behind, as a rest alone is; both voices'
         // when they are level.

@@ -25,7 +25,9 @@
 // off the longer notes' rows, and then a rest alone, which rests the voice
 // that is behind), also makes the bar two voices: the longer notes
 // hold their voice (the upper when they are higher), the rest is the other
-// voice's, and the holding voice goes on when its longer notes end. Whole
+// voice's, and the holding voice goes on when its longer notes end. So it
+// does, in a bar of two voices, where notes of the other voice alone (no
+// rest) follow while the longer notes sound. Whole
 // notes or breves alone of one length that follow while those longer notes
 // sound are the other voice's too (in a bar of two voices), unless one
 // stands on the row of a longer note. A tuplet bracket whose text signs a voice is that voice's where,

@@ -1955,6 +1955,15 @@ bool HoldsWholes(const KChord& chord) {
   return false;
 }
 
+// Of two voices' columns that start together but keep apart, whether the
+// first voice's goes first: whole notes and breves, of no stem, go second,
+// as the staff starts them beside the notes before them (in the voice that
+// is behind); first they would hold both voices and bring the other voice's
+// column late.
+bool FirstGoesFirst(const KChord& first, const KChord& second) {
+  return !HoldsWholes(first) || HoldsWholes(second);
+}
+
 // A third voice's notes join the lower voice, unless that would move the
 // lower voice's notes in time where the upper voice takes them as they are:
 // where they start with notes of the lower voice longer than they are (they
@@ -2687,14 +2696,14 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
                  (!NotesFitOneColumn(*AsChord(a.object), 1 - stems[0], *AsChord(b.object), 1 - stems[1]) ||
                   (twoVoicesAlone && TupletsScaleApart(a, b, voiceTuplets)))) {
         // Each voice's notes keep their lengths in a column of their own.
-        takeFirst = true;
+        takeFirst = FirstGoesFirst(*AsChord(a.object), *AsChord(b.object));
+        takeSecond = !takeFirst;
       } else if (apartByPitch && barEnds && AsChord(a.object) != nullptr && AsChord(b.object) != nullptr &&
                  AccidentalsClash(*AsChord(a.object), *AsChord(b.object))) {
         // So do they their pitches, in a bar of two voices (a further
         // voice's notes joining the lower voice there would hold its column
-        // back). Whole notes and breves, of no stem, go second: the staff
-        // starts them beside the notes before them.
-        takeFirst = !HoldsWholes(*AsChord(a.object)) || HoldsWholes(*AsChord(b.object));
+        // back).
+        takeFirst = FirstGoesFirst(*AsChord(a.object), *AsChord(b.object));
         takeSecond = !takeFirst;
       } else {
         takeFirst = takeSecond = true;

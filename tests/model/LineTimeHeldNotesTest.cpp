@@ -97,6 +97,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "0:3840/3840 3840:7680/5760 5760:7680/6720 7680:7920/6720"}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
+// Notes of the other voice alone (no rest) while the longer notes still
+// sound, in a bar of two voices: the holding voice goes on when its longer
+// notes end, and a breve alone after those notes is the other voice's, which
+// is behind.
+class LineTimeOtherVoiceBesideHeldNotes : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(LineTimeOtherVoiceBesideHeldNotes, LetTheHoldingVoiceGoOnWhenItsNotesEnd) {
+  ExpectVoiceClocks(GetParam());
+}
+
+// Codes as above; 17 an eighth rest.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineTimeOtherVoiceBesideHeldNotes,
+    ::testing::Values(
+        // A rest beside an eighth makes the bar two voices; a unison of a
+        // whole note and a breve, the breve the lower voice's; the eighth
+        // and the last breve are the upper voice's.
+        HeldCase{"ABreveOnTheRowOfAWholeThenAnEighthAboveAndABreve",
+                 "0=0@15+17@22 1=12@14+10012@14 2=0@14 3=10012@14",
+                 "0:240/240 240:2160/2160 2160:4080/2400 2400:4080/6240"},
+        // The same with the breve above the whole note, held by the upper
+        // voice, and the eighth and the last breve the lower voice's.
+        HeldCase{"ABreveAboveAWholeThenAnEighthBelowAndABreve",
+                 "0=1@15+17@22 1=10012@14+12@20 2=1@22 3=10012@20",
+                 "0:240/240 240:2160/2160 2160:2400/4080 2400:6240/4080"}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 }  // namespace line_time_held_notes_test

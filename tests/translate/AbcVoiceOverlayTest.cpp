@@ -319,6 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "L:1/8\nK:C\nG3 b3/2 b & b b b b3/2 b3/4 |",
                     "G4@0:720 B5@0:240v B5@240:240v B5@480:240v B5@720:360 B5@720:360v B5@1080:180v "
                     "B5@1080:240"},
+        // A breve beside a dotted note of its pitch in the other voice: each
+        // keeps a column of its own, the breve's second, so that it stands in
+        // the voice that is behind and the dotted note and the note after it
+        // keep their time (the rest beside A makes the bar two voices).
+        OverlayCase{"breve beside a dotted note of its pitch in the other voice", "L:1/8\nK:C\nzg16 & ag6b8z2 |",
+                    "A5@0:240v G5@240:1440v G5@240:3840 B5@1680:1920"},
         // The first voice's chord of many dotted notes a step apart shares
         // dots between neighbours, as a dot of each would not fit its column.
         OverlayCase{"first voice's chord of eleven dotted notes a step apart",

@@ -119,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         // key the line starts in, not a change after its meter.
         Tune{"KeyFieldsBeforeTheFirstNoteOfAContinuedLine",
              "X:1\nL:1/8\nK:C\nE2|\n6\\\nM:4/4\nK:F\n6\\\nK:C\nC2|"},
+        // A breve of the lower voice beside a whole note of the upper on its
+        // row: the upper voice's notes after the whole note come while the
+        // breve still sounds, and the lower voice goes on when it ends.
+        Tune{"ABreveHeldPastTheOtherVoicesNotes", "X:1\nL:1/8\nK:C\nef49&df9"},
         Tune{"NotesBeyondTheBassStaff", "X:1\nM:2/4\nL:1/8\nK:C bass\nC a|c' C,,,,|]"},
         // The staff's highest row under an octave treble sounds above the
         // piano: its note is written on that row all the same.
