@@ -2144,14 +2144,19 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
       // Of the changes that mend, the one that mends most (the first of
       // those): a joining voice's dot left out may mend less than the dot
       // moved to where it lengthens its own note alone ("f & f & g3/2").
-      constexpr int kNone = 2;
+      constexpr int kNone = INT_MAX;
       int best = kNone;
       int bestLeft = left;
-      for (const int move : {0, -1, 1}) {
+      for (const int move : {0, -1, 1, -2, 2}) {
         if (move == 0 && (!own || neutral)) continue;
         if (neutral && move != away) continue;
         const int to = row + move;
         if (move != 0 && (to < KStaffLine::kFirstRow || to > KStaffLine::kLastRow)) continue;
+        // (A dot goes over to its note's other side, two rows on, only onto
+        // a row without a dot of another kind, which it would take the
+        // place of, and only where that gives every note its length.)
+        const bool over = std::abs(move) == 2;
+        if (over && HasDotOnRow(merged, to) && find(to, code) < 0) continue;
         const int at = find(row, code);
         if (at < 0) break;
         int now = left;
@@ -2171,6 +2176,7 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
           if (move != 0) merged.RemoveEntry(find(to, code));
           merged.AddNote(row, code);
         }
+        if (over && now != 0) continue;
         if (now < bestLeft || (neutral && best == kNone && now == left)) {
           best = move;
           bestLeft = now;

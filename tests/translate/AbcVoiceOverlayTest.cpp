@@ -220,6 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "L:1/8\nK:C\nf & f & g3/2 |", "F5@0:240 F5@0:240 G5@0:360"},
         OverlayCase{"third voice's dotted chord around an undotted note of the second voice",
                     "L:1/8\nK:C\nd3/2 & c & [B3/2d3/2] |", "B4@0:360v C5@0:240v D5@0:360 D5@0:360v"},
+        // A dot the voices before it share on the row of their unison moves
+        // to the unison's other side, off a third voice's note a row from
+        // where it stood.
+        OverlayCase{"third voice's whole note beside the dot of a unison of the voices before it",
+                    "L:1/8\nK:C\nc3 & c6 & e8 |", "C5@0:720 C5@0:1440v E5@0:1920"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
