@@ -3209,6 +3209,8 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       }
       if (voice == kLower && voiceNotes[kLower]) {
         if (const auto held = heldLowerSlurStarts.find(timed.start); held != heldLowerSlurStarts.end()) {
+          // (The slurs held for the note start among its signs too.)
+          slursAt = std::min(slursAt, text.size());
           text += held->second;
           slursOpenBelow += SlurSigns(held->second, '(');
           openedBelow = openedBelow || !held->second.empty();

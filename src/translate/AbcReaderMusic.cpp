@@ -2375,10 +2375,10 @@ bool NoStemsButRestsOrWholes(const KChord& chord);
 
 // Whether two columns of notes of one value that start together, one in
 // each voice, sound for different times because a tuplet of one voice over
-// that column alone scales one of them, and the other voice read no tuplet
-// in the bar: in one column, that bracket would stand over notes of both
-// voices alone, with no bracket of the other voice in the bar, and the
-// staff's time would scale both voices' notes by it.
+// that column alone scales one of them, and no tuplet the other voice read
+// stands over its column (a tuplet of it elsewhere in the bar scales other
+// notes): in one column, that bracket would stand over notes of both
+// voices, and the staff's time would scale both voices' notes by it.
 bool TupletsScaleApart(const VoiceColumn& a, const VoiceColumn& b, const std::vector<BarTuplet> tuplets[2]) {
   const KChord* upper = AsChord(a.object);
   const KChord* lower = AsChord(b.object);
@@ -2392,7 +2392,11 @@ bool TupletsScaleApart(const VoiceColumn& a, const VoiceColumn& b, const std::ve
     return std::any_of(voice.begin(), voice.end(),
                        [pos](const BarTuplet& tuplet) { return tuplet.first == pos && tuplet.last == pos; });
   };
-  return (alone(tuplets[0], a.pos) && tuplets[1].empty()) || (alone(tuplets[1], b.pos) && tuplets[0].empty());
+  const auto under = [](const std::vector<BarTuplet>& voice, int pos) {
+    return std::any_of(voice.begin(), voice.end(),
+                       [pos](const BarTuplet& tuplet) { return tuplet.first <= pos && pos <= tuplet.last; });
+  };
+  return (alone(tuplets[0], a.pos) && !under(tuplets[1], b.pos)) || (alone(tuplets[1], b.pos) && !under(tuplets[0], a.pos));
 }
 
 // A column of the first voice that holds rests, beside one of the second

@@ -533,7 +533,13 @@ INSTANTIATE_TEST_SUITE_P(
                                           "0:51/160+61/240 240:57/160 480:| end 480 ties 0"},
                       OneColumnTupletCase{"triplet note of the second voice beside an eighth of the first",
                                           "L:1/8\nK:C\naz & (3::1B(3:1:1z(3::1f |",
-                                          "0:51/160+61/240 240:57/160 480:| end 480 ties 0"}),
+                                          "0:51/160+61/240 240:57/160 480:| end 480 ties 0"},
+                      OneColumnTupletCase{"triplet note of the first voice beside a second voice with a later triplet",
+                                          "L:1/8\nK:C\n(3::1B(3:1:1z(3::1f & a(3zzz |",
+                                          "0:51/160+61/240 240:57/160 720:| end 720 ties 0"},
+                      OneColumnTupletCase{"triplet note of the second voice beside a first voice with a later triplet",
+                                          "L:1/8\nK:C\na(3zzz & (3::1B(3:1:1z(3::1f |",
+                                          "0:51/160+61/240 240:57/160 720:| end 720 ties 0"}),
     [](const ::testing::TestParamInfo<OneColumnTupletCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

@@ -1195,6 +1195,18 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"WhereTheUpperVoiceRestsBesideIt", "A2Bc8&A2&zG", "A2zBc8 & A2Gz"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A slur the lower voice opens on a tuplet's first note is written after
+// the tuplet's sign, whether the upper voice's note shares that column or
+// keeps a column of its own (a tuplet of one note of the lower voice scales
+// it apart from the upper voice's note): read back, the staff writes it so
+// again.
+INSTANTIATE_TEST_SUITE_P(
+    SlurOfTheLowerVoiceAtATuplet, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BesideTheUpperVoicesNote", "Dcd & ((3ab)c|", "Dcd & (3(ab)c|"},
+                      MusicCase{"ThatATupletOfOneNoteScalesApart", "Dd(3zzz & ((3::1ab)c2|",
+                                "Dd(3zzz & (3::1(ab)c2|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tie from the upper voice's note under a triplet, where the column's
 // note of a further overlay ends as the lower voice's note of its pitch is
 // struck: playback holds that note into it (the triplet scales the upper
