@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <optional>
@@ -2098,15 +2099,18 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
     return -1;
   };
   const auto find = [&](int row, int code) { return findIn(merged, row, code); };
-  const auto wrongIn = [&](const KChord& chord) {
+  // Notes of a column whose length stands to their written one as told.
+  const auto countIn = [&](const KChord& chord, auto off) {
     int count = 0;
     for (const WrittenLength& note : written) {
       const int i = findIn(chord, note.row, note.code);
-      if (i >= 0 && chord.GetNoteLength(i) != note.length) ++count;
+      if (i >= 0 && off(chord.GetNoteLength(i), note.length)) ++count;
     }
     return count;
   };
+  const auto wrongIn = [&](const KChord& chord) { return countIn(chord, std::not_equal_to<>()); };
   const auto wrong = [&]() { return wrongIn(merged); };
+  const auto longIn = [&](const KChord& chord) { return countIn(chord, std::greater<>()); };
   const bool stemlessHeads = HoldsWholes(merged);
   int left = wrong();
   if (left == 0) return;
@@ -2154,12 +2158,13 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
         if (move != 0 && (to < KStaffLine::kFirstRow || to > KStaffLine::kLastRow)) continue;
         // (A dot goes over to its note's other side, two rows on, only onto
         // a row without a dot of another kind, which it would take the
-        // place of, and only where that gives every note its length.)
+        // place of.)
         const bool over = std::abs(move) == 2;
         if (over && HasDotOnRow(merged, to) && find(to, code) < 0) continue;
         const int at = find(row, code);
         if (at < 0) break;
         int now = left;
+        int longer = 0;
         if (move != 0 && find(to, code) >= 0) {
           // A dot moved onto the row of a dot like it joins that one (tried
           // on a copy, which leaves the column's order as it is). Not
@@ -2169,14 +2174,20 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
           KChord joined(merged, merged.GetPos(), true);
           joined.RemoveEntry(at);
           now = wrongIn(joined);
+          longer = longIn(joined);
         } else {
           merged.RemoveEntry(at);
           if (move != 0) merged.AddNote(to, code);
           now = wrong();
+          longer = longIn(merged);
           if (move != 0) merged.RemoveEntry(find(to, code));
           merged.AddNote(row, code);
         }
-        if (over && now != 0) continue;
+        // (Where no nearer move mends a note, a dot moved over that mends
+        // only some is kept too, so long as it leaves no note longer than
+        // written: a note held past its length would run into the notes
+        // after it in its voice.)
+        if (over && now != 0 && (best != kNone || longer != 0)) continue;
         if (now < bestLeft || (neutral && best == kNone && now == left)) {
           best = move;
           bestLeft = now;

@@ -516,6 +516,11 @@ INSTANTIATE_TEST_SUITE_P(
         // lengthen the other voice's note of that pitch.)
         Tune{"DottedAndPlainNotesOfOnePitchAndValueInEachVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\nG3bb & bbbb>b>|]"},
+        // (No row of the column gives the G of each voice its length: the
+        // dotted half's dot moves to the G's other side, off the quarter and
+        // the breve, where it leaves no note longer than written.)
+        Tune{"DotMovedToItsNotesOtherSideWhereItLeavesNoNoteLongerThanWritten",
+             "X:1\nL:1/4\nK:C\nG,B,&[G,B,]3B2&[G,Bx]41", true},
         // (A bar sign read inside a chord or among grace notes stands in
         // their column; written after them, it reads back as a bar column
         // of its own, and the notes after it start a run of their own.)
