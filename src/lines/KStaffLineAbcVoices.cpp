@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -448,6 +449,35 @@ bool IsPlainRest(int ticks) {
   return ticks > 0 && ticks % 15 == 0 && (fifteenths & (fifteenths - 1)) == 0;
 }
 
+// Rests, each one rest, from `from` to `to` that start with columns of
+// `onsets` (the longest first), each of a length `allowed` takes at its
+// start; nothing where no such rests fill the time.
+std::optional<std::vector<int>> RestsThroughOnsets(int from, int to, const std::set<int>& onsets,
+                                                   const std::function<bool(int at, int length)>& allowed) {
+  std::vector<int> rests;
+  std::set<int> deadEnds;
+  const std::function<bool(int)> fill = [&](int at) {
+    if (at == to) return true;
+    if (deadEnds.contains(at)) return false;
+    std::vector<int> nexts;
+    if (IsOneRest(to - at) && allowed(at, to - at)) nexts.push_back(to);
+    for (auto it = onsets.lower_bound(to); it != onsets.begin();) {
+      --it;
+      if (*it <= at) break;
+      if (IsOneRest(*it - at) && allowed(at, *it - at)) nexts.push_back(*it);
+    }
+    for (const int next : nexts) {
+      rests.push_back(next - at);
+      if (fill(next)) return true;
+      rests.pop_back();
+    }
+    deadEnds.insert(at);
+    return false;
+  };
+  if (fill(from)) return rests;
+  return std::nullopt;
+}
+
 // Rests as GapRests gives them, unless one of them would start with a
 // column of a dotted note and take its dot: then rests that start with the
 // bar's columns too and take no dot (the longest first), where such rests
@@ -459,28 +489,9 @@ bool IsPlainRest(int ticks) {
 std::vector<int> GapRestsClearOfDots(int from, int to, const std::set<int>& onsets, const DottedColumns& dots) {
   const std::vector<int> greedy = GapRests(from, to, onsets);
   if (greedy.empty() || !dots.TakesADot(from, greedy)) return greedy;
-  std::vector<int> rests;
-  std::set<int> deadEnds;
-  const std::function<bool(int)> fill = [&](int at) {
-    if (at == to) return true;
-    if (deadEnds.contains(at)) return false;
-    std::vector<int> nexts;
-    if (IsOneRest(to - at)) nexts.push_back(to);
-    for (auto it = onsets.lower_bound(to); it != onsets.begin();) {
-      --it;
-      if (*it <= at) break;
-      if (IsOneRest(*it - at)) nexts.push_back(*it);
-    }
-    for (const int next : nexts) {
-      if (dots.TakesADot(at, next - at) || (!IsPlainRest(next - at) && !dots.starts.contains(at))) continue;
-      rests.push_back(next - at);
-      if (fill(next)) return true;
-      rests.pop_back();
-    }
-    deadEnds.insert(at);
-    return false;
-  };
-  return fill(from) ? rests : greedy;
+  return RestsThroughOnsets(from, to, onsets, [&dots](int at, int length) {
+           return !dots.TakesADot(at, length) && (IsPlainRest(length) || dots.starts.contains(at));
+         }).value_or(greedy);
 }
 
 // Rests as GapRests gives them, or where its rests, each as long as it can
@@ -493,28 +504,9 @@ std::vector<int> OverlayGapRests(int from, int to, const std::set<int>& onsets) 
   const std::vector<int> greedy = GapRests(from, to, onsets);
   const bool tooShort = std::any_of(greedy.begin(), greedy.end(), [](int rest) { return rest < kShortestRest; });
   if ((!greedy.empty() && !tooShort) || onsets.count(from) == 0) return greedy;
-  std::vector<int> rests;
-  std::set<int> deadEnds;
-  const std::function<bool(int)> fill = [&](int at) {
-    if (at == to) return true;
-    if (deadEnds.contains(at)) return false;
-    std::vector<int> nexts;
-    // (None shorter than the reader makes a rest.)
-    if (to - at >= kShortestRest && IsOneRest(to - at)) nexts.push_back(to);
-    for (auto it = onsets.lower_bound(to); it != onsets.begin();) {
-      --it;
-      if (*it <= at) break;
-      if (*it < to && *it - at >= kShortestRest && IsOneRest(*it - at)) nexts.push_back(*it);
-    }
-    for (const int next : nexts) {
-      rests.push_back(next - at);
-      if (fill(next)) return true;
-      rests.pop_back();
-    }
-    deadEnds.insert(at);
-    return false;
-  };
-  return fill(from) ? rests : greedy;
+  // (None shorter than the reader makes a rest.)
+  return RestsThroughOnsets(from, to, onsets, [](int, int length) { return length >= kShortestRest; })
+      .value_or(greedy);
 }
 
 // The voice's part of a column of rests alone that both voices take, where
