@@ -476,21 +476,22 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"ending in each voice, sooner in the second", "L:1/8\nK:C\ncd[1B & [2E/E/E/E/", "0 480"}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
 
-// A tuplet a third voice leaves open at the bar line goes on over the first
-// voice's notes after it; where the voices before it have no column where its
-// notes in the bar start, those notes are its part there, under a bracket of
-// their own, and the notes beside them keep their lengths (the times are
-// abc2midi's).
-struct ThirdVoiceTupletCase {
+// A line of ABC and how the staff read from it plays.
+struct ReadPlayedCase {
   const char* name;
   const char* abc;
   const char* played;  // PlayedOnStaff of the line read, each note's length
 };
 
-void PrintTo(const ThirdVoiceTupletCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadPlayedCase& c, std::ostream* os) { *os << c.name; }
 
+// A tuplet a third voice leaves open at the bar line goes on over the first
+// voice's notes after it; where the voices before it have no column where its
+// notes in the bar start, those notes are its part there, under a bracket of
+// their own, and the notes beside them keep their lengths (the times are
+// abc2midi's).
 class ThirdVoiceTupletOverTheBar : public AbcReaderTest,
-                                   public ::testing::WithParamInterface<ThirdVoiceTupletCase> {};
+                                   public ::testing::WithParamInterface<ReadPlayedCase> {};
 
 TEST_P(ThirdVoiceTupletOverTheBar, ScalesItsOwnNotesAndThoseAfterTheBarOnly) {
   const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
@@ -500,25 +501,17 @@ TEST_P(ThirdVoiceTupletOverTheBar, ScalesItsOwnNotesAndThoseAfterTheBarOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Overlays, ThirdVoiceTupletOverTheBar,
-    ::testing::Values(ThirdVoiceTupletCase{"duplet beside a long note of the first voice",
+    ::testing::Values(ReadPlayedCase{"duplet beside a long note of the first voice",
                                            "L:1/8\nK:C\ne34 & & a(2D | G |",
                                            "0:56/3840+61/240 240:42/360 3840:56/3840 7680:56/480 8160:47/360+| 8520:| end 8520 ties 2"}),
-    [](const ::testing::TestParamInfo<ThirdVoiceTupletCase>& info) { return viewtest::CaseName(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadPlayedCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // A tuplet of one voice over one column, beside a note of the other voice of
 // the same value that starts with it, scales its own voice's note only: the
 // other voice's note keeps its length, where a further column makes the bar
 // two voices (the times are abc2midi's).
-struct OneColumnTupletCase {
-  const char* name;
-  const char* abc;
-  const char* played;  // PlayedOnStaff of the line read, each note's length
-};
-
-void PrintTo(const OneColumnTupletCase& c, std::ostream* os) { *os << c.name; }
-
 class TupletOfOneColumnBesideTheOtherVoice : public AbcReaderTest,
-                                             public ::testing::WithParamInterface<OneColumnTupletCase> {};
+                                             public ::testing::WithParamInterface<ReadPlayedCase> {};
 
 TEST_P(TupletOfOneColumnBesideTheOtherVoice, LeavesTheOtherVoicesNoteItsLength) {
   const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
@@ -528,19 +521,19 @@ TEST_P(TupletOfOneColumnBesideTheOtherVoice, LeavesTheOtherVoicesNoteItsLength) 
 
 INSTANTIATE_TEST_SUITE_P(
     Overlays, TupletOfOneColumnBesideTheOtherVoice,
-    ::testing::Values(OneColumnTupletCase{"triplet note of the first voice beside an eighth of the second",
+    ::testing::Values(ReadPlayedCase{"triplet note of the first voice beside an eighth of the second",
                                           "L:1/8\nK:C\n(3::1B(3:1:1z(3::1f & az |",
                                           "0:51/160+61/240 240:57/160 480:| end 480 ties 0"},
-                      OneColumnTupletCase{"triplet note of the second voice beside an eighth of the first",
+                      ReadPlayedCase{"triplet note of the second voice beside an eighth of the first",
                                           "L:1/8\nK:C\naz & (3::1B(3:1:1z(3::1f |",
                                           "0:51/160+61/240 240:57/160 480:| end 480 ties 0"},
-                      OneColumnTupletCase{"triplet note of the first voice beside a second voice with a later triplet",
+                      ReadPlayedCase{"triplet note of the first voice beside a second voice with a later triplet",
                                           "L:1/8\nK:C\n(3::1B(3:1:1z(3::1f & a(3zzz |",
                                           "0:51/160+61/240 240:57/160 720:| end 720 ties 0"},
-                      OneColumnTupletCase{"triplet note of the second voice beside a first voice with a later triplet",
+                      ReadPlayedCase{"triplet note of the second voice beside a first voice with a later triplet",
                                           "L:1/8\nK:C\na(3zzz & (3::1B(3:1:1z(3::1f |",
                                           "0:51/160+61/240 240:57/160 720:| end 720 ties 0"}),
-    [](const ::testing::TestParamInfo<OneColumnTupletCase>& info) { return viewtest::CaseName(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadPlayedCase>& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace
 
