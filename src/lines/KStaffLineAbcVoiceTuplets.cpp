@@ -1,0 +1,364 @@
+// The ABC writer's bars in two voices: the tuplet signs each voice writes.
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/Globals.h"
+#include "lines/KStaffLine.h"
+#include "lines/KStaffLineAbcParts.h"
+#include "lines/KStaffLineAbcVoiceParts.h"
+#include "model/AccidentalCodes.h"
+#include "model/KChord.h"
+#include "model/KExtendedObj.h"
+#include "model/KLineTime.h"
+#include "model/KListLineBeams.h"
+#include "model/NoteValues.h"
+
+namespace abc_writer {
+
+namespace {
+
+// Which voices write a column of a bar of two voices, and from when a voice
+// catches up in rests before it (gap: it is silent before the column).
+struct WrittenColumn {
+  bool has[2] = {false, false};
+  bool gap[2] = {false, false};
+  int silentFrom[2] = {0, 0};
+  bool unequal = false;  // the lower voice's notes there differ in length
+};
+
+// The bar's columns of notes or rests by position, as the voices write them
+// (settled, byLength: as in SplitTuplets).
+std::map<int, WrittenColumn> WrittenColumns(const std::vector<const KChord*>& columns, const KLineTime& time,
+                                            const std::multiset<int>& columnStarts, int barStart,
+                                            const SettledParts* settled, bool byLength) {
+  std::map<int, WrittenColumn> written;
+  int clock[2] = {barStart, barStart};
+  for (const KChord* column : columns) {
+    const KColumnTime& timed = *time.At(column->GetPos());
+    if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) continue;
+    EntryMask parts[2];
+    ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts,
+                     timed.wholesOnly && LowerNotesNext(columns, time, column->GetPos()));
+    // (A column whose notes a tie took over into the other voice whole.)
+    if (settled != nullptr) {
+      const auto known = settled->find(column->GetPos());
+      if (known != settled->end() && known->second[kUpper] == parts[kLower] &&
+          known->second[kLower] == parts[kUpper])
+        std::swap(parts[kUpper], parts[kLower]);
+    }
+    WrittenColumn& w = written[column->GetPos()];
+    w.unequal = !parts[kLower].empty() && HasUnequalNotes(*column, &parts[kLower]);
+    for (const int voice : {kUpper, kLower}) {
+      if (parts[voice].empty()) continue;
+      w.has[voice] = true;
+      w.gap[voice] = timed.start > clock[voice];
+      w.silentFrom[voice] = clock[voice];
+      clock[voice] = std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, voice));
+    }
+  }
+  return written;
+}
+
+// The sign a bracket of one voice (the line's time's voice it scales) left
+// before its column, by its text: erased from the signs there (with the
+// voice a tuplet of one voice records for it); false where no such sign
+// stands there, or where the one there of that text is the other voice's
+// (a bracket of the other voice of as many notes there).
+bool TakeTupletSign(Pieces& pieces, int pos, const std::string& sign, int voice) {
+  auto [from, to] = pieces.before.equal_range(pos);
+  const auto at = std::find_if(from, to, [&sign](const auto& piece) { return piece.second == sign; });
+  if (sign.empty() || at == to) return false;
+  auto [own, last] = pieces.tupletVoices.equal_range(pos);
+  const auto hasSign = [&sign](const auto& entry) { return entry.second.first == sign; };
+  const auto ofVoice =
+      std::find_if(own, last, [&](const auto& entry) { return hasSign(entry) && entry.second.second == voice; });
+  const auto ofAny = std::find_if(own, last, hasSign);
+  if (ofVoice == last && ofAny != last) return false;
+  pieces.before.erase(at);
+  if (ofVoice != last) pieces.tupletVoices.erase(ofVoice);
+  return true;
+}
+
+// The runs of the voice's columns of the bar from `first` to `last` that
+// follow one another (a column after a silence of the voice starts one):
+// where each starts, and how many columns it holds.
+std::vector<std::pair<int, int>> VoiceRuns(const std::map<int, WrittenColumn>& written, int first, int last,
+                                           int voice) {
+  std::vector<std::pair<int, int>> runs;
+  for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+    if (!it->second.has[voice]) continue;
+    if (runs.empty() || it->second.gap[voice]) runs.emplace_back(it->first, 0);
+    ++runs.back().second;
+  }
+  return runs;
+}
+
+}  // namespace
+
+bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time, const CObList& attachments,
+                              int first, int last) {
+  if (bracket.GetKind() != KExtendedObj::kNumberedBracket || time.TupletVoiceOf(&bracket) >= 0 ||
+      bracket.GetPos() > last)
+    return false;
+  const auto [from, to] = BracketColumns(bracket);
+  bool scales = false;
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos < from || c.pos > to ||
+        (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest))
+      continue;
+    if (c.pos < first || c.pos > last || c.tupletVoice >= 0) return false;
+    scales = true;
+  }
+  if (!scales) return false;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (mark == nullptr || mark == &bracket || mark->GetKind() != KExtendedObj::kNumberedBracket ||
+        time.TupletVoiceOf(mark) < 0)
+      continue;
+    const auto [markFrom, markTo] = BracketColumns(*mark);
+    if (markFrom <= to && markTo >= from) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The column of the first bar line after the column (-1: none).
+int BarLineAfter(const KLineTime& time, int pos) {
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos > pos && c.kind == KColumnTime::Kind::kBar) return c.pos;
+  }
+  return -1;
+}
+
+// The columns from `from` to `to` are all in bars of one voice.
+bool OneVoiceFrom(const KLineTime& time, int from, int to) {
+  return std::none_of(time.Columns().begin(), time.Columns().end(),
+                      [&](const KColumnTime& c) { return c.pos >= from && c.pos <= to && c.twoVoices; });
+}
+
+// A tuplet of one voice of the bar whose voice is silent between two of its
+// columns under the bracket (the other voice's rest beside the voice's notes
+// holds them back until the other voice's note ends, "c4 & (3D[Dz]D"): a
+// reader would count the rests that fill that silence in its sign, and scale
+// them. It is written as one sign for each run of the voice's columns that
+// follow one another, each counting that run ("(3::1D z3(3::1z/2 (3::2DD"),
+// at the run's first column (voiceTuplets). Left where it is when its sign
+// counts other than the voice's columns of the bar under it.
+void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                            const CObList& attachments, Pieces& pieces, std::map<int, std::string> voiceTuplets[2]) {
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    // (The line's time's voices are the writer's: 0 the lower one.)
+    const int voice = time.TupletVoiceOf(bracket);
+    // (One that starts before the bar's first column, at a key or meter
+    // change, has its sign there still; one of an earlier bar has written
+    // its sign already, and none is found.)
+    if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    const std::vector<std::pair<int, int>> runs = VoiceRuns(written, first, last, voice);
+    int count = 0;
+    for (const auto& run : runs) count += run.second;
+    if (runs.size() < 2) continue;
+    // (One that goes on past the bar line into a bar of one voice, its sign
+    // counting its notes there too, takes a sign of its own there, as the
+    // bar's part of a tuplet of one voice does that has no silence.)
+    // (Its sign stands before its first note of its own voice.)
+    const int signAt = FirstCountedColumn(*bracket, time, bracket->GetPos());
+    if (!TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count), voice)) {
+      const int barLine = BarLineAfter(time, written.rbegin()->first);
+      const int after = barLine >= 0 && barLine < last ? TupletSpan(*bracket, time) - count : 0;
+      if (after <= 0 || !OneVoiceFrom(time, barLine, last) ||
+          !TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count + after), voice))
+        continue;
+      pieces.before.emplace(barLine + 1, TupletSign(bracket->GetText(), after));
+    }
+    for (const auto& [at, notes] : runs) voiceTuplets[voice][at] += TupletSign(bracket->GetText(), notes);
+  }
+}
+
+// A tuplet from an earlier bar that goes on past the bar line over columns
+// of both voices, where the line's time scales the notes of both: its sign,
+// written in the earlier bar, counts on in the upper voice alone (a reader
+// goes on counting an open tuplet after a bar line in the voice read first),
+// so the lower voice's columns under it take a sign of their own, one for
+// each run of them ("(3e|bb & (3::1b(3:1:1z2b": the lower voice's first b
+// is the triplet's too). Left out where a tuplet's sign stands at a column
+// under it already (a bracket of its own there says the lower voice's).
+void SignLowerVoiceOfTupletsGoingOn(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                                    const CObList& attachments, const Pieces& pieces,
+                                    std::map<int, std::string> voiceTuplets[2]) {
+  const int barFirst = written.begin()->first;
+  const auto signAt = [&pieces](int pos) {
+    const auto [from, to] = pieces.before.equal_range(pos);
+    return std::any_of(from, to, [](const auto& piece) { return IsTupletSign(piece.second); }) ||
+           pieces.tupletVoices.contains(pos);
+  };
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    // (One from a key or meter change before the bar's first note starts
+    // in the bar. The line's columns are in order of position: only those
+    // from the bracket's first to the bar's are looked at.)
+    const auto& columns = time.Columns();
+    const auto before = [](const KColumnTime& c, int pos) { return c.pos < pos; };
+    const auto from = std::lower_bound(columns.begin(), columns.end(), first, before);
+    const auto to = std::lower_bound(from, columns.end(), barFirst, before);
+    const bool fromEarlierBar =
+        std::any_of(from, to, [](const KColumnTime& c) { return c.kind == KColumnTime::Kind::kBar; });
+    if (!fromEarlierBar || last < barFirst) continue;
+    // (Only where the line's time scales every column of the lower voice
+    // under it as a tuplet of both voices.)
+    bool scalesBoth = true;
+    bool signedThere = false;
+    for (auto it = written.lower_bound(barFirst); it != written.end() && it->first <= last; ++it) {
+      signedThere = signedThere || signAt(it->first);
+      if (!it->second.has[kLower]) continue;
+      const KColumnTime& timed = *time.At(it->first);
+      scalesBoth = scalesBoth && timed.tupletVoice < 0 && timed.tupletNum != timed.tupletDen;
+    }
+    if (!scalesBoth || signedThere) continue;
+    const std::vector<std::pair<int, int>> runs = VoiceRuns(written, barFirst, last, kLower);
+    if (std::any_of(runs.begin(), runs.end(),
+                    [&](const auto& run) { return voiceTuplets[kLower].contains(run.first); }))
+      continue;
+    for (const auto& [at, notes] : runs) voiceTuplets[kLower][at] += TupletSign(bracket->GetText(), notes);
+  }
+}
+
+}  // namespace
+
+void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
+                  const std::multiset<int>& columnStarts, const std::set<int>& onsets, int barStart,
+                  Pieces& pieces, std::map<int, std::string> voiceTuplets[2],
+                  std::map<int, std::pair<int, int>> gapTuplets[2], std::map<int, std::string>& extraTuplets,
+                  const SettledParts* settled, bool byLength) {
+  const std::map<int, WrittenColumn> written =
+      WrittenColumns(columns, time, columnStarts, barStart, settled, byLength);
+  if (written.empty()) return;
+  SplitTupletsAtSilences(written, time, attachments, pieces, voiceTuplets);
+  SignLowerVoiceOfTupletsGoingOn(written, time, attachments, pieces, voiceTuplets);
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    // (A tuplet of one voice stays in it.)
+    if (bracket == nullptr || !PartedTupletOfBothVoices(*bracket, time, attachments, written.begin()->first,
+                                                        written.rbegin()->first))
+      continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    int count[2] = {0, 0};
+    int at[2] = {-1, -1};
+    std::map<int, std::pair<int, int>> gaps[2];
+    // A voice silent under the bracket where no such rests fill the silence
+    // (none start with the bar's columns) writes a sign for each run of its
+    // columns that follow one another, each counting that run, and rests of
+    // the line's time between them (runs: where each starts, and how many
+    // columns it holds).
+    bool parted[2] = {false, false};
+    for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+      const KColumnTime& timed = *time.At(it->first);
+      for (const int voice : {kUpper, kLower}) {
+        if (!it->second.has[voice]) continue;
+        if (count[voice] > 0 && it->second.gap[voice]) {
+          const std::vector<int> rests =
+              GapRests(it->second.silentFrom[voice], timed.start, onsets, timed.tupletNum, timed.tupletDen);
+          parted[voice] = parted[voice] || rests.empty();
+          count[voice] += static_cast<int>(rests.size());
+          gaps[voice][it->first] = {timed.tupletNum, timed.tupletDen};
+        }
+        if (count[voice]++ == 0) at[voice] = it->first;
+      }
+    }
+    if (count[kUpper] == 0 || count[kLower] == 0) continue;
+    // The sign the bracket left before its column.
+    const std::string whole = TupletSign(bracket->GetText(), TupletSpan(*bracket, time));
+    // (One that starts at grace notes has its sign at the bar's first notes.)
+    const KColumnTime* starts = time.At(bracket->GetPos());
+    const auto notesAt = written.lower_bound(bracket->GetPos());
+    const int signAt =
+        starts != nullptr && starts->kind == KColumnTime::Kind::kGrace && notesAt != written.end()
+            ? notesAt->first
+            : bracket->GetPos();
+    auto [from, to] = pieces.before.equal_range(signAt);
+    const auto sign = std::find_if(from, to, [&whole](const auto& piece) { return piece.second == whole; });
+    if (whole.empty() || sign == to) continue;
+    pieces.before.erase(sign);
+    for (const int voice : {kUpper, kLower}) {
+      if (parted[voice]) {
+        for (const auto& [run, notes] : VoiceRuns(written, first, last, voice))
+          voiceTuplets[voice][run] += TupletSign(bracket->GetText(), notes);
+        continue;
+      }
+      voiceTuplets[voice][at[voice]] += TupletSign(bracket->GetText(), count[voice]);
+      gapTuplets[voice].insert(gaps[voice].begin(), gaps[voice].end());
+    }
+    // The longer notes of the lower voice's columns under it, which go out
+    // as further overlays, each take a tuplet of their own note.
+    for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
+      if (it->second.unequal) extraTuplets[it->first] += TupletSign(bracket->GetText(), 1);
+    }
+  }
+}
+
+namespace {
+
+// The sign of a tuplet of one note of the ratio of a bracket over the column
+// of the voice `want` (-1: any; ofVoice: a bracket of one voice only).
+std::string OneNoteTupletSign(const CObList& attachments, const KLineTime& time, const KColumnTime& timed, int want,
+                              bool ofVoice) {
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [first, last] = BracketColumns(*bracket);
+    const int voice = time.TupletVoiceOf(bracket);
+    if (timed.pos < first || timed.pos > last || (want >= 0 && voice >= 0 && voice != want) ||
+        (ofVoice && voice < 0))
+      continue;
+    if (std::string sign = TupletSign(bracket->GetText(), 1); !sign.empty()) return sign;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string OverlayTupletSign(const KChord& column, const EntryMask& part, const CObList& attachments,
+                              const KLineTime& time, const KColumnTime& timed) {
+  // (Not under a tuplet of the upper voice alone: the sign would start one
+  // of the lower voice's own, where it has none. Under the lower voice's
+  // own of another ratio beside it, that one scales them.)
+  const bool other = timed.tupletVoice == kUpper && timed.otherNum != timed.otherDen;
+  if (timed.tupletVoice == kUpper && !other) return {};
+  bool scaled = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int ticks = column.GetNoteLength(i);
+    scaled = scaled ||
+             (part[static_cast<std::size_t>(i)] && IsNoteEntry(column.GetNote(i).code) &&
+              (other ? timed.OtherTupletScales(column, i, ticks) : timed.TupletScales(column, i, ticks)));
+  }
+  if (!scaled) return {};
+  return OneNoteTupletSign(attachments, time, timed, other ? kLower : timed.tupletVoice, other);
+}
+
+std::string SharedRestTupletSign(const EntryMask& part, const CObList& attachments, const KLineTime& time,
+                                 const KColumnTime& timed, int voice) {
+  if (!SharedRestOfOtherTuplet(timed, part, voice)) return {};
+  return OneNoteTupletSign(attachments, time, timed, timed.tupletVoice, true);
+}
+
+}  // namespace abc_writer
