@@ -207,13 +207,12 @@ std::vector<int> OverlayGapRests(int from, int to, const std::set<int>& onsets);
 // shortest rest the reader makes (a 32nd).
 std::vector<int> CatchUpRests(int from, int to, const std::set<int>& onsets, const std::set<int>& restStarts,
                               bool& ok);
-// When the bar's rests alone start.
-std::set<int> RestStarts(const std::vector<const KChord*>& bar, const KLineTime& time);
 
 // --- A bar of one voice split by its notes' lengths (KStaffLineAbcVoiceSplit.cpp).
 
-// When the bar's columns of notes start.
-std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime& time);
+// When the bar's columns of one kind start (kNotes: its notes; kRest: its
+// rests alone).
+std::set<int> StartsOf(const std::vector<const KChord*>& bar, const KLineTime& time, KColumnTime::Kind kind);
 // Split by its notes' lengths, the bar reads back as a bar of one voice
 // again: every column split holds whole notes and breves only (they count in
 // both voices, so their lengths make no second voice), and the lower voice's

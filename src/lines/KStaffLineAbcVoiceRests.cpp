@@ -242,13 +242,4 @@ std::vector<int> CatchUpRests(int from, int to, const std::set<int>& onsets, con
   return rests;
 }
 
-std::set<int> RestStarts(const std::vector<const KChord*>& bar, const KLineTime& time) {
-  std::set<int> starts;
-  for (const KChord* column : bar) {
-    const KColumnTime& timed = *time.At(column->GetPos());
-    if (timed.kind == KColumnTime::Kind::kRest) starts.insert(timed.start);
-  }
-  return starts;
-}
-
 }  // namespace abc_writer

@@ -31,13 +31,13 @@
 
 namespace abc_writer {
 
-std::set<int> NoteOnsets(const std::vector<const KChord*>& bar, const KLineTime& time) {
-  std::set<int> onsets;
+std::set<int> StartsOf(const std::vector<const KChord*>& bar, const KLineTime& time, KColumnTime::Kind kind) {
+  std::set<int> starts;
   for (const KChord* column : bar) {
     const KColumnTime& timed = *time.At(column->GetPos());
-    if (timed.kind == KColumnTime::Kind::kNotes) onsets.insert(timed.start);
+    if (timed.kind == kind) starts.insert(timed.start);
   }
-  return onsets;
+  return starts;
 }
 
 bool SplitReadsBackInOneVoice(const std::vector<const KChord*>& bar, const KLineTime& time) {
@@ -63,7 +63,7 @@ const KChord* LastNotesOf(const std::vector<const KChord*>& bar, const KLineTime
 
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar,
                  bool barLineAfter) {
-  const std::set<int> onsets = NoteOnsets(bar, time);
+  const std::set<int> onsets = StartsOf(bar, time, KColumnTime::Kind::kNotes);
   if (onsets.empty()) return false;
   const KChord* lastNotes = LastNotesOf(bar, time);
   // A longer note may sound on past the bar's end: in two voices it would
@@ -73,7 +73,7 @@ bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, b
   // (In a bar that reads back in one voice, every column follows the one
   // before.)
   const bool oneVoice = SplitReadsBackInOneVoice(bar, time);
-  const std::set<int> restStarts = RestStarts(bar, time);
+  const std::set<int> restStarts = StartsOf(bar, time, KColumnTime::Kind::kRest);
   int lowerClock = time.At(bar.front()->GetPos())->start;
   // When the longest of the longer notes ends (in a further overlay).
   long long longerEnd = lowerClock;

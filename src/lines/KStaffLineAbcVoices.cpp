@@ -143,7 +143,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   const KChord* lastNotes = LastNotesOf(columns, time);
   // The lower voice of a bar split by length has taken longer notes so far.
   bool lowerTookNotes = false;
-  const std::set<int> restStarts = RestStarts(columns, time);
+  const std::set<int> restStarts = StartsOf(columns, time, KColumnTime::Kind::kRest);
   std::map<int, int> restLengths;
   for (const KChord* column : columns) {
     const KColumnTime& timed = *time.At(column->GetPos());
@@ -359,7 +359,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       if (parts[kLower].empty()) return true;
       const auto from = heldFrom.find(timed.start);
       if (parts[kUpper].empty() || HoldsNotes(*column, parts[kLower]) || from == heldFrom.end()) return false;
-      const std::set<int> onsets = NoteOnsets(columns, time);
+      const std::set<int> onsets = StartsOf(columns, time, KColumnTime::Kind::kNotes);
       return onsets.upper_bound(from->second) == onsets.lower_bound(timed.start) &&
              PartStep(*column, parts[kLower], timed, byLength ? -1 : kUpper) ==
                  PartStep(*column, parts[kUpper], timed, byLength ? -1 : kLower);
