@@ -1264,6 +1264,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"OverFourUpperNotes", "(8ga|ABDc&g/d", "(8::6ga|ABDc & (8::2g/2d"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of both voices over a column that one voice's tuplet of another
+// ratio already scales: a player keeps the outer tuplet's time for that
+// voice's notes, so the inner one scales the other voice's notes only, and
+// its sign is written in that voice's text, before those notes.
+INSTANTIATE_TEST_SUITE_P(
+    TupletOfBothVoicesUnderOneVoicesTupletOfAnotherRatio, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"OverAChordOfTheLowerVoice", "(3faD&(4D&c&", "(3faD & (4::1[Dc]"},
+                      MusicCase{"OfSixOverTheLowerVoicesChord", "(3abc&(6D&G&", "(3abc & (6::1[DG]"},
+                      MusicCase{"OfThirteenOverALowerNote", "(2DG&(13G&G&", "(2DG & (13:2:1G"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice silent between its notes (a rest of the other
 // voice's time holds its next note back) that goes on past the bar line
 // into a bar of one voice: each run of its notes takes a sign of its own,
