@@ -421,11 +421,12 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
     if (c.pos < first || c.pos > last) continue;
     // (Under the other voice's tuplet too, the column scales both voices;
     // in a bar of one voice past the bar line, it is the bar's. In a later
-    // bar of two voices a tuplet of the lower voice goes on in the upper
-    // one, whose notes a reader counts on after the bar line.)
-    const int partVoice = bracketVoice == 0 && c.twoVoices ? time.TupletVoiceAt(&bracket, c.pos) : -1;
+    // bar of two voices a tuplet of the lower voice, or of both voices in
+    // its first bar, goes on in the upper one, whose notes a reader counts
+    // on after the bar line.)
+    const int partVoice = bracketVoice <= 0 && c.twoVoices ? time.TupletVoiceAt(&bracket, c.pos) : -1;
     const int voice =
-        bracketVoice >= 0 && c.twoVoices ? (partVoice >= 0 ? partVoice : bracketVoice) : c.tupletVoice;
+        partVoice >= 0 ? partVoice : (bracketVoice >= 0 && c.twoVoices ? bracketVoice : c.tupletVoice);
     // (Whole notes alone that are the other voice's, written in its text,
     // are none of this voice's notes that a reader counts, though they
     // stand in both voices' lengths.)

@@ -253,6 +253,23 @@ bool TwoVoicesAt(const KColumnTime& c) {
   return c.rest > 0 && ((c.length[0] > 0) != (c.length[1] > 0) || c.wholesOnly);
 }
 
+// The voice a tuplet of both voices of ratio num/den scales over columns
+// [first, stop) that all stand under one voice's tuplet of another ratio
+// already: the other one (-1 where a column of notes or rests stands under
+// no such tuplet, or under tuplets of both voices' signs).
+int OtherVoiceOfOneVoiceTuplet(const std::vector<KColumnTime>& columns, std::size_t first, std::size_t stop,
+                               int num, int den) {
+  int under = -1;
+  for (std::size_t k = first; k < stop; ++k) {
+    const KColumnTime& c = columns[k];
+    if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
+    if (c.tupletVoice < 0 || c.tupletNum * den == num * c.tupletDen || (under >= 0 && c.tupletVoice != under))
+      return -1;
+    under = c.tupletVoice;
+  }
+  return under < 0 ? -1 : 1 - under;
+}
+
 // The column holds notes of both voices (whole notes and breves, which
 // stand in both, aside).
 bool HoldsNotesOfBothVoices(const KColumnTime& c) {
@@ -471,7 +488,9 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
     // the other voice's: this one scales its own voice's notes only (a rest
     // alone was scaled once). Where the other voice's, of another ratio,
     // scales nothing here (no note or rest of that voice), the column is
-    // this one's.
+    // this one's. A tuplet of both voices over a column under one voice's
+    // tuplet of another ratio already scales the other voice's notes only.
+    if (voice < 0 && c.tupletVoice >= 0 && c.tupletNum * den != num * c.tupletDen) voice = 1 - c.tupletVoice;
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen &&
         c.length[1 - voice] == 0 && c.rest == 0) {
       c.tupletNum = c.tupletDen = 1;
@@ -540,7 +559,8 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
     }
     // A rest beside the other voice's notes is the tuplet voice's; one alone
     // is whichever voice is behind there, which placing the columns tells.
-    if (voice >= 0 && c.restUnscaled == 0 && c.rest > 0 && c.length[0] == 0 && c.length[1] == 0) c.restUnscaled = c.rest;
+    if (voice >= 0 && c.restUnscaled == 0 && c.rest > 0 && c.length[0] == 0 && c.length[1] == 0)
+      c.restUnscaled = c.rest;
     if ((voice < 0 || c.length[voice] == 0) && c.rest > 0) c.rest = std::max(1, c.rest * num / den);
   };
   // Which columns stand in a bar written in two voices.
@@ -720,7 +740,10 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
         if (bothVoices && otherSignInBar && !overBarLine) twoVoices = true;
         int voice = -1;
         if (!voiceSign) {
-          // A number alone: the tuplet of both voices.
+          // A number alone: the tuplet of both voices, but over columns all
+          // under one voice's tuplet already, the other voice's (the scale
+          // above gives it that voice's notes only).
+          voice = OtherVoiceOfOneVoiceTuplet(m_columns, k, stop, m, n);
         } else if (twoVoices && recorded) {
           voice = 1;
         } else if (twoVoices) {
@@ -734,7 +757,7 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
           voice = byColumns >= 0 && !clash ? byColumns : signVoice;
         }
         for (std::size_t j = k; j < stop; ++j) scale(m_columns[j], m, n, voice);
-        if (voiceSign && stop > k)
+        if ((voiceSign || voice >= 0) && stop > k)
           m_tupletParts.push_back({attachment, m_columns[k].pos, m_columns[stop - 1].pos, voice});
         // The bracket's voice is that of its first bar's part.
         if (timed && !recorded) {

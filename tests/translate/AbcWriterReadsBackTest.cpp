@@ -1251,6 +1251,30 @@ INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceGoingOnIntoABarOfTwoVoices, Writte
                                                      "(6::3[CD]|cc & C8"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of both voices over a bar of one voice that goes on past the bar
+// line into a bar of two voices, beside a tuplet of the lower voice there,
+// goes on in the upper voice: its sign counts the upper voice's notes after
+// the bar line only, not the lower voice's notes, which the lower voice's
+// own sign counts in its text.
+INSTANTIATE_TEST_SUITE_P(
+    TupletOfBothVoicesGoingOnIntoABarOfTwoVoices, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BesideTwoLowerNotesOfTheirOwnTuplet", "(6cD|cD&G<g",
+                                "(6::4cD|cD & (6::2G/2g3/2"},
+                      MusicCase{"OverALongerUpperNote", "(6fG|d7D&dB", "(6::4fG|d7D & (6::2dB"},
+                      MusicCase{"OverFourUpperNotes", "(8ga|ABDc&g/d", "(8::6ga|ABDc & (8::2g/2d"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tuplet of both voices over a column that one voice's tuplet of another
+// ratio already scales: a player keeps the outer tuplet's time for that
+// voice's notes, so the inner one scales the other voice's notes only, and
+// its sign is written in that voice's text, before those notes.
+INSTANTIATE_TEST_SUITE_P(
+    TupletOfBothVoicesUnderOneVoicesTupletOfAnotherRatio, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"OverAChordOfTheLowerVoice", "(3faD&(4D&c&", "(3faD & (4::1[Dc]"},
+                      MusicCase{"OfSixOverTheLowerVoicesChord", "(3abc&(6D&G&", "(3abc & (6::1[DG]"},
+                      MusicCase{"OfThirteenOverALowerNote", "(2DG&(13G&G&", "(2DG & (13:2:1G"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice silent between its notes (a rest of the other
 // voice's time holds its next note back) that goes on past the bar line
 // into a bar of one voice: each run of its notes takes a sign of its own,
