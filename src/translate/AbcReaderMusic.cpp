@@ -235,7 +235,30 @@ KChord* LastColumnAt(KStaffLine& line, int pos) {
 
 bool IsSoundingNote(int code) { return NoteCodeTicks(code) > 0 && !IsRestCode(code) && DotEighths(code) == 0; }
 
+// Whether a column from `first` up to (not with) `end` takes time.
+bool HoldsTimeBetween(const KStaffLine& line, int first, int end) {
+  const CObList* objects = line.GetObjList();
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    const KChord* chord = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
+    if (chord != nullptr && chord->GetPos() >= first && chord->GetPos() < end && KLineTime::StepOf(*chord) > 0)
+      return true;
+  }
+  return false;
+}
+
 // Whether a column holds a note (not only rests and signs).
+bool HoldsNote(const KChord& chord);
+
+// Whether a column from `first` up to (not with) `end` holds a note.
+bool HoldsNoteBetween(const KStaffLine& line, int first, int end) {
+  const CObList* objects = line.GetObjList();
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    const KChord* chord = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
+    if (chord != nullptr && chord->GetPos() >= first && chord->GetPos() < end && HoldsNote(*chord)) return true;
+  }
+  return false;
+}
+
 bool HoldsNote(const KChord& chord) {
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
     if (IsSoundingNote(chord.GetNote(i).code)) return true;
@@ -517,6 +540,10 @@ class MusicLineReader {
   int m_tupletVoice = 0;
   // The open tuplet went on into the overlay from the first voice.
   bool m_tupletCarriedIn = false;
+  // It opened after the first voice's first column of the bar with a length,
+  // the bar's only tuplet: a bracket over the overlay's part from the bar's
+  // start would reach over that voice's notes before the tuplet.
+  bool m_tupletCarriedLate = false;
   // A tuplet was open when the overlay being read began: it goes on into
   // it from the voice before (its bracket starts the bar's columns).
   bool m_overlayTupletCarried = false;
@@ -1697,6 +1724,10 @@ void MusicLineReader::StartOverlay() {
   ClosePendingOverlayPart(m_barStartCol);
   const bool tupletGoesOn = m_tupletSize > 0 && m_tupletCount > 0;
   if (tupletGoesOn) {
+    // (Only where the bar holds no other tuplet: the columns the part
+    // joins may be under its bracket.)
+    m_tupletCarriedLate = m_barTuplets[0].empty() && m_barTuplets[1].empty() &&
+                          HoldsTimeBetween(*m_line, m_barStartCol, m_tupletFirst);
     AddTupletBracket();
     m_tupletSize -= m_tupletCount;
     m_tupletCount = 0;
@@ -2501,7 +2532,13 @@ bool MusicLineReader::OpensAfterLastNote(const OpenArc& arc) const {
 
 void MusicLineReader::CloseOverlayTupletPart() {
   CompleteColumn();
-  if (m_tupletSize == 0 || m_tupletCount == 0 || m_tupletVoice != 1 || m_tupletCarriedIn) return;
+  if (m_tupletSize == 0 || m_tupletCount == 0 || m_tupletVoice != 1) return;
+  // (So for one carried in from the first voice, where that voice's notes
+  // before the tuplet start the bar and the overlay's part holds notes: the
+  // bracket would scale them, "D(3D & c2|z" is D, then D, c2 and z. A part
+  // of rests alone is left to go on.)
+  if (m_tupletCarriedIn && (!m_tupletCarriedLate || !HoldsNoteBetween(*m_line, m_tupletFirst, m_tupletLast + 1)))
+    return;
   // ("GAg & c(2e2|c4" is e2 and c4, as ABC players count them: the
   // bar's e2 is the overlay's, c4 the first voice's after the bar.) Only
   // for one the overlay opened, where the first voice goes on after the

@@ -49,9 +49,10 @@ std::string SoundedNotes(const KStaffLine& staff) {
   NotePitchesAlong pitches(staff);
   stavlin_test::ForEachSoundedNote(
       staff, true, [&](const KColumnTime& column, const KChord& chord, int i, const NotePair& note) {
-        // (Under a tuplet a note sounds its written length scaled.)
+        // (Under a tuplet a note sounds its written length scaled, where
+        // the tuplet is of its voice.)
         notes.push_back({column.start, pitches.At(note.position, chord.GetPos()) + KStaffLine::kPitchToMidi,
-                         chord.GetNoteLength(i) * column.tupletNum / column.tupletDen, chord.GetPos(), false});
+                         column.NoteTicks(chord, i), chord.GetPos(), false});
       });
   std::sort(notes.begin(), notes.end(), [](const Sounded& a, const Sounded& b) {
     return std::tie(a.start, a.midi) < std::tie(b.start, b.midi);
@@ -145,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A tuplet counts its notes on into the next voice of the bar.
         TimeCase{"a triplet ended by the next voice", "1/8", "(3bb&A2|c",
                  "A4@0:320 B5@0:160 B5@160:160 C5@320:240"},
+        // The next voice's notes that the bar line cuts short are its part
+        // of the tuplet; the first voice's notes after the bar go on with it,
+        // and its note before the tuplet keeps its length.
+        TimeCase{"a triplet opened after a note, gone on with by the next voice and after the bar", "1/8",
+                 "D(3D&c2|zc", "D4@0:240 C5@0:320 D4@240:160 C5@560:240"},
+        TimeCase{"a triplet opened after a note, ended after the bar", "1/8", "D(3D&c2|c",
+                 "D4@0:240 C5@0:320 D4@240:160 C5@400:160"},
         // A voice overlay on a continued line starts at its bar's start.
         TimeCase{"an overlay on a continued line", "1/8", "C\\\nz&E8", "C4@0:240 E4@0:1920"},
         // A third voice's rest keeps its time where it outlasts both voices

@@ -286,6 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(3bb&A2&zG4|]"},
         Tune{"TupletOpenedAfterTheFirstVoicesLastNoteBeforeTheOverlay",
              "X:1\nM:4/4\nL:1/8\nK:C\nG(4&C|def|]"},
+        // (The overlay's notes in the bar are its part of a tuplet the first
+        // voice opened after a note of its own; the first voice goes on with
+        // it after the bar.)
+        Tune{"TupletOpenedAfterAFirstNoteGoneOnWithByTheOverlayAndAfterTheBar",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd(3e&d|g(3e&g|e"},
+        Tune{"SextupletOpenedAfterALongNoteGoneOnWithByTheOverlayAndAfterTheBar",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG7(6DG&fD|BA"},
         Tune{"RestAloneOfAnOverlayAfterAContinuedLine", "X:1\nM:4/4\nL:1/8\nK:C\nC\\\nz&C8|]"},
         Tune{"KeyChangeAfterTheLastNoteOfTheOverlay", "X:1\nM:4/4\nL:1/8\nK:C\nA&B2D[K:E]|]"},
         Tune{"KeyChangeBeforeARestOfTheOverlayThatStartsWithAnEarlierNote",
