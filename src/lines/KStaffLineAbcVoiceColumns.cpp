@@ -297,6 +297,11 @@ bool LowerNotesNext(const std::vector<const KChord*>& columns, const KLineTime& 
   return false;
 }
 
+bool StartsWhileTheLowerVoiceSounds(const KChord& column, const KColumnTime& timed, const int clock[2],
+                                    const EntryMask& lowerPart) {
+  return timed.kind == KColumnTime::Kind::kNotes && clock[kLower] > timed.start && HoldsNotes(column, lowerPart);
+}
+
 bool WholesGoToTheLowerVoice(const KChord& column, const KColumnTime& timed, const int clock[2],
                              const EntryMask parts[2]) {
   if (!parts[kLower].empty() || clock[kLower] > timed.start) return false;

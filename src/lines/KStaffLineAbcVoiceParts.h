@@ -102,6 +102,12 @@ long long TradeBy(const std::vector<const KChord*>& columns, const KLineTime& ti
 // down and none of stems up: the lower voice's notes, which go on when the
 // shorter notes of a column of whole notes or breves of two lengths end.
 bool LowerNotesNext(const std::vector<const KChord*>& columns, const KLineTime& time, int pos);
+// The lower voice's part of a column holds notes that start while that
+// voice's notes before them still sound (clock): a third voice's notes that
+// the reader joined to the lower voice, which written in that voice would
+// start only when those end.
+bool StartsWhileTheLowerVoiceSounds(const KChord& column, const KColumnTime& timed, const int clock[2],
+                                    const EntryMask& lowerPart);
 // The upper voice's part of a column (parts, by the voices' time before it)
 // goes to the lower voice, which has none there: whole notes or breves
 // alone in their column while the upper voice still sounds and the lower

@@ -550,6 +550,12 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
         parted = true;
       }
       if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
+      // (So do all the lower voice's notes of a column that starts while
+      // that voice's notes before it still sound.)
+      if (!byLength && StartsWhileTheLowerVoiceSounds(*column, timed, clock, parts[kLower])) {
+        longer.insert(longer.begin(), std::move(parts[kLower]));
+        parts[kLower].clear();
+      }
       // A tie of the lower voice that holds on into longer notes of these
       // (none of the shortest): ABC ties a note only to the next note of its
       // own voice, so the lower voice keeps the held notes and the shortest

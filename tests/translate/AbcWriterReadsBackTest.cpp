@@ -565,6 +565,18 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nL:1/8\nK:C\n(3a [zC] B2 |\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A third voice's notes that start while the lower voice's notes before them
+// still sound (the reader joins them to the lower voice) go out as an overlay
+// of their own: written after those notes in the lower voice, they would
+// start only when those end.
+INSTANTIATE_TEST_SUITE_P(
+    NotesStartingWhileTheLowerVoiceSounds, AbcTunesReadBack,
+    ::testing::Values(Tune{"AfterTheUpperVoicesShorterNote", "X:1\nL:1/8\nK:C\nB8E4 & c24 & z8E4\n", true},
+                      Tune{"OfThePitchTheLowerVoiceHolds", "X:1\nL:1/8\nK:C\nc8B4 & C24 & z8C16\n", true},
+                      Tune{"BesideAShorterNoteOfTheirPitch", "X:1\nL:1/8\nK:C\nC8f4f/2 & f16 & z8f24\n", true},
+                      Tune{"InUnisonWithTheUpperVoice", "X:1\nL:1/8\nK:C\nB8E4 & c24 & B8E4\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chord of grace notes of two values (as one may enter it) has no ABC
 // form: ABC reads a chord of grace notes at its first note's length. It is
 // written with every note at its shortest note's value, the one the line's
