@@ -1197,17 +1197,19 @@ std::optional<CString> KStaffLine::WriteAbc() {
       // A bar of one voice that does not split by its notes' lengths (its
       // longer notes overlap, say) and holds notes of both stems is written
       // in its voices, by their stems, as a unison of two voices is, each
-      // voice's longer notes in further overlays. Others go out as chords,
-      // each as long as its shortest note (so does one whose longer note
-      // sounds on past the bar line: in voices, the bar would end when that
-      // note does), unless a row's two notes of different lengths would
-      // then read back as one note.
+      // voice's longer notes in further overlays; so is one whose stems all
+      // go down, the upper voice resting through it (as chords, its longer
+      // notes would lose their lengths). Others go out as chords, each as
+      // long as its shortest note (so does one whose longer note sounds on
+      // past the bar line: in voices, the bar would end when that note
+      // does), unless a row's two notes of different lengths would then read
+      // back as one note.
       const bool splits =
           byLength && unequal && whole && !ScalesPartOfAColumn(bar, time) && SplitsInTwo(bar, time, lastBar, barLineAfter);
       const bool byStems =
           byLength && unequal && whole && !splits &&
           (std::any_of(bar.begin(), bar.end(), [](const KChord* c) { return HasUnisonOfLengths(*c); }) ||
-           (OfBothStems(bar) && (!barLineAfter || !PastTheBarEnd(bar, time))));
+           ((OfBothStems(bar) || OfStemsDownOnly(bar)) && (!barLineAfter || !PastTheBarEnd(bar, time))));
       if ((!byLength && whole) || splits || byStems) {
         node = ahead;
         // Grace notes just before the bar lead to its first notes: no blank

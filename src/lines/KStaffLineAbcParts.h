@@ -140,6 +140,9 @@ bool HasUnisonOfLengths(const KChord& column);
 // follows it).
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar,
                  bool barLineAfter);
+// Every note of the bar shorter than a whole note has its stem down (and
+// there is one): its notes are the lower voice's alone.
+bool OfStemsDownOnly(const std::vector<const KChord*>& bar);
 // One rest sign of the program's values lasts so long (plain or dotted).
 bool IsOneRest(int ticks);
 // A bar written in two voices, as ABC's voice overlay. leadingGraces: the

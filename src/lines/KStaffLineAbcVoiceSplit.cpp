@@ -61,6 +61,19 @@ const KChord* LastNotesOf(const std::vector<const KChord*>& bar, const KLineTime
   return lastNotes;
 }
 
+bool OfStemsDownOnly(const std::vector<const KChord*>& bar) {
+  bool down = false;
+  for (const KChord* column : bar) {
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const int code = NoteOfHead(column->GetNote(i).code);
+      if (code < 0 || code >= KChord::kWholeNote) continue;
+      if (code % 2 == 0) return false;
+      down = true;
+    }
+  }
+  return down;
+}
+
 bool SplitsInTwo(const std::vector<const KChord*>& bar, const KLineTime& time, bool lastBar,
                  bool barLineAfter) {
   const std::set<int> onsets = StartsOf(bar, time, KColumnTime::Kind::kNotes);

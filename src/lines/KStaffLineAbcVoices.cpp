@@ -282,6 +282,10 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
   // one each voice's text has written last on the row.
   std::map<int, int> barAccidentals;
   std::map<int, int> voiceAccidentals[2];
+  // The accidentals written on grace notes that the staff's grace notes do
+  // not hold (to keep their pitch over a key change), by row: read back,
+  // they hold for the notes after them on the row too.
+  std::map<int, int> graceAddedAccidentals;
   // When the columns of notes or rests written so far start.
   std::set<int> writtenStarts;
   // The columns of the bar's key changes by the field each writes; and the
@@ -337,6 +341,7 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
       std::map<int, int> graceAccidentals;
       if (!keyChanges.empty())
         graceAccidentals = GraceAccidentalsOverKeyChange(line, *column, barKeys, barAccidentals);
+      graceAddedAccidentals.insert(graceAccidentals.begin(), graceAccidentals.end());
       graces += NoteColumnText(*column, unit, rowOffset, true, 0, nullptr, &graceAccidentals).notes;
       continue;
     }
@@ -1502,8 +1507,17 @@ std::string TwoVoiceBarText(const KStaffLine& line, const std::vector<const KCho
           carried[row] = sounds != 0 ? sounds : sharedCode;
           continue;
         }
-        if (set == barAccidentals.end()) continue;
         const auto own = voiceAccidentals[voice].find(row);
+        // (A note after a grace note whose accidental was added on its row
+        // writes the accidental it sounds, which the added one would change.)
+        if (set == barAccidentals.end() && own == voiceAccidentals[voice].end() &&
+            graceAddedAccidentals.contains(row) && !HoldsAccidentalOn(*column, row)) {
+          const int sounds = AccidentalOfShift(line.GetPitchAtRow(row, pos) -
+                                               KStaffLine::NaturalPitchAtRow(line.GetType(), row));
+          if (sounds != 0) carried[row] = sounds;
+          continue;
+        }
+        if (set == barAccidentals.end()) continue;
         if (shared || own == voiceAccidentals[voice].end() || own->second != set->second) carried[row] = set->second;
       }
       if (!keyChanges.empty())

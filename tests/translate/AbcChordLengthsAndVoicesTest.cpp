@@ -243,6 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "c4 [K:G] f4 & C2 F2 F4|f8|]"},
                       VoicesCase{"a key change before a lower note that starts with an upper one",
                                  "[zc][K:D]e B|c8|]"},
+                      VoicesCase{"a grace note before a key change that sharpens the grace note's row",
+                                 "d{c}[K:D]c & d|c8|]"},
+                      VoicesCase{"a grace note before a key change that sharpens the row of longer notes",
+                                 "d{f}[K:D]f2 & d2|f8|]"},
                       VoicesCase{"a tempo mark inside the bar", "c2 [Q:1/4=90] d2 e4 & C8|c8|]"},
                       VoicesCase{"a tie in the second voice", "c4 d4 & C2 D2 E2- E2|E8|]"},
                       VoicesCase{"a tie and a slur in the second voice", "c4 d4 & (C2 D2) E2- E2|c8|]"},
@@ -321,6 +325,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "cdef & GABc & E2 & zF2|c2|]"},
                       VoicesCase{"longer notes of a third voice that overlap one of a fourth on both sides",
                                  "cdef & GABc & E2G2 & zF2z|c2|]"},
+                      // (An empty first voice before a key or meter change
+                      // gives every voice after it stems down: the bar is one
+                      // of one stem, its longer notes overlapping.)
+                      VoicesCase{"longer notes of one stem that overlap before a bar line",
+                                 "|[K:D]&ffff&GA2&G,4|c8|]"},
+                      VoicesCase{"longer notes of one stem that overlap at the line's end", "|[K:D]&ff&GA2&G,6"},
+                      VoicesCase{"longer notes of one stem that overlap in a bar of another meter",
+                                 "|[M:3/4]&fff&GA2&G,3|c6|]"},
                       VoicesCase{"the fuzz tune of a key change, a tie and an overrun",
                                  "F2 A2 c4-2 B2 [K:D] c2 & G,4 D2||c2 (A2 F4)|(3FGA- A2 z4|]"}),
     [](const ::testing::TestParamInfo<VoicesCase>& info) { return viewtest::CaseName(info.param.name); });
