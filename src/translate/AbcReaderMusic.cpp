@@ -235,35 +235,34 @@ KChord* LastColumnAt(KStaffLine& line, int pos) {
 
 bool IsSoundingNote(int code) { return NoteCodeTicks(code) > 0 && !IsRestCode(code) && DotEighths(code) == 0; }
 
-// Whether a column from `first` up to (not with) `end` takes time.
-bool HoldsTimeBetween(const KStaffLine& line, int first, int end) {
-  const CObList* objects = line.GetObjList();
-  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
-    const KChord* chord = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
-    if (chord != nullptr && chord->GetPos() >= first && chord->GetPos() < end && KLineTime::StepOf(*chord) > 0)
-      return true;
-  }
-  return false;
-}
-
 // Whether a column holds a note (not only rests and signs).
-bool HoldsNote(const KChord& chord);
-
-// Whether a column from `first` up to (not with) `end` holds a note.
-bool HoldsNoteBetween(const KStaffLine& line, int first, int end) {
-  const CObList* objects = line.GetObjList();
-  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
-    const KChord* chord = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
-    if (chord != nullptr && chord->GetPos() >= first && chord->GetPos() < end && HoldsNote(*chord)) return true;
-  }
-  return false;
-}
-
 bool HoldsNote(const KChord& chord) {
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
     if (IsSoundingNote(chord.GetNote(i).code)) return true;
   }
   return false;
+}
+
+// Whether a column from `first` up to (not with) `end` is one the test
+// picks.
+template <typename Test>
+bool AnyColumnBetween(const KStaffLine& line, int first, int end, const Test& test) {
+  const CObList* objects = line.GetObjList();
+  for (POSITION node = objects->GetHeadPosition(); node != nullptr;) {
+    const KChord* chord = AsChord(static_cast<const KPosObj*>(objects->GetNext(node)));
+    if (chord != nullptr && chord->GetPos() >= first && chord->GetPos() < end && test(*chord)) return true;
+  }
+  return false;
+}
+
+// Whether a column from `first` up to (not with) `end` takes time.
+bool HoldsTimeBetween(const KStaffLine& line, int first, int end) {
+  return AnyColumnBetween(line, first, end, [](const KChord& chord) { return KLineTime::StepOf(chord) > 0; });
+}
+
+// Whether a column from `first` up to (not with) `end` holds a note.
+bool HoldsNoteBetween(const KStaffLine& line, int first, int end) {
+  return AnyColumnBetween(line, first, end, [](const KChord& chord) { return HoldsNote(chord); });
 }
 
 // The notes and rests of a column.
