@@ -612,6 +612,25 @@ int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachme
   return covered;
 }
 
+// Whether a column after `from` up to `last` holds whole notes or breves
+// alone that the lower voice's text takes (WholesVoiceBehind).
+bool LowerVoiceWritesWholesUnder(const KLineTime& time, int from, int last) {
+  for (std::size_t k = 0; k < time.Columns().size(); ++k) {
+    const int pos = time.Columns()[k].pos;
+    if (pos > from && pos <= last && WholesVoiceBehind(time.Columns(), k) == 0) return true;
+  }
+  return false;
+}
+
+// The first column of notes or rests after the column `pos` (past grace
+// notes); `pos` + 1 where none follows.
+int FirstSoundingColumnAfter(const KLineTime& time, int pos) {
+  for (const KColumnTime& n : time.Columns()) {
+    if (n.pos > pos && (n.kind == KColumnTime::Kind::kNotes || n.kind == KColumnTime::Kind::kRest)) return n.pos;
+  }
+  return pos + 1;
+}
+
 // The notes a bracket of one voice of a bar of two voices (voice: the line's
 // time's voice it scales) scales up to the first bar line under it, and the
 // column after that bar line, where its notes past the bar start; its whole
@@ -637,6 +656,13 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
       return n.pos < first || n.pos >= c.pos || n.kind != KColumnTime::Kind::kNotes || n.tupletVoice == 1;
     });
     if (voice == 1 && upperAlone && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, c.pos + 1};
+    // (Into a bar of two voices too, where none of its notes are whole
+    // notes the lower voice's text takes: its sign, left open at the "&",
+    // would count the overlay's notes, which it does not scale. The sign
+    // after the bar line goes with the upper voice's first note under it,
+    // after any grace notes.)
+    if (voice == 1 && upperAlone && inBar > 0 && inBar < span && !LowerVoiceWritesWholesUnder(time, first - 1, last))
+      return {inBar, FirstCountedColumn(bracket, time, FirstSoundingColumnAfter(time, c.pos))};
     // (A tuplet of every voice over notes of the upper voice alone, in a bar
     // with notes of both voices in a column before it: written in two
     // voices, its sign, left open at the "&", would count the overlay's
@@ -769,7 +795,11 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
       if (const std::string sign = TupletSign(text, inBar); !sign.empty()) {
         tuplets.emplace(before, sign);
         if (voice >= 0) pieces.tupletVoices.emplace(before, std::pair(sign, voice));
-        if (after >= 0) tuplets.emplace(after, TupletSign(text, span - inBar));
+        if (after >= 0) {
+          const std::string afterBar = TupletSign(text, span - inBar);
+          tuplets.emplace(after, afterBar);
+          if (voice >= 0) pieces.tupletVoices.emplace(after, std::pair(afterBar, voice));
+        }
       }
     } else if (IsBracketLine(a->GetKind()) ||
                (a->GetKind() == KExtendedObj::kTextBox && text.GetLength() == 2 && text[1] == '.')) {

@@ -1162,6 +1162,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 "0:49/160+49/240"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of the upper voice that goes on past the bar line, beside notes
+// of an overlay that it does not scale (the overlay's notes stand before it,
+// or it starts in a later overlay): its sign, left open at the bar's "&",
+// would count the overlay's notes and scale them, so the tuplet is written
+// as two signs, one for its notes in the bar and one after the bar line, in
+// a next bar of one voice or of two.
+struct LineCase {
+  const char* name;
+  const char* music;
+};
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
+class UpperVoicesTupletPastTheBarBesideAnOverlay : public AbcWriterReadsBack,
+                                                   public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(UpperVoicesTupletPastTheBarBesideAnOverlay, ReadsBackWithTheOverlaysNotesInTheirLength) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  ExpectReadsBack(*staves[0], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, UpperVoicesTupletPastTheBarBesideAnOverlay,
+    ::testing::Values(LineCase{"OpenedByAThirdVoiceAfterTheSecondVoicesQuarter", "D&c2&c(4D|z&c"},
+                      LineCase{"OpenedByAThirdVoiceAfterARestIntoABarOfTwoVoices", "f42z&&(4D|D&c2"},
+                      LineCase{"OfTheFirstVoiceBesideAnOverlaysEighthIntoABarOfTwoVoices", "(8cdf&e|Cd8cf&D/E"},
+                      LineCase{"OfTheFirstVoiceBesideAnOverlaysLowNoteIntoABarOfTwoVoices", "(4cd&C|c3z&C"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A beam over more flagged columns than one group of the staff may join
 // (thirty-two) is written with a blank before the thirty-third: read back,
 // the staff starts a new group there, and writes that blank again.
