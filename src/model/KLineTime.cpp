@@ -255,19 +255,32 @@ bool TwoVoicesAt(const KColumnTime& c) {
 
 // The voice a tuplet of both voices of ratio num/den scales over columns
 // [first, stop) that all stand under one voice's tuplet of another ratio
-// already: the other one (-1 where a column of notes or rests stands under
-// no such tuplet, or under tuplets of both voices' signs).
+// already (or of any ratio, with anyRatio): the other one (-1 where a
+// column of notes or rests stands under no such tuplet, or under tuplets of
+// both voices' signs).
 int OtherVoiceOfOneVoiceTuplet(const std::vector<KColumnTime>& columns, std::size_t first, std::size_t stop,
-                               int num, int den) {
+                               int num, int den, bool anyRatio) {
   int under = -1;
   for (std::size_t k = first; k < stop; ++k) {
     const KColumnTime& c = columns[k];
     if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
-    if (c.tupletVoice < 0 || c.tupletNum * den == num * c.tupletDen || (under >= 0 && c.tupletVoice != under))
+    const bool sameRatio = c.tupletNum * den == num * c.tupletDen;
+    if (c.tupletVoice < 0 || c.tupletNum == c.tupletDen || (sameRatio && !anyRatio) ||
+        (under >= 0 && c.tupletVoice != under))
       return -1;
     under = c.tupletVoice;
   }
   return under < 0 ? -1 : 1 - under;
+}
+
+// Every column of notes or rests of [first, stop) stands under a tuplet of
+// both voices.
+bool ScaledAsBothVoices(const std::vector<KColumnTime>& columns, std::size_t first, std::size_t stop) {
+  for (std::size_t k = first; k < stop; ++k) {
+    const KColumnTime& c = columns[k];
+    if ((c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) && c.tupletVoice >= 0) return false;
+  }
+  return true;
 }
 
 // The column holds notes of both voices (whole notes and breves, which
@@ -739,11 +752,19 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
         // triplet goes on into the second voice's first note).
         if (bothVoices && otherSignInBar && !overBarLine) twoVoices = true;
         int voice = -1;
+        bool joins = false;
         if (!voiceSign) {
           // A number alone: the tuplet of both voices, but over columns all
           // under one voice's tuplet already, the other voice's (the scale
           // above gives it that voice's notes only).
-          voice = OtherVoiceOfOneVoiceTuplet(m_columns, k, stop, m, n);
+          voice = OtherVoiceOfOneVoiceTuplet(m_columns, k, stop, m, n, false);
+          // Over one voice's tuplets of its own ratio that lie within it,
+          // it scales the other voice's notes, and the two make one tuplet
+          // of both voices (below).
+          if (voice < 0 && OneVoiceTupletsWithin(m_columns[k].pos, m_columns[stop - 1].pos)) {
+            voice = OtherVoiceOfOneVoiceTuplet(m_columns, k, stop, m, n, true);
+            joins = voice >= 0;
+          }
         } else if (twoVoices && recorded) {
           voice = 1;
         } else if (twoVoices) {
@@ -757,6 +778,13 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
           voice = byColumns >= 0 && !clash ? byColumns : signVoice;
         }
         for (std::size_t j = k; j < stop; ++j) scale(m_columns[j], m, n, voice);
+        // A number alone that scaled the other voice's notes beside one
+        // voice's tuplet of its own ratio made each column a tuplet of both
+        // voices: the bracket is of both voices.
+        if (joins && ScaledAsBothVoices(m_columns, k, stop)) {
+          JoinTupletsOfOneVoice(m_columns[k].pos, m_columns[stop - 1].pos);
+          voice = -1;
+        }
         if ((voiceSign || voice >= 0) && stop > k)
           m_tupletParts.push_back({attachment, m_columns[k].pos, m_columns[stop - 1].pos, voice});
         // The bracket's voice is that of its first bar's part.
@@ -1024,6 +1052,29 @@ const KColumnTime* KLineTime::At(int pos) const {
   const auto it = std::lower_bound(m_columns.begin(), m_columns.end(), pos,
                                    [](const KColumnTime& c, int p) { return c.pos < p; });
   return it != m_columns.end() && it->pos == pos ? &*it : nullptr;
+}
+
+bool KLineTime::OneVoiceTupletsWithin(int first, int last) const {
+  return std::all_of(m_tupletParts.begin(), m_tupletParts.end(), [&](const TupletPart& over) {
+    if (over.voice < 0 || over.first > last || over.last < first) return true;
+    return std::all_of(m_tupletParts.begin(), m_tupletParts.end(), [&](const TupletPart& part) {
+      return part.bracket != over.bracket || (part.first >= first && part.last <= last);
+    });
+  });
+}
+
+void KLineTime::JoinTupletsOfOneVoice(int first, int last) {
+  std::vector<const void*> joined;
+  for (const TupletPart& part : m_tupletParts) {
+    if (part.voice >= 0 && part.first <= last && part.last >= first) joined.push_back(part.bracket);
+  }
+  const auto isJoined = [&joined](const void* bracket) {
+    return std::find(joined.begin(), joined.end(), bracket) != joined.end();
+  };
+  for (TupletPart& part : m_tupletParts) {
+    if (isJoined(part.bracket)) part.voice = -1;
+  }
+  std::erase_if(m_tupletVoices, [&](const std::pair<const void*, int>& entry) { return isJoined(entry.first); });
 }
 
 int KLineTime::TupletVoiceOf(const void* bracket) const {

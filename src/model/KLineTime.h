@@ -234,6 +234,15 @@ class KLineTime {
   void Place();
   void PlaceGraces(std::size_t first, std::size_t principal, int clock);
 
+  // The brackets of one voice's tuplets over columns of [first, last] all
+  // lie within it (those processed so far).
+  bool OneVoiceTupletsWithin(int first, int last) const;
+  // A tuplet of both voices over [first, last] scaled the other voice's
+  // notes beside one voice's tuplets of its ratio there, making each column
+  // a tuplet of both voices: those brackets are one tuplet of both voices
+  // with it from now on.
+  void JoinTupletsOfOneVoice(int first, int last);
+
   KLineTimeOptions m_options;
   std::vector<KColumnTime> m_columns;
   // The brackets of tuplets of one voice, and that voice.

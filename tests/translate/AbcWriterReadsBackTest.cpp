@@ -1324,6 +1324,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"OfThirteenOverALowerNote", "(2DG&(13G&G&", "(2DG & (13:2:1G"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of both voices over columns that one voice's tuplet of its own
+// ratio already scales, all of whose columns lie under it: it scales the
+// other voice's notes, each note once, and the two are one tuplet of both
+// voices from then on, whose sign each voice writes.
+INSTANTIATE_TEST_SUITE_P(
+    TupletOfBothVoicesOverOneVoicesTupletOfItsRatio, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BeforeABarOfRests", "(6cD&c&Z4", "(6::2cDz8 & (6::1c"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice silent between its notes (a rest of the other
 // voice's time holds its next note back) that goes on past the bar line
 // into a bar of one voice: each run of its notes takes a sign of its own,
