@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -54,11 +55,11 @@ struct DottedColumns {
 };
 
 // Stands around a tuplet sign of a further overlay's notes until the bar's
-// overlays are known (see TwoVoiceBarText).
+// overlays are known (see TwoVoiceBarWriter).
 constexpr char kOverlaySignMark = '\x01';
 
 // Stand around a further overlay's rests up to its notes until the bar's
-// columns as read back are all known (see TwoVoiceBarText).
+// columns as read back are all known (see TwoVoiceBarWriter).
 constexpr char kOverlayRestsOpen = '\x02';
 
 constexpr char kOverlayRestsClose = '\x03';
