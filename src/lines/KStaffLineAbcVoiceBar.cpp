@@ -355,21 +355,29 @@ void TwoVoiceBarWriter::SwapPartsForHeldTies(const KChord* column, const KColumn
       !parts[kLower].empty() && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start &&
       (columnStarts.count(timed.start) == 1 || holdsHeldPitch(kUpper, *column)))
     std::swap(parts[kUpper], parts[kLower]);
-  // Notes alone of the lower voice, of none of the pitches a tie of the
-  // lower voice holds on into, where a later column that starts with this
-  // one holds them and the upper voice is silent, are the upper voice's:
-  // the lower voice is kept for the notes the tie holds, which go with it
-  // there (ABC ties a note only to the next note of its own voice).
+  // Notes alone of one voice, of none of the pitches a tie of that voice
+  // holds on into, where a later column that starts with this one holds
+  // them and the other voice is silent, are the other voice's: the tie's
+  // voice is kept for the notes the tie holds, which go with it there
+  // (ABC ties a note only to the next note of its own voice).
   // (Only where no later notes start before the bar's notes that start
-  // now have ended: each voice's time there would go otherwise.)
-  const auto laterHoldsHeldPitch = [&] {
-    const long long ends = timed.start + PartStep(*column, parts[kLower], timed, kLower);
+  // now have ended, nor notes of the tie's voice's stems before the notes
+  // the tie holds have: each voice's time there would go otherwise. Notes
+  // go down to the lower voice only with no signs before or after them:
+  // read back, a column's signs go with the upper voice's notes.)
+  const auto laterHoldsHeldPitch = [&](int tied) {
+    const long long ends = timed.start + PartStep(*column, parts[tied], timed, tied);
+    long long heldEnds = ends;
     bool holds = false;
     for (const KChord* later : columns) {
       const KColumnTime* at = time.At(later->GetPos());
       if (later->GetPos() <= pos || at == nullptr || at->start != timed.start) continue;
-      holds = holds || (at->kind == KColumnTime::Kind::kNotes && holdsHeldPitch(kLower, *later));
+      if (at->kind != KColumnTime::Kind::kNotes || !holdsHeldPitch(tied, *later)) continue;
+      holds = true;
+      const EntryMask all(static_cast<std::size_t>(later->GetNoteCount()), true);
+      heldEnds = std::max(heldEnds, at->start + static_cast<long long>(PartStep(*later, all, *at, tied)));
     }
+    if (NotesOfVoiceStartBefore(columns, time, pos, heldEnds, tied)) return false;
     return holds && std::none_of(columns.begin(), columns.end(), [&](const KChord* later) {
              const KColumnTime* at = time.At(later->GetPos());
              if (at == nullptr || later->GetPos() <= pos) return false;
@@ -381,14 +389,15 @@ void TwoVoiceBarWriter::SwapPartsForHeldTies(const KChord* column, const KColumn
              // then are no longer those the tie's arcs were drawn in.)
              const EntryMask all(static_cast<std::size_t>(later->GetNoteCount()), true);
              return at->kind == KColumnTime::Kind::kNotes && pieces.ties.count(later->GetPos()) != 0 &&
-                    holdsHeldPitch(kLower, *later) && !StruckAgainAt(line, *later, all, time, at->end);
+                    holdsHeldPitch(tied, *later) && !StruckAgainAt(line, *later, all, time, at->end);
            });
   };
   if (const auto held = ties.heldInto.find(timed.start);
-      !byLength && held != ties.heldInto.end() && held->second == kLower && parts[kUpper].empty() &&
-      HoldsNotes(*column, parts[kLower]) && timed.kind == KColumnTime::Kind::kNotes &&
-      clock[kUpper] <= timed.start && clock[kLower] <= timed.start && !holdsHeldPitch(kLower, *column) &&
-      laterHoldsHeldPitch()) {
+      !byLength && held != ties.heldInto.end() && parts[held->second == kUpper ? kLower : kUpper].empty() &&
+      HoldsNotes(*column, parts[held->second]) && timed.kind == KColumnTime::Kind::kNotes &&
+      clock[kUpper] <= timed.start && clock[kLower] <= timed.start &&
+      !holdsHeldPitch(held->second, *column) && (held->second == kLower || !SignsAt(pieces, pos)) &&
+      laterHoldsHeldPitch(held->second)) {
     std::swap(parts[kUpper], parts[kLower]);
     ties.gaveWayToTie.insert(timed.start);
   }

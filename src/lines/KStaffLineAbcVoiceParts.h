@@ -249,6 +249,13 @@ bool HoldsATiedPitch(const KStaffLine& line, const KChord& column, const EntryMa
 bool IsTextSign(const std::string& sign);
 // A tuplet's sign ("(3", "(3:1:1").
 bool IsTupletSign(const std::string& sign);
+// Notes that stand in `voice` by their stems start after the column at `pos`
+// starts and before `until`.
+bool NotesOfVoiceStartBefore(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
+                             long long until, int voice);
+// Signs stand before or after the notes of the column at `pos` (a slur's,
+// a tuplet's, a text's, a decoration's).
+bool SignsAt(const Pieces& pieces, int pos);
 // The slur signs ("(" opening, ")" closing) among the signs; a tuplet's
 // "(3" is none, nor is a parenthesis in a text or a chord name.
 int SlurSigns(const std::string& signs, char sign);

@@ -90,6 +90,19 @@ bool HoldsATiedPitch(const KStaffLine& line, const KChord& column, const EntryMa
 
 bool IsTextSign(const std::string& sign) { return sign.starts_with("\"^"); }
 
+bool NotesOfVoiceStartBefore(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
+                             long long until, int voice) {
+  const KColumnTime* from = time.At(pos);
+  if (from == nullptr) return false;
+  return std::any_of(columns.begin(), columns.end(), [&](const KChord* later) {
+    const KColumnTime* at = time.At(later->GetPos());
+    return at != nullptr && at->kind == KColumnTime::Kind::kNotes && at->start > from->start && at->start < until &&
+           HoldsNotes(*later, VoicePart(*later, *at, voice));
+  });
+}
+
+bool SignsAt(const Pieces& pieces, int pos) { return pieces.before.count(pos) != 0 || pieces.after.count(pos) != 0; }
+
 bool IsTupletSign(const std::string& sign) { return sign.size() >= 2 && sign[0] == '(' && sign[1] >= '1' && sign[1] <= '9'; }
 
 int SlurSigns(const std::string& signs, char sign) {

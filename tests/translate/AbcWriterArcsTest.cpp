@@ -243,7 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"BrevesTiedOnFromTheUpperVoiceStayInItUpToAnEighth", "z & d & C33|]", "C16-C16-C & d"},
         TieCase{"BrevesTiedOnFromTheUpperVoiceStayInItUpToAQuarter", "z2 & d & C34|]", "C16-C16-C2 & d"},
         TieCase{"BrevesTiedOnFromTheUpperVoiceStayInItAfterGraceNotes", "{g} & d & C35|]",
-                "{g}C16-C16-C3 & d"}),
+                "{g}C16-C16-C3 & d"},
+        // A tie of the upper voice into a note of a stem down that starts
+        // with the upper voice's next note keeps that voice for the note
+        // it holds: the upper voice's next note goes down to the lower one.
+        TieCase{"AnUpperTieIntoALowerNoteBesideTheUpperVoicesNextNoteHoldsItInTheUpperVoice",
+                "cdef & E/C2B32 & z2E2|]", "eB16-B16 & E/2C2E2z15f"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The read-back check hears a tie by the notes it holds, not by its arcs:
