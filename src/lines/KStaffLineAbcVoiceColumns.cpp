@@ -53,8 +53,14 @@ int VoiceOfEntry(const KChord& column, int i, const KColumnTime& timed) {
   }
   const int code = column.GetNote(i).code;
   if (code >= 0 && code < KChord::kWholeNote) return code % 2 == 0 ? kUpper : kLower;
-  // A whole note or a breve stands beside the other voice's notes.
-  if (code == KChord::kWholeNote || code == KChord::kBreve) return upperNotes ? kLower : kUpper;
+  // A whole note or a breve stands beside the other voice's notes; beside
+  // a rest alone, under a tuplet of one voice that holds it, it is that
+  // voice's (the tuplet scales it there) and the rest the other voice's.
+  if (code == KChord::kWholeNote || code == KChord::kBreve) {
+    if (!upperNotes && !lowerNotes && timed.rest > 0 && timed.tupletVoice >= 0 && timed.tupletHoldsWhole)
+      return timed.tupletVoice;
+    return upperNotes ? kLower : kUpper;
+  }
   if (RestTicks(code) == 0) return -1;
   // A rest beside notes of one voice is the other voice's; a rest alone is
   // the voice's that it moved on (both when they were level).

@@ -979,9 +979,12 @@ void KLineTime::Place() {
         // Whole notes or breves alone beside a rest, where the voices are
         // level: the notes are the upper voice's and the rest the lower's,
         // which goes on when its rest ends (as "A16 & z15z" plays).
+        // (Under a tuplet of one voice that holds them, they are that
+        // voice's, which the tuplet scales, and the rest the other's.)
         if (c.wholesOnly && c.rest > 0 && clock[0] == clock[1]) {
-          uses[0] = false;
-          restVoice = 0;
+          const int notesVoice = c.tupletVoice >= 0 && c.tupletHoldsWhole ? c.tupletVoice : 1;
+          uses[1 - notesVoice] = false;
+          restVoice = 1 - notesVoice;
         }
         int start = last;
         for (int v = 0; v < 2; ++v) {

@@ -17,7 +17,8 @@
 // breves alone in their column (their heads have no stem to say a voice);
 // the voices meet again at the bar line. Whole notes or breves alone beside a
 // rest where the voices are level are the upper voice's, the rest the
-// lower's. A column of whole notes and breves alone, of two lengths (the
+// lower's (under a tuplet of one voice that holds them, that voice's, the
+// rest the other's). A column of whole notes and breves alone, of two lengths (the
 // longer all above the shorter, or all below, the two meeting at most on
 // one row; on one row alone the longer are the lower voice's), where the
 // voices are level,

@@ -186,6 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
         // lower tuplet of another ratio whose columns stand around it ("B
         // (3:1:1z8 z & (2Be (3efg"): the rest is the upper voice's, behind
         // there, and its own tuplet scales it.
+        // A whole note beside a rest where the voices are level, under a
+        // lower duplet that goes on over the lower voice's eighth ("(2[A8z]a"):
+        // the duplet holds the whole note, which is the lower voice's and
+        // lasts a whole and a half; the rest is the upper voice's and keeps
+        // its length, and the eighth follows the whole note.
+        VoiceTupletsCase{"ALowerDupletOverAWholeNoteBesideARestWhereTheVoicesAreLevel", "0=12@19+14@18 1=1@15",
+                         "0-1 -2", "0:2880/1920 2880:3240/1920"},
         VoiceTupletsCase{"AnUpperTupletRestUnderALowerDupletOfAnotherRatio",
                          "0=0@18+1@18 1=14@18 2=1@15 3=1@15 4=1@14+17@18 5=1@13", "0-2 +2 1-1 -3:1 3-5 +3",
                          "0:360/240 240:360/880 360:720/880 720:880/880 880:1040/1120 1040:1200/1120"},

@@ -255,6 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"DottedRestFillingAVoiceBesideTheOtherVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\nc2e[xe"},
         Tune{"BreveBesideRestsOfTheOtherVoiceThatEndWithIt", "X:1\nM:4/4\nL:1/8\nK:C\nG,16 A & z15 z B8|"},
         Tune{"OneNoteTupletOfAVoiceBesideTheOtherVoicesTuplet", "X:1\nM:4/4\nL:1/8\nK:C\nA&(2AAz|"},
+        // (A tuplet of one voice over its note and then whole notes beside a
+        // rest: the tuplet scales the whole notes, which are its voice's,
+        // and the rest beside them is the other voice's.)
+        Tune{"DupletOverANoteAndAWholeNoteBesideARest", "X:1\nM:4/4\nL:1/8\nK:C\n(2a[A8z]|"},
+        Tune{"DupletOverANoteAndAWholeNoteBesideARestBeforeANote", "X:1\nM:4/4\nL:1/8\nK:C\n(2a[A8z]B|"},
+        Tune{"TripletOverTwoNotesAndTiedWholeNotesBesideRests", "X:1\nM:4/4\nL:1/8\nK:C\n(3ed[g52z]|"},
         Tune{"DottedNoteBesideTheOtherVoicesBreveAStepBelow", "X:1\nM:4/4\nL:1/8\nK:C\nACf3e22&e2", true},
         // Notes of the second voice held over many bars after the first voice
         // has ended: tied stemmed notes, which say their voice.
