@@ -55,6 +55,9 @@ TwoVoiceBarWriter::TwoVoiceBarWriter(const KStaffLine& line, const std::vector<c
       writtenParts(writtenParts),
       readBack(readBack),
       unit(g_abcUnitLength) {
+  // (Grace notes before the bar whose accidentals were written to keep
+  // their pitch over a key change hold those accidentals on their rows.)
+  accidentals.barAccidentals = GraceAccidentalsOverKeyBefore(line, columns.front()->GetPos());
   for (const KChord* column : columns) {
     const KColumnTime* timed = time.At(column->GetPos());
     if (timed->kind == KColumnTime::Kind::kNotes || timed->kind == KColumnTime::Kind::kRest) {
@@ -1729,16 +1732,7 @@ void TwoVoiceBarWriter::WriteTiesAndSlurEnds(const KChord* column, const KColumn
 
 // The accidentals the staff's notes on each row sound after the column.
 void TwoVoiceBarWriter::KeepBarAccidentals(const KChord* column) {
-  for (int i = column->GetNoteCount(); i-- > 0;) {
-    const NotePair note = column->GetNote(i);
-    if (AccidentalText(note.code) == nullptr) continue;
-    // (The row's first accidental is the one its notes sound.)
-    bool first = true;
-    for (int k = 0; k < i && first; ++k)
-      first =
-          column->GetNote(k).position != note.position || AccidentalText(column->GetNote(k).code) == nullptr;
-    if (first) accidentals.barAccidentals[note.position] = note.code;
-  }
+  SetBarAccidentals(*column, accidentals.barAccidentals);
   for (const auto& [row, code] : addedAccidentals) {
     if (!HoldsAccidentalOn(*column, row)) accidentals.barAccidentals[row] = code;
   }

@@ -72,13 +72,15 @@ std::string TakeKeyFields(std::string& fields) {
   return keys;
 }
 
+bool IsKeySignatureColumn(const KChord& column) {
+  return column.GetNoteCount() > 0 && column.GetNote(0).code == KChord::kKeySignature;
+}
+
 std::vector<int> InnerKeyChanges(const KStaffLine& line, const std::vector<const KChord*>& columns) {
   std::vector<int> changes;
   if (!line.TestFlags(KStaffLine::kFlagKeyChanges)) return changes;
   for (const KChord* column : columns) {
-    if (column != columns.front() && column->GetNoteCount() > 0 &&
-        column->GetNote(0).code == KChord::kKeySignature)
-      changes.push_back(column->GetPos());
+    if (column != columns.front() && IsKeySignatureColumn(*column)) changes.push_back(column->GetPos());
   }
   return changes;
 }
@@ -161,6 +163,38 @@ std::map<int, int> GraceAccidentalsOverKeyChange(const KStaffLine& line, const K
       added[row] = code;
   }
   return added;
+}
+
+void SetBarAccidentals(const KChord& column, std::map<int, int>& bar) {
+  for (int i = column.GetNoteCount(); i-- > 0;) {
+    const NotePair note = column.GetNote(i);
+    if (AccidentalText(note.code) == nullptr) continue;
+    // (The row's first accidental is the one its notes sound.)
+    bool first = true;
+    for (int k = 0; k < i && first; ++k)
+      first = column.GetNote(k).position != note.position || AccidentalText(column.GetNote(k).code) == nullptr;
+    if (first) bar[note.position] = note.code;
+  }
+}
+
+std::map<int, int> GraceAccidentalsOverKeyBefore(const KStaffLine& line, int pos) {
+  std::map<int, int> graces;  // since the last key change
+  std::map<int, int> over;    // those a key change stands after
+  const CObList& objects = *line.GetObjList();
+  for (POSITION node = objects.GetHeadPosition(); node != nullptr;) {
+    const KChord* column = AsChord(static_cast<const KPosObj*>(objects.GetNext(node)));
+    if (column == nullptr || column->GetPos() >= pos) continue;
+    if (column->IsBarColumn()) {
+      graces.clear();
+      over.clear();
+    } else if (IsKeySignatureColumn(*column)) {
+      for (const auto& [row, code] : graces) over[row] = code;
+      graces.clear();
+    } else if (KLineTime::IsGraceColumn(*column)) {
+      SetBarAccidentals(*column, graces);
+    }
+  }
+  return over;
 }
 
 }  // namespace abc_writer

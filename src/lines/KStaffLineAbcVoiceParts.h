@@ -171,6 +171,17 @@ void KeepPitchesOverKeyChange(const KStaffLine& line, const KChord& column, cons
 std::map<int, int> GraceAccidentalsOverKeyChange(const KStaffLine& line, const KChord& column,
                                                  const std::vector<int>& keys,
                                                  const std::map<int, int>& bar);
+// The accidentals a column writes set the bar's on their rows (bar: by row),
+// each row's first one, which its notes sound.
+void SetBarAccidentals(const KChord& column, std::map<int, int>& bar);
+// The accidentals of the grace columns of the staff's bar before the column
+// at pos that a key change follows there (by row, as SetBarAccidentals sets
+// them): grace notes written before the bar's voices with the key field,
+// whose accidentals the staff holds on over the key change while both
+// voices' texts read their notes in the new key.
+std::map<int, int> GraceAccidentalsOverKeyBefore(const KStaffLine& line, int pos);
+// The column is a key signature.
+bool IsKeySignatureColumn(const KChord& column);
 
 // --- The rests that fill a voice (KStaffLineAbcVoiceRests.cpp).
 

@@ -247,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "d{c}[K:D]c & d|c8|]"},
                       VoicesCase{"a grace note before a key change that sharpens the row of longer notes",
                                  "d{f}[K:D]f2 & d2|f8|]"},
+                      VoicesCase{"a sharp grace note of a third voice before a key change and a note on its row",
+                                 "e2&Bg{&^g[K:D]|c8|]"},
                       VoicesCase{"a tempo mark inside the bar", "c2 [Q:1/4=90] d2 e4 & C8|c8|]"},
                       VoicesCase{"a tie in the second voice", "c4 d4 & C2 D2 E2- E2|E8|]"},
                       VoicesCase{"a tie and a slur in the second voice", "c4 d4 & (C2 D2) E2- E2|c8|]"},
