@@ -2047,6 +2047,27 @@ bool LowerVoiceGoesOn(const std::vector<VoiceColumn>& voices, std::size_t from, 
   return false;
 }
 
+// Whether the lower voice's notes of the column may go over to the upper
+// voice: notes of both voices of one length, no rest, whole note or breve
+// beside them, and no row with a head of each voice (the unison would stand
+// in one voice twice).
+bool LowerNotesMayGoUp(const KChord& shared) {
+  int steps[2];
+  VoiceSteps(shared, steps);
+  if (steps[0] <= 0 || steps[1] != steps[0] || HoldsRest(shared) || HoldsWholes(shared)) return false;
+  for (int i = 0; i < shared.GetNoteCount(); ++i) {
+    const NotePair a = shared.GetNote(i);
+    if (!IsSoundingNote(a.code) || a.code >= KChord::kWholeNote) continue;
+    for (int k = i + 1; k < shared.GetNoteCount(); ++k) {
+      const NotePair b = shared.GetNote(k);
+      if (IsSoundingNote(b.code) && b.code < KChord::kWholeNote && b.position == a.position &&
+          a.code % 2 != b.code % 2)
+        return false;
+    }
+  }
+  return true;
+}
+
 // A third voice's notes that start with the last notes of the two voices
 // before it and outlast the lower voice's, where those are as long as the
 // upper voice's beside them ("D & c & G4{e}A"): joined to the lower voice
@@ -2059,23 +2080,11 @@ bool LowerVoiceGoesOn(const std::vector<VoiceColumn>& voices, std::size_t from, 
 bool LowerNotesGoUp(const KChord& shared, const KChord& joining) {
   int steps[2];
   VoiceSteps(shared, steps);
-  const int step = KLineTime::StepOf(joining);
-  if (steps[0] <= 0 || steps[1] != steps[0] || step <= steps[0] || HoldsRest(shared) || HoldsWholes(shared) ||
-      SharesANoteRow(shared, joining))
+  if (KLineTime::StepOf(joining) <= steps[0] || SharesANoteRow(shared, joining) || !LowerNotesMayGoUp(shared))
     return false;
   for (int i = 0; i < joining.GetNoteCount(); ++i) {
     const int code = joining.GetNote(i).code;
     if (IsSoundingNote(code) && (code < 0 || code >= KChord::kWholeNote)) return false;
-  }
-  for (int i = 0; i < shared.GetNoteCount(); ++i) {
-    const NotePair a = shared.GetNote(i);
-    if (!IsSoundingNote(a.code) || a.code >= KChord::kWholeNote) continue;
-    for (int k = i + 1; k < shared.GetNoteCount(); ++k) {
-      const NotePair b = shared.GetNote(k);
-      if (IsSoundingNote(b.code) && b.code < KChord::kWholeNote && b.position == a.position &&
-          a.code % 2 != b.code % 2)
-        return false;
-    }
   }
   return true;
 }
@@ -2093,6 +2102,46 @@ void TurnLowerNotesUp(KChord& chord) {
 bool TimedColumnFollows(const std::vector<VoiceColumn>& voices, std::size_t from) {
   return std::any_of(voices.begin() + static_cast<std::ptrdiff_t>(std::min(from, voices.size())), voices.end(),
                      [](const VoiceColumn& column) { return column.step > 0; });
+}
+
+// Whether the column's notes are whole notes or breves alone, all of one
+// length.
+bool WholesOfOneLength(const KChord& chord) {
+  int length = 0;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    const int code = chord.GetNote(i).code;
+    if (!IsSoundingNote(code)) continue;
+    if (code != KChord::kWholeNote && code != KChord::kBreve) return false;
+    if (length != 0 && chord.GetNoteLength(i) != length) return false;
+    length = chord.GetNoteLength(i);
+  }
+  return length > 0;
+}
+
+// How a third voice's rests alone that start with notes of both voices
+// before it (shared) and end while those still sound keep the third voice's
+// time, where its notes follow when they end and the voices before have no
+// later column in the bar: ABC players start those notes when the rests
+// end ("c2 & d2 & z F,": F, sounds an eighth in). The rests stay in the
+// column as the lower voice's, and that voice goes on with the third voice's
+// notes: beside whole notes or breves of one length alone, which the staff
+// holds to be the upper voice's beside a rest ("A8 & D8 & z4 F,4"); beside
+// notes of both voices of one length that may all go up to the upper voice
+// (kRestTurnsLowerUp). voices: the third voice's columns; clocks: when the
+// lower and the upper voice have ended so far.
+enum class ThirdVoiceRest { kGone, kRestKept, kRestTurnsLowerUp };
+ThirdVoiceRest KeepsThirdVoiceRest(const KChord& shared, const std::vector<VoiceColumn>& voices, std::size_t j,
+                                   const int clocks[2]) {
+  const VoiceColumn& rests = voices[j];
+  const KChord* chord = AsChord(rests.object);
+  if (chord == nullptr || !RestsOnly(*chord) || rests.step <= 0 || rests.step >= KLineTime::StepOf(shared) ||
+      clocks[0] > rests.onset || clocks[1] > rests.onset || j + 1 >= voices.size())
+    return ThirdVoiceRest::kGone;
+  const KChord* next = AsChord(voices[j + 1].object);
+  if (next == nullptr || voices[j + 1].onset != rests.onset + rests.step || !HoldsNote(*next))
+    return ThirdVoiceRest::kGone;
+  if (WholesOfOneLength(shared)) return ThirdVoiceRest::kRestKept;
+  return LowerNotesMayGoUp(shared) ? ThirdVoiceRest::kRestTurnsLowerUp : ThirdVoiceRest::kGone;
 }
 
 // A note or rest of a column with the length it is written with.
@@ -2775,6 +2824,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     int gap = 1;
     KPosObj* column = nullptr;
     std::vector<WrittenLength> unisons;  // the joining voice's notes its chord writes twice
+    int restKeptUntil = 0;  // a third voice's rest kept in the column: when the lower voice ends with it
     if (takeFirst) {
       column = first[i].object;
       // The first voice's stems go up; a third voice leaves the two as they are.
@@ -2792,6 +2842,14 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       if (lastOfThree && !upper && shared != nullptr && chord != nullptr && !tuplets && j + 1 < second.size() &&
           !tiedOn(0, first[i].pos) && !TimedColumnFollows(first, i + 1) && LowerNotesGoUp(*shared, *chord))
         TurnLowerNotesUp(*AsChord(column));
+      // (A third voice's rest that brings its notes in while those of the
+      // voices before still sound keeps its time.)
+      const ThirdVoiceRest restKept = lastOfThree && shared != nullptr && !tuplets && !tiedOn(0, first[i].pos) &&
+                                              !TimedColumnFollows(first, i + 1)
+                                          ? KeepsThirdVoiceRest(*shared, second, j, clocks)
+                                          : ThirdVoiceRest::kGone;
+      if (restKept == ThirdVoiceRest::kRestTurnsLowerUp) TurnLowerNotesUp(*AsChord(column));
+      if (restKept != ThirdVoiceRest::kGone) restKeptUntil = second[j].onset + second[j].step;
       if (chord != nullptr) SetStems(*chord, upper ? 0 : 1 - stems[1]);
       for (int k = 0; chord != nullptr && k < chord->GetNoteCount(); ++k) {
         const NotePair note = chord->GetNote(k);
@@ -2828,8 +2886,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
               continue;
             // A third voice's rest (with its dot) where the voices before it
             // have a column only keeps that voice's time: the column is theirs.
-            if (m_barOverlaid && (IsRestCode(note.code) || DotEighths(note.code) > 0) &&
-                OnlyRestOnRow(*chord, note.position))
+            if (m_barOverlaid && restKept == ThirdVoiceRest::kGone &&
+                (IsRestCode(note.code) || DotEighths(note.code) > 0) && OnlyRestOnRow(*chord, note.position))
               continue;
             // A third voice's note where the lower voice has the same note
             // is one head, or sounds too as the upper voice's head on the
@@ -2889,6 +2947,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       for (int v = 0; v < 2; ++v) {
         if (steps[v] > 0) clocks[v] = std::max(clocks[v], onset + steps[v]);
       }
+      if (restKeptUntil > 0) clocks[0] = restKeptUntil;
     }
     if (const KChord* merged = AsChord(column); merged != nullptr && HoldsNote(*merged)) notesPlaced = true;
     objects->AddTail(column);

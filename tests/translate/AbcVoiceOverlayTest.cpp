@@ -272,6 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
         // not follow their shorter notes.
         OverlayCase{"third voice's note after its long note beside the last notes of the others",
                     "L:1/8\nK:C\nD & c & G4 E |", "D4@0:240 G4@0:960v C5@0:240 E4@960:240v"},
+        // A third voice's rest shorter than the notes of both voices before
+        // it that it starts with brings its next note in when it ends (the
+        // times are abc2midi's).
+        OverlayCase{"third voice's rest beside notes of both voices of one length",
+                    "L:1/8\nK:C\nc2 & d2 & z F, |", "C5@0:480 D5@0:480 F3@240:240v"},
+        OverlayCase{"third voice's rest beside whole notes of both voices",
+                    "L:1/8\nK:C\nA8 & D8 & z4 F,4 |", "D4@0:1920 A4@0:1920 F3@960:960v"},
         // A broken rhythm pairs two notes of one voice: a sign whose voice
         // ends at "&" before a note follows changes nothing (the times are
         // abc2midi's).
