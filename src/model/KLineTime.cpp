@@ -355,10 +355,11 @@ bool OnAHeldRow(const KColumnTime& held, const KColumnTime& c) {
 // The column is such whole notes and breves, and the next column that takes
 // time is a rest alone: it rests the other voice while the longer notes
 // sound, so the bar is written in two voices. So it is where whole notes or
-// breves alone of one length come first, off the rows of the longer notes
-// (the other voice's, struck while those sound), and the rest after them:
-// it rests the holding voice once its notes end ("G16G16g & G,24z4": the
-// rest is G,'s, and g sounds when the second G ends).
+// breves alone of one length come first (the other voice's, struck while
+// those sound, on a longer note's row too), and the rest after them: it
+// rests the holding voice once its notes end ("G16G16g & G,24z4": the rest
+// is G,'s, and g sounds when the second G ends; "d8C16C16 & C16z8": the
+// second C sounds when the first ends).
 bool RestBesideHeldNotes(const std::vector<KColumnTime>& columns, std::size_t k, std::size_t stop) {
   int longer = 0;
   if (HoldingVoice(columns[k], &longer) < 0) return false;
@@ -367,11 +368,23 @@ bool RestBesideHeldNotes(const std::vector<KColumnTime>& columns, std::size_t k,
     const KColumnTime& c = columns[next];
     if (c.kind == KColumnTime::Kind::kGrace || c.kind == KColumnTime::Kind::kNone) continue;
     if (!struck && c.kind == KColumnTime::Kind::kNotes && c.wholesOnly && c.rest == 0 &&
-        HoldingVoice(c, &longer) < 0 && !OnAHeldRow(columns[k], c)) {
+        HoldingVoice(c, &longer) < 0) {
       struck = true;
       continue;
     }
     return c.kind == KColumnTime::Kind::kRest;
+  }
+  return false;
+}
+
+// The next column after k (before stop) that takes time is a rest alone.
+bool RestAloneFollows(const std::vector<KColumnTime>& columns, std::size_t k, std::size_t stop) {
+  for (std::size_t next = k + 1; next < stop; ++next) {
+    const KColumnTime::Kind kind = columns[next].kind;
+    if (kind == KColumnTime::Kind::kGrace || kind == KColumnTime::Kind::kNone ||
+        kind == KColumnTime::Kind::kSignature)
+      continue;
+    return kind == KColumnTime::Kind::kRest;
   }
   return false;
 }
@@ -946,13 +959,16 @@ void KLineTime::Place() {
         clock[0] = clock[1] = c.start + c.Step();
       } else if (c.kind == KColumnTime::Kind::kNotes && c.wholesOnly && c.rest == 0 && holder >= 0 &&
                  clock[0] == clock[1] && heldUntil > clock[0] && HoldingVoice(c, &heldLonger) < 0 &&
-                 !OnAHeldRow(m_columns[heldColumn], c)) {
+                 (!OnAHeldRow(m_columns[heldColumn], c) || RestAloneFollows(m_columns, k, stop))) {
         // Whole notes or breves alone, of one length, while the longer notes
         // of the column before still sound: they are the other voice's, and
         // the holding voice goes on when its notes end ("D16D16D16 & C28z4C":
         // the second D is the upper voice's, the rest and C the lower's).
         // (Notes on the row of a longer note say no voice: the holding voice
-        // may strike that pitch again, as a tie to them shows.)
+        // may strike that pitch again, as a tie to them shows. Followed by a
+        // rest alone, which rests the holding voice once its notes end, they
+        // are the other voice's: "d8C16C16 & C16z16" strikes the second C
+        // when the first ends.)
         c.start = std::max(last, clock[0]);
         clock[1 - holder] = c.start + Positive(c.length[0], c.length[1]);
         clock[holder] = heldUntil;

@@ -94,7 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         // note above, and g in the lower voice.
         HeldCase{"ADottedBreveAboveThenABreveRestAndEighthAlone",
                  "0=10012@20+10012@13+36@13 1=10012@20 2=15@22 3=1@13",
-                 "0:3840/3840 3840:7680/5760 5760:7680/6720 7680:7920/6720"}),
+                 "0:3840/3840 3840:7680/5760 5760:7680/6720 7680:7920/6720"},
+        // "d8C16C16 & C16z8": a breve on the held breve's row, followed by a
+        // rest alone, is the other voice's all the same; the rest rests the
+        // holding voice once its breve ends, and the last breve comes when
+        // the second ends.
+        HeldCase{"ABreveOnTheHeldBreveRowThenAWholeRestAndABreve",
+                 "0=12@16+10012@24 1=10012@24 2=14@22 3=10012@24",
+                 "0:1920/1920 1920:3840/5760 3840:5760/5760 5760:9600/9600"}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
 // Notes of the other voice alone (no rest) while the longer notes still

@@ -323,6 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
         // comes when its second breve ends (the times are abc2midi's).
         OverlayCase{"dotted breve under breves then a rest", "L:1/8\nK:C\nG16G16g & G,24z4 |",
                     "G3@0:5760 G4@0:3840 G4@3840:3840 G5@7680:240"},
+        // So is a breve on the longer breve's row where a rest alone follows
+        // it: the second C sounds when the first ends.
+        OverlayCase{"breve on the row of the longer breve then a rest", "L:1/8\nK:C\nd8C16C16 & C16z8 |",
+                    "C4@0:3840 D5@0:1920 C4@1920:3840 C4@5760:3840"},
         // A row holds one dot, which lengthens the notes on it: where the
         // voices strike one pitch together at one value, dotted in one voice
         // only, each voice keeps a column of its own, so that each note keeps
