@@ -609,7 +609,8 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
   // here: notes of the lower voice that a tie of the upper one moved
   // into it, or whole notes and breves alone while the lower voice
   // still sounds.)
-  if (!byLength && !parts[kUpper].empty() && HasUnequalNotes(*column, &parts[kUpper])) {
+  if (!byLength && !parts[kUpper].empty() && HasUnequalNotes(*column, &parts[kUpper]) &&
+      !EvenButForARowDotOfTheOtherPart(*column, parts[kUpper], parts[kLower])) {
     remaining = LengthPart(*column, kLower, &parts[kUpper]);
     parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
     while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {

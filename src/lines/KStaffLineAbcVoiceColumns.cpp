@@ -209,6 +209,41 @@ EntryMask LengthPart(const KChord& column, int voice, const EntryMask* within) {
   return mask;
 }
 
+namespace {
+
+// Note entry i of the column sounds longer than written only by a dot of its
+// row that a note of the other part (`other`) of its value there takes too.
+bool DottedBesideAUnisonOf(const KChord& column, int i, const EntryMask& other) {
+  const NotePair note = column.GetNote(i);
+  const int ticks = column.GetNoteLength(i);
+  if (ticks == WrittenNoteTicks(note.code)) return false;
+  for (int j = 0; j < column.GetNoteCount(); ++j) {
+    const NotePair unison = column.GetNote(j);
+    if (j != i && other[static_cast<std::size_t>(j)] && IsNoteEntry(unison.code) &&
+        unison.position == note.position && WrittenNoteTicks(unison.code) == WrittenNoteTicks(note.code) &&
+        column.GetNoteLength(j) == ticks)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool EvenButForARowDotOfTheOtherPart(const KChord& column, const EntryMask& part, const EntryMask& other) {
+  if (part.empty() || other.empty() || !HoldsNotes(column, other) || HasUnequalNotes(column, &other)) return false;
+  int length = 0;
+  bool dotted = false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    if (!part[static_cast<std::size_t>(i)] || !IsNoteEntry(column.GetNote(i).code)) continue;
+    const bool shared = DottedBesideAUnisonOf(column, i, other);
+    const int ticks = shared ? WrittenNoteTicks(column.GetNote(i).code) : column.GetNoteLength(i);
+    dotted = dotted || shared;
+    if (length != 0 && ticks != length) return false;
+    length = ticks;
+  }
+  return dotted;
+}
+
 bool SharedRestOfOtherTuplet(const KColumnTime& timed, const EntryMask& part, int voice) {
   return voice >= 0 && !part.empty() && timed.kind == KColumnTime::Kind::kRest && timed.tupletVoice >= 0 &&
          timed.tupletVoice != voice && timed.restVoice < 0 && timed.barRest == 0 && timed.restUnscaled > 0 &&

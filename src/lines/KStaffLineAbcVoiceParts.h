@@ -79,6 +79,15 @@ EntryMask VoicePart(const KChord& column, const KColumnTime& timed, int voice);
 // with the accidentals and dots of its rows. Empty for a part with nothing.
 // within: only these entries are parted (null: all).
 EntryMask LengthPart(const KChord& column, int voice, const EntryMask* within = nullptr);
+// The part's notes are all as long as one another once each note that its
+// row's dot lengthens only beside a note of the other part (of `other`,
+// whose notes are all of one length) of its value on that row counts
+// without that dot, and some note does so: that note of the other part is
+// written with the dot, and read back the row's dot lengthens both notes
+// again, so the part's chord is written at its notes' own length, where
+// parted by lengths the note would go into the other part's chord beside
+// its own unison, which reads back as one note ("[Dc] & D7/4").
+bool EvenButForARowDotOfTheOtherPart(const KChord& column, const EntryMask& part, const EntryMask& other);
 // The voice's part of a column of rests alone that both voices take, where
 // the voices are level, under the other voice's tuplet: the line's time has
 // scaled the rest in both voices (the tuplet scales a rest of its voice, and

@@ -583,6 +583,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"InUnisonWithTheUpperVoice", "X:1\nL:1/8\nK:C\nB8E4 & c24 & B8E4\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A note of the upper voice on the row of the lower voice's dotted note of
+// its value sounds dotted too (the staff holds one dot on the row), so the
+// upper voice holds notes of two lengths. It stays in the upper voice's
+// chord, written without the dot the lower voice's note writes: beside its
+// own unison in the lower voice's chord it would read back as one note.
+INSTANTIATE_TEST_SUITE_P(
+    UpperNoteDottedBesideItsUnison, AbcTunesReadBack,
+    ::testing::Values(Tune{"BesideADoubleDottedEighth", "X:1\nL:1/8\nK:C\n[Dc]z/4 & D7/4\n"},
+                      Tune{"WithAFlatBesideADottedChord", "X:1\nL:1/8\nK:C\n[G,_c]d/2 & [_G3/2_c3/2]\n"},
+                      Tune{"BesideADottedQuarterInTwoBars", "X:1\nL:1/8\nK:C\n[EG]2A2 & E3B|[Bd]2 & B3\n"},
+                      Tune{"InAChordBesideADottedChord", "X:1\nL:1/8\nK:C\n[G,B,]2C2 & [B,D]3E\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chord of grace notes of two values (as one may enter it) has no ABC
 // form: ABC reads a chord of grace notes at its first note's length. It is
 // written with every note at its shortest note's value, the one the line's
