@@ -348,7 +348,8 @@ void TwoVoiceBarWriter::SwapPartsForHeldTies(const KChord* column, const KColumn
   // on into, where the upper voice is silent, are the upper voice's: ABC
   // ties a note only to the next note of its own voice. (Not notes of
   // none of the tie's pitches, where another column that starts with this
-  // one holds them: the tie goes on into that column.)
+  // one holds them: the tie goes on into that column; nor notes of its
+  // pitches where such a column holds the upper voice's own.)
   const auto holdsHeldPitch = [&](int voice, const KChord& at) {
     const auto pitches = ties.heldPitches[voice].find(timed.start);
     return pitches != ties.heldPitches[voice].end() && HoldsAPitchOf(line, at, nullptr, pitches->second);
@@ -356,7 +357,9 @@ void TwoVoiceBarWriter::SwapPartsForHeldTies(const KChord* column, const KColumn
   if (const auto held = ties.heldInto.find(timed.start);
       !byLength && held != ties.heldInto.end() && held->second == kUpper && parts[kUpper].empty() &&
       !parts[kLower].empty() && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start &&
-      (columnStarts.count(timed.start) == 1 || holdsHeldPitch(kUpper, *column)))
+      (columnStarts.count(timed.start) == 1 ||
+       (holdsHeldPitch(kUpper, *column) &&
+        !UpperVoiceHoldsAPitchBeside(line, columns, time, pos, timed.start, ties.heldPitches[kUpper][timed.start]))))
     std::swap(parts[kUpper], parts[kLower]);
   // Notes alone of one voice, of none of the pitches a tie of that voice
   // holds on into, where a later column that starts with this one holds

@@ -265,6 +265,12 @@ bool SoundsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMas
 // has one of the pitches.
 bool HoldsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMask* part, const std::set<int>& pitches);
 bool HoldsATiedPitch(const KStaffLine& line, const KChord& column, const EntryMask& part, const Pieces& pieces);
+// Another column of the bar that starts at `start` with the column at `pos`
+// holds notes of the upper voice of one of the pitches: a tie of the upper
+// voice that holds those pitches on goes into that voice's own note there,
+// and the other voice's notes of its pitch beside it stay that voice's.
+bool UpperVoiceHoldsAPitchBeside(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                                 const KLineTime& time, int pos, int start, const std::set<int>& pitches);
 // A text's sign, an annotation above the staff ("^dolce").
 bool IsTextSign(const std::string& sign);
 // A tuplet's sign ("(3", "(3:1:1").

@@ -75,6 +75,17 @@ bool HoldsAPitchOf(const KStaffLine& line, const KChord& column, const EntryMask
   return false;
 }
 
+bool UpperVoiceHoldsAPitchBeside(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                                 const KLineTime& time, int pos, int start, const std::set<int>& pitches) {
+  return std::any_of(columns.begin(), columns.end(), [&](const KChord* other) {
+    const KColumnTime* at = time.At(other->GetPos());
+    if (other->GetPos() == pos || at == nullptr || at->start != start || at->kind != KColumnTime::Kind::kNotes)
+      return false;
+    const EntryMask upper = VoicePart(*other, *at, kUpper);
+    return !upper.empty() && HoldsAPitchOf(line, *other, &upper, pitches);
+  });
+}
+
 bool HoldsATiedPitch(const KStaffLine& line, const KChord& column, const EntryMask& part, const Pieces& pieces) {
   const auto tied = pieces.tiedPitches.find(column.GetPos());
   if (tied == pieces.tiedPitches.end() || part.empty()) return false;

@@ -831,7 +831,13 @@ INSTANTIATE_TEST_SUITE_P(
                              {4, {{25, 0}}},
                              {5, {{18, 14}, {18, KChord::kDoubleDot}, {22, 14}, {22, KChord::kDoubleDot}}},
                              {7, {{27, KChord::kBreve}, {27, KChord::kDot}}}},
-                            {{2, 2}}}),
+                            {{2, 2}}},
+        // "[B4D4]-D & z4D": the upper chord's tie holds its D on into the
+        // upper voice's D, which starts with the lower voice's D in a column
+        // after that one's; the lower voice keeps its own D.
+        TieBesideVoicesCase{"IntoTheUpperVoicesNoteAfterTheLowerVoicesNoteOfItsPitch",
+                            {{2, {{18, 10}, {23, 10}, {17, 15}}}, {4, {{23, 1}}}, {5, {{23, 0}}}},
+                            {{2, 3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A column of the upper voice's notes of two lengths beside a rest (the
