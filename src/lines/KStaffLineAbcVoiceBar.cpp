@@ -564,6 +564,10 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
     longer.insert(longer.begin(), std::move(parts[kLower]));
     parts[kLower].clear();
   }
+  if (!byLength && WholesStartWhileTheUpperVoiceSounds(*column, timed, clock, parts)) {
+    longer.insert(longer.begin(), std::move(parts[kUpper]));
+    parts[kUpper].clear();
+  }
   // A tie of the lower voice that holds on into longer notes of these
   // (none of the shortest): ABC ties a note only to the next note of its
   // own voice, so the lower voice keeps the held notes and the shortest

@@ -343,6 +343,20 @@ bool StartsWhileTheLowerVoiceSounds(const KChord& column, const KColumnTime& tim
   return timed.kind == KColumnTime::Kind::kNotes && clock[kLower] > timed.start && HoldsNotes(column, lowerPart);
 }
 
+bool WholesStartWhileTheUpperVoiceSounds(const KChord& column, const KColumnTime& timed, const int clock[2],
+                                         const EntryMask parts[2]) {
+  if (timed.kind != KColumnTime::Kind::kNotes || clock[kUpper] <= timed.start || !HoldsNotes(column, parts[kUpper]) ||
+      !HoldsNotes(column, parts[kLower]))
+    return false;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    if (parts[kUpper][static_cast<std::size_t>(i)] && IsNoteEntry(code) && code != KChord::kWholeNote &&
+        code != KChord::kBreve)
+      return false;
+  }
+  return true;
+}
+
 bool WholesGoToTheLowerVoice(const KChord& column, const KColumnTime& timed, const int clock[2],
                              const EntryMask parts[2]) {
   if (!parts[kLower].empty() || clock[kLower] > timed.start) return false;

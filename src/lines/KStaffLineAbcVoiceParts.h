@@ -118,6 +118,13 @@ bool LowerNotesNext(const std::vector<const KChord*>& columns, const KLineTime& 
 // start only when those end.
 bool StartsWhileTheLowerVoiceSounds(const KChord& column, const KColumnTime& timed, const int clock[2],
                                     const EntryMask& lowerPart);
+// The upper voice's part of a column of notes holds whole notes or breves
+// alone, beside notes of the lower voice, that start while the upper
+// voice's notes before them still sound (clock): written in the upper voice
+// they would start only when those end, so they go out as an overlay of
+// their own, which the reader joins to the lower voice's column.
+bool WholesStartWhileTheUpperVoiceSounds(const KChord& column, const KColumnTime& timed, const int clock[2],
+                                         const EntryMask parts[2]);
 // The upper voice's part of a column (parts, by the voices' time before it)
 // goes to the lower voice, which has none there: whole notes or breves
 // alone in their column while the upper voice still sounds and the lower

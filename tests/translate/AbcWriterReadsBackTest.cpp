@@ -596,6 +596,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"InAChordBesideADottedChord", "X:1\nL:1/8\nK:C\n[G,B,]2C2 & [B,D]3E\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whole notes or breves of the upper voice's stemless kind that start
+// beside the lower voice's notes while the upper voice's note before them
+// still sounds go out as an overlay of their own: written after that note in
+// the upper voice, they would start only when it ends.
+INSTANTIATE_TEST_SUITE_P(
+    WholesStartingWhileTheUpperVoiceSounds, AbcTunesReadBack,
+    ::testing::Values(Tune{"AWholeNoteBesideTheLowerVoicesHalves", "X:1\nL:1/8\nK:C\nc16 & E8G4A4 & z8e8\n", true},
+                      Tune{"AWholeNoteBelowTheUpperVoicesBreve", "X:1\nL:1/8\nK:C\nG16 & C8E4D4 & z8c8|\n", true},
+                      Tune{"ADottedBreveOfThePitchOfTheUpperVoicesBreve",
+                           "X:1\nL:1/8\nK:C\nf16 & C8f4-f/2f & z8f24\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chord of grace notes of two values (as one may enter it) has no ABC
 // form: ABC reads a chord of grace notes at its first note's length. It is
 // written with every note at its shortest note's value, the one the line's
