@@ -239,7 +239,27 @@ std::string TwoVoiceBarWriter::NewKeys(const std::string& keys) const {
   return changes;
 }
 
+// The accidentals of the grace notes written before the bar's first column
+// (the grace columns just before it) stand on their rows, as a grace
+// column's of the bar do.
+void TwoVoiceBarWriter::KeepLeadingGraceAccidentals() {
+  if (leadingGraces.empty()) return;
+  std::vector<const KChord*> graces;
+  const CObList& objects = *line.GetObjList();
+  for (POSITION node = objects.GetHeadPosition(); node != nullptr;) {
+    const KChord* chord = AsChord(static_cast<const CObject*>(objects.GetNext(node)));
+    if (chord == nullptr) continue;
+    if (chord == columns.front()) break;
+    if (KLineTime::IsGraceColumn(*chord))
+      graces.push_back(chord);
+    else
+      graces.clear();
+  }
+  for (const KChord* grace : graces) KeepWrittenAccidentals(grace);
+}
+
 std::string TwoVoiceBarWriter::Write() {
+  KeepLeadingGraceAccidentals();
   for (const KChord* column : columns) WriteColumn(column);
   DropLastRestSigns();
   WriteFieldsLeftWaiting();
@@ -307,6 +327,9 @@ bool TwoVoiceBarWriter::TakeFieldsAndGraces(const KChord* column, const KColumnT
     if (!keyChanges.empty())
       graceAccidentals = GraceAccidentalsOverKeyChange(line, *column, barKeys, accidentals.barAccidentals);
     accidentals.graceAddedAccidentals.insert(graceAccidentals.begin(), graceAccidentals.end());
+    // (A grace note's accidental acts on the notes of its row after it in
+    // the staff, of either voice, which each voice then writes.)
+    KeepWrittenAccidentals(column);
     graces += NoteColumnText(*column, unit, rowOffset, true, 0, nullptr, &graceAccidentals).notes;
     return false;
   }
@@ -1740,10 +1763,16 @@ void TwoVoiceBarWriter::WriteTiesAndSlurEnds(const KChord* column, const KColumn
 
 // The accidentals the staff's notes on each row sound after the column.
 void TwoVoiceBarWriter::KeepBarAccidentals(const KChord* column) {
-  SetBarAccidentals(*column, accidentals.barAccidentals);
+  KeepWrittenAccidentals(column);
   for (const auto& [row, code] : addedAccidentals) {
     if (!HoldsAccidentalOn(*column, row)) accidentals.barAccidentals[row] = code;
   }
+}
+
+// The accidentals the column holds, on the rows they stand on to the bar
+// line.
+void TwoVoiceBarWriter::KeepWrittenAccidentals(const KChord* column) {
+  SetBarAccidentals(*column, accidentals.barAccidentals);
 }
 
 // The slurs the lower voice opened that end on a note the upper voice has

@@ -78,6 +78,8 @@ class TwoVoiceBarWriter {
   void ShareTies(const KChord* column);
   void WriteVoicePart(const KChord* column, const KColumnTime& timed, int voice);
   void KeepBarAccidentals(const KChord* column);
+  void KeepWrittenAccidentals(const KChord* column);
+  void KeepLeadingGraceAccidentals();
   void LeaveOutLowerSlurs(const KChord* column);
 
   // --- The choice of the tie's voice (ChooseTieVoice), step by step.

@@ -2697,7 +2697,11 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // accidental of one voice acts on the other's notes after it, as the
   // staff reads a bar's accidentals, and so does a key change the overlay
   // reads on the first voice's notes after it, or on a third voice's.)
-  const bool keyChange = !thirdVoice && HoldsKeyChange(*m_line, m_barStartCol);
+  const bool anyTuplet = m_barTupletRead || m_tupletSize > 0 || !m_state.continuedBarTuplets.empty() ||
+                         HoldsTupletBracket(*m_line) || HoldsTupletBracket(*overlay);
+  const bool overlayKeyChange = HoldsKeyChange(*overlay, m_barStartCol);
+  const bool keyChange = !thirdVoice && (HoldsKeyChange(*m_line, m_barStartCol) ||
+                                         (barEnds && !anyTuplet && !overlayKeyChange));
   std::map<const KPosObj*, std::vector<std::pair<int, int>>> firstPitches;
   std::map<const KPosObj*, std::vector<std::pair<int, int>>> secondPitches;
   if (keyChange) {
@@ -2744,8 +2748,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   const bool lastOfThree = barEnds && m_barMerges == 1;
   // A tuplet was read in the bar, goes on into it, or stands on the staff
   // line (whose brackets may reach into the bar from a line before).
-  const bool tuplets = m_barTupletRead || m_tupletSize > 0 || !m_state.continuedBarTuplets.empty() ||
-                       HoldsTupletBracket(*m_line) || HoldsTupletBracket(*overlay);
+  const bool tuplets = anyTuplet;
   // Where the two voices start a column together whose notes would not keep
   // their lengths in one column, each voice keeps a column of its own
   // there, as long as the staff holds the bar to be two voices by another
@@ -2754,6 +2757,24 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // (Columns that start together with different accidentals on a row keep
   // apart as well, where the staff holds the bar to be two voices by a
   // column of no such clash.)
+  // Whether two voices' columns that start together sound a row at
+  // different pitches as each voice read it (its own accidentals, or an
+  // accidental of one against the other's plain note).
+  // (Not in a bar that changes the key: a voice's pitches as read alone
+  // leave out the key change the other voice reads on its notes.)
+  const bool barKeyChange = HoldsKeyChange(*m_line, m_barStartCol) || overlayKeyChange;
+  const auto pitchesClash = [&](const KPosObj* upper, const KPosObj* lower) {
+    if (barKeyChange) return false;
+    const auto a = firstPitches.find(upper);
+    const auto b = secondPitches.find(lower);
+    if (a == firstPitches.end() || b == secondPitches.end()) return false;
+    for (const auto& [row, pitch] : a->second) {
+      for (const auto& [otherRow, otherPitch] : b->second) {
+        if (row == otherRow && pitch != otherPitch) return true;
+      }
+    }
+    return false;
+  };
   bool apartByLength = false;
   bool apartByPitch = false;
   for (std::size_t a = 0, b = 0; !m_barOverlaid && !apartByPitch && a < first.size() && b < second.size();) {
@@ -2771,7 +2792,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
          (first[a].step != second[b].step && NotesFitOneColumn(*upper, 0, *lower, 1) &&
           !(twoVoicesAlone && TupletsScaleApart(first[a], second[b], voiceTuplets))))) {
       apartByLength = true;
-      apartByPitch = !AccidentalsClash(*upper, *lower);
+      apartByPitch = !AccidentalsClash(*upper, *lower) && !pitchesClash(first[a].object, second[b].object);
     }
     ++a;
     ++b;
@@ -2805,7 +2826,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeFirst = FirstGoesFirst(*AsChord(a.object), *AsChord(b.object));
         takeSecond = !takeFirst;
       } else if (apartByPitch && barEnds && AsChord(a.object) != nullptr && AsChord(b.object) != nullptr &&
-                 AccidentalsClash(*AsChord(a.object), *AsChord(b.object))) {
+                 (AccidentalsClash(*AsChord(a.object), *AsChord(b.object)) || pitchesClash(a.object, b.object))) {
         // So do they their pitches, in a bar of two voices (a further
         // voice's notes joining the lower voice there would hold its column
         // back).

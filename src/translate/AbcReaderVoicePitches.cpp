@@ -7,11 +7,21 @@
 #include "lines/KStaffLine.h"
 #include "model/AccidentalCodes.h"
 #include "model/KChord.h"
+#include "model/KLineTime.h"
 #include "model/NoteValues.h"
 
 namespace {
 
 bool IsSoundingNote(int code) { return NoteCodeTicks(code) > 0 && !IsRestCode(code) && DotEighths(code) == 0; }
+
+// Whether a column's notes keep the pitches each voice read them at: not a
+// grace column (grace notes sound as the merged staff gives them: they
+// belong to no one voice's column, and a voice's grace notes may be written
+// beside the other voice's notes), nor a full column (it may have had no
+// room for an accidental its notes were written with).
+bool KeepsVoicePitches(const KChord& column) {
+  return column.GetNoteCount() < KChord::kMaxNotes && !KLineTime::IsGraceColumn(column);
+}
 
 // The accidental of a column on a row (its first, as the staff reads it),
 // or 0.
@@ -54,7 +64,7 @@ std::map<const KPosObj*, std::vector<std::pair<int, int>>> ColumnNotePitches(con
     const POSITION here = node;
     const auto* object = static_cast<const KPosObj*>(objects.GetNext(node));
     const KChord* column = AsChord(object);
-    if (column == nullptr) continue;
+    if (column == nullptr || !KeepsVoicePitches(*column)) continue;
     for (int i = 0; i < column->GetNoteCount(); ++i) {
       const NotePair note = column->GetNote(i);
       if (!IsSoundingNote(note.code)) continue;
@@ -72,7 +82,7 @@ void KeepVoicePitches(KStaffLine& line, int first, const std::map<int, int>& ons
     KChord* column = AsChord(static_cast<KPosObj*>(objects.GetNext(node)));
     if (column == nullptr) continue;
     const int pos = column->GetPos();
-    const auto onset = onsets.find(pos);
+    const auto onset = KeepsVoicePitches(*column) ? onsets.find(pos) : onsets.end();
     std::vector<std::pair<int, int>> added;  // row, accidental
     for (int i = 0; onset != onsets.end() && i < column->GetNoteCount(); ++i) {
       const NotePair note = column->GetNote(i);

@@ -487,6 +487,26 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"ending in each voice, sooner in the second", "L:1/8\nK:C\ncd[1B & [2E/E/E/E/", "0 480"}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// Each voice of a bar of two voices reads its own accidentals, as ABC
+// players do: an accidental of one voice leaves the other voice's notes on
+// its row as their key gives them, and the staff keeps each voice's pitches
+// (the pitches are abc2midi's).
+class EachVoiceOfTheBar : public AbcReaderTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(EachVoiceOfTheBar, ReadsItsOwnAccidentals) {
+  EXPECT_EQ(TimedNotes(ReadAbcText(GetParam().abc)), GetParam().notes) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, EachVoiceOfTheBar,
+    ::testing::Values(OverlayCase{"sharp of the first voice before a plain note of the second",
+                                  "L:1/8\nK:C\n^f4 & z2 f2 |", "F#5@0:960 F5@480:480v"},
+                      OverlayCase{"natural of the second voice beside a note the first voice's sharp holds",
+                                  "L:1/8\nK:C\n^f2 f2 & z2 =f2 |", "F#5@0:480 F5@480:480v F#5@480:480"},
+                      OverlayCase{"flat of the second voice before a plain note of the first",
+                                  "L:1/8\nK:C\nc2 B2 & _B2 z2 |", "A#4@0:480v C5@0:480 B4@480:480"}),
+    [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
+
 // A line of ABC and how the staff read from it plays.
 struct ReadPlayedCase {
   const char* name;

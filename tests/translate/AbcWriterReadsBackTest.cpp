@@ -469,6 +469,14 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nCDEF & c[K:D]f2 e|]"},
         Tune{"KeyChangeAfterAUnisonOfBothVoicesOnARowTheKeyChanges",
              "X:1\nM:4/4\nL:1/8\nK:C\ncDEF & c[K:D]f2 e|]"},
+        // A grace note's accidental acts on the notes of its row after it
+        // in the staff, of every voice: a bar of three voices is written in
+        // two, each of which reads its own accidentals, and the other
+        // voice's note writes the accidental it sounds.
+        Tune{"GraceAccidentalOfTheSecondVoiceBeforeANoteOfTheFirstInABarOfThreeVoices",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc4 B4 & G2 {_B}z6 & z8|]"},
+        Tune{"GraceAccidentalBeforeTheBarsFirstNotesInABarOfThreeVoices",
+             "X:1\nM:4/4\nL:1/8\nK:C\n{^D}cdf & DzE/z & z4|]"},
         Tune{"KeyChangeAfterAnOverlaysNaturalWhoseRowTheFirstVoicePlaysAfterIt",
              "X:1\nM:4/4\nL:1/8\nK:C\nCDEF c4 & c[K:D]f2 e c|]"},
         Tune{"KeyChangeAfterAnOverlaysNoteWhoseRowTheFirstVoicePlaysBeforeIt",
