@@ -2692,8 +2692,10 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // (A third voice meets the first two merged, whose tuplets are not
   // counted again.)
   // The pitches each voice's notes sound as read, which the merged bar keeps
+  // in a bar of two voices, each of which reads its own accidentals, and
   // where the first voice changed the key: the overlay is read in the new
-  // key from the bar's start, before the change's column. (Elsewhere an
+  // key from the bar's start, before the change's column. (In a bar of
+  // three voices, of tuplets, or where the overlay changes the key, an
   // accidental of one voice acts on the other's notes after it, as the
   // staff reads a bar's accidentals, and so does a key change the overlay
   // reads on the first voice's notes after it, or on a third voice's.)
