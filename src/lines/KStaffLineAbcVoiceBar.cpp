@@ -551,13 +551,7 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
       continue;
     }
     for (const int voice : {kUpper, kLower}) parts[voice] = std::move(left[voice]);
-    std::map<int, int> carried;
-    for (int i = 0; i < column->GetNoteCount(); ++i) {
-      const int row = column->GetNote(i).position;
-      if (mask[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) &&
-          accidentals.barAccidentals.contains(row))
-        carried[row] = accidentals.barAccidentals[row];
-    }
+    std::map<int, int> carried = BarAccidentalsOn(column, mask);
     overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &mask, &carried).notes;
     overlays.extraClock[k] = timed.start + PartStep(*column, mask, timed, kLower);
   }
@@ -726,13 +720,7 @@ void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumn
     text += tupletRests;
     // (Read back, they join the lower voice's column: a note on a row
     // whose accidental the bar has set writes it, as that column does.)
-    std::map<int, int> carried;
-    for (int i = 0; i < column->GetNoteCount(); ++i) {
-      const int row = column->GetNote(i).position;
-      if (part[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) &&
-          accidentals.barAccidentals.contains(row))
-        carried[row] = accidentals.barAccidentals[row];
-    }
+    std::map<int, int> carried = BarAccidentalsOn(column, part);
     if (!keyChanges.empty())
       KeepPitchesOverKeyChange(line, *column, part, parts[kLower], barKeys,
                                accidentals.voiceAccidentals[kLower], accidentals.barAccidentals, carried,
@@ -1767,6 +1755,21 @@ void TwoVoiceBarWriter::KeepBarAccidentals(const KChord* column) {
   for (const auto& [row, code] : addedAccidentals) {
     if (!HoldsAccidentalOn(*column, row)) accidentals.barAccidentals[row] = code;
   }
+}
+
+// The accidentals the bar has set on the rows of the part's notes: a
+// further overlay's notes write them, as the lower voice's column they
+// join read back does.
+std::map<int, int> TwoVoiceBarWriter::BarAccidentalsOn(const KChord* column, const EntryMask& part) const {
+  std::map<int, int> carried;
+  for (int i = 0; i < column->GetNoteCount(); ++i) {
+    const int row = column->GetNote(i).position;
+    const auto set = accidentals.barAccidentals.find(row);
+    if (part[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) &&
+        set != accidentals.barAccidentals.end())
+      carried[row] = set->second;
+  }
+  return carried;
 }
 
 // The accidentals the column holds, on the rows they stand on to the bar

@@ -79,6 +79,7 @@ class TwoVoiceBarWriter {
   void WriteVoicePart(const KChord* column, const KColumnTime& timed, int voice);
   void KeepBarAccidentals(const KChord* column);
   void KeepWrittenAccidentals(const KChord* column);
+  std::map<int, int> BarAccidentalsOn(const KChord* column, const EntryMask& part) const;
   void KeepLeadingGraceAccidentals();
   void LeaveOutLowerSlurs(const KChord* column);
 
