@@ -2699,11 +2699,13 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // accidental of one voice acts on the other's notes after it, as the
   // staff reads a bar's accidentals, and so does a key change the overlay
   // reads on the first voice's notes after it, or on a third voice's.)
-  const bool anyTuplet = m_barTupletRead || m_tupletSize > 0 || !m_state.continuedBarTuplets.empty() ||
-                         HoldsTupletBracket(*m_line) || HoldsTupletBracket(*overlay);
+  // A tuplet was read in the bar, goes on into it, or stands on the staff
+  // line (whose brackets may reach into the bar from a line before).
+  const bool tuplets = m_barTupletRead || m_tupletSize > 0 || !m_state.continuedBarTuplets.empty() ||
+                       HoldsTupletBracket(*m_line) || HoldsTupletBracket(*overlay);
   const bool overlayKeyChange = HoldsKeyChange(*overlay, m_barStartCol);
   const bool keyChange = !thirdVoice && (HoldsKeyChange(*m_line, m_barStartCol) ||
-                                         (barEnds && !anyTuplet && !overlayKeyChange));
+                                         (barEnds && !tuplets && !overlayKeyChange));
   std::map<const KPosObj*, std::vector<std::pair<int, int>>> firstPitches;
   std::map<const KPosObj*, std::vector<std::pair<int, int>>> secondPitches;
   if (keyChange) {
@@ -2738,7 +2740,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // which parts columns in a bar of two voices, no third following.)
   const std::vector<BarTuplet> voiceTuplets[2] = {m_barTuplets[0], m_barTuplets[1]};
   const bool twoVoicesAlone = barEnds && !m_barOverlaid;
-  for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
+  for (std::vector<BarTuplet>& read : m_barTuplets) read.clear();
   std::vector<std::pair<int, int>> firstMap;
   std::vector<std::pair<int, int>> secondMap;
   m_mergedOnsets.clear();
@@ -2748,9 +2750,6 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   std::vector<int> restsGone;
   // The voice joining is the bar's third and last.
   const bool lastOfThree = barEnds && m_barMerges == 1;
-  // A tuplet was read in the bar, goes on into it, or stands on the staff
-  // line (whose brackets may reach into the bar from a line before).
-  const bool tuplets = anyTuplet;
   // Where the two voices start a column together whose notes would not keep
   // their lengths in one column, each voice keeps a column of its own
   // there, as long as the staff holds the bar to be two voices by another
