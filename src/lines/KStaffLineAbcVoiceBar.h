@@ -1,6 +1,6 @@
 // The writing of one bar in two voices (TwoVoiceBar's text): the bar's
 // state as its columns are written, and the steps each column goes
-// through (KStaffLineAbcVoiceBar.cpp).
+// through (KStaffLineAbcVoiceBar*.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,234 @@
+// The end of a bar of two voices: what is left waiting, the order of the
+// voices and their joining into one text.
+// (Methods of TwoVoiceBarWriter, see KStaffLineAbcVoiceBar.h.)
+
+#include "lines/KStaffLineAbcVoiceBar.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/Globals.h"
+#include "lines/KStaffLine.h"
+#include "lines/KStaffLineAbcParts.h"
+#include "lines/KStaffLineAbcVoiceParts.h"
+#include "model/AccidentalCodes.h"
+#include "model/KChord.h"
+#include "model/KExtendedObj.h"
+#include "model/KLineTime.h"
+#include "model/KListLineBeams.h"
+#include "model/NoteValues.h"
+
+namespace abc_writer {
+
+// The slurs the lower voice opened that end on a note the upper voice has
+// alone are left out (see ChooseSlurEndVoice).
+void TwoVoiceBarWriter::LeaveOutLowerSlurs(const KChord* column) {
+  const int pos = column->GetPos();
+  if (closeBelow) {
+    slurs.leftOut = true;
+    std::string ends;
+    Flush(pieces.after, pos, ends);
+    std::string& lower = voices[kLower];
+    int k = SlurSigns(ends, ')');
+    for (; k > 0 && slurs.slursOpenBelow > 0; --k, --slurs.slursOpenBelow) {
+      for (std::size_t i = lower.size(); i-- > 0;) {
+        if (lower[i] == '(' && SlurSigns(lower.substr(i, 2), '(') == 1) {
+          lower.erase(i, 1);
+          break;
+        }
+      }
+    }
+    // (The ends of slurs opened before go with the upper voice's note.)
+    voices[kUpper].append(static_cast<std::size_t>(k), ')');
+  }
+}
+
+// A voice's last rest needs no sign of a tuplet of its own: read back, it
+// and the other voice's rest that starts with it are one column, which
+// the line's time scales in both voices again, and nothing of the voice
+// waits for it to end.
+void TwoVoiceBarWriter::DropLastRestSigns() {
+  for (const int voice : {kUpper, kLower}) {
+    if (const auto [at, size, end] = lastRestSign[voice]; size > 0 && end == voices[voice].size())
+      voices[voice].erase(at, size);
+  }
+}
+
+void TwoVoiceBarWriter::WriteFieldsLeftWaiting() {
+  // (Fields waiting for a rest of the upper voice, which has ended, stay in
+  // the lower voice.)
+  // Their key fields go at the end of the upper voice.
+  std::string keysLeft;
+  for (auto waiting = fieldsBeforeUpperRest.rbegin(); waiting != fieldsBeforeUpperRest.rend(); ++waiting) {
+    std::string others = waiting->second.first;
+    keysLeft.insert(0, TakeKeyFields(others));
+    InsertInVoice(kLower, waiting->second.second, others, true);
+  }
+  voices[kUpper] += NewKeys(keysLeft);
+}
+
+void TwoVoiceBarWriter::WriteGracesAndSlursLeft() {
+  // A voice that ends before the other is not filled up with a rest: the
+  // bar lasts as long as its longer voice, and a rest of its own would stand
+  // in a column of its own where the score has none.
+  // Grace notes after the bar's last note stand at the end of the voice
+  // that sounds longest, where the line has them.
+  if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
+  // (Slur ends whose upper notes went to the lower voice after all close
+  // the upper voice.)
+  for (const auto& [start, ends] : slurs.heldSlurEnds) voices[kUpper] += ends;
+  for (const auto& [start, starts] : slurs.heldSlurStarts) voices[kUpper] += starts;
+}
+
+void TwoVoiceBarWriter::WriteEndingAtBarLine() {
+  // An ending that starts at the bar line after the bar stands there when
+  // its sign ends the voice whose last note or rest starts last (the upper
+  // one where both start theirs together): the reader starts it a column
+  // after that voice's last, which is the bar line only after the bar's
+  // last column.
+  std::string* endingVoice = &voices[kUpper];
+  if (!voices[kLower].empty() && !items[kLower].empty() &&
+      (items[kUpper].empty() || items[kLower].rbegin()->first > items[kUpper].rbegin()->first))
+    endingVoice = &voices[kLower];
+  for (const KColumnTime& after : time.Columns()) {
+    if (after.pos <= columns.back()->GetPos()) continue;
+    if (after.kind != KColumnTime::Kind::kBar) break;
+    for (auto it = pieces.before.begin(); it != pieces.before.end() && it->first <= after.pos;) {
+      const std::string& sign = it->second;
+      if (sign.size() == 2 && sign[0] == '[' && sign[1] >= '1' && sign[1] <= '9') {
+        *endingVoice += sign;
+        it = pieces.before.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    break;
+  }
+}
+
+void TwoVoiceBarWriter::WriteFieldsAfterLastColumn() {
+  // A lower voice with nothing in it (the bar's rests and notes all went
+  // to the upper one) is no overlay: an empty one reads back as none.
+  // A field after the bar's last column goes after the voice that sounds
+  // longest (the one read last of those that do): the reader puts it where
+  // the voice it follows ends.
+  // (A key field goes at the end of the upper voice, whose key the lower
+  // one is read in.)
+  voices[kUpper] += NewKeys(TakeKeyFields(fields));
+  if (!fields.empty()) {
+    std::string* longest = &voices[kUpper];
+    int end = clock[kUpper];
+    if (!voices[kLower].empty() && clock[kLower] >= end) {
+      longest = &voices[kLower];
+      end = clock[kLower];
+    }
+    for (std::size_t k = 0; k < overlays.extraVoices.size(); ++k) {
+      if (overlays.extraClock[k] >= end) {
+        longest = &overlays.extraVoices[k];
+        end = overlays.extraClock[k];
+      }
+    }
+    *longest += fields;
+    fields.clear();
+  }
+}
+
+void TwoVoiceBarWriter::OrderVoices() {
+  // Where the reader would turn the voices before it reads a note (the
+  // upper voice starts with rests beside whole notes or breves alone of the
+  // lower one), the lower voice goes first: read back, either way its notes
+  // are drawn with stems up, and the staff writes it first again. (Only
+  // where nothing in the voices is read by their order, and the reader does
+  // not turn them that way round.)
+  const bool lowerFirst = !byLength && overlays.extraVoices.empty() && !voices[kLower].empty() &&
+                          ReaderTurnsVoicesFirst(items[kUpper], items[kLower]) &&
+                          !ReaderMayTurnVoices(items[kLower], items[kUpper]) &&
+                          ReadInEitherOrder(voices[kUpper]) && ReadInEitherOrder(voices[kLower]);
+  if (lowerFirst) {
+    std::swap(voices[kUpper], voices[kLower]);
+  } else if (const int turn = ReaderTurnsVoicesAt(items[kUpper], items[kLower]);
+             !byLength && !voices[kLower].empty() && turn >= 0 &&
+             !ReaderMayTurnVoices(items[kLower], items[kUpper], turn)) {
+    // Where it turns them after notes, their music from there on changes
+    // over, as the reader draws it.
+    ChangeVoicesOverAt(voices[kUpper], voices[kLower], barStart, turn, unit);
+  }
+}
+
+void TwoVoiceBarWriter::SplitOverlayRests() {
+  // The further overlays' rests start with columns as the bar reads back:
+  // those of its notes and the rests that start columns of their own, known
+  // now that every voice is written. Read back, rests of the voices the
+  // overlay's rests were written before (a voice catching up at the same
+  // column, or later) stand as columns all the same, and the bar written
+  // again splits the overlay's rests at them from the start: so they are
+  // split here.
+  for (std::size_t k = 0; k < overlays.extraVoices.size(); ++k) {
+    std::string& text = overlays.extraVoices[k];
+    std::size_t silence = 0;
+    for (std::size_t at = text.find(kOverlayRestsOpen); at != std::string::npos;
+         at = text.find(kOverlayRestsOpen, at)) {
+      const std::size_t end = text.find(kOverlayRestsClose, at + 1);
+      std::string restText = text.substr(at + 1, end - at - 1);
+      if (silence < overlays.extraSilences[k].size()) {
+        const auto [from, to] = overlays.extraSilences[k][silence++];
+        // (Not where one would be shorter than the reader makes a rest.)
+        if (const std::vector<int> rests = OverlayGapRests(from, to, readOnsets);
+            !rests.empty() && *std::min_element(rests.begin(), rests.end()) >= kShortestRest) {
+          restText.clear();
+          for (const int rest : rests) restText += "z" + LengthText(rest, unit);
+        }
+      }
+      text.replace(at, end + 1 - at, restText);
+      at += restText.size();
+    }
+  }
+}
+
+void TwoVoiceBarWriter::KeepOverlayTupletSigns() {
+  // The tuplet signs of the further overlays' notes stay in the last one
+  // alone: the reader leaves that one's out where the lower voice's
+  // tuplet scales the notes already, and joins an earlier one's to the
+  // upper voice's tuplet, which would then scale that voice's notes too.
+  for (std::size_t k = 0; k < overlays.extraVoices.size(); ++k) {
+    std::string& text = overlays.extraVoices[k];
+    for (std::size_t at = text.find(kOverlaySignMark); at != std::string::npos;
+         at = text.find(kOverlaySignMark, at)) {
+      const std::size_t end = text.find(kOverlaySignMark, at + 1);
+      if (k + 1 == overlays.extraVoices.size()) {
+        text.erase(end, 1);
+        text.erase(at, 1);
+      } else {
+        text.erase(at, end + 1 - at);
+      }
+    }
+  }
+}
+
+// The voices joined as overlays; sets what the writing tells its caller.
+std::string TwoVoiceBarWriter::JoinVoices() {
+  if (readBack != nullptr) *readBack = overlays.extraVoices.empty() ? std::set<int>() : readOnsets;
+  std::string written = voices[kUpper];
+  if (!voices[kLower].empty() || !overlays.extraVoices.empty()) written += " & " + voices[kLower];
+  for (const std::string& extra : overlays.extraVoices) written += " & " + extra;
+  placed = !(slurs.openedBelow && (slurs.leftOut || !overlays.extraVoices.empty())) &&
+           std::all_of(slurs.heldLowerSlurStarts.begin(), slurs.heldLowerSlurStarts.end(),
+                       [](const auto& held) { return held.second.empty(); });
+  return written;
+}
+
+}  // namespace abc_writer

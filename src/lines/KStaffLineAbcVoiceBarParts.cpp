@@ -1,0 +1,479 @@
+// Which voice takes a column's notes in a bar of two voices: fields and grace
+// notes taken first, parts moved for ties and held notes, further overlays.
+// (Methods of TwoVoiceBarWriter, see KStaffLineAbcVoiceBar.h.)
+
+#include "lines/KStaffLineAbcVoiceBar.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/Globals.h"
+#include "lines/KStaffLine.h"
+#include "lines/KStaffLineAbcParts.h"
+#include "lines/KStaffLineAbcVoiceParts.h"
+#include "model/AccidentalCodes.h"
+#include "model/KChord.h"
+#include "model/KExtendedObj.h"
+#include "model/KLineTime.h"
+#include "model/KListLineBeams.h"
+#include "model/NoteValues.h"
+
+namespace abc_writer {
+
+// The column's inline fields, and its grace notes: false where the column
+// writes nothing more (grace notes alone, or no notes or rests).
+bool TwoVoiceBarWriter::TakeFieldsAndGraces(const KChord* column, const KColumnTime& timed) {
+  const int pos = column->GetPos();
+  // (The first column's tempo mark is written before the bar.)
+  // (Only a line that says it has key changes reads them, as the bars of
+  // one voice are written.)
+  const bool keyChange = IsKeySignatureColumn(*column);
+  if (column != columns.front() && (!keyChange || line.TestFlags(KStaffLine::kFlagKeyChanges))) {
+    const std::string field = InlineField(*column, attachments);
+    if (keyChange && !field.empty()) keyFieldAt[field] = pos;
+    fields += field;
+  }
+  if (timed.kind == KColumnTime::Kind::kGrace) {
+    std::map<int, int> graceAccidentals;
+    if (!keyChanges.empty())
+      graceAccidentals = GraceAccidentalsOverKeyChange(line, *column, barKeys, accidentals.barAccidentals);
+    accidentals.graceAddedAccidentals.insert(graceAccidentals.begin(), graceAccidentals.end());
+    // (A grace note's accidental acts on the notes of its row after it in
+    // the staff, of either voice, which each voice then writes.)
+    KeepWrittenAccidentals(column);
+    graces += NoteColumnText(*column, unit, rowOffset, true, 0, nullptr, &graceAccidentals).notes;
+    return false;
+  }
+  if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) return false;
+  // Grace notes in the column of the notes they lead to end the run of
+  // grace notes before them.
+  if (timed.kind == KColumnTime::Kind::kNotes) graces += OwnGraceText(*column, unit, rowOffset);
+  return true;
+}
+
+// The voices trade their parts of the column where a tie written holds on
+// into the other voice's notes alone.
+void TwoVoiceBarWriter::SwapPartsForHeldTies(const KChord* column, const KColumnTime& timed) {
+  const int pos = column->GetPos();
+  // Whole notes or breves alone that a tie of the lower voice holds on
+  // into, where neither voice sounds any more, are the lower voice's: ABC
+  // ties a note only to the next note of its own voice.
+  // (So are any notes alone of a bar split by its notes' lengths.) A rest
+  // of the lower voice beside them goes to the upper one when it is as
+  // long as they are (a shorter one keeps the lower voice's time) and the
+  // tie comes from the notes just before them (a tie with notes between
+  // ends on one of those).
+  const auto restAsLong = [&] {
+    if (parts[kLower].empty()) return true;
+    const auto from = ties.heldFrom.find(timed.start);
+    if (parts[kUpper].empty() || HoldsNotes(*column, parts[kLower]) || from == ties.heldFrom.end())
+      return false;
+    const std::set<int> onsets = StartsOf(columns, time, KColumnTime::Kind::kNotes);
+    return onsets.upper_bound(from->second) == onsets.lower_bound(timed.start) &&
+           PartStep(*column, parts[kLower], timed, byLength ? -1 : kUpper) ==
+               PartStep(*column, parts[kUpper], timed, byLength ? -1 : kLower);
+  };
+  if (const auto held = ties.heldInto.find(timed.start);
+      held != ties.heldInto.end() && held->second == kLower && restAsLong() &&
+      (StemDirection(*column) == 0 || byLength) && timed.kind == KColumnTime::Kind::kNotes &&
+      clock[kLower] <= timed.start && clock[kUpper] <= timed.start)
+    std::swap(parts[kUpper], parts[kLower]);
+  // Notes alone of the lower voice that a tie of the upper voice holds
+  // on into, where the upper voice is silent, are the upper voice's: ABC
+  // ties a note only to the next note of its own voice. (Not notes of
+  // none of the tie's pitches, where another column that starts with this
+  // one holds them: the tie goes on into that column; nor notes of its
+  // pitches where such a column holds the upper voice's own.)
+  const auto holdsHeldPitch = [&](int voice, const KChord& at) {
+    const auto pitches = ties.heldPitches[voice].find(timed.start);
+    return pitches != ties.heldPitches[voice].end() && HoldsAPitchOf(line, at, nullptr, pitches->second);
+  };
+  if (const auto held = ties.heldInto.find(timed.start);
+      !byLength && held != ties.heldInto.end() && held->second == kUpper && parts[kUpper].empty() &&
+      !parts[kLower].empty() && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start &&
+      (columnStarts.count(timed.start) == 1 ||
+       (holdsHeldPitch(kUpper, *column) &&
+        !UpperVoiceHoldsAPitchBeside(line, columns, time, pos, timed.start, ties.heldPitches[kUpper][timed.start]))))
+    std::swap(parts[kUpper], parts[kLower]);
+  // Notes alone of one voice, of none of the pitches a tie of that voice
+  // holds on into, where a later column that starts with this one holds
+  // them and the other voice is silent, are the other voice's: the tie's
+  // voice is kept for the notes the tie holds, which go with it there
+  // (ABC ties a note only to the next note of its own voice).
+  // (Only where no later notes start before the bar's notes that start
+  // now have ended, nor notes of the tie's voice's stems before the notes
+  // the tie holds have: each voice's time there would go otherwise. Notes
+  // go down to the lower voice only with no signs before or after them:
+  // read back, a column's signs go with the upper voice's notes.)
+  const auto laterHoldsHeldPitch = [&](int tied) {
+    const long long ends = timed.start + PartStep(*column, parts[tied], timed, tied);
+    long long heldEnds = ends;
+    bool holds = false;
+    for (const KChord* later : columns) {
+      const KColumnTime* at = time.At(later->GetPos());
+      if (later->GetPos() <= pos || at == nullptr || at->start != timed.start) continue;
+      if (at->kind != KColumnTime::Kind::kNotes || !holdsHeldPitch(tied, *later)) continue;
+      holds = true;
+      const EntryMask all(static_cast<std::size_t>(later->GetNoteCount()), true);
+      heldEnds = std::max(heldEnds, at->start + static_cast<long long>(PartStep(*later, all, *at, tied)));
+    }
+    if (NotesOfVoiceStartBefore(columns, time, pos, heldEnds, tied)) return false;
+    return holds && std::none_of(columns.begin(), columns.end(), [&](const KChord* later) {
+             const KColumnTime* at = time.At(later->GetPos());
+             if (at == nullptr || later->GetPos() <= pos) return false;
+             if (at->start > timed.start && at->start < ends &&
+                 (at->kind == KColumnTime::Kind::kNotes || at->kind == KColumnTime::Kind::kRest))
+               return true;
+             // (Nor where a later note of the tie's pitch ties on into no
+             // note struck when it ends: the voices that hold the pitch
+             // then are no longer those the tie's arcs were drawn in.)
+             const EntryMask all(static_cast<std::size_t>(later->GetNoteCount()), true);
+             return at->kind == KColumnTime::Kind::kNotes && pieces.ties.count(later->GetPos()) != 0 &&
+                    holdsHeldPitch(tied, *later) && !StruckAgainAt(line, *later, all, time, at->end);
+           });
+  };
+  if (const auto held = ties.heldInto.find(timed.start);
+      !byLength && held != ties.heldInto.end() && parts[held->second == kUpper ? kLower : kUpper].empty() &&
+      HoldsNotes(*column, parts[held->second]) && timed.kind == KColumnTime::Kind::kNotes &&
+      clock[kUpper] <= timed.start && clock[kLower] <= timed.start &&
+      !holdsHeldPitch(held->second, *column) && (held->second == kLower || !SignsAt(pieces, pos)) &&
+      laterHoldsHeldPitch(held->second)) {
+    std::swap(parts[kUpper], parts[kLower]);
+    ties.gaveWayToTie.insert(timed.start);
+  }
+}
+
+// Moves notes of the column between the voices' parts for the ties that
+// hold on into them or from them.
+void TwoVoiceBarWriter::MovePartsForTies(const KChord* column, const KColumnTime& timed) {
+  const int pos = column->GetPos();
+  // So are those that tie on into a note of the lower voice (through
+  // further whole notes or breves alone), where both voices are silent:
+  // in the upper voice their tie would end in the other voice. (Not those
+  // a tie of the upper voice holds on into: the upper voice keeps them,
+  // and the note they tie on into joins it as a note held into it does.)
+  if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kLower] <= timed.start &&
+      clock[kUpper] <= timed.start) {
+    std::set<int> heldInUpper;
+    if (const auto held = ties.heldPitches[kUpper].find(timed.start);
+        held != ties.heldPitches[kUpper].end()) {
+      for (int i = 0; i < column->GetNoteCount(); ++i) {
+        const NotePair note = column->GetNote(i);
+        if (IsNoteEntry(note.code) && held->second.contains(line.GetPitchAtRow(note.position, pos)))
+          heldInUpper.insert(note.position);
+      }
+    }
+    TieOnIntoTheLowerVoice(*column, columns, pieces, parts, heldInUpper);
+  }
+  // A tie of the lower voice into the upper voice's next note goes with
+  // that voice's notes.
+  if (!byLength && timed.kind == KColumnTime::Kind::kNotes && clock[kUpper] <= timed.start)
+    TieOnIntoTheUpperVoice(line, *column, timed, columns, time, pieces, parts);
+  // Notes of the other voice that a tie written holds on into go with
+  // the tie's voice, where it is silent by then. (Where ties of both
+  // voices end then, each voice holds its own; a column that opens a
+  // slur keeps its voices, where the slur's signs were found; and so
+  // does one that another column starts with, which may hold the tie's
+  // voice's notes then. A text over the column goes with its notes. A
+  // slur that ends there ends with the notes, in the tie's voice: the
+  // reader, which may draw them with the other voice's stems, gives the
+  // tie's voice the notes it holds into all the same, so they are written
+  // there again.)
+  const auto [signsFrom, signsTo] = pieces.before.equal_range(pos);
+  const bool signsBefore =
+      std::any_of(signsFrom, signsTo, [](const auto& sign) { return !IsTextSign(sign.second); });
+  if (const auto held = ties.heldInto.find(timed.start);
+      !byLength && held != ties.heldInto.end() && timed.kind == KColumnTime::Kind::kNotes &&
+      (columnStarts.count(timed.start) == 1 || ties.gaveWayToTie.contains(timed.start)) && !signsBefore &&
+      !ties.heldPitches[held->second == kUpper ? kLower : kUpper].contains(timed.start) &&
+      clock[held->second] <= timed.start)
+    HeldIntoTheTiesVoice(
+        line, *column, timed, held->second, ties.heldPitches[held->second][timed.start],
+        TradeBy(columns, time, timed.start, ties.heldAlone.contains(timed.start), NotesFollowAt(timed.start)),
+        parts);
+}
+
+void TwoVoiceBarWriter::GiveSharedRestToTheVoiceThere(const KChord* column, const KColumnTime& timed) {
+  // A rest alone that both voices take, where one voice is behind and no
+  // rests that start with the bar's columns bring it up to the rest: a
+  // rest of its own there would stand alone in a column of its own, which
+  // starts only when the other voice is silent. The voice that is there
+  // takes the rest alone. (So it does where those rests would join a
+  // column with a dot, which may lengthen them, and no others that start
+  // with the columns take no dot.)
+  if (!byLength && timed.kind == KColumnTime::Kind::kRest && !parts[kUpper].empty() &&
+      !parts[kLower].empty()) {
+    for (const int voice : {kUpper, kLower}) {
+      const int other = voice == kUpper ? kLower : kUpper;
+      if (clock[voice] >= timed.start || clock[other] != timed.start) continue;
+      const std::vector<int> rests = GapRestsClearOfDots(clock[voice], timed.start, onsets, dotted);
+      if (rests.empty() || dotted.TakesADot(clock[voice], rests)) {
+        // (With the decorations it took: they stand at the rest.)
+        for (std::size_t i = 0; i < parts[voice].size() && i < parts[other].size(); ++i) {
+          if (parts[voice][i] && DecorationText(column->GetNote(static_cast<int>(i)).code) != nullptr)
+            parts[other][i] = true;
+        }
+        parts[voice].clear();
+        break;
+      }
+    }
+  }
+}
+
+void TwoVoiceBarWriter::NoteGapRestOnsets(const KChord* column, const KColumnTime& timed) {
+  const int pos = column->GetPos();
+  // The rests that bring a voice up to this column, where no rests that
+  // start with the bar's columns do, each start a column of their own when
+  // read back: the further overlays' rests up to this column may start
+  // with them.
+  // (So do those of the upper voice up to its notes that start with this
+  // column in a later one.)
+  for (const int voice : {kUpper, kLower}) {
+    if (timed.start <= clock[voice]) continue;
+    if (parts[voice].empty() && (voice == kLower || byLength || !OtherUpperNotes(timed.start, pos))) continue;
+    const auto tuplet = gapTuplets[voice].find(pos);
+    const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
+    if (!GapRests(clock[voice], timed.start, onsets, num, den).empty()) continue;
+    std::vector<int> starts;
+    RestsText(clock[voice], timed.start - clock[voice], unit, starts, restLengths);
+    readOnsets.insert(starts.begin(), starts.end());
+  }
+}
+
+void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTime& timed) {
+  const int pos = column->GetPos();
+  // The notes a tie from a further overlay's notes holds on into go on in
+  // that overlay: ABC ties a note only to the next note of its own voice.
+  for (auto held = overlays.extraHeld.begin(); held != overlays.extraHeld.end();) {
+    const auto [k, into] = *held;
+    if (into.second.first != pos) {
+      ++held;
+      continue;
+    }
+    held = overlays.extraHeld.erase(held);
+    const EntryMask mask = HeldIntoAnOverlay(line, *column, into.second.second, pieces);
+    EntryMask left[2];
+    if (mask.empty() || overlays.extraClock[k] != timed.start ||
+        !PartsWithoutHeld(*column, timed, mask, NotesFollowAt(timed.start), parts, left)) {
+      // (Where the voices' parts came out otherwise than foreseen, the
+      // overlay's tie sign goes: a tie into no note of its pitch would
+      // hold nothing.)
+      overlays.extraVoices[k].erase(into.first, 1);
+      continue;
+    }
+    for (const int voice : {kUpper, kLower}) parts[voice] = std::move(left[voice]);
+    std::map<int, int> carried = BarAccidentalsOn(column, mask);
+    overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &mask, &carried).notes;
+    overlays.extraClock[k] = timed.start + PartStep(*column, mask, timed, kLower);
+  }
+}
+
+// Notes of different lengths in the lower voice (a third voice that
+// joined it): ABC gives every note of a chord one length, so the lower
+// voice keeps the shortest and each longer length goes out as an overlay
+// of its own, which the reader joins to the lower voice again.
+// (So does a bar of one voice split by its notes' lengths.)
+// (So do the longer of whole notes and breves of different lengths that
+// the upper voice takes beside the lower voice's notes.)
+void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime& timed) {
+  longer.clear();
+  EntryMask remaining = parts[kLower];
+  bool parted = false;
+  while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
+    EntryMask shortest = LengthPart(*column, kUpper, &remaining);
+    (parted ? longer.emplace_back() : parts[kLower]) = std::move(shortest);
+    remaining = LengthPart(*column, kLower, &remaining);
+    parted = true;
+  }
+  if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
+  // (So do all the lower voice's notes of a column that starts while
+  // that voice's notes before it still sound.)
+  if (!byLength && StartsWhileTheLowerVoiceSounds(*column, timed, clock, parts[kLower])) {
+    longer.insert(longer.begin(), std::move(parts[kLower]));
+    parts[kLower].clear();
+  }
+  if (!byLength && WholesStartWhileTheUpperVoiceSounds(*column, timed, clock, parts)) {
+    longer.insert(longer.begin(), std::move(parts[kUpper]));
+    parts[kUpper].clear();
+  }
+  // A tie of the lower voice that holds on into longer notes of these
+  // (none of the shortest): ABC ties a note only to the next note of its
+  // own voice, so the lower voice keeps the held notes and the shortest
+  // go to the upper voice, where it is silent with nothing in the column
+  // nor in another that starts with it, else out as the overlay. (Only
+  // where no column starts before the held notes end, the lower voice's
+  // time going on from them; and as an overlay only where no later
+  // column of the bar holds notes of the lower voice, nor whole notes,
+  // breves or rests: the reader joins the overlay's notes to the lower
+  // voice, whose next notes would start when the shortest end.)
+  if (const auto held = ties.heldInto.find(timed.start); !byLength && held != ties.heldInto.end() &&
+                                                         held->second == kLower &&
+                                                         ties.heldPitches[kLower].contains(timed.start)) {
+    const std::set<int>& pitches = ties.heldPitches[kLower][timed.start];
+    const auto holdsHeld = [&](const EntryMask& part) {
+      return HoldsAPitchOf(line, *column, &part, pitches);
+    };
+    const bool upperSilent =
+        clock[kUpper] <= timed.start && columnStarts.count(timed.start) == 1 &&
+        std::none_of(parts[kUpper].begin(), parts[kUpper].end(), [](bool taken) { return taken; });
+    const bool lowerGoesOn = std::any_of(columns.begin(), columns.end(), [&](const KChord* later) {
+      const KColumnTime* at = time.At(later->GetPos());
+      if (at == nullptr || at->start <= timed.start ||
+          (at->kind != KColumnTime::Kind::kNotes && at->kind != KColumnTime::Kind::kRest))
+        return false;
+      for (int i = 0; i < later->GetNoteCount(); ++i) {
+        const int code = later->GetNote(i).code;
+        if (RestTicks(code) > 0 ||
+            (IsNoteEntry(code) && (code < 0 || code >= KChord::kWholeNote || code % 2 != 0)))
+          return true;
+      }
+      return false;
+    });
+    const auto into = std::find_if(longer.begin(), longer.end(), holdsHeld);
+    if (into != longer.end() && !holdsHeld(parts[kLower]) && (upperSilent || !lowerGoesOn) &&
+        onsets.upper_bound(timed.start) ==
+            onsets.lower_bound(timed.start + PartStep(*column, *into, timed, kLower))) {
+      std::swap(parts[kLower], *into);
+      if (upperSilent) {
+        parts[kUpper] = std::move(*into);
+        longer.erase(into);
+      }
+    }
+  }
+  // (So do those of the upper voice where the lower one has no notes
+  // here: notes of the lower voice that a tie of the upper one moved
+  // into it, or whole notes and breves alone while the lower voice
+  // still sounds.)
+  if (!byLength && !parts[kUpper].empty() && HasUnequalNotes(*column, &parts[kUpper]) &&
+      !EvenButForARowDotOfTheOtherPart(*column, parts[kUpper], parts[kLower])) {
+    remaining = LengthPart(*column, kLower, &parts[kUpper]);
+    parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
+    while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
+      longer.push_back(LengthPart(*column, kUpper, &remaining));
+      remaining = LengthPart(*column, kLower, &remaining);
+    }
+    if (!remaining.empty()) longer.push_back(std::move(remaining));
+  }
+}
+
+// The column's longer notes (PartLongerNotes): each joins the lower voice's
+// part where it reads back so, else goes out as a further overlay.
+void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumnTime& timed) {
+  const int pos = column->GetPos();
+  const auto notesFollowAt = [this](int start) { return NotesFollowAt(start); };
+  for (const EntryMask& part : longer) {
+    // Longer notes of the upper voice just as long as the lower voice's
+    // notes of the column are one chord with them: as a further overlay
+    // they would read back into that chord all the same.
+    if (!byLength && HoldsNotes(*column, parts[kLower])) {
+      EntryMask joined = parts[kLower];
+      for (std::size_t i = 0; i < part.size(); ++i) joined[i] = joined[i] || part[i];
+      if (!HasUnequalNotes(*column, &joined)) {
+        parts[kLower] = std::move(joined);
+        continue;
+      }
+    }
+    // So do those beside a rest of the lower voice just as long as they
+    // are (the other voice's rest beside the upper voice's notes): as a
+    // further overlay they would read back into the lower voice beside
+    // that rest, which a voice's notes leave out. They take the rest's
+    // place.
+    if (!byLength && !parts[kLower].empty() && !HoldsNotes(*column, parts[kLower]) &&
+        PartStep(*column, parts[kLower], timed, kLower) == PartStep(*column, part, timed, kLower)) {
+      parts[kLower] = part;
+      continue;
+    }
+    // The first further overlay that is silent by now and whose rests up
+    // to the column start where columns of the bar do (they join those
+    // columns and make none of their own), or a new one.
+    std::size_t k = 0;
+    std::vector<int> rests;
+    // Rests ending in a tuplet rest, where no rests of the program's
+    // values fill the time up to the column (beside a tuplet of another
+    // voice): written as the lower voice's rests are.
+    std::string tupletRests;
+    for (; k < overlays.extraClock.size(); ++k) {
+      if (overlays.extraClock[k] > timed.start) continue;
+      if (overlays.extraClock[k] == timed.start) break;
+      rests = OverlayGapRests(overlays.extraClock[k], timed.start, readOnsets);
+      if (!rests.empty()) break;
+    }
+    if (k == overlays.extraClock.size() && timed.start > barStart) {
+      rests = OverlayGapRests(barStart, timed.start, readOnsets);
+      if (rests.empty()) {
+        // (One tuplet rest alone, from the bar's start, where a column
+        // reads back, so that it joins that column.)
+        std::vector<int> starts;
+        tupletRests = RestsText(barStart, timed.start - barStart, unit, starts);
+        if (starts.size() != 1 || !readOnsets.contains(barStart)) tupletRests.clear();
+      }
+      // None such: the notes stay in the lower voice's chord (which may
+      // have held none of the column's notes until now).
+      if (rests.empty() && tupletRests.empty()) {
+        EntryMask& chord = parts[kLower];
+        chord.resize(std::max(chord.size(), part.size()), false);
+        for (std::size_t i = 0; i < part.size(); ++i) chord[i] = chord[i] || part[i];
+        continue;
+      }
+    }
+    if (k == overlays.extraClock.size()) {
+      overlays.extraClock.push_back(barStart);
+      overlays.extraVoices.emplace_back();
+      overlays.extraSilences.emplace_back();
+    }
+    std::string& text = overlays.extraVoices[k];
+    if (!rests.empty()) {
+      overlays.extraSilences[k].emplace_back(overlays.extraClock[k], timed.start);
+      text += kOverlayRestsOpen;
+      for (const int rest : rests) text += "z" + LengthText(rest, unit);
+      text += kOverlayRestsClose;
+    }
+    text += tupletRests;
+    // (Read back, they join the lower voice's column: a note on a row
+    // whose accidental the bar has set writes it, as that column does.)
+    std::map<int, int> carried = BarAccidentalsOn(column, part);
+    if (!keyChanges.empty())
+      KeepPitchesOverKeyChange(line, *column, part, parts[kLower], barKeys,
+                               accidentals.voiceAccidentals[kLower], accidentals.barAccidentals, carried,
+                               addedAccidentals);
+    if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end())
+      text += tuplet->second;
+    else if (const std::string sign = OverlayTupletSign(*column, part, attachments, time, timed);
+             !sign.empty())
+      text += kOverlaySignMark + sign + kOverlaySignMark;
+    text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
+    overlays.extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
+    // A tie that holds this overlay's notes alone goes on in the overlay,
+    // with the notes it holds on into in the bar: in a voice of the
+    // column's other notes it would tie nothing.
+    std::set<int> pitches;
+    if (const int next = !byLength && extraTuplets.empty()
+                             ? OverlayTieGoesOnTo(line, *column, timed, columns, time, parts, longer, part,
+                                                  overlays.extraClock[k], notesFollowAt, pieces, pitches)
+                             : -1;
+        next >= 0) {
+      if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end())
+        pieces.tiedPitches.erase(tied);
+      const auto sign = pieces.ties.find(pos);
+      overlays.extraHeld[k] = {text.size(), {next, pitches}};
+      text += sign->second;
+      pieces.ties.erase(sign);
+    }
+  }
+}
+
+}  // namespace abc_writer

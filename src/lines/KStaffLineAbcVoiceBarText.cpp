@@ -1,0 +1,359 @@
+// The text of one voice's part of a column in a bar of two voices: rests up
+// to it, fields, signs, grace notes, notes and the accidentals they carry.
+// (Methods of TwoVoiceBarWriter, see KStaffLineAbcVoiceBar.h.)
+
+#include "lines/KStaffLineAbcVoiceBar.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/Globals.h"
+#include "lines/KStaffLine.h"
+#include "lines/KStaffLineAbcParts.h"
+#include "lines/KStaffLineAbcVoiceParts.h"
+#include "model/AccidentalCodes.h"
+#include "model/KChord.h"
+#include "model/KExtendedObj.h"
+#include "model/KLineTime.h"
+#include "model/KListLineBeams.h"
+#include "model/NoteValues.h"
+
+namespace abc_writer {
+
+// The voice's part of the column, with what goes before and after it.
+void TwoVoiceBarWriter::WriteVoicePart(const KChord* column, const KColumnTime& timed, int voice) {
+  WriteRestsUpTo(column, timed, voice);
+  WriteWaitingFields(timed, voice);
+  WriteSignsBefore(column, timed, voice);
+  WriteGracesAndWaitingSigns(column, timed, voice);
+  std::map<int, int> carried = CarriedAccidentals(column, timed, voice);
+  WriteNotes(column, timed, voice, carried);
+  WriteTiesAndSlurEnds(column, timed, voice);
+}
+
+// The rests that bring the voice up to the column.
+void TwoVoiceBarWriter::WriteRestsUpTo(const KChord* column, const KColumnTime& timed, int voice) {
+  const int pos = column->GetPos();
+  std::string& text = voices[voice];
+  if (timed.start > clock[voice]) {
+    // (Under a tuplet written in this voice, rests of its time.)
+    const auto tuplet = gapTuplets[voice].find(pos);
+    const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
+    const std::vector<int> rests = num == den ? GapRestsClearOfDots(clock[voice], timed.start, onsets, dotted)
+                                              : GapRests(clock[voice], timed.start, onsets, num, den);
+    const auto fieldsBeforeRestAt = [&](int start) {
+      const auto waiting = fieldsBeforeUpperRest.find(start);
+      if (voice != kUpper || waiting == fieldsBeforeUpperRest.end()) return;
+      text += NewKeys(waiting->second.first);
+      fieldsBeforeUpperRest.erase(waiting);
+    };
+    int restStart = clock[voice];
+    for (const int rest : rests) {
+      fieldsBeforeRestAt(restStart);
+      AddItem(items[voice], restStart, VoiceItem::kRests);
+      restStart += rest;
+      text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
+    }
+    if (rests.empty()) {
+      // Read back, each of these rests starts a column of its own.
+      std::vector<int> starts;
+      fieldsBeforeRestAt(clock[voice]);
+      text += RestsText(clock[voice], timed.start - clock[voice], unit, starts, restLengths);
+      readOnsets.insert(starts.begin(), starts.end());
+      for (const int start : starts) AddItem(items[voice], start, VoiceItem::kRests);
+    }
+  }
+}
+
+// The inline fields that wait for the voice's part of the column.
+void TwoVoiceBarWriter::WriteWaitingFields(const KColumnTime& timed, int voice) {
+  std::string& text = voices[voice];
+  if (voice == kUpper) {
+    // Fields waiting for a rest of the upper voice that has not come:
+    // with this column where it starts with theirs, else in the lower
+    // voice where they stood.
+    // (The later ones first: each keeps where the earlier ones stand.)
+    const auto passed = fieldsBeforeUpperRest.upper_bound(timed.start);
+    std::string keysPassed;
+    std::string startsHere;
+    for (auto waiting = std::make_reverse_iterator(passed); waiting != fieldsBeforeUpperRest.rend();
+         ++waiting) {
+      if (waiting->first == timed.start) {
+        startsHere = waiting->second.first;
+      } else {
+        std::string others = waiting->second.first;
+        keysPassed.insert(0, TakeKeyFields(others));
+        InsertInVoice(kLower, waiting->second.second, others, true);
+      }
+    }
+    fieldsBeforeUpperRest.erase(fieldsBeforeUpperRest.begin(), passed);
+    // (Their key fields go with the upper voice, before this column.)
+    text += NewKeys(keysPassed + startsHere + upperKeys);
+  }
+  if (voice == fieldsVoice) {
+    if (voice == kLower && !byLength && !fields.empty() && parts[kUpper].empty() &&
+        clock[kUpper] <= timed.start) {
+      auto& [waiting, at] = fieldsBeforeUpperRest[timed.start];
+      waiting += fields;
+      at = text.size();
+    } else {
+      text += voice == kUpper ? NewKeys(fields) : fields;
+    }
+    fields.clear();
+  }
+}
+
+// The signs before the column that the voice writes, with the tuplets' signs
+// and the slur starts held for its notes.
+void TwoVoiceBarWriter::WriteSignsBefore(const KChord* column, const KColumnTime& timed, int voice) {
+  const int pos = column->GetPos();
+  std::string& text = voices[voice];
+  if (voice == kUpper && voiceNotes[kUpper]) places.upperSignsAt[timed.start] = text.size();
+  // Where the slur starts among the signs before the column begin in
+  // the text (npos: this voice writes none of those signs).
+  std::size_t slursAt = std::string::npos;
+  if (voice == beforeVoice) {
+    const std::size_t from = text.size();
+    FlushBefore(pieces.before, pos, text);
+    slursAt = text.size();
+    while (slursAt > from && text[slursAt - 1] == '(') --slursAt;
+    if (voice == kLower) slurs.slursOpenBelow += SlurSigns(text.substr(from), '(');
+    // (A slur the upper voice opens inside one opened in the lower
+    // voice would take the lower voice's ")" of that one.)
+    if (voice == kUpper && SlurSigns(text.substr(from), '(') > 0 &&
+        ((slurs.openedBelow && slurs.slursOpenBelow > 0) || slurs.heldLowerSlurStarts.contains(timed.start)))
+      slurs.leftOut = true;
+  }
+  if (voice == kLower && voiceNotes[kLower]) {
+    if (const auto held = slurs.heldLowerSlurStarts.find(timed.start);
+        held != slurs.heldLowerSlurStarts.end()) {
+      // (The slurs held for the note start among its signs too.)
+      slursAt = std::min(slursAt, text.size());
+      text += held->second;
+      slurs.slursOpenBelow += SlurSigns(held->second, '(');
+      slurs.openedBelow = slurs.openedBelow || !held->second.empty();
+      slurs.heldLowerSlurStarts.erase(held);
+    }
+  }
+  // (A tuplet's sign goes before the slurs that start at the column, as
+  // the signs before a column are written.)
+  {
+    std::string signs = tupletSigns[voice];
+    if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end())
+      signs += split->second;
+    text.insert(std::min(slursAt, text.size()), signs);
+  }
+}
+
+// The grace notes before the voice's part of the column, and the slur starts
+// and decorations that wait for the upper voice's notes.
+void TwoVoiceBarWriter::WriteGracesAndWaitingSigns(const KChord* column, const KColumnTime& timed,
+                                                   int voice) {
+  const int pos = column->GetPos();
+  std::string& text = voices[voice];
+  if (voice == kLower && voiceNotes[kLower]) places.lowerNotesAt.try_emplace(timed.start, text.size());
+  // (Where the grace notes written here start in the text.)
+  std::size_t gracesAt = std::string::npos;
+  if (voice == graceVoice && !graces.empty() &&
+      (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
+    gracesAt = text.size();
+    text += "{" + graces + "}";
+    graces.clear();
+  }
+  bool notesStartHere = false;
+  if (voiceNotes[voice] && (!places.notesAt.contains(timed.start) ||
+                            (voice == kUpper && places.notesAt[timed.start].first == kLower))) {
+    places.notesAt[timed.start] = {voice, text.size()};
+    notesStartHere = true;
+  }
+  if (voice == kUpper && voiceNotes[kUpper]) {
+    // A slur start waiting for these notes opens before their grace
+    // notes, as the signs before a column are written: read back, it
+    // stands there. (Not before grace notes that start the voice's text:
+    // read back, those stand before the bar, and the slur after them.)
+    if (const auto held = slurs.heldSlurStarts.find(timed.start); held != slurs.heldSlurStarts.end()) {
+      if (gracesAt == std::string::npos || gracesAt == 0) {
+        text += held->second;
+      } else {
+        text.insert(gracesAt, held->second);
+        if (notesStartHere) places.notesAt[timed.start].second += held->second.size();
+      }
+      slurs.heldSlurStarts.erase(held);
+    }
+    places.upperNotesAt[timed.start] = text.size();
+    if (const auto held = heldDecorations.find(timed.start); held != heldDecorations.end()) {
+      text += held->second;
+      heldDecorations.erase(held);
+    }
+  }
+}
+
+// The accidentals the voice's notes of the column write that they do not
+// hold, by row.
+std::map<int, int> TwoVoiceBarWriter::CarriedAccidentals(const KChord* column, const KColumnTime& timed,
+                                                         int voice) {
+  const int pos = column->GetPos();
+  // A note on a row whose accidental the other voice's note set earlier
+  // in the bar sounds it (the staff's accidentals hold for the bar, both
+  // voices'): it is written with that accidental, as each voice of ABC
+  // keeps its own.
+  // (Read back, a column of the other voice that starts with this one
+  // is one column with it, whose accidental on a row both voices' notes
+  // there take: a note on such a row writes the bar's accidental even
+  // where its own voice has it already.)
+  std::map<int, int> carried;
+  for (int i = 0; i < column->GetNoteCount(); ++i) {
+    const int row = column->GetNote(i).position;
+    if (!parts[voice][static_cast<std::size_t>(i)] || !IsNoteEntry(column->GetNote(i).code)) continue;
+    // (So does a unison of the two voices in this column.)
+    bool shared = false;
+    for (int k = 0; k < column->GetNoteCount(); ++k) {
+      shared = shared || (!parts[voice][static_cast<std::size_t>(k)] && column->GetNote(k).position == row &&
+                          IsNoteEntry(column->GetNote(k).code));
+    }
+    int sharedCode = -1;
+    for (const KChord* other : columns) {
+      if (other == column || time.At(other->GetPos())->start != timed.start ||
+          time.At(other->GetPos())->kind != KColumnTime::Kind::kNotes)
+        continue;
+      for (int k = 0; k < other->GetNoteCount(); ++k) {
+        const NotePair there = other->GetNote(k);
+        if (there.position != row) continue;
+        shared = shared || IsNoteEntry(there.code);
+        if (AccidentalText(there.code) != nullptr && sharedCode < 0) sharedCode = there.code;
+      }
+    }
+    const auto set = accidentals.barAccidentals.find(row);
+    if (shared && sharedCode >= 0) {
+      // (The accidental of its own pitch: where it differs from the
+      // other column's, the reader keeps each in a column of its own.)
+      const int sounds = AccidentalOfShift(line.GetPitchAtRow(row, pos) -
+                                           KStaffLine::NaturalPitchAtRow(line.GetType(), row));
+      carried[row] = sounds != 0 ? sounds : sharedCode;
+      continue;
+    }
+    const auto own = accidentals.voiceAccidentals[voice].find(row);
+    // (A note after a grace note whose accidental was added on its row
+    // writes the accidental it sounds, which the added one would change.)
+    if (set == accidentals.barAccidentals.end() && own == accidentals.voiceAccidentals[voice].end() &&
+        accidentals.graceAddedAccidentals.contains(row) && !HoldsAccidentalOn(*column, row)) {
+      const int sounds = AccidentalOfShift(line.GetPitchAtRow(row, pos) -
+                                           KStaffLine::NaturalPitchAtRow(line.GetType(), row));
+      if (sounds != 0) carried[row] = sounds;
+      continue;
+    }
+    if (set == accidentals.barAccidentals.end()) continue;
+    if (shared || own == accidentals.voiceAccidentals[voice].end() || own->second != set->second)
+      carried[row] = set->second;
+  }
+  if (!keyChanges.empty())
+    KeepPitchesOverKeyChange(line, *column, parts[voice], parts[kLower], barKeys,
+                             accidentals.voiceAccidentals[kLower], accidentals.barAccidentals, carried,
+                             addedAccidentals, voice == kUpper ? UpperTextKeyAt() : -1);
+  return carried;
+}
+
+// The voice's part of the column; the voice goes on with the accidentals
+// written.
+void TwoVoiceBarWriter::WriteNotes(const KChord* column, const KColumnTime& timed, int voice,
+                                   std::map<int, int>& carried) {
+  std::string& text = voices[voice];
+  const std::string restSign =
+      byLength ? std::string() : SharedRestTupletSign(parts[voice], attachments, time, timed, voice);
+  const std::size_t restSignAt = text.size();
+  text += restSign;
+  text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
+  lastRestSign[voice] = {restSignAt, restSign.size(), text.size()};
+  AddItem(items[voice], timed.start, ItemOf(*column, parts[voice]));
+  // The voice goes on with the accidentals written: a row's own first
+  // one in the column, else the one carried onto it.
+  std::set<int> ownRows;
+  for (int i = 0; i < column->GetNoteCount(); ++i) {
+    const NotePair note = column->GetNote(i);
+    if (parts[voice][static_cast<std::size_t>(i)] && AccidentalText(note.code) != nullptr &&
+        ownRows.insert(note.position).second)
+      carried[note.position] = note.code;
+  }
+  for (const auto& [row, code] : carried) accidentals.voiceAccidentals[voice][row] = code;
+}
+
+// The ties and slur ends after the voice's part of the column, and the
+// voice's time after it.
+void TwoVoiceBarWriter::WriteTiesAndSlurEnds(const KChord* column, const KColumnTime& timed, int voice) {
+  const int pos = column->GetPos();
+  std::string& text = voices[voice];
+  if (voice == tieVoice && pieces.ties.count(pos) != 0) {
+    const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+    ties.heldInto[end] = voice;
+    ties.heldFrom[end] = timed.start;
+    if (columnStarts.count(timed.start) == 1 && HoldsNotesOnlyOf(*column, parts[voice]))
+      ties.heldAlone.insert(end);
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      if (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code))
+        ties.heldPitches[voice][end].insert(line.GetPitchAtRow(column->GetNote(i).position, pos));
+    }
+  }
+  if (voice == tieVoice) Flush(pieces.ties, pos, text);
+  if (voice == shareTie) text += sharedTie;
+  if (voice == slurEndVoice) {
+    const std::size_t from = text.size();
+    Flush(pieces.after, pos, text);
+    if (voice == kLower)
+      slurs.slursOpenBelow = std::max(0, slurs.slursOpenBelow - SlurSigns(text.substr(from), ')'));
+  }
+  if (voice == slurEndVoice && voiceNotes[voice]) slurs.lastNotesEnd = {voice, text.size()};
+  if (voice == kUpper && voiceNotes[kUpper]) {
+    if (const auto held = slurs.heldSlurEnds.find(timed.start); held != slurs.heldSlurEnds.end()) {
+      text += held->second;
+      slurs.heldSlurEnds.erase(held);
+    }
+    places.upperNotesEndAt[timed.start] = text.size();
+  }
+  clock[voice] =
+      std::max(clock[voice], timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice));
+}
+
+// The accidentals the staff's notes on each row sound after the column.
+void TwoVoiceBarWriter::KeepBarAccidentals(const KChord* column) {
+  KeepWrittenAccidentals(column);
+  for (const auto& [row, code] : addedAccidentals) {
+    if (!HoldsAccidentalOn(*column, row)) accidentals.barAccidentals[row] = code;
+  }
+}
+
+// The accidentals the bar has set on the rows of the part's notes: a
+// further overlay's notes write them, as the lower voice's column they
+// join read back does.
+std::map<int, int> TwoVoiceBarWriter::BarAccidentalsOn(const KChord* column, const EntryMask& part) const {
+  std::map<int, int> carried;
+  for (int i = 0; i < column->GetNoteCount(); ++i) {
+    const int row = column->GetNote(i).position;
+    const auto set = accidentals.barAccidentals.find(row);
+    if (part[static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) &&
+        set != accidentals.barAccidentals.end())
+      carried[row] = set->second;
+  }
+  return carried;
+}
+
+// The accidentals the column holds, on the rows they stand on to the bar
+// line.
+void TwoVoiceBarWriter::KeepWrittenAccidentals(const KChord* column) {
+  SetBarAccidentals(*column, accidentals.barAccidentals);
+}
+
+}  // namespace abc_writer
