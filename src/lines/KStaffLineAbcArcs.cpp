@@ -395,10 +395,13 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
           !EndsBeforeNext(line, notes, time, start, next)) {
         // (Where its notes of the next column's pitches all still sound
         // there, one of another pitch struck again when it ends, later on,
-        // is the note it holds.)
+        // is the note it holds; each note as long as written and scaled by
+        // the column's tuplet, or as playback makes it, where that tuplet
+        // scales one voice only.)
         std::vector<int> held;
         if (OnlyOverlapsNext(line, notes, time, start, next) &&
-            TimedTieTarget(line, notes, time, start, endColumn, held) >= 0) {
+            (TimedTieTarget(line, notes, time, start, endColumn, held) >= 0 ||
+             TimedTieTarget(line, notes, time, start, endColumn, held, true) >= 0)) {
           for (const int pitch : held) pieces.tiedPitches[start].push_back(pitch);
           pieces.tiedPastStruckNotes.insert(start);
         }

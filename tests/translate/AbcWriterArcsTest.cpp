@@ -217,6 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The other voice's tuplet leaves the tied note as long as written:
         // it ends when the next note of its pitch starts.
         TieCase{"ATieBesideTheOtherVoicesTupletHoldsItsNote", "g3/2-g/2 & (3:2:2e2z|]", "g3/2-g/2"},
+        // So it does past the other voice's note of its pitch, struck while
+        // it sounds, where the column's tuplet scales the other voice only:
+        // the tie holds the dotted g into the g struck when it ends.
+        TieCase{"ATieBesideTheOtherVoicesTupletHoldsItsNotePastANoteOfItsPitch", "g3/2(3::1g/2&(3::2e-g|]",
+                "g3/2-"},
         // Of a unison, the tie holds the note that sounds up to the next one
         // of its pitch: that note's voice writes it, with the note it holds.
         TieCase{"ATiedUnisonsLongerNoteKeepsItsTie", "B & [B8z8]-[B8z8]|]", "B8-B8"},
