@@ -298,8 +298,10 @@ bool HoldsNotesOfBothVoices(const KColumnTime& c) {
 // Whole notes and breves alone in a column, of two lengths, the longer ones
 // all above the shorter or all below: the voice that holds the longer ones
 // (1 the upper, 0 the lower; -1 for any other column) and how much longer
-// they sound than the shortest.
-int HoldingVoice(const KColumnTime& c, int* longer) {
+// they sound than the shortest. With `straddling` (the bar is one of two
+// voices already), longer ones above and below the shorter hold the lower
+// voice too: "d8C16C16 & [C16f16]z16" holds C and f while d and C follow.
+int HoldingVoice(const KColumnTime& c, int* longer, bool straddling = false) {
   if (c.kind != KColumnTime::Kind::kNotes || !c.wholesOnly || c.rest > 0 || c.chord == nullptr) return -1;
   const KChord& chord = *c.chord;
   int shortest = 0;
@@ -331,7 +333,7 @@ int HoldingVoice(const KColumnTime& c, int* longer) {
   // ("E8 & E16": a chord of one stem splits so).
   if (longTop >= shortBottom) return 0;
   if (longBottom <= shortTop) return 1;
-  return -1;
+  return straddling ? 0 : -1;
 }
 
 // Whether a note of the column stands on the row of one of the longer notes
@@ -958,7 +960,7 @@ void KLineTime::Place() {
         c.start = clock[0];
         clock[0] = clock[1] = c.start + c.Step();
       } else if (c.kind == KColumnTime::Kind::kNotes && c.wholesOnly && c.rest == 0 && holder >= 0 &&
-                 clock[0] == clock[1] && heldUntil > clock[0] && HoldingVoice(c, &heldLonger) < 0 &&
+                 clock[0] == clock[1] && heldUntil > clock[0] && HoldingVoice(c, &heldLonger, true) < 0 &&
                  (!OnAHeldRow(m_columns[heldColumn], c) || RestAloneFollows(m_columns, k, stop))) {
         // Whole notes or breves alone, of one length, while the longer notes
         // of the column before still sound: they are the other voice's, and
@@ -1012,7 +1014,7 @@ void KLineTime::Place() {
         }
         if (restVoice >= 0) clock[restVoice] = start + c.rest;
         int longer = 0;
-        holder = uses[0] && uses[1] ? HoldingVoice(c, &longer) : -1;
+        holder = uses[0] && uses[1] ? HoldingVoice(c, &longer, true) : -1;
         heldColumn = k;
         heldUntil = clock[0] + longer;
       } else if (c.kind == KColumnTime::Kind::kRest && holder >= 0 && clock[0] == clock[1] &&

@@ -20,8 +20,9 @@
 // lower's (under a tuplet of one voice that holds them, that voice's, the
 // rest the other's). A column of whole notes and breves alone, of two lengths (the
 // longer all above the shorter, or all below, the two meeting at most on
-// one row; on one row alone the longer are the lower voice's), where the
-// voices are level,
+// one row; on one row alone the longer are the lower voice's; in a bar that
+// other columns make two voices, longer ones above and below the shorter
+// are the lower voice's too), where the voices are level,
 // followed by a rest alone (or by whole notes or breves alone of one length,
 // off the longer notes' rows, and then a rest alone, which rests the voice
 // that is behind), also makes the bar two voices: the longer notes

@@ -101,7 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
         // the second ends.
         HeldCase{"ABreveOnTheHeldBreveRowThenAWholeRestAndABreve",
                  "0=12@16+10012@24 1=10012@24 2=14@22 3=10012@24",
-                 "0:1920/1920 1920:3840/5760 3840:5760/5760 5760:9600/9600"}),
+                 "0:1920/1920 1920:3840/5760 3840:5760/5760 5760:9600/9600"},
+        // "d8C16C16 & [C16f16]z16": breves above and below the whole note,
+        // in a bar that a breve beside a rest makes two voices, hold the
+        // lower voice all the same; the second C comes when the first ends,
+        // the rest after it is the held voice's, and the last C comes with
+        // the rest beside it.
+        HeldCase{"BrevesAboveAndBelowAWholeInABarOfTwoVoicesThenAWholeRestAndABreveBesideARest",
+                 "0=12@16+10012@24+10012@14 1=10012@24 2=14@22 3=10012@24+14@22",
+                 "0:1920/1920 1920:3840/5760 3840:5760/5760 5760:7680/9600"}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
 // Notes of the other voice alone (no rest) while the longer notes still

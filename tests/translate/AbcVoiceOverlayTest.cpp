@@ -327,6 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
         // it: the second C sounds when the first ends.
         OverlayCase{"breve on the row of the longer breve then a rest", "L:1/8\nK:C\nd8C16C16 & C16z8 |",
                     "C4@0:3840 D5@0:1920 C4@1920:3840 C4@5760:3840"},
+        // So are breves above and below the whole note, where the lower
+        // voice's breve rest beside the last C makes the bar two voices.
+        OverlayCase{"breves above and below a whole note then a breve rest", "L:1/8\nK:C\nd8C16C16 & [C16f16]z16 |",
+                    "C4@0:3840 D5@0:1920 F5@0:3840 C4@1920:3840 C4@5760:3840"},
         // A row holds one dot, which lengthens the notes on it: where the
         // voices strike one pitch together at one value, dotted in one voice
         // only, each voice keeps a column of its own, so that each note keeps

@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nc2 =c & E2 ^c|_B & ^B|]"},
         Tune{"OnePitchAsABreveAndAWholeNoteOfOneColumn", "X:1\nM:4/4\nL:1/8\nK:C\nc4 d16 & c4 d8|]"},
         Tune{"OnePitchAsABreveAndAWholeNoteInTheLastBar", "X:1\nM:4/4\nL:1/8\nK:C\nd16 & d8|]"},
+        Tune{"BrevesAboveAndBelowTheOtherVoicesWholeNoteThenABreveRest",
+             "X:1\nM:4/4\nL:1/8\nK:C\nd8C16C16 & [C16f16]z16|]"},
         Tune{"GraceNotesBeforeAWholeNoteOfTheLowerVoice", "X:1\nM:4/4\nL:1/8\nK:C\nd2 {g}B8 & c|]"},
         Tune{"SlursThatCrossAtATieBetweenDifferentPitches", "X:1\nM:4/4\nL:1/8\nK:C\n(B- (G B|]"},
         Tune{"ThickThinBarInsideAGraceChord", "X:1\nM:4/4\nL:1/8\nK:C\n{[c[|]}d2|]"},
