@@ -307,6 +307,17 @@ EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const st
 // silent or longer there, and its later notes would lose their time.
 bool PartsWithoutHeld(const KChord& column, const KColumnTime& timed, const EntryMask& held, bool notesFollow,
                       const EntryMask parts[2], EntryMask left[2]);
+// The bar's next column after a column of whole notes or breves of two
+// lengths (`wholes`, on rows of their own) that takes time starts when the
+// shorter of them end and holds whole notes or breves alone, none on a row
+// of the longer ones, each tied on into a note of the lower voice (and no
+// later column holds two notes on its row, either of which the tie may
+// hold): they are the lower voice's, which goes on with them from the
+// shorter notes. (Only where the column's tie holds its longer notes on too,
+// into notes that start when they end.)
+bool WholesTiedIntoTheLowerVoiceNext(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                                     const KLineTime& time, const KChord& wholes, const KColumnTime& wholesTimed,
+                                     const Pieces& pieces);
 // Whole notes or breves alone in their column that the upper voice takes,
 // where both voices are silent, and that tie on into a note of the lower
 // voice: in the upper voice their tie would end in the other voice, so they

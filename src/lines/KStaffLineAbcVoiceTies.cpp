@@ -229,7 +229,66 @@ std::set<int> RowsTiedOnIntoTheLowerVoice(const KChord& column, const std::vecto
   return tied;
 }
 
+// A column of the bar after `pos` holds two notes on one of the rows: a tie
+// on that row may hold either of them.
+bool UnisonOnARowAfter(const std::vector<const KChord*>& columns, int pos, const std::set<int>& rows) {
+  for (const KChord* column : columns) {
+    if (column->GetPos() <= pos) continue;
+    std::set<int> struck;
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const NotePair note = column->GetNote(i);
+      if (IsNoteEntry(note.code) && rows.contains(note.position) && !struck.insert(note.position).second)
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool WholesTiedIntoTheLowerVoiceNext(const KStaffLine& line, const std::vector<const KChord*>& columns,
+                                     const KLineTime& time, const KChord& wholes, const KColumnTime& wholesTimed,
+                                     const Pieces& pieces) {
+  // (Not where two of the column's notes share a row, nor where the next
+  // column holds a note on a row of their longer ones: the ties of a unison
+  // may hold either, and a tie of the longer notes may hold on into that
+  // note.)
+  if (pieces.ties.count(wholes.GetPos()) == 0) return false;
+  std::set<int> rows;
+  int shorter = 0;
+  for (int i = 0; i < wholes.GetNoteCount(); ++i) {
+    if (!IsNoteEntry(wholes.GetNote(i).code)) continue;
+    if (!rows.insert(wholes.GetNote(i).position).second) return false;
+    shorter = shorter == 0 ? wholes.GetNoteLength(i) : std::min(shorter, wholes.GetNoteLength(i));
+  }
+  std::set<int> longerRows;
+  for (int i = 0; i < wholes.GetNoteCount(); ++i) {
+    if (!IsNoteEntry(wholes.GetNote(i).code) || wholes.GetNoteLength(i) <= shorter) continue;
+    longerRows.insert(wholes.GetNote(i).position);
+    // (The tie holds the longer notes on as well: they go on in the upper
+    // voice.)
+    EntryMask one(static_cast<std::size_t>(wholes.GetNoteCount()), false);
+    one[static_cast<std::size_t>(i)] = true;
+    if (!StruckAgainAt(line, wholes, one, time, wholesTimed.start + wholes.GetNoteLength(i))) return false;
+  }
+  for (const KChord* column : columns) {
+    const KColumnTime* timed = time.At(column->GetPos());
+    if (column->GetPos() <= wholes.GetPos() || timed == nullptr ||
+        (timed->kind != KColumnTime::Kind::kNotes && timed->kind != KColumnTime::Kind::kRest))
+      continue;
+    if (timed->kind == KColumnTime::Kind::kRest || !timed->wholesOnly || timed->rest > 0 ||
+        timed->start != wholesTimed.start + shorter)
+      return false;
+    const std::set<int> tied = RowsTiedOnIntoTheLowerVoice(*column, columns, pieces);
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const NotePair note = column->GetNote(i);
+      if (IsNoteEntry(note.code) && (!tied.contains(note.position) || longerRows.contains(note.position)))
+        return false;
+    }
+    return !tied.empty() && !UnisonOnARowAfter(columns, column->GetPos(), tied);
+  }
+  return false;
+}
 
 void TieOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
                             const Pieces& pieces, EntryMask parts[2], const std::set<int>& heldInUpper) {

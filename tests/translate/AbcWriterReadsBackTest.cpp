@@ -593,6 +593,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"InUnisonWithTheUpperVoice", "X:1\nL:1/8\nK:C\nB8E4 & c24 & B8E4\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whole notes or breves of two lengths that start a bar, where whole notes
+// start when the shorter ones end and tie on into a note of the lower voice
+// (stem down): the shorter ones are the lower voice's and the longer the
+// upper voice's, so that each tie ends in its own voice.
+INSTANTIATE_TEST_SUITE_P(
+    WholesOfTwoLengthsBeforeWholesTiedIntoTheLowerVoice, AbcTunesReadBack,
+    ::testing::Values(Tune{"OneNoteEach", "X:1\nL:1/8\nK:C\nf32&d8C9|\n"},
+                      Tune{"AChordOfTheShorterLength", "X:1\nL:1/8\nK:C\na32&[ce]8C9|\n"},
+                      Tune{"AChordOfTheLongerLength", "X:1\nL:1/8\nK:C\n[fa]32&d8C9|\n"},
+                      Tune{"AChordTiedIntoTheLowerVoice", "X:1\nL:1/8\nK:C\nf32&d8[CE]9|\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A note of the upper voice on the row of the lower voice's dotted note of
 // its value sounds dotted too (the staff holds one dot on the row), so the
 // upper voice holds notes of two lengths. It stays in the upper voice's
