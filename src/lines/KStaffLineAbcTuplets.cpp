@@ -10,7 +10,9 @@
 // parted at the bar line instead ("(4::3g4-g & a & c2|g", g4, g and the g
 // after the bar under it, becomes "(4::2g4-g & a & c2|(4::1g"): the staff's
 // bracket there scales the first voice alone, and counted on over the
-// overlays it would scale their notes too.
+// overlays it would scale their notes too. So is an overlay's tuplet that
+// goes on past the bar over a further overlay whose notes no tuplet sign
+// scales ("c(4::3D & c2|z" becomes "c(4::1D & c2|(4::1z").
 
 #include <cctype>
 #include <cstddef>
@@ -130,17 +132,28 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
   int counted = 0;
   bool overlay = false;
   bool pastBar = false;
+  // Where the slurs opening on the next note start: a tuplet's sign stands
+  // before them.
+  std::size_t slursAt = std::string_view::npos;
   for (std::size_t at = sign.end; at < music.size() && counted < span;) {
     const std::size_t here = at;
-    switch (Next(music, at)) {
+    const Token token = Next(music, at);
+    if (token == Token::kOther && music[here] == '(') {
+      if (slursAt == std::string_view::npos) slursAt = here;
+    } else if (token != Token::kColumn) {
+      slursAt = std::string_view::npos;
+    }
+    switch (token) {
       case Token::kColumn:
         if (overlay) {
           ++reach.overlayNotes;
         } else {
           if (!pastBar) ++reach.ownBefore;
-          if (pastBar && reach.afterBar == std::string_view::npos) reach.afterBar = here;
+          if (pastBar && reach.afterBar == std::string_view::npos)
+            reach.afterBar = slursAt != std::string_view::npos ? slursAt : here;
           ++counted;
         }
+        slursAt = std::string_view::npos;
         break;
       case Token::kOverlay:
         if (!pastBar) ++reach.overlays;
@@ -166,6 +179,16 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
   return reach;
 }
 
+// Whether a tuplet sign that reaches over the bar's later overlays into the
+// next bar is parted at the bar line rather than widened over them: its own
+// notes before the bar line and after it are the staff bracket's, and the
+// overlays it passes hold no tuplet sign that puts their notes under it.
+bool PartsAtTheBarLine(const Reach& reach, bool ofOverlay) {
+  const int passed = ofOverlay ? 1 : 2;
+  return reach.overlays >= passed && reach.afterBar != std::string_view::npos && !reach.signWithin &&
+         reach.ownBefore > 0;
+}
+
 std::string SignText(const Sign& sign, int span) {
   return "(" + sign.notes + ":" + sign.time + ":" + std::to_string(span);
 }
@@ -187,9 +210,10 @@ void WidenLine(std::string& music) {
     // A first voice's tuplet that goes on past the bar line over two
     // overlays or more is the first voice's alone: counted on over them, it
     // would scale their notes too. It ends at the bar's first "&" and starts
-    // again at the first voice's first note after the bar line.
-    if (!overlay && reach.overlays >= 2 && reach.afterBar != std::string_view::npos && !reach.signWithin &&
-        reach.ownBefore > 0) {
+    // again at the first voice's first note after the bar line. So does an
+    // overlay's tuplet over a further overlay none of whose notes a tuplet
+    // sign scales: it ends at that overlay's "&".
+    if (PartsAtTheBarLine(reach, overlay)) {
       const std::string after = SignText(sign, own - reach.ownBefore);
       music.insert(reach.afterBar, after);
       const std::string before = SignText(sign, reach.ownBefore);

@@ -1427,6 +1427,18 @@ INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceOpenAtAFurtherOverlay, WrittenAndR
                                                      "c2 & (4::5D & (4::1c2|ffD"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of the lower voice that goes on past the bar line over a further
+// overlay none of whose notes it scales: counted on over that overlay, its
+// sign would scale the overlay's notes too, so it is parted at the bar line,
+// its notes after the bar line taking a sign of their own, written before
+// the slur that opens on the first of them.
+INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoicePastAFurtherOverlayItDoesNotScale, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"OverARestAfterTheBarLine", "c2&c2&c(4D|z&",
+                                                     "c2 & c(4::1D & c2|(4::1z"},
+                                           MusicCase{"OverASlurOpeningAfterTheBarLine", "c2&c2&c(4D|(zf)&",
+                                                     "c2 & c(4::1D & c2|(4::2(zf)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Whole notes or breves alone that the upper voice, behind the lower one's
 // tuplet, strikes: they stand in both voices' lengths, but are written in
 // the upper voice's text, so the lower voice's sign, which a reader counts
