@@ -157,7 +157,8 @@ void TwoVoiceBarWriter::OrderVoices() {
   const bool lowerFirst = !byLength && overlays.extraVoices.empty() && !voices[kLower].empty() &&
                           ReaderTurnsVoicesFirst(items[kUpper], items[kLower]) &&
                           !ReaderMayTurnVoices(items[kLower], items[kUpper]) &&
-                          ReadInEitherOrder(voices[kUpper]) && ReadInEitherOrder(voices[kLower]);
+                          ReadInEitherOrder(WithoutClosedSlurs(voices[kUpper])) &&
+                          ReadInEitherOrder(WithoutClosedSlurs(voices[kLower]));
   if (lowerFirst) {
     std::swap(voices[kUpper], voices[kLower]);
   } else if (const int turn = ReaderTurnsVoicesAt(items[kUpper], items[kLower]);

@@ -316,6 +316,26 @@ bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, in
   return true;
 }
 
+std::string WithoutClosedSlurs(const std::string& voice) {
+  // A ")" closes the slur opened last of those open: where every slur the
+  // voice opens closes in it, and it closes no other, the other voice's
+  // slurs are all closed or not yet opened while it is read.
+  std::string out;
+  int open = 0;
+  for (std::size_t i = 0; i < voice.size(); ++i) {
+    const char c = voice[i];
+    const bool tuplet = c == '(' && i + 1 < voice.size() && IsDigitChar(voice[i + 1]);
+    if (c == '(' && !tuplet) {
+      ++open;
+    } else if (c == ')') {
+      if (--open < 0) return voice;
+    } else {
+      out += c;
+    }
+  }
+  return open == 0 ? out : voice;
+}
+
 bool ReadInEitherOrder(const std::string& voice) {
   for (std::size_t i = 0; i < voice.size(); ++i) {
     const char c = voice[i];

@@ -572,6 +572,12 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ASlurOverTiedWholeNotesEndingOnTheNoteTheTieHolds", "X:1\nM:4/4\nL:1/8\nK:C\nc z7 z8 & (A8-A8-A)|\n"},
         Tune{"ASlurFromTheUpperVoiceEndingOnTheNoteATieOfTheLowerHolds",
              "X:1\nM:4/4\nL:1/8\nK:C\n(cz7z8z8A3) & A8-A8-A8-z3|\n"},
+        // A slur that opens and closes in one voice is read alike whichever
+        // voice comes first: the voices are written in the order the reader
+        // draws them, though the upper one starts with rests beside a breve.
+        Tune{"ASlurOfTheLowerVoiceWhereTheUpperVoiceStartsWithRestsBesideABreve",
+             "X:1\nM:4/4\nL:1/8\nK:C\nf48 & (f20)|\n"},
+        Tune{"ASlurOfTheUpperVoiceWhereItStartsWithRestsBesideABreve", "X:1\nM:4/4\nL:1/8\nK:C\nf16 (f32) & f20|\n"},
         // A triplet of one voice of a bar of two whose bracket starts at a
         // column of the other voice's note alone: its sign goes with its own
         // voice's first note, which starts with that note (read back, the
