@@ -281,6 +281,64 @@ bool TailSoundsAlikeAfter(const std::string& tail, const std::string& from, cons
   return true;
 }
 
+// The rows (letters with their octave signs) of the notes in a note's or
+// chord's text.
+std::set<std::string> RowsIn(const std::string& text) {
+  std::set<std::string> rows;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsPitchLetter(text[i])) continue;
+    std::size_t end = i + 1;
+    while (end < text.size() && (text[end] == '\'' || text[end] == ',')) ++end;
+    rows.insert(text.substr(i, end - i));
+  }
+  return rows;
+}
+
+// The rows of the note or chord a voice's text ends with (before its tie,
+// slur ends and length); none where it ends with a rest or something else.
+std::set<std::string> LastNoteRows(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '-' || text[end - 1] == ')' || text[end - 1] == ' ')) --end;
+  while (end > 0 && (IsDigitChar(text[end - 1]) || text[end - 1] == '/')) --end;
+  std::size_t start = end;
+  if (end > 0 && text[end - 1] == ']') {
+    start = text.rfind('[', end - 1);
+    if (start == std::string::npos) return {};
+  } else {
+    while (start > 0 && (text[start - 1] == '\'' || text[start - 1] == ',')) --start;
+    if (start == 0 || !IsPitchLetter(text[start - 1])) return {};
+    --start;
+  }
+  return RowsIn(text.substr(start, end - start));
+}
+
+// The rows of the note or chord a voice's text starts with (after the signs
+// before it); none where it starts with a rest or something else.
+std::set<std::string> FirstNoteRows(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if ((c == '(' && !(i + 1 < text.size() && IsDigitChar(text[i + 1]))) || c == '.' || c == '~' || c == 'u' ||
+        c == 'v' || c == ' ') {
+      ++i;
+    } else if (c == '{' || c == '"' || c == '!' || (c == '[' && i + 2 < text.size() && text[i + 2] == ':')) {
+      if (!SkipTo(text, i, c == '{' ? '}' : c == '[' ? ']' : c)) return {};
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] == '[') {
+    const std::size_t end = text.find(']', i);
+    return end == std::string::npos ? std::set<std::string>() : RowsIn(text.substr(i, end - i));
+  }
+  std::size_t end = i;
+  while (end < text.size() && (text[end] == '^' || text[end] == '_' || text[end] == '=')) ++end;
+  if (end >= text.size() || !IsPitchLetter(text[end])) return {};
+  ++end;
+  while (end < text.size() && (text[end] == '\'' || text[end] == ',')) ++end;
+  return RowsIn(text.substr(i, end - i));
+}
+
 }  // namespace
 
 bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, int turn, int unit) {
@@ -297,13 +355,25 @@ bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, in
   const std::string lowerHead = lower.substr(0, lowerAt);
   const std::string upperTail = upper.substr(upperAt);
   const std::string lowerTail = lower.substr(lowerAt);
-  // A tie at the turn would hold a note into the other voice's music.
+  // A tie at the turn holds its notes on into those that start there: the
+  // reader ends it at the next column of its voice, a rest's too, and the
+  // voices' columns that start together are one. The notes there are the
+  // lower voice's whole notes or breves (the upper voice rests), which go on
+  // in the upper voice's text: either voice's tie holds them on alike, but
+  // one that holds none of them (a tie into the upper voice's rest) would
+  // read back as a slur to them.
   const auto tiedAtEnd = [](const std::string& head) {
     for (std::size_t k = head.size(); k > 0 && (head[k - 1] == '-' || head[k - 1] == ')' || head[k - 1] == ' '); --k)
       if (head[k - 1] == '-') return true;
     return false;
   };
-  if (tiedAtEnd(upperHead) || tiedAtEnd(lowerHead)) return false;
+  const std::set<std::string> heldRows = FirstNoteRows(lowerTail);
+  const auto holdsNothing = [&heldRows](const std::string& head) {
+    const std::set<std::string> rows = LastNoteRows(head);
+    return std::none_of(rows.begin(), rows.end(), [&heldRows](const std::string& row) { return heldRows.count(row) > 0; });
+  };
+  if ((tiedAtEnd(upperHead) && holdsNothing(upperHead)) || (tiedAtEnd(lowerHead) && holdsNothing(lowerHead)))
+    return false;
   // Read in the new order, the upper voice's music before the turn is still
   // read first and the lower voice's music after it next: what the other
   // two parts hold must read alike wherever it comes.

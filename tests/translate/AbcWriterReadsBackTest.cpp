@@ -578,6 +578,11 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ASlurOfTheLowerVoiceWhereTheUpperVoiceStartsWithRestsBesideABreve",
              "X:1\nM:4/4\nL:1/8\nK:C\nf48 & (f20)|\n"},
         Tune{"ASlurOfTheUpperVoiceWhereItStartsWithRestsBesideABreve", "X:1\nM:4/4\nL:1/8\nK:C\nf16 (f32) & f20|\n"},
+        // The lower voice's breve tied on into one of its pitch where the
+        // reader turns the voices after notes (the upper voice rests beside
+        // it): the tie holds the breve after it on from either voice, so the
+        // voices' music is changed over there as the reader draws it.
+        Tune{"ABreveTiedOnIntoTheTurnWhereTheUpperVoiceRestsAfterNotes", "X:1\nL:1/8\nK:C\nD7757/240&&C8z77\n"},
         // A triplet of one voice of a bar of two whose bracket starts at a
         // column of the other voice's note alone: its sign goes with its own
         // voice's first note, which starts with that note (read back, the
