@@ -188,9 +188,10 @@ bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, in
 // holds no slur, tuplet, grace note, chord name, inline field or ending.
 bool ReadInEitherOrder(const std::string& voice);
 // The voice's text without its slur signs where each slur it opens closes in
-// it and it closes none it did not open (the reader closes such slurs alike
-// whichever voice comes first); else the text as it is.
-std::string WithoutClosedSlurs(const std::string& voice);
+// it and it closes none it did not open, or where the other voice's text
+// holds no slur sign (the reader reads such slurs alike whichever voice
+// comes first); else the text as it is.
+std::string WithoutClosedSlurs(const std::string& voice, const std::string& other);
 
 // Widens the span of each tuplet sign of a first voice left open at a voice
 // overlay ("&") by the overlay's notes and rests, which a reader counts in

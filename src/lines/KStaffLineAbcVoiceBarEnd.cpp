@@ -157,8 +157,8 @@ void TwoVoiceBarWriter::OrderVoices() {
   const bool lowerFirst = !byLength && overlays.extraVoices.empty() && !voices[kLower].empty() &&
                           ReaderTurnsVoicesFirst(items[kUpper], items[kLower]) &&
                           !ReaderMayTurnVoices(items[kLower], items[kUpper]) &&
-                          ReadInEitherOrder(WithoutClosedSlurs(voices[kUpper])) &&
-                          ReadInEitherOrder(WithoutClosedSlurs(voices[kLower]));
+                          ReadInEitherOrder(WithoutClosedSlurs(voices[kUpper], voices[kLower])) &&
+                          ReadInEitherOrder(WithoutClosedSlurs(voices[kLower], voices[kUpper]));
   if (lowerFirst) {
     std::swap(voices[kUpper], voices[kLower]);
   } else if (const int turn = ReaderTurnsVoicesAt(items[kUpper], items[kLower]);

@@ -386,24 +386,29 @@ bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, in
   return true;
 }
 
-std::string WithoutClosedSlurs(const std::string& voice) {
+std::string WithoutClosedSlurs(const std::string& voice, const std::string& other) {
   // A ")" closes the slur opened last of those open: where every slur the
   // voice opens closes in it, and it closes no other, the other voice's
-  // slurs are all closed or not yet opened while it is read.
+  // slurs are all closed or not yet opened while it is read; where the other
+  // voice opens and closes none, the slurs open are the same whichever
+  // voice is read first.
+  const auto slurSign = [](const std::string& text, std::size_t i) {
+    return text[i] == ')' || (text[i] == '(' && !(i + 1 < text.size() && IsDigitChar(text[i + 1])));
+  };
+  bool otherSlurs = false;
+  for (std::size_t i = 0; i < other.size() && !otherSlurs; ++i) otherSlurs = slurSign(other, i);
   std::string out;
   int open = 0;
   for (std::size_t i = 0; i < voice.size(); ++i) {
-    const char c = voice[i];
-    const bool tuplet = c == '(' && i + 1 < voice.size() && IsDigitChar(voice[i + 1]);
-    if (c == '(' && !tuplet) {
+    if (!slurSign(voice, i)) {
+      out += voice[i];
+    } else if (voice[i] == '(') {
       ++open;
-    } else if (c == ')') {
-      if (--open < 0) return voice;
-    } else {
-      out += c;
+    } else if (--open < 0 && otherSlurs) {
+      return voice;
     }
   }
-  return open == 0 ? out : voice;
+  return open == 0 || !otherSlurs ? out : voice;
 }
 
 bool ReadInEitherOrder(const std::string& voice) {

@@ -578,6 +578,12 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"ASlurOfTheLowerVoiceWhereTheUpperVoiceStartsWithRestsBesideABreve",
              "X:1\nM:4/4\nL:1/8\nK:C\nf48 & (f20)|\n"},
         Tune{"ASlurOfTheUpperVoiceWhereItStartsWithRestsBesideABreve", "X:1\nM:4/4\nL:1/8\nK:C\nf16 (f32) & f20|\n"},
+        // (So is a slur of one voice from or into another bar where the other
+        // voice holds no slur sign.)
+        Tune{"ASlurFromTheBarBeforeWhereTheUpperVoiceStartsWithRestsBesideABreve",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(c8|f16 f32) & f20|\n"},
+        Tune{"ASlurIntoTheNextBarWhereTheUpperVoiceStartsWithRestsBesideABreve",
+             "X:1\nM:4/4\nL:1/8\nK:C\nf48 & (f20|c8)|\n"},
         // The lower voice's breve tied on into one of its pitch where the
         // reader turns the voices after notes (the upper voice rests beside
         // it): the tie holds the breve after it on from either voice, so the
