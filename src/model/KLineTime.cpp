@@ -872,23 +872,47 @@ void KLineTime::FillBarRests(KListLine& line) {
   }
 }
 
+std::vector<std::size_t> KLineTime::NotesStartingWith(std::size_t first, std::size_t principal) const {
+  std::vector<std::size_t> joined;
+  if (principal >= m_columns.size() || !m_columns[principal].twoVoices) return joined;
+  const int start = m_columns[principal].start;
+  for (std::size_t k = first; k-- > 0;) {
+    const KColumnTime& before = m_columns[k];
+    if (before.kind == KColumnTime::Kind::kNone || before.kind == KColumnTime::Kind::kSignature) continue;
+    if (before.kind == KColumnTime::Kind::kBar || before.kind == KColumnTime::Kind::kGrace ||
+        before.start != start)
+      break;
+    if (before.kind == KColumnTime::Kind::kNotes) joined.push_back(k);
+  }
+  return joined;
+}
+
 void KLineTime::PlaceGraces(std::size_t first, std::size_t principal, int clock) {
-  const bool leads = principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kNotes;
+  // (A rest alone that starts with notes: the grace notes lead to those.)
+  const std::vector<std::size_t> joined = NotesStartingWith(first, principal);
+  const std::size_t led = principal < m_columns.size() && m_columns[principal].kind == KColumnTime::Kind::kRest &&
+                                  principal > first && !joined.empty()
+                              ? joined.front()
+                              : principal;
+  const bool leads = led < m_columns.size() && m_columns[led].kind == KColumnTime::Kind::kNotes;
   // Grace symbols in the column of the note they lead to sound after the
-  // grace columns before it, as one run with them.
-  const int own = leads ? m_columns[principal].ownGrace : 0;
+  // grace columns before it, as one run with them. (Those of an earlier
+  // column the run leads to were placed with it.)
+  const int own = leads && led == principal ? m_columns[principal].ownGrace : 0;
   if (principal == first && own == 0) return;
   int lead = clock;
   long long written = own;
   for (std::size_t k = first; k < principal; ++k) written += m_columns[k].graceLength;
   long long room = written;
   if (leads) {
-    KColumnTime& to = m_columns[principal];
+    KColumnTime& to = m_columns[led];
     lead = to.start;
     // The grace notes take their written values from the note they lead to
     // while it keeps some time of its own; a run that would take all of it
-    // shares half of it, each grace in proportion to its value.
-    const int step = to.Step();
+    // shares half of it, each grace in proportion to its value. (The
+    // shortest of the notes struck with it, where columns start together.)
+    int step = to.Step();
+    for (const std::size_t k : joined) step = Positive(step, m_columns[k].Step());
     if (written >= step) room = step / 2;
   }
   int at = lead;
@@ -903,7 +927,7 @@ void KLineTime::PlaceGraces(std::size_t first, std::size_t principal, int clock)
     g.end = std::max(g.end, g.start);
   }
   if (leads) {
-    KColumnTime& to = m_columns[principal];
+    KColumnTime& to = m_columns[led];
     if (own > 0) {
       to.ownGraceAt = at;
       if (room != written) to.ownGrace = std::max(1, static_cast<int>(own * room / written));

@@ -235,6 +235,13 @@ class KLineTime {
   void FillBarRests(KListLine& line);
   void Place();
   void PlaceGraces(std::size_t first, std::size_t principal, int clock);
+  // The columns of notes before the grace columns from `first`, nearest
+  // first, that start together with the column `principal` in a bar of two
+  // voices: ABC reads columns that start together as one, so the grace
+  // notes between them lead to the notes struck then, the shortest of which
+  // leaves them their room (a rest of one voice that starts with the other
+  // voice's note: the graces before it sound in that note's time).
+  std::vector<std::size_t> NotesStartingWith(std::size_t first, std::size_t principal) const;
 
   // The brackets of one voice's tuplets over columns of [first, last] all
   // lie within it (those processed so far).

@@ -647,6 +647,19 @@ INSTANTIATE_TEST_SUITE_P(
                            "X:1\nL:1/8\nK:C\nf16 & C8f4-f/2f & z8f24\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Grace notes between columns that start together (a rest of the other
+// voice after its note is over, or a note of a third voice beside a
+// shorter one): read back, those are one column, and the grace notes lead
+// to its notes, shortened where they would take all the shortest one's time.
+INSTANTIATE_TEST_SUITE_P(
+    GracesBetweenColumnsStartingTogether, AbcTunesReadBack,
+    ::testing::Values(Tune{"FourGracesBeforeARestAsLongAsTheNote", "X:1\nL:1/8\nK:C\nG4D{AAAg}f8 & d\n", true},
+                      Tune{"OneGraceBeforeARestAfterABrokenRhythm", "X:1\nL:1/8\nK:C\nD>>D{g}z & d\n", true},
+                      Tune{"TwoGracesBeforeTheUpperVoicesRest", "X:1\nL:1/8\nK:C\nA2B/{ga}z2 & E\n", true},
+                      Tune{"AGraceBeforeANoteStartingWithAShorterOne",
+                           "X:1\nL:1/8\nK:C\nd3d & G5 & z>>D{g}\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chord of grace notes of two values (as one may enter it) has no ABC
 // form: ABC reads a chord of grace notes at its first note's length. It is
 // written with every note at its shortest note's value, the one the line's
