@@ -288,8 +288,8 @@ BOOL CStavlinDoc::BuildImportedLines(std::span<ImportedLineRecord> records, int 
         const auto at = std::lower_bound(held.begin(), held.end(), object->GetPos());
         const size_t index = static_cast<size_t>(at - held.begin());
         object->SetPos((index < placed.size() ? placed[index] : object->GetPos() - first) + shift);
-        if (auto* column = dynamic_cast<KChord*>(object); column != nullptr && column->GetNoteCount() > 1 &&
-                                                          column->GetNote(0).code == KChord::kKeySignature) {
+        if (auto* column = dynamic_cast<KChord*>(object); column != nullptr && column->IsKeySignatureColumn() &&
+                                                          column->GetNoteCount() > 1) {
           const int key = column->GetNote(1).code;
           keys[t] = key > 15 ? 0 : key;
           line.ModifyFlags(KLineObj::kFlagKeyChanges, 1);

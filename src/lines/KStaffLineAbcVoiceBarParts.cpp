@@ -41,7 +41,7 @@ bool TwoVoiceBarWriter::TakeFieldsAndGraces(const KChord* column, const KColumnT
   // (The first column's tempo mark is written before the bar.)
   // (Only a line that says it has key changes reads them, as the bars of
   // one voice are written.)
-  const bool keyChange = IsKeySignatureColumn(*column);
+  const bool keyChange = column->IsKeySignatureColumn();
   if (column != columns.front() && (!keyChange || line.TestFlags(KStaffLine::kFlagKeyChanges))) {
     const std::string field = InlineField(*column, attachments);
     if (keyChange && !field.empty()) keyFieldAt[field] = pos;

@@ -72,15 +72,11 @@ std::string TakeKeyFields(std::string& fields) {
   return keys;
 }
 
-bool IsKeySignatureColumn(const KChord& column) {
-  return column.GetNoteCount() > 0 && column.GetNote(0).code == KChord::kKeySignature;
-}
-
 std::vector<int> InnerKeyChanges(const KStaffLine& line, const std::vector<const KChord*>& columns) {
   std::vector<int> changes;
   if (!line.TestFlags(KStaffLine::kFlagKeyChanges)) return changes;
   for (const KChord* column : columns) {
-    if (column != columns.front() && IsKeySignatureColumn(*column)) changes.push_back(column->GetPos());
+    if (column != columns.front() && column->IsKeySignatureColumn()) changes.push_back(column->GetPos());
   }
   return changes;
 }
@@ -187,7 +183,7 @@ std::map<int, int> GraceAccidentalsOverKeyBefore(const KStaffLine& line, int pos
     if (column->IsBarColumn()) {
       graces.clear();
       over.clear();
-    } else if (IsKeySignatureColumn(*column)) {
+    } else if (column->IsKeySignatureColumn()) {
       for (const auto& [row, code] : graces) over[row] = code;
       graces.clear();
     } else if (KLineTime::IsGraceColumn(*column)) {

@@ -196,8 +196,6 @@ void SetBarAccidentals(const KChord& column, std::map<int, int>& bar);
 // whose accidentals the staff holds on over the key change while both
 // voices' texts read their notes in the new key.
 std::map<int, int> GraceAccidentalsOverKeyBefore(const KStaffLine& line, int pos);
-// The column is a key signature.
-bool IsKeySignatureColumn(const KChord& column);
 
 // --- The rests that fill a voice (KStaffLineAbcVoiceRests.cpp).
 

@@ -238,7 +238,7 @@ std::unique_ptr<KTabLine> KStaffLine::ConvertToTab(int sizeIndex, const CString&
       const KChord* column = AsChord(m_objects.GetNext(node));
       if (column == nullptr) continue;
       const int pos = column->GetPos();
-      if (column->GetNoteCount() > 0 && column->GetNote(0).code == KChord::kKeySignature)
+      if (column->IsKeySignatureColumn())
         tab->ModifyFlags(kFlagKeyChanges, 1);
       const int positionCode = PositionCodeAt(spans, pos, defaultPosition);
       KChord* converted = column->ConvertColumn(m_type, tab->GetType(), &lines, pos, positionCode);

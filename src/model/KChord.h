@@ -133,6 +133,9 @@ class KChord : public KPosObj {
     const int first = FirstCode();
     return first == kTimeSignature || first == kKeySignature;
   }
+  // A column of a key signature (entry 0 the key signature itself, not its
+  // flagged symbol; entry 1 the key).
+  bool IsKeySignatureColumn() const { return m_count > 0 && FullCode(0) == kKeySignature; }
   int CountNotes() const;
   int GetFretOnString(int string) const;
   int GetLowestFret() const;

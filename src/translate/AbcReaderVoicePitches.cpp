@@ -51,7 +51,7 @@ bool HoldsKeyChange(const KStaffLine& line, int first) {
   const CObList& objects = *line.GetObjList();
   for (POSITION node = FirstNodeFrom(objects, first); node != nullptr;) {
     const KChord* column = AsChord(static_cast<const KPosObj*>(objects.GetNext(node)));
-    if (column != nullptr && column->GetNoteCount() > 0 && column->GetNote(0).code == KChord::kKeySignature)
+    if (column != nullptr && column->IsKeySignatureColumn())
       return true;
   }
   return false;
