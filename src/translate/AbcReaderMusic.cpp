@@ -2703,9 +2703,9 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // line (whose brackets may reach into the bar from a line before).
   const bool tuplets = m_barTupletRead || m_tupletSize > 0 || !m_state.continuedBarTuplets.empty() ||
                        HoldsTupletBracket(*m_line) || HoldsTupletBracket(*overlay);
+  const bool lineKeyChange = HoldsKeyChange(*m_line, m_barStartCol);
   const bool overlayKeyChange = HoldsKeyChange(*overlay, m_barStartCol);
-  const bool keyChange = !thirdVoice && (HoldsKeyChange(*m_line, m_barStartCol) ||
-                                         (barEnds && !tuplets && !overlayKeyChange));
+  const bool keyChange = !thirdVoice && (lineKeyChange || (barEnds && !tuplets && !overlayKeyChange));
   std::map<const KPosObj*, std::vector<std::pair<int, int>>> firstPitches;
   std::map<const KPosObj*, std::vector<std::pair<int, int>>> secondPitches;
   if (keyChange) {
@@ -2763,7 +2763,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // accidental of one against the other's plain note).
   // (Not in a bar that changes the key: a voice's pitches as read alone
   // leave out the key change the other voice reads on its notes.)
-  const bool barKeyChange = HoldsKeyChange(*m_line, m_barStartCol) || overlayKeyChange;
+  const bool barKeyChange = lineKeyChange || overlayKeyChange;
   const auto pitchesClash = [&](const KPosObj* upper, const KPosObj* lower) {
     if (barKeyChange) return false;
     const auto a = firstPitches.find(upper);
