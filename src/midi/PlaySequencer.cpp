@@ -413,11 +413,15 @@ class KPlaySequencer::Run_ {
       same->tiedOn = event.TestFlags(kTiedOnFlag) != 0;
       return;
     }
-    // A note struck again ends the sounding one of its key first. Notes of
-    // one key struck together (a unison of two voices) each keep their
-    // note-on and note-off, as a file reader pairs them in order.
+    // A note struck again ends the sounding one of its key first, and sounds
+    // on as long as that note was held: another voice's note of the key,
+    // struck while a longer one holds it, must not cut the held note short
+    // (one channel sounds a key once). Notes of one key struck together (a
+    // unison of two voices) each keep their note-on and note-off, as a file
+    // reader pairs them in order.
     std::erase_if(m_sounding, [&](const Sounding& s) {
       if (s.channel != channel || s.key != key || s.on == on) return false;
+      if (s.off > on) length = std::max(length, s.off - on);
       EndNote(s, std::min(s.off, on));
       return true;
     });

@@ -419,6 +419,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "0=10@17+9@17 1=9@15",
                  {},
                  {"0 72 480", "0 72 960", "480 76 480"}},
+        // A whole C5 beside a quarter E5, then a quarter C5 of the other
+        // voice: struck again at 480, the key sounds on to the whole's end.
+        HeldCase{"AKeyStruckAgainWhileAnotherVoiceHoldsItSoundsUntilTheHeldNoteEnds",
+                 "0=12@17+9@15 1=9@17",
+                 {},
+                 {"0 72 480", "0 76 480", "480 72 1440"}},
         HeldCase{"AWholeRestFillsABarOfThreeQuarters",
                  "0=225@1+102@1+103@1 1=14@18 2=21@1/44 3=8@18",
                  {},
