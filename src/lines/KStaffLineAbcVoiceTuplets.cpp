@@ -55,14 +55,20 @@ std::map<int, WrittenColumn> WrittenColumns(const std::vector<const KChord*>& co
     ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts,
                      timed.wholesOnly && LowerNotesNext(columns, time, column->GetPos()));
     // (A column whose notes a tie took over into the other voice whole.)
-    if (settled != nullptr) {
-      const auto known = settled->find(column->GetPos());
-      if (known != settled->end() && known->second[kUpper] == parts[kLower] &&
-          known->second[kLower] == parts[kUpper])
-        std::swap(parts[kUpper], parts[kLower]);
-    }
+    const auto known = settled != nullptr ? settled->find(column->GetPos()) : SettledParts::const_iterator();
+    const bool isSettled = settled != nullptr && known != settled->end();
+    if (isSettled && known->second[kUpper] == parts[kLower] && known->second[kLower] == parts[kUpper])
+      std::swap(parts[kUpper], parts[kLower]);
     WrittenColumn& w = written[column->GetPos()];
+    // (Of the lower voice's notes before further overlays took the longer.)
     w.unequal = !parts[kLower].empty() && HasUnequalNotes(*column, &parts[kLower]);
+    // The parts the writing of the bar gave each voice are the notes and
+    // rests each counts under a tuplet (a rest both voices could take goes
+    // to the voice there alone, the longer notes to further overlays).
+    if (isSettled) {
+      parts[kLower] = known->second[kLower];
+      parts[kUpper] = known->second[kUpper];
+    }
     for (const int voice : {kUpper, kLower}) {
       if (parts[voice].empty()) continue;
       w.has[voice] = true;

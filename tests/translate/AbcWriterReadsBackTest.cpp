@@ -1061,6 +1061,48 @@ INSTANTIATE_TEST_SUITE_P(
                                        {{{17, 1}}, {{17, 1}, {12, 1}, {12, KChord::kDot}}, {{15, 1}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A triplet after a dotted column of two voices, over a rest both voices
+// take and then one voice's note and rests: the voice that is behind after
+// the first rest leaves the later rests to the voice whose note ends there
+// (its own rests up to them would start columns where the staff has none),
+// so its sign counts the one rest it writes. Counting the rests it leaves
+// to the other voice, its tuplet would stay open and scale that voice's
+// notes read after it.
+struct RestsLeftToOneVoiceCase {
+  const char* name;
+  std::vector<int> laterRests;  // the rests' codes after the lower voice's note (17 eighth, 18 sixteenth)
+};
+
+void PrintTo(const RestsLeftToOneVoiceCase& c, std::ostream* out) { *out << c.name; }
+
+class RestsLeftToOneVoiceUnderATriplet : public AbcWriterReadsBack,
+                                         public ::testing::WithParamInterface<RestsLeftToOneVoiceCase> {};
+
+TEST_P(RestsLeftToOneVoiceUnderATriplet, ReadsBackWithEveryVoiceInItsTime) {
+  KStaffLine staff;
+  std::vector<std::vector<std::pair<int, int>>> columns = {
+      {{12, 0}, {12, 1}, {12, KChord::kDot}}, {{18, 17}}, {{13, 1}}};
+  for (const int rest : GetParam().laterRests) columns.push_back({{18, rest}});
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    auto* column = new KChord(static_cast<int>(k) + 2);
+    for (const auto& [row, code] : columns[k]) column->AddNote(row, code);
+    staff.GetObjList()->AddTail(column);
+  }
+  // (Over the columns after the first.)
+  const int width = static_cast<int>(columns.size() - 1) * kColumnPixels - 4;
+  auto* bracket = new KExtendedObj(3, 10, KExtendedObj::kNumberedBracket, 0, 0, width, 0);
+  bracket->SetText(CString("-3"));
+  staff.AddAttachment(bracket);
+  ExpectReadsBack(staff, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, RestsLeftToOneVoiceUnderATriplet,
+                         ::testing::Values(RestsLeftToOneVoiceCase{"AnEighthAndASixteenth", {17, 18}},
+                                           RestsLeftToOneVoiceCase{"TwoEighths", {17, 17}},
+                                           RestsLeftToOneVoiceCase{"AQuarter", {16}},
+                                           RestsLeftToOneVoiceCase{"ThreeSixteenths", {18, 18, 18}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A chord of one voice of more dotted notes than a column holds notes and
 // dots of their own: each dot lengthens the notes a step beside it too, so
 // the staff holds a dot on every other row. Read back, every note sounds,
