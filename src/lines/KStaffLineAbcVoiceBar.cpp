@@ -178,6 +178,14 @@ bool TwoVoiceBarWriter::NotesFollowAt(int start) const {
   });
 }
 
+// No tuplet scales a column of the bar.
+bool TwoVoiceBarWriter::BarHoldsNoTuplet() const {
+  return std::none_of(columns.begin(), columns.end(), [&](const KChord* column) {
+    const KColumnTime* at = time.At(column->GetPos());
+    return at != nullptr && (at->tupletNum != at->tupletDen || at->otherNum != at->otherDen);
+  });
+}
+
 // Puts text into a voice's text and moves the places kept in that text
 // past it: those after the offset, and with `movesAtOffset` those at it too
 // (text put after notes that end there goes before what starts there); the

@@ -50,6 +50,7 @@ class TwoVoiceBarWriter {
   // --- Helpers the steps share.
   bool OtherUpperNotes(int start, int pos) const;
   bool NotesFollowAt(int start) const;
+  bool BarHoldsNoTuplet() const;
   void InsertInVoice(int voice, std::size_t offset, const std::string& text, bool movesAtOffset);
   int UpperTextKeyAt() const;
   std::string NewKeys(const std::string& keys) const;

@@ -421,6 +421,11 @@ void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumn
         tupletRests = RestsText(barStart, timed.start - barStart, unit, starts);
         if (starts.size() != 1 || !readOnsets.contains(barStart)) tupletRests.clear();
       }
+      // Else, in a bar of no tuplet, the overlay's first notes joining the
+      // other voices' column here, plain rests that read back as nothing.
+      if (rests.empty() && tupletRests.empty() && (!parts[kLower].empty() || !parts[kUpper].empty()) &&
+          BarHoldsNoTuplet())
+        rests = OverlayLeadingRests(barStart, timed.start, readOnsets);
       // None such: the notes stay in the lower voice's chord (which may
       // have held none of the column's notes until now).
       if (rests.empty() && tupletRests.empty()) {

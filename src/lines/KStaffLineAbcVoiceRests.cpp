@@ -228,6 +228,15 @@ std::vector<int> OverlayGapRests(int from, int to, const std::set<int>& onsets) 
       .value_or(greedy);
 }
 
+std::vector<int> OverlayLeadingRests(int from, int to, const std::set<int>& onsets) {
+  std::vector<int> rests = RestPieces(to - from);
+  for (int at = from; const int rest : rests) {
+    if (rest < kShortestRest || (at != from && onsets.contains(at))) return {};
+    at += rest;
+  }
+  return rests;
+}
+
 std::vector<int> CatchUpRests(int from, int to, const std::set<int>& onsets, const std::set<int>& restStarts,
                               bool& ok) {
   ok = true;

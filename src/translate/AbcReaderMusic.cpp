@@ -2118,6 +2118,31 @@ bool WholesOfOneLength(const KChord& chord) {
   return length > 0;
 }
 
+// Whether a third voice's rest alone, at j, where the voices merged before
+// start no column, only brings that voice's first notes up to a column of
+// theirs (the caller knows that no notes of the third voice come before it
+// in the bar): the rests from it on, each where no column of theirs starts, end when its
+// first notes start with such a column ("C16 & D16 & z8z8f8": f joins the
+// breves' second column). Read as a column, a rest would start when the
+// voice behind ends, and take the notes after it along; the notes join that
+// column by when they sound, and the rests leave nothing. (After notes of
+// the third voice, which join the lower voice, its rests keep that voice's
+// time: "e & exB".)
+bool RestBringsThirdVoiceToAColumn(const std::vector<VoiceColumn>& first, std::size_t i,
+                                   const std::vector<VoiceColumn>& voice, std::size_t j) {
+  const auto startsThere = [&](int onset) {
+    return std::any_of(first.begin() + static_cast<std::ptrdiff_t>(i), first.end(),
+                       [onset](const VoiceColumn& c) { return c.step > 0 && c.onset == onset; });
+  };
+  for (std::size_t k = j; k < voice.size(); ++k) {
+    const KChord* chord = AsChord(voice[k].object);
+    if (chord == nullptr || voice[k].step == 0) return false;
+    if (!RestsOnly(*chord)) return startsThere(voice[k].onset);
+    if (startsThere(voice[k].onset)) return false;
+  }
+  return false;
+}
+
 // How a third voice's rests alone that start with notes of both voices
 // before it (shared) and end while those still sound keep the third voice's
 // time, where its notes follow when they end and the voices before have no
@@ -2748,6 +2773,10 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // A third voice's columns (at their own positions) of rests that the
   // voices before it hold a column at already: nothing of them is left.
   std::vector<int> restsGone;
+  // Its rests that only bring its first notes up to a column of the voices
+  // before it (RestBringsThirdVoiceToAColumn): they leave nothing.
+  std::vector<std::unique_ptr<KPosObj>> dropped;
+  bool thirdVoiceNotes = false;  // the joining voice's notes placed so far
   // The voice joining is the bar's third and last.
   const bool lastOfThree = barEnds && m_barMerges == 1;
   // Where the two voices start a column together whose notes would not keep
@@ -2843,6 +2872,15 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         }
       }
     }
+    if (takeSecond && !takeFirst && m_barOverlaid && !tuplets && !thirdVoiceNotes &&
+        RestBringsThirdVoiceToAColumn(first, i, second, j)) {
+      secondMap.emplace_back(second[j].pos, pos);
+      dropped.emplace_back(second[j].object);
+      ++j;
+      continue;
+    }
+    if (const KChord* own = takeSecond ? AsChord(second[j].object) : nullptr; own != nullptr && HoldsNote(*own))
+      thirdVoiceNotes = true;
     int gap = 1;
     KPosObj* column = nullptr;
     std::vector<WrittenLength> unisons;  // the joining voice's notes its chord writes twice
