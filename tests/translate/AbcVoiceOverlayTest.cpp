@@ -188,6 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "L:1/8\nK:C\ncdef & C2D/EF z & C4 E A |",
                     "C4@0:480v C4@0:960v C5@0:240 D5@240:240 D4@480:120v E5@480:240 E4@600:240v F5@720:240 "
                     "F4@840:240v E4@960:240 A4@1200:240"},
+        // A third voice's rests before its first notes, one starting while
+        // the breves of the voices before it sound: its note joins their
+        // second column, when the rests end (the times are abc2midi's).
+        OverlayCase{"third voice's rests before its note beside the other voices' second breves",
+                    "L:1/8\nK:C\nC16C16 & D16-D16 & z8z8f8 |", "C4@0:3840 D4@0:3840 C4@3840:3840 D4@3840:3840 F5@3840:1920"},
         // Tied breves alone that keep the second voice's time, the first
         // voice resting through the first of them.
         OverlayCase{"tied breves of the second voice after the first and third have ended",

@@ -635,6 +635,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"InAChordBesideADottedChord", "X:1\nL:1/8\nK:C\n[G,B,]2C2 & [B,D]3E\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Notes of one chord of the lower voice of two lengths, late in a long bar
+// whose columns leave no place for rests that start with them to reach the
+// chord: the longer notes go out as an overlay of their own after plain
+// rests all the same, which read back as nothing, the overlay's notes
+// joining the chord (in the chord they would sound as long as the shorter).
+INSTANTIATE_TEST_SUITE_P(
+    ChordOfTwoLengthsNoRestsOfTheColumnsReach, AbcTunesReadBack,
+    ::testing::Values(Tune{"ADottedBreveBesideABreveAfterABreve", "X:1\nL:1/8\nK:C\nf40/&f41&C94\n", true},
+                      Tune{"ADottedBreveBesideABreveBeforeRestsOfOtherLengths", "X:1\nL:1/8\nK:C\nf40/&f40&C94\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whole notes or breves of the upper voice's stemless kind that start
 // beside the lower voice's notes while the upper voice's note before them
 // still sounds go out as an overlay of their own: written after that note in
