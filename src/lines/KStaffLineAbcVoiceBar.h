@@ -79,6 +79,7 @@ class TwoVoiceBarWriter {
   void ShareTies(const KChord* column);
   void WriteVoicePart(const KChord* column, const KColumnTime& timed, int voice);
   void KeepBarAccidentals(const KChord* column);
+  void KeepRowsSoundingByOrder(const KChord* column);
   void KeepWrittenAccidentals(const KChord* column);
   std::map<int, int> BarAccidentalsOn(const KChord* column, const EntryMask& part) const;
   void KeepLeadingGraceAccidentals();
@@ -301,6 +302,11 @@ class TwoVoiceBarWriter {
     // do not hold (to keep their pitch over a key change), by row: read
     // back, they hold for the notes after them on the row too.
     std::map<int, int> graceAddedAccidentals;
+    // The rows whose accidental the bar sounds by the order of two columns
+    // that start together and sound a note on the row at different
+    // pitches: read back, they may stand the other way round, so a note on
+    // such a row writes the accidental it sounds.
+    std::set<int> rowsByOrder;
   };
   Accidentals accidentals;
 

@@ -257,7 +257,7 @@ std::map<int, int> TwoVoiceBarWriter::CarriedAccidentals(const KChord* column, c
       continue;
     }
     if (set == accidentals.barAccidentals.end()) continue;
-    if (shared || own == accidentals.voiceAccidentals[voice].end() || own->second != set->second)
+    if (shared || accidentals.rowsByOrder.contains(row) || own == accidentals.voiceAccidentals[voice].end() || own->second != set->second)
       carried[row] = set->second;
   }
   if (!keyChanges.empty())
@@ -329,9 +329,36 @@ void TwoVoiceBarWriter::WriteTiesAndSlurEnds(const KChord* column, const KColumn
 
 // The accidentals the staff's notes on each row sound after the column.
 void TwoVoiceBarWriter::KeepBarAccidentals(const KChord* column) {
+  KeepRowsSoundingByOrder(column);
   KeepWrittenAccidentals(column);
   for (const auto& [row, code] : addedAccidentals) {
     if (!HoldsAccidentalOn(*column, row)) accidentals.barAccidentals[row] = code;
+  }
+}
+
+// The rows the column's accidentals stand on that sound by the order of
+// columns: where a column that starts with it sounds a note there at
+// another pitch.
+void TwoVoiceBarWriter::KeepRowsSoundingByOrder(const KChord* column) {
+  const int pos = column->GetPos();
+  const int start = time.At(pos)->start;
+  for (int i = 0; i < column->GetNoteCount(); ++i) {
+    if (AccidentalText(column->GetNote(i).code) == nullptr) continue;
+    const int row = column->GetNote(i).position;
+    const int pitch = line.GetPitchAtRow(row, pos);
+    bool apart = false;
+    for (const KChord* other : columns) {
+      if (other == column || time.At(other->GetPos())->start != start) continue;
+      for (int k = 0; k < other->GetNoteCount(); ++k) {
+        const NotePair there = other->GetNote(k);
+        apart = apart || (there.position == row && IsNoteEntry(there.code) &&
+                          line.GetPitchAtRow(row, other->GetPos()) != pitch);
+      }
+    }
+    if (apart)
+      accidentals.rowsByOrder.insert(row);
+    else
+      accidentals.rowsByOrder.erase(row);
   }
 }
 

@@ -952,6 +952,34 @@ INSTANTIATE_TEST_SUITE_P(
         RestBesideLongerNotesCase{"AfterTheUpperVoicesNote", {{2, {{18, 0}}}, {3, {{15, 0}, {19, 8}, {18, 16}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two columns that start together and sound a row at different pitches,
+// the lower voice's natural first, then the upper voice's flat (as the
+// staff reads a bar of three voices): the upper voice's next note on the
+// row sounds flat by their order, which the reader may turn round, so it
+// is written with its accidental.
+struct RowByOrderCase {
+  const char* name;
+  const char* abc;
+};
+
+void PrintTo(const RowByOrderCase& c, std::ostream* out) { *out << c.name; }
+
+class RowSoundingByColumnOrder : public AbcWriterReadsBack, public ::testing::WithParamInterface<RowByOrderCase> {};
+
+TEST_P(RowSoundingByColumnOrder, WritesTheAccidentalItsNotesSound) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  ExpectReadsBack(*staves[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, RowSoundingByColumnOrder,
+    ::testing::Values(RowByOrderCase{"NoteAfterTheLowerVoicesLastNote", "X:1\nL:1/8\nK:C\n[G]4 _e e & E c4 & z2 e |\n"},
+                      RowByOrderCase{"NoteBesideTheLowerVoicesNextNote",
+                                     "X:1\nL:1/8\nK:C\n[G]4 _e e & E A2 & z2 e e |\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Key changes of a line that has them, each before a quarter note: the
 // reader makes no key change of a key field that repeats the key it reads
 // in (the line's own, or the last key field's), so the writer writes none.
