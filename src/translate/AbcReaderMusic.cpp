@@ -415,6 +415,18 @@ class MusicLineReader {
   // with a column of the voices merged before, or a tuplet of theirs reaches
   // into the bar.
   bool PartMeetsVoicesBefore() const;
+  // Of a tuplet the voices before opened: their brackets in the bar hold
+  // notes that start after the part's first note, and none a note that
+  // starts with one of the part's. The part's bracket, going on over the
+  // bar line, would scale their notes a second time (they are the tuplet's
+  // part in their voice): it closes at the bar line instead.
+  bool PartWouldReachOverTheirTuplet() const;
+  // When the notes of the open tuplet's part in the voice being read start
+  // in the bar (the voice's own time).
+  std::set<int> PartOnsets() const;
+  // When the timed columns of the voices merged before, from column first
+  // to last in the bar, start (the onsets the merge gave them).
+  std::set<int> OnsetsBefore(long long first, long long last) const;
   void CompleteColumn();
   void InsertColumn(std::unique_ptr<KChord> column, int column_pos, bool beamJoin);
   void AddPendingSymbols(KChord& column);
@@ -2636,6 +2648,7 @@ void MusicLineReader::CloseOverlayTupletPart() {
 bool MusicLineReader::PartMeetsVoicesBefore() const {
   // (A tuplet of theirs in the bar scales columns the part's would join.)
   if (!m_state.continuedBarTuplets.empty()) return true;
+  if (PartWouldReachOverTheirTuplet()) return false;
   CObList* marks = m_overlayMain->GetAttachments();
   for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
     const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
@@ -2643,23 +2656,57 @@ bool MusicLineReader::PartMeetsVoicesBefore() const {
         BracketSpan(*mark).second >= m_barStartCol)
       return true;
   }
-  std::set<int> onsets;
-  const CObList* before = m_overlayMain->GetObjList();
-  for (POSITION node = before->GetHeadPosition(); node != nullptr;) {
-    const KChord* chord = AsChord(static_cast<const KPosObj*>(before->GetNext(node)));
-    if (chord == nullptr || chord->GetPos() < m_barStartCol || KLineTime::StepOf(*chord) == 0) continue;
-    const auto onset = m_mergedOnsets.find(chord->GetPos());
-    if (onset != m_mergedOnsets.end()) onsets.insert(onset->second);
+  const std::set<int> onsets = OnsetsBefore(m_barStartCol, LLONG_MAX);
+  const std::set<int> part = PartOnsets();
+  return std::any_of(part.begin(), part.end(), [&onsets](int onset) { return onsets.count(onset) > 0; });
+}
+
+bool MusicLineReader::PartWouldReachOverTheirTuplet() const {
+  // (Only for a tuplet the voices before opened, whose part in them is
+  // under a bracket already.)
+  if (!m_tupletCarriedIn) return false;
+  const std::set<int> part = PartOnsets();
+  if (part.empty()) return false;
+  bool reaches = false;
+  CObList* marks = m_overlayMain->GetAttachments();
+  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+    const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
+    if (mark == nullptr || mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [first, last] = BracketSpan(*mark);
+    if (first < m_barStartCol) continue;
+    const std::set<int> under = OnsetsBefore(first, last);
+    if (std::any_of(under.begin(), under.end(), [&part](int onset) { return part.count(onset) > 0; }))
+      return false;
+    reaches = reaches || (!under.empty() && *under.rbegin() > *part.begin());
   }
+  return reaches;
+}
+
+std::set<int> MusicLineReader::PartOnsets() const {
+  std::set<int> onsets;
   const CObList* part = m_line->GetObjList();
   for (POSITION node = part->GetHeadPosition(); node != nullptr;) {
     const KChord* chord = AsChord(static_cast<const KPosObj*>(part->GetNext(node)));
     if (chord == nullptr || chord->GetPos() < m_tupletFirst || chord->GetPos() > m_tupletLast ||
         KLineTime::StepOf(*chord) == 0)
       continue;
-    if (onsets.count(VoiceOnsets(*m_line, m_barStartCol, chord->GetPos(), m_barTuplets[1]).first) > 0) return true;
+    onsets.insert(VoiceOnsets(*m_line, m_barStartCol, chord->GetPos(), m_barTuplets[1]).first);
   }
-  return false;
+  return onsets;
+}
+
+std::set<int> MusicLineReader::OnsetsBefore(long long first, long long last) const {
+  std::set<int> onsets;
+  const CObList* before = m_overlayMain->GetObjList();
+  for (POSITION node = before->GetHeadPosition(); node != nullptr;) {
+    const KChord* chord = AsChord(static_cast<const KPosObj*>(before->GetNext(node)));
+    if (chord == nullptr || chord->GetPos() < m_barStartCol || chord->GetPos() < first || chord->GetPos() > last ||
+        KLineTime::StepOf(*chord) == 0)
+      continue;
+    const auto onset = m_mergedOnsets.find(chord->GetPos());
+    if (onset != m_mergedOnsets.end()) onsets.insert(onset->second);
+  }
+  return onsets;
 }
 
 int MusicLineReader::LastOnsetBefore() const {

@@ -159,6 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A third voice's rest under a tuplet of its own, which brings its
         // next note in late, beside both voices' notes under tuplets.
         Tune{"ThirdVoicesTupletRestBesideTheOtherVoicesNotes", "(3dez&zz&FF&ED2"},
+        // A tuplet the second voice opens goes on in the third over the bar
+        // line: the third voice's bracket leaves the second voice's part,
+        // under a bracket of its own, to it, so that no note is scaled twice.
+        Tune{"SecondVoicesTripletGoingOnInTheThirdOverTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\na & c (3a & D | f|]",
+             true},
+        Tune{"SecondVoicesQuadrupletGoingOnInTheThirdIntoAnOpenBar", "c&D(4D&D|z&", true},
         // A further overlay's note under the lower voice's tuplet beside the
         // upper voice's of another ratio takes the lower one's sign.
         Tune{"FurtherOverlaysNoteUnderALowerTupletBesideAnUpperOneOfAnotherRatio", "(3de&BAB2&[G/(5|e&"},
