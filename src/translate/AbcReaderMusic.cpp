@@ -2621,8 +2621,12 @@ void MusicLineReader::CloseOverlayTupletPart() {
   // (So for one carried in from the first voice, where that voice's notes
   // before the tuplet start the bar and the overlay's part holds notes: the
   // bracket would scale them, "D(3D & c2|z" is D, then D, c2 and z. A part
-  // of rests alone is left to go on.)
-  if (m_tupletCarriedIn && (!m_tupletCarriedLate || !HoldsNoteBetween(*m_line, m_tupletFirst, m_tupletLast + 1)))
+  // of rests alone is left to go on. Not in a third voice whose bracket,
+  // going on, would reach over the part of the voices before: "a & c(3a &
+  // z|e" is the second voice's a and the third's z and e, the a under a
+  // bracket of its own.)
+  if (m_tupletCarriedIn && (!m_tupletCarriedLate || !HoldsNoteBetween(*m_line, m_tupletFirst, m_tupletLast + 1)) &&
+      !(m_barOverlaid && PartWouldReachOverTheirTuplet()))
     return;
   // ("GAg & c(2e2|c4" is e2 and c4, as ABC players count them: the
   // bar's e2 is the overlay's, c4 the first voice's after the bar.) Only

@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"SecondVoicesTripletGoingOnInTheThirdOverTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\na & c (3a & D | f|]",
              true},
         Tune{"SecondVoicesQuadrupletGoingOnInTheThirdIntoAnOpenBar", "c&D(4D&D|z&", true},
+        Tune{"SecondVoicesTripletGoingOnInTheThirdsRestOverTheBarLine",
+             "X:1\nM:4/4\nL:1/8\nK:C\na & c (3a & z | e|]", true},
         // A further overlay's note under the lower voice's tuplet beside the
         // upper voice's of another ratio takes the lower one's sign.
         Tune{"FurtherOverlaysNoteUnderALowerTupletBesideAnUpperOneOfAnotherRatio", "(3de&BAB2&[G/(5|e&"},
