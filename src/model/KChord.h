@@ -112,6 +112,9 @@ class KChord : public KPosObj {
   void SetNoteCode(int i, int code);
   void SetNoteValue(int i, int value);
   void SetNoteFlags(int i, int flags);
+  // After codes changed by SetNoteCode: a voice whose stem drew without
+  // flags (it held a quarter or half) and holds none now takes its flags.
+  void ResetPlainStems();
   // Puts the entry's four bytes back as GetEntry gave them (the clipboard
   // stream's copy of a column); an index outside 0..19 is ignored.
   void SetEntry(int i, EntryWords words);
@@ -222,7 +225,6 @@ class KChord : public KPosObj {
     if (m_count == 0) m_notes[0] = NoteEntry{0, static_cast<BYTE>(kEmptyCode), 0, 0};
   }
   int& StemField(int voice) { return voice == 0 ? m_stem0 : m_stem1; }
-  void ResetPlainStems();
   void SortTabEntriesByString();
   int AddToTabColumn(int position, int code, int flag, int extra, int duration);
   int TabFretDuration(int duration);

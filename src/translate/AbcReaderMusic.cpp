@@ -145,6 +145,20 @@ int HalveCode(int code) {
   }
 }
 
+// Halves every note and rest of the column `steps` times (the short side of
+// a broken rhythm). A quarter or half drew its voice's stem without flags: a
+// voice of eighths now takes its flags and beams again, as a column read as
+// eighths does.
+void HalveEveryNote(KChord& column, int steps) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    int code = column.GetNote(i).code;
+    if (code < 0 || code > kLastRestCode) continue;
+    for (int step = 0; step < steps; ++step) code = HalveCode(code);
+    column.SetNoteCode(i, code);
+  }
+  column.ResetPlainStems();
+}
+
 // Dots every note and rest of the column (a chord of a broken rhythm is
 // dotted whole); a column of none takes the dot on the given row.
 void DotEveryNote(KChord& column, int dotCode, int row) {
@@ -1318,14 +1332,8 @@ void MusicLineReader::ReadBrokenRhythm(char sign) {
   const bool open = column->GetNoteCount() > 0;
   if (!open) column = LastNoteColumn();
   if (column == nullptr) return;
-  const int count = column->GetNoteCount();
   if (sign == '<') {
-    for (int i = 0; i < count; ++i) {
-      int code = column->GetNote(i).code;
-      if (code < 0 || code > kLastRestCode) continue;
-      for (int step = 0; step < k; ++step) code = HalveCode(code);
-      column->SetNoteCode(i, code);
-    }
+    HalveEveryNote(*column, k);
     m_brokenNext = k;
   } else {
     DotEveryNote(*column, kDotCodes[k], open ? m_columnRow : column->GetNote(0).position);
@@ -1600,12 +1608,7 @@ void MusicLineReader::CompleteColumn() {
     if (m_brokenApply > 0) {
       DotEveryNote(*column, kDotCodes[k], m_columnRow);
     } else {
-      for (int i = 0; i < column->GetNoteCount(); ++i) {
-        int code = column->GetNote(i).code;
-        if (code < 0 || code > kLastRestCode) continue;
-        for (int step = 0; step < k; ++step) code = HalveCode(code);
-        column->SetNoteCode(i, code);
-      }
+      HalveEveryNote(*column, k);
     }
   }
   m_brokenApply = 0;

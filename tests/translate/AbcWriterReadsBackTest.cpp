@@ -1631,6 +1631,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "(Dz8z2D & cff6D)D[ga]-g/4z3/4e & D4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The short side of a broken rhythm, a quarter or half made an eighth or
+// shorter, takes flags as a note read as one does: after a key change, which
+// parts the beams, it is written apart from the note before, as the text read
+// back writes it.
+INSTANTIATE_TEST_SUITE_P(
+    ShortSideOfABrokenRhythmAfterAKeyChange, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"AtTheLinesEnd", "a[K:D]c2<", "a[K:D] c"},
+                      MusicCase{"BeforeItsLongSide", "a[K:D]c2<d2", "a[K:D] cd3"},
+                      MusicCase{"HalvedTwice", "g[K:D]c2<<d2", "g[K:D] c/2d7/2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomStavesReadBack, ::testing::Range(1u, 201u));
 
 }  // namespace
