@@ -1038,6 +1038,15 @@ bool TiesOfBothStems(const KChord& column, const Pieces& pieces) {
   return stems[0] && stems[1];
 }
 
+// Grace notes written on from a run of notes with no blank join its beam
+// group for the reader: a grace column with flags counts as a column of the
+// group (the staff starts the next group after beam::kMaxColumns), and one
+// without flags ends it.
+void CountGraceInRun(const KChord& grace, bool joinsRun, int& flaggedRun) {
+  if (!joinsRun || flaggedRun == 0) return;
+  flaggedRun = !Flagged(grace) ? 0 : flaggedRun >= beam::kMaxColumns ? 1 : flaggedRun + 1;
+}
+
 bool WrittenApart(const KChord& previous, const KChord& column, bool chord, int direction) {
   // Only notes with flags beam: a longer note written next to an eighth
   // stays one run with it (its stem goes the run's way) and beams with
@@ -1357,6 +1366,9 @@ std::optional<CString> KStaffLine::WriteAbc() {
         graceParted = true;
       }
     }
+    if (grace) CountGraceInRun(*column, previous != nullptr && !graceParted && !fieldSince && !out.empty() &&
+                                            out.back() != ' ' && signs.find('(') == std::string::npos,
+                               flaggedRun);
     if (!grace) {
       graceParted = false;
       fieldSince = false;

@@ -1389,6 +1389,50 @@ TEST_F(AbcWriterReadsBack, ABeamOfMoreColumnsThanAGroupJoinsIsWrittenApartWhereT
   ExpectReadsBack(staff);
 }
 
+// A beam over notes and grace notes written on from them with no blank:
+// the reader counts the grace columns in the group, which parts after
+// beam::kMaxColumns columns, and the text is written apart where it does.
+struct BeamOverGracesCase {
+  const char* name;
+  int notesBefore;
+  int graces;
+  int notesAfter;
+  int notesAfterInTheGroup;  // of the notes after the grace notes, those in the grace notes' last group
+};
+
+class BeamOverGraceNotes : public AbcWriterReadsBack, public ::testing::WithParamInterface<BeamOverGracesCase> {};
+
+TEST_P(BeamOverGraceNotes, IsWrittenApartWhereTheGroupCountingTheGraceNotesParts) {
+  const BeamOverGracesCase& c = GetParam();
+  KStaffLine staff;
+  const int columns = c.notesBefore + c.graces + c.notesAfter;
+  for (int pos = 0; pos < columns; ++pos) {
+    auto* column = new KChord(pos);
+    column->AddNote(21, 0);  // an eighth on F, stem up
+    if (pos >= c.notesBefore && pos < c.notesBefore + c.graces) column->SetNoteStyle(4, -1);  // small: a grace note
+    column->SetVoiceStem(1, pos == 0 ? 7 : pos == columns - 1 ? 8 : -1);
+    staff.GetObjList()->AddTail(column);
+  }
+  g_abcUnitLength = 240;
+  const std::string music = AbcMusicOnly(Written(staff));
+  // Where the blanks stand: the grace notes' own text left out.
+  std::string shape = music.substr(0, music.find_first_of("\r\n"));
+  const std::size_t open = shape.find('{');
+  const std::size_t close = shape.find('}');
+  ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << music;
+  shape.erase(open + 1, close - open - 1);
+  const auto notes = [](int count) { return std::string(static_cast<std::size_t>(count), 'F'); };
+  const int rest = c.notesAfter - c.notesAfterInTheGroup;
+  EXPECT_EQ(shape, notes(c.notesBefore) + "{}" + notes(c.notesAfterInTheGroup) + (rest > 0 ? " " + notes(rest) : ""))
+      << music;
+  ExpectReadsBack(staff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Beams, BeamOverGraceNotes,
+                         ::testing::Values(BeamOverGracesCase{"GroupEndingAfterTheGraceNotes", 1, 20, 20, 11},
+                                           BeamOverGracesCase{"GroupEndingAmongTheGraceNotes", 20, 20, 20, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A line of music read, written as expected, and read back so.
 class WrittenAndReadBack : public AbcWriterReadsBack, public ::testing::WithParamInterface<MusicCase> {};
 
