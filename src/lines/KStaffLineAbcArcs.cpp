@@ -187,11 +187,12 @@ bool OnlyOverlapsNext(const KStaffLine& line, const std::map<int, const KChord*>
 // voices' notes, which read back as one column with it), the one whose
 // notes sound longest, where that is longer than the column's own: read
 // back, the tie on their one column goes with the voice that sounds
-// longest there.
+// longest there. (A tie on a column of rests alone holds nothing, and
+// stays with the rests.)
 int LongestOfTheLastNotes(const KStaffLine& line, const std::map<int, const KChord*>& notes, const KLineTime& time,
                           int start) {
   const KColumnTime* from = time.At(start);
-  if (from == nullptr) return start;
+  if (from == nullptr || from->kind != KColumnTime::Kind::kNotes) return start;
   const auto lastEnd = [&](int pos, const KColumnTime& timed) {
     int last = timed.start;
     for (const auto& [pitch, end] : NoteEnds(line, *notes.at(pos), timed, true)) last = std::max(last, end);

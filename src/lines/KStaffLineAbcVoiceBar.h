@@ -104,6 +104,7 @@ class TwoVoiceBarWriter {
   void FindUnisonTie(const KChord* column, const KColumnTime& timed, TieHolds& tie);
   void TieIntoStruckNotes(const KChord* column, const KColumnTime& timed, TieHolds& tie);
   void TieIntoRestsAsSlur(const KChord* column, const KColumnTime& timed, const TieHolds& tie);
+  void TieOnRestsAlone(const KChord* column, const KColumnTime& timed);
 
   // --- The steps of writing a voice's part of a column (WriteVoicePart).
   void WriteRestsUpTo(const KChord* column, const KColumnTime& timed, int voice);

@@ -62,6 +62,15 @@ void TwoVoiceBarWriter::ChooseTieVoice(const KChord* column, const KColumnTime& 
   }
   if (holds[kUpper] != holds[kLower]) tieVoice = holds[kUpper] ? kUpper : kLower;
   TieIntoRestsAsSlur(column, timed, tie);
+  TieOnRestsAlone(column, timed);
+}
+
+// A tie on a column of rests alone holds nothing. Where another column
+// starts with it, the rest reads back into that one, whose notes the tie
+// would hold: the tie is left out.
+void TwoVoiceBarWriter::TieOnRestsAlone(const KChord* column, const KColumnTime& timed) {
+  if (timed.kind == KColumnTime::Kind::kRest && columnStarts.count(timed.start) > 1)
+    pieces.ties.erase(column->GetPos());
 }
 
 // The bar's next column of notes, and its notes of each voice.

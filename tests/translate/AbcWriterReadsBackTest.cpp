@@ -630,6 +630,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"AChordTiedIntoTheLowerVoice", "X:1\nL:1/8\nK:C\nf32&d8[CE]9|\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie on a column of rests alone holds nothing. Where the line's time
+// starts the rest with the other voice's last note, the rest reads back
+// into that note's column, and a tie sign on either would hold the note on
+// past the line's end: the tie is left out.
+INSTANTIATE_TEST_SUITE_P(
+    TieOnARestStartingWithTheLastNote, AbcTunesReadBack,
+    ::testing::Values(Tune{"AfterARestOfEachVoice", "X:1\nL:1/8\nK:C\nz3 e z- & z/5 d\n", true},
+                      Tune{"AfterLongRestsOfBothVoices", "X:1\nL:1/8\nK:C\nC<<<e<<ezzz32ez-&f\n", true},
+                      Tune{"AfterBarsOfRestUnderATuplet", "X:1\nL:1/8\nK:C\n(6c & ZZZ e z-\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A note of the upper voice on the row of the lower voice's dotted note of
 // its value sounds dotted too (the staff holds one dot on the row), so the
 // upper voice holds notes of two lengths. It stays in the upper voice's
