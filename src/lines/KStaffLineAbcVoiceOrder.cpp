@@ -159,6 +159,26 @@ bool SkipTo(const std::string& text, std::size_t& i, char close) {
   return true;
 }
 
+// Skips the signs before a note or rest from i (slurs, decorations, grace
+// notes, chord names, inline fields): false where a tuplet sign stands
+// there or the text ends inside one of them.
+bool SkipSignsBeforeNote(const std::string& text, std::size_t& i) {
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '(' && i + 1 < text.size() && IsDigitChar(text[i + 1])) return false;
+    if (c == '(' || c == '.' || c == '~' || c == 'u' || c == 'v' || c == ' ') {
+      ++i;
+    } else if (c == '{' || c == '"' || c == '!') {
+      if (!SkipTo(text, i, c == '{' ? '}' : c)) return false;
+    } else if (c == '[' && i + 2 < text.size() && text[i + 2] == ':') {
+      if (!SkipTo(text, i, ']')) return false;
+    } else {
+      break;
+    }
+  }
+  return true;
+}
+
 // Where in a voice's text (of a bar starting at `from`) the music that
 // starts at `when` begins: after the ties and slur ends of the notes before
 // it, before the signs of its own. npos where no note or rest starts then,
@@ -171,21 +191,7 @@ std::size_t TextPlaceAt(const std::string& text, int from, int when, int unit) {
     const int order = clock.Compare(when);
     if (order == 0) return i;
     if (order > 0) return std::string::npos;
-    // The signs before a note or rest.
-    while (i < text.size()) {
-      const char c = text[i];
-      if (c == '(' && i + 1 < text.size() && IsDigitChar(text[i + 1])) return std::string::npos;
-      if (c == '(' || c == '.' || c == '~' || c == 'u' || c == 'v' || c == ' ') {
-        ++i;
-      } else if (c == '{' || c == '"' || c == '!') {
-        if (!SkipTo(text, i, c == '{' ? '}' : c)) return std::string::npos;
-      } else if (c == '[' && i + 2 < text.size() && text[i + 2] == ':') {
-        if (!SkipTo(text, i, ']')) return std::string::npos;
-      } else {
-        break;
-      }
-    }
-    if (i >= text.size()) return std::string::npos;
+    if (!SkipSignsBeforeNote(text, i) || i >= text.size()) return std::string::npos;
     std::pair<long long, long long> length;
     if (text[i] == 'z' || text[i] == 'x') {
       ++i;
@@ -316,26 +322,13 @@ std::set<std::string> LastNoteRows(const std::string& text) {
 // before it); none where it starts with a rest or something else.
 std::set<std::string> FirstNoteRows(const std::string& text) {
   std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if ((c == '(' && !(i + 1 < text.size() && IsDigitChar(text[i + 1]))) || c == '.' || c == '~' || c == 'u' ||
-        c == 'v' || c == ' ') {
-      ++i;
-    } else if (c == '{' || c == '"' || c == '!' || (c == '[' && i + 2 < text.size() && text[i + 2] == ':')) {
-      if (!SkipTo(text, i, c == '{' ? '}' : c == '[' ? ']' : c)) return {};
-    } else {
-      break;
-    }
-  }
+  if (!SkipSignsBeforeNote(text, i)) return {};
   if (i < text.size() && text[i] == '[') {
     const std::size_t end = text.find(']', i);
     return end == std::string::npos ? std::set<std::string>() : RowsIn(text.substr(i, end - i));
   }
   std::size_t end = i;
-  while (end < text.size() && (text[end] == '^' || text[end] == '_' || text[end] == '=')) ++end;
-  if (end >= text.size() || !IsPitchLetter(text[end])) return {};
-  ++end;
-  while (end < text.size() && (text[end] == '\'' || text[end] == ',')) ++end;
+  if (!ReadPitch(text, end)) return {};
   return RowsIn(text.substr(i, end - i));
 }
 
