@@ -280,12 +280,15 @@ void TwoVoiceBarWriter::WriteNotes(const KChord* column, const KColumnTime& time
   lastRestSign[voice] = {restSignAt, restSign.size(), text.size()};
   AddItem(items[voice], timed.start, ItemOf(*column, parts[voice]));
   // The voice goes on with the accidentals written: a row's own first
-  // one in the column, else the one carried onto it.
+  // one in the column, else the one carried onto it. (An accidental of the
+  // column on a row where the voice has no note of its own is not
+  // written in its text: it stays with the voice whose note it stands
+  // before.)
   std::set<int> ownRows;
   for (int i = 0; i < column->GetNoteCount(); ++i) {
     const NotePair note = column->GetNote(i);
     if (parts[voice][static_cast<std::size_t>(i)] && AccidentalText(note.code) != nullptr &&
-        ownRows.insert(note.position).second)
+        PartHoldsNoteOn(*column, parts[voice], note.position) && ownRows.insert(note.position).second)
       carried[note.position] = note.code;
   }
   for (const auto& [row, code] : carried) accidentals.voiceAccidentals[voice][row] = code;

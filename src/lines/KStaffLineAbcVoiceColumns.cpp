@@ -38,6 +38,14 @@ bool HoldsNotes(const KChord& column, const EntryMask& mask) {
   return false;
 }
 
+bool PartHoldsNoteOn(const KChord& column, const EntryMask& part, int row) {
+  for (int i = 0; i < column.GetNoteCount() && static_cast<std::size_t>(i) < part.size(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (part[static_cast<std::size_t>(i)] && note.position == row && IsNoteEntry(note.code)) return true;
+  }
+  return false;
+}
+
 namespace {
 
 // The voice of a note or rest entry of a column of a two-voice bar, or -1

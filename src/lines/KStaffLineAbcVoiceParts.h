@@ -69,6 +69,8 @@ constexpr char kOverlayRestsClose = '\x03';
 // Whether the entries of the column that the mask picks hold a note (not
 // a rest or a sign).
 bool HoldsNotes(const KChord& column, const EntryMask& mask);
+// Whether the entries the part picks hold a note on the row.
+bool PartHoldsNoteOn(const KChord& column, const EntryMask& part, int row);
 // The entries of the column that belong to the voice: its notes and rests,
 // and the accidentals and dots on their rows (the upper voice takes those on
 // rows of no note, and the decorations). Empty when the voice has none.

@@ -17,6 +17,7 @@
 
 #include "AbcReaderTestSupport.h"
 #include "lines/KStaffLine.h"
+#include "lines/KStaffLineAbcParts.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
 #include "model/KLineTime.h"
@@ -997,6 +998,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RowByOrderCase{"NoteAfterTheLowerVoicesLastNote", "X:1\nL:1/8\nK:C\n[G]4 _e e & E c4 & z2 e |\n"},
                       RowByOrderCase{"NoteBesideTheLowerVoicesNextNote",
                                      "X:1\nL:1/8\nK:C\n[G]4 _e e & E A2 & z2 e e |\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A further overlay's note with an accidental, in a column where the first
+// voice holds another note, and a later note of the first voice on that
+// row: ABC keeps each voice's accidentals to the voice (abc2midi), so each
+// voice of the written bar, read alone, sounds the pitches the staff sounds.
+struct OverlayAccidentalCase {
+  const char* name;
+  const char* abc;
+};
+
+void PrintTo(const OverlayAccidentalCase& c, std::ostream* out) { *out << c.name; }
+
+// Each note's onset and the pitch it sounds, from a bar line on.
+std::set<std::pair<int, int>> PitchesByOnset(const KStaffLine& line) {
+  std::set<std::pair<int, int>> pitches;
+  const KLineTime time(line);
+  stavlin_test::NotePitchesAlong along(line);
+  for (const KColumnTime& column : time.Columns()) {
+    if (column.kind != KColumnTime::Kind::kNotes) continue;
+    for (int i = 0; i < column.chord->GetNoteCount(); ++i) {
+      const NotePair note = column.chord->GetNote(i);
+      if (abc_writer::IsNoteEntry(note.code) && !KLineTime::IsGraceCode(note.code))
+        pitches.emplace(column.start, along.At(note.position, column.pos));
+    }
+  }
+  return pitches;
+}
+
+class FurtherOverlayAccidental : public AbcWriterReadsBack,
+                                 public ::testing::WithParamInterface<OverlayAccidentalCase> {};
+
+TEST_P(FurtherOverlayAccidental, StaysInItsOverlayAndTheFirstVoiceWritesItsOwn) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  const std::string music = AbcMusicOnly(Written(*staves[0]));
+  std::set<std::pair<int, int>> voices;
+  for (std::size_t from = 0; from <= music.size();) {
+    const std::size_t to = std::min(music.find('&', from), music.size());
+    ResetAbcReaderState();
+    std::vector<std::unique_ptr<KStaffLine>> alone = ReadAbcStaves("L:1/8\nK:C\n" + music.substr(from, to - from));
+    ASSERT_EQ(alone.size(), 1u) << music;
+    for (const auto& pitch : PitchesByOnset(*alone[0])) voices.insert(pitch);
+    from = to + 1;
+  }
+  EXPECT_EQ(voices, PitchesByOnset(*staves[0])) << music;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, FurtherOverlayAccidental,
+    ::testing::Values(OverlayAccidentalCase{"ANoteAfterTheOverlaysFlat", "X:1\nL:1/8\nK:C\nG8-G7E & z8 & _E16 |\n"},
+                      OverlayAccidentalCase{"AChordAfterTheOverlaysFlat",
+                                            "X:1\nL:1/8\nK:C\nG8-G7[CE] & z8 & _E16 |\n"},
+                      OverlayAccidentalCase{"ANoteAfterTheFlatOfTheOverlaysChord",
+                                            "X:1\nL:1/8\nK:C\nB,8-B,7E & z8 & [C16_E16] |\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Key changes of a line that has them, each before a quarter note: the
