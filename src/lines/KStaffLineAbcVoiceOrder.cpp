@@ -179,6 +179,37 @@ bool SkipSignsBeforeNote(const std::string& text, std::size_t& i) {
   return true;
 }
 
+// Reads one note, chord or rest at i with the signs before it and its tie
+// and slur ends after it: its length as a fraction of the unit (none where
+// the text holds something this does not time there).
+std::optional<std::pair<long long, long long>> ReadItem(const std::string& text, std::size_t& i) {
+  if (!SkipSignsBeforeNote(text, i) || i >= text.size()) return std::nullopt;
+  std::pair<long long, long long> length;
+  if (text[i] == 'z' || text[i] == 'x') {
+    ++i;
+    length = ReadLength(text, i);
+  } else if (text[i] == '[') {
+    ++i;
+    std::optional<std::pair<long long, long long>> first;
+    while (i < text.size() && text[i] != ']') {
+      const std::optional<std::pair<long long, long long>> pitch = ReadPitch(text, i);
+      if (!pitch) return std::nullopt;
+      if (!first) first = pitch;
+    }
+    if (i >= text.size() || !first) return std::nullopt;
+    ++i;
+    const auto [num, den] = ReadLength(text, i);
+    length = {first->first * num, first->second * den};
+  } else {
+    const std::optional<std::pair<long long, long long>> pitch = ReadPitch(text, i);
+    if (!pitch) return std::nullopt;
+    length = *pitch;
+  }
+  // Its tie and the slurs that end on it.
+  while (i < text.size() && (text[i] == '-' || text[i] == ')' || text[i] == ' ')) ++i;
+  return length;
+}
+
 // Where in a voice's text (of a bar starting at `from`) the music that
 // starts at `when` begins: after the ties and slur ends of the notes before
 // it, before the signs of its own. npos where no note or rest starts then,
@@ -191,33 +222,26 @@ std::size_t TextPlaceAt(const std::string& text, int from, int when, int unit) {
     const int order = clock.Compare(when);
     if (order == 0) return i;
     if (order > 0) return std::string::npos;
-    if (!SkipSignsBeforeNote(text, i) || i >= text.size()) return std::string::npos;
-    std::pair<long long, long long> length;
-    if (text[i] == 'z' || text[i] == 'x') {
-      ++i;
-      length = ReadLength(text, i);
-    } else if (text[i] == '[') {
-      ++i;
-      std::optional<std::pair<long long, long long>> first;
-      while (i < text.size() && text[i] != ']') {
-        const std::optional<std::pair<long long, long long>> pitch = ReadPitch(text, i);
-        if (!pitch) return std::string::npos;
-        if (!first) first = pitch;
-      }
-      if (i >= text.size() || !first) return std::string::npos;
-      ++i;
-      const auto [num, den] = ReadLength(text, i);
-      length = {first->first * num, first->second * den};
-    } else {
-      const std::optional<std::pair<long long, long long>> pitch = ReadPitch(text, i);
-      if (!pitch) return std::string::npos;
-      length = *pitch;
-    }
-    clock.Add(length.first * unit, length.second);
-    // Its tie and the slurs that end on it.
-    while (i < text.size() && (text[i] == '-' || text[i] == ')' || text[i] == ' ')) ++i;
+    const std::optional<std::pair<long long, long long>> length = ReadItem(text, i);
+    if (!length) return std::string::npos;
+    clock.Add(length->first * unit, length->second);
   }
   return std::string::npos;
+}
+
+// When the last note, chord or rest of a voice's text (read from `from`)
+// starts, as a fraction of ticks (none for a text this does not time).
+std::optional<std::pair<long long, long long>> LastItemStart(const std::string& text, int from, int unit) {
+  TextTime clock;
+  clock.num = from;
+  std::optional<std::pair<long long, long long>> last;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<std::pair<long long, long long>> length = ReadItem(text, i);
+    if (!length) return std::nullopt;
+    last = std::make_pair(clock.num, clock.den);
+    clock.Add(length->first * unit, length->second);
+  }
+  return last;
 }
 
 // The text without its slur signs, grace notes and chord names, which read
@@ -332,6 +356,30 @@ std::set<std::string> FirstNoteRows(const std::string& text) {
   return RowsIn(text.substr(i, end - i));
 }
 
+// The slur ends at the end of the lower voice's tail that close the slurs
+// its head leaves open (none where they close others, or where the upper
+// voice's tail does not end with a note or rest that starts as the lower
+// tail's last one does): changed over, that tail is read first, before the
+// slurs open, so they end on the upper tail's last note or rest instead,
+// in the lower voice's text, after the head that opens them.
+std::string SlurEndsMovedToTheOtherTail(const std::string& lowerHead, const std::string& lowerTail,
+                                        const std::string& upperTail, int turn, int unit) {
+  std::size_t ends = lowerTail.size();
+  while (ends > 0 && lowerTail[ends - 1] == ')') --ends;
+  const std::string closes = lowerTail.substr(ends);
+  if (closes.empty()) return {};
+  int open = 0;
+  for (std::size_t i = 0; i < lowerHead.size(); ++i) {
+    if (lowerHead[i] == ')' && --open < 0) return {};
+    if (lowerHead[i] == '(' && !(i + 1 < lowerHead.size() && IsDigitChar(lowerHead[i + 1]))) ++open;
+  }
+  const std::string rest = lowerTail.substr(0, ends);
+  if (open != static_cast<int>(closes.size()) || rest.find_first_of("()") != std::string::npos) return {};
+  const auto lowerLast = LastItemStart(rest, turn, unit);
+  if (!lowerLast || lowerLast != LastItemStart(upperTail, turn, unit)) return {};
+  return closes;
+}
+
 }  // namespace
 
 bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, int turn, int unit) {
@@ -347,7 +395,9 @@ bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, in
   const std::string upperHead = upper.substr(0, upperAt);
   const std::string lowerHead = lower.substr(0, lowerAt);
   const std::string upperTail = upper.substr(upperAt);
-  const std::string lowerTail = lower.substr(lowerAt);
+  std::string lowerTail = lower.substr(lowerAt);
+  const std::string slurEnds = SlurEndsMovedToTheOtherTail(lowerHead, lowerTail, upperTail, turn, unit);
+  lowerTail.resize(lowerTail.size() - slurEnds.size());
   // A tie at the turn holds its notes on into those that start there: the
   // reader ends it at the next column of its voice, a rest's too, and the
   // voices' columns that start together are one. The notes there are the
@@ -370,12 +420,17 @@ bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, in
   // Read in the new order, the upper voice's music before the turn is still
   // read first and the lower voice's music after it next: what the other
   // two parts hold must read alike wherever it comes.
-  if (!ReadInEitherOrder(upperTail) || !ReadInEitherOrder(lowerHead) || !ReadInEitherOrder(WithoutSignsOfNotes(lowerTail)))
+  // (Slurs the lower head opens and closes itself, with the ends moved to
+  // it, are read alike before or after the upper voice's text: the upper
+  // tail holds no slur sign.)
+  const std::string headRead = WithoutClosedSlurs(lowerHead + slurEnds, upperHead + lowerTail);
+  if (!ReadInEitherOrder(upperTail) || !ReadInEitherOrder(headRead) ||
+      !ReadInEitherOrder(WithoutSignsOfNotes(lowerTail)))
     return false;
   if (!TailSoundsAlikeAfter(lowerTail, lowerHead, upperHead) || !TailSoundsAlikeAfter(upperTail, upperHead, lowerHead))
     return false;
   upper = upperHead + lowerTail;
-  lower = lowerHead + upperTail;
+  lower = lowerHead + upperTail + slurEnds;
   return true;
 }
 

@@ -598,6 +598,13 @@ INSTANTIATE_TEST_SUITE_P(
         // it): the tie holds the breve after it on from either voice, so the
         // voices' music is changed over there as the reader draws it.
         Tune{"ABreveTiedOnIntoTheTurnWhereTheUpperVoiceRestsAfterNotes", "X:1\nL:1/8\nK:C\nD7757/240&&C8z77\n"},
+        // A slur of the lower voice from before that turn to its last note:
+        // changed over, its end goes with the upper voice's last rest that
+        // starts with that note, so the slur still opens and closes in one
+        // voice's text.
+        Tune{"ASlurOfTheLowerVoiceOverItsBrevesPastTheTurnToTheBarsEnd", "X:1\nL:1/8\nK:C\n([zd]d77)z\n"},
+        Tune{"ASlurOfTheLowerVoiceOverItsBrevesPastTheTurnInABarOfFourQuarters",
+             "X:1\nM:4/4\nL:1/8\nK:C\n([zd] d77) z|\n"},
         // A triplet of one voice of a bar of two whose bracket starts at a
         // column of the other voice's note alone: its sign goes with its own
         // voice's first note, which starts with that note (read back, the
