@@ -287,7 +287,8 @@ int PartStep(const KChord& column, const EntryMask& part, const KColumnTime& tim
     // has scaled the rest by this voice's own tuplet ("(3:4:1z8C & (3a3..."
     // rests four thirds of a whole).
     const bool restAlone = voice >= 0 && rest > 0 && step == rest && timed.barRest == 0 && timed.rest > 0 &&
-                           timed.length[voice] == 0 && (timed.length[1 - voice] > 0 || timed.restOfOtherVoice);
+                           (timed.length[voice] == 0 || timed.TupletHoldsWholesAlone()) &&
+                           (timed.length[1 - voice] > 0 || timed.restOfOtherVoice);
     if (restAlone) return timed.rest;
     // Notes of this voice under its own tuplet, beside the other voice's
     // notes under one of another ratio: its own ratio scales them.

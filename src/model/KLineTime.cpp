@@ -528,9 +528,11 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
     // The other voice's of another ratio over a rest beside notes of one
     // voice: the rest is the voice's that has no note here, and each keeps
     // its own tuplet's time (the column's ratio is the notes').
-    if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen && c.rest > 0 &&
-        c.restUnscaled == 0 && (c.length[voice] > 0) != (c.length[1 - voice] > 0)) {
-      if (c.length[voice] == 0) {
+    // (So is one beside whole notes alone the other voice's tuplet holds.)
+    const bool besideHeldWholes = c.TupletHoldsWholesAlone();
+    if (voice >= 0 && c.tupletVoice == 1 - voice && (c.tupletNum * den != num * c.tupletDen || besideHeldWholes) &&
+        c.rest > 0 && c.restUnscaled == 0 && ((c.length[voice] > 0) != (c.length[1 - voice] > 0) || besideHeldWholes)) {
+      if (c.length[voice] == 0 || besideHeldWholes) {
         c.rest = std::max(1, c.rest * num / den);
         return;
       }

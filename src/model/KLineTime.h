@@ -145,6 +145,9 @@ struct KColumnTime {
 
   // The ticks the column takes in the line's time when it is one voice.
   int Step() const;
+  // Its notes are whole notes alone that one voice's tuplet holds: a rest
+  // beside them is the other voice's.
+  bool TupletHoldsWholesAlone() const { return tupletHoldsWhole && wholesOnly; }
   // Whether the grace notes before the column delay its note entry i.
   bool GraceDelays(const KChord& chord, int i) const;
   // Whether the column's tuplet scales the chord's note entry i: under a

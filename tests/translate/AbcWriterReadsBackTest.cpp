@@ -1688,6 +1688,19 @@ INSTANTIATE_TEST_SUITE_P(WholeNotesOfTheUpperVoiceUnderATupletOfTheLowerVoice, W
                                                      "B2c8 & (3B4D4B4|cc"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A rest of the lower voice, after its own tuplet has ended, beside whole
+// notes or breves alone that the upper voice's tuplet holds: it is the lower
+// voice's and lasts as long as the held notes sound, so the sign written
+// before it (of the upper tuplet's ratio or of another) scales it, and a
+// reader brings the lower voice's next note in where the held notes end, as
+// abc2midi does.
+INSTANTIATE_TEST_SUITE_P(RestOfTheLowerVoiceBesideWholeNotesTheUpperVoicesTupletHolds, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"ABreveUnderASignOfAnotherRatio", "(6DGc&Dc2f16e2",
+                                                     "(6::4DGcf16 & (6::2Dc2(3::1z8e2"},
+                                           MusicCase{"AWholeNoteUnderASignOfTheSameRatio", "(6DGc&Dc2f8e2",
+                                                     "(6::4DGcf8 & (6::2Dc2(3:1:1z8e2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A further overlay's rests up to its notes start with the columns the bar
 // reads back as, among them those of the rests another voice writes later
 // on (in the same column, or after the overlay's notes): read back, those
