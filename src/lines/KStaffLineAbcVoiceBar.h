@@ -108,6 +108,10 @@ class TwoVoiceBarWriter {
 
   // --- The steps of writing a voice's part of a column (WriteVoicePart).
   void WriteRestsUpTo(const KChord* column, const KColumnTime& timed, int voice);
+  // Rests from `from` up to `to` in the voice, each of one of the program's
+  // values, a tuplet rest where such rests do not fill the time: read back,
+  // each starts a column of its own.
+  void WriteRestsText(int voice, int from, int to);
   void WriteWaitingFields(const KColumnTime& timed, int voice);
   void WriteSignsBefore(const KChord* column, const KColumnTime& timed, int voice);
   void WriteGracesAndWaitingSigns(const KChord* column, const KColumnTime& timed, int voice);

@@ -69,14 +69,17 @@ void TwoVoiceBarWriter::WriteRestsUpTo(const KChord* column, const KColumnTime& 
       text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
     }
     if (rests.empty()) {
-      // Read back, each of these rests starts a column of its own.
-      std::vector<int> starts;
       fieldsBeforeRestAt(clock[voice]);
-      text += RestsText(clock[voice], timed.start - clock[voice], unit, starts, restLengths);
-      readOnsets.insert(starts.begin(), starts.end());
-      for (const int start : starts) AddItem(items[voice], start, VoiceItem::kRests);
+      WriteRestsText(voice, clock[voice], timed.start);
     }
   }
+}
+
+void TwoVoiceBarWriter::WriteRestsText(int voice, int from, int to) {
+  std::vector<int> starts;
+  voices[voice] += RestsText(from, to - from, unit, starts, restLengths);
+  readOnsets.insert(starts.begin(), starts.end());
+  for (const int start : starts) AddItem(items[voice], start, VoiceItem::kRests);
 }
 
 // The inline fields that wait for the voice's part of the column.

@@ -402,12 +402,18 @@ void TwoVoiceBarWriter::CatchUpTheLowerVoice(const KChord* column, const KColumn
     // keep one time, where neither voice has written a rest so far: read
     // back, the lower voice's notes beside the upper voice's keep that
     // time, and rests beside them would make the voices two.)
+    // (Where rests of the program's values do not fill the time, as beside
+    // notes the upper voice's tuplet scales, a tuplet rest ends them.)
     bool ok = true;
-    for (int at = clock[kLower];
-         const int rest : CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok)) {
-      voices[kLower] += "z" + LengthText(rest, unit);
-      AddItem(items[kLower], at, VoiceItem::kRests);
-      at += rest;
+    const std::vector<int> rests = CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok);
+    if (std::any_of(rests.begin(), rests.end(), [](int rest) { return rest < kShortestRest; })) {
+      WriteRestsText(kLower, clock[kLower], timed.start);
+    } else {
+      for (int at = clock[kLower]; const int rest : rests) {
+        voices[kLower] += "z" + LengthText(rest, unit);
+        AddItem(items[kLower], at, VoiceItem::kRests);
+        at += rest;
+      }
     }
     clock[kLower] = timed.start;
   }

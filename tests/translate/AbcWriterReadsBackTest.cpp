@@ -1701,6 +1701,18 @@ INSTANTIATE_TEST_SUITE_P(RestOfTheLowerVoiceBesideWholeNotesTheUpperVoicesTuplet
                                                      "(6::4DGcf8 & (6::2Dc2(3:1:1z8e2"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lower voice, ended under its own tuplet, brought up in rests to whole
+// notes or breves alone of the upper voice after a breve that the upper
+// voice's tuplet scales: rests of the program's values do not fill the time
+// beside the scaled breve (pieces too short read back longer), so a tuplet
+// rest ends them there.
+INSTANTIATE_TEST_SUITE_P(LowerVoiceCaughtUpBesideANoteOfTheUpperVoicesTuplet, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"BeforeADottedBreve", "(6DGc&Dc2f16f24e2",
+                                                     "(6::4DGcf16f24 & (6::2Dc2(3::1z8z15z8ze2"},
+                                           MusicCase{"BeforeAWholeNote", "(6DGc&Dc2f16f8e2",
+                                                     "(6::4DGcf16f8 & (6::2Dc2(3::1z8z8e2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A further overlay's rests up to its notes start with the columns the bar
 // reads back as, among them those of the rests another voice writes later
 // on (in the same column, or after the overlay's notes): read back, those
