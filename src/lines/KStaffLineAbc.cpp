@@ -350,10 +350,10 @@ int AbcTupletTime(int notes) {
   return 0;
 }
 
-std::string TupletSign(const CString& text, int span) {
+std::pair<int, int> TupletNotesAndTime(const CString& text) {
   const std::string_view view = text.View();
   const std::size_t digit = view.find_first_of("123456789");
-  if (digit == std::string_view::npos) return {};
+  if (digit == std::string_view::npos) return {0, 0};
   int n = view[digit] - '0';
   std::size_t after = digit + 1;
   if (n == 1 && after < view.size() && view[after] >= '0' && view[after] <= '9')
@@ -363,6 +363,12 @@ std::string TupletSign(const CString& text, int span) {
     const int given = std::atoi(std::string(view.substr(after + 1)).c_str());
     if (given > 0) time = given;
   }
+  return {n, time};
+}
+
+std::string TupletSign(const CString& text, int span) {
+  const auto [n, time] = TupletNotesAndTime(text);
+  if (n == 0) return {};
   const int abcTime = AbcTupletTime(n);
   std::string sign = "(" + std::to_string(n);
   if (time != abcTime || (span > 0 && span != n)) sign += ":" + (time != abcTime ? std::to_string(time) : "");

@@ -64,6 +64,10 @@ int AbcTupletTime(int notes);
 // The ABC sign of a tuplet bracket's text ("-3") over `span` notes ("(3",
 // "(3::2"); empty for a text of no tuplet.
 std::string TupletSign(const CString& text, int span);
+// A tuplet bracket's text's number of notes and the time they take ("-6:2":
+// 6 and 2; ABC's time for the number where the text says none); 0, 0 for a
+// text of no tuplet.
+std::pair<int, int> TupletNotesAndTime(const CString& text);
 // The columns of notes or rests a tuplet bracket spans, as the line's time
 // counts them.
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time);

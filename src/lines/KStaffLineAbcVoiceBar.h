@@ -72,6 +72,9 @@ class TwoVoiceBarWriter {
   void MoveLowerSlurStartsUp(const KChord* column, const KColumnTime& timed);
   void ChooseFieldsVoice(const KChord* column, const KColumnTime& timed);
   void ChooseSlurEndVoice(const KChord* column, const KColumnTime& timed);
+  // Every slur that ends on the column at pos opens there too, with the
+  // column's signs in the upper voice.
+  bool SlursEndingHereOpenHere(int pos) const;
   void TakeTupletSigns(const KChord* column, const KColumnTime& timed);
   void ChooseTieVoice(const KChord* column, const KColumnTime& timed);
   void ChooseTiedPitchesVoice(const KChord* column, const KColumnTime& timed);

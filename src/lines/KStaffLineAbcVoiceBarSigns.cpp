@@ -265,6 +265,14 @@ void TwoVoiceBarWriter::ChooseFieldsVoice(const KChord* column, const KColumnTim
   }
 }
 
+bool TwoVoiceBarWriter::SlursEndingHereOpenHere(int pos) const {
+  const auto [from, to] = pieces.slurEnds.equal_range(pos);
+  const auto here = std::count_if(from, to, [pos](const auto& slur) { return slur.second == pos; });
+  const auto [endFrom, endTo] = pieces.after.equal_range(pos);
+  const auto ends = std::count_if(endFrom, endTo, [](const auto& sign) { return sign.second == ")"; });
+  return here > 0 && here == ends && signsVoice == kUpper;
+}
+
 void TwoVoiceBarWriter::ChooseSlurEndVoice(const KChord* column, const KColumnTime& timed) {
   const int pos = column->GetPos();
   // A slur ends on a note: its sign goes with the voice that has notes
@@ -281,7 +289,10 @@ void TwoVoiceBarWriter::ChooseSlurEndVoice(const KChord* column, const KColumnTi
   // The reader reads the upper voice before the lower one: a slur the
   // lower voice opened in this bar closes in the lower voice, on its note
   // or rest here.
-  if (slurs.slursOpenBelow > 0 && !parts[kLower].empty()) slurEndVoice = kLower;
+  // (Not a slur that opens and closes on this column alone: it closes in
+  // the voice it opened in, with the column's signs.)
+  if (slurs.slursOpenBelow > 0 && !parts[kLower].empty() && !SlursEndingHereOpenHere(pos))
+    slurEndVoice = kLower;
   // ABC's slurs belong to a voice: one the lower voice opened cannot end
   // on a note the upper voice has alone (the reader reads that voice
   // first, before the slur is open), and is left out.

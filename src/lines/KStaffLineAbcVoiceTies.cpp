@@ -357,6 +357,7 @@ void TieOnIntoTheUpperVoice(const KStaffLine& line, const KChord& column, const 
   }
   EntryMask upper = parts[kUpper];
   EntryMask lower = parts[kLower];
+  EntryMask moved(lower.size(), false);
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const auto k = static_cast<std::size_t>(i);
     const NotePair note = column.GetNote(i);
@@ -364,9 +365,13 @@ void TieOnIntoTheUpperVoice(const KStaffLine& line, const KChord& column, const 
     if (RestTicks(note.code) > 0 || DecorationText(note.code) != nullptr) continue;
     upper[k] = true;
     lower[k] = false;
+    moved[k] = true;
   }
+  // (Only where the tied notes sound until the next notes start: a tuplet
+  // of the lower voice alone that ends them sooner leaves them there.)
   if (upper == parts[kUpper] || !HoldsNotes(column, lower) || HasUnequalNotes(column, &upper) ||
-      timed.start + PartStep(column, upper, timed, kUpper) != nextTimed.start)
+      timed.start + PartStep(column, upper, timed, kUpper) != nextTimed.start ||
+      timed.start + PartStep(column, moved, timed, kLower) != nextTimed.start)
     return;
   parts[kUpper] = std::move(upper);
   parts[kLower] = std::move(lower);

@@ -277,8 +277,12 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     // the line's time between them (runs: where each starts, and how many
     // columns it holds).
     bool parted[2] = {false, false};
+    const auto [notes, notesTime] = TupletNotesAndTime(bracket->GetText());
     for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
       const KColumnTime& timed = *time.At(it->first);
+      // (A column an earlier bracket of another ratio scales, the two
+      // overlapping, keeps that one's time: it is none of this one's.)
+      if (timed.tupletNum * notes != timed.tupletDen * notesTime) continue;
       for (const int voice : {kUpper, kLower}) {
         if (!it->second.has[voice]) continue;
         if (count[voice] > 0 && it->second.gap[voice]) {

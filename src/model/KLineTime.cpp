@@ -398,6 +398,17 @@ bool BarOfTwoVoices(const std::vector<KColumnTime>& columns, std::size_t segment
   return false;
 }
 
+// Whether a tuplet bracket other than `bracket` reaches over a column of
+// [first, last].
+bool OtherBracketOver(const std::vector<const KExtendedObj*>& marks, const KExtendedObj* bracket, int first,
+                      int last) {
+  return std::any_of(marks.begin(), marks.end(), [&](const KExtendedObj* mark) {
+    if (mark == bracket || mark->GetKind() != KExtendedObj::kNumberedBracket) return false;
+    const long long base = 1LL * mark->GetPos() * kColumnPixels + mark->GetOffset().x;
+    return base / kColumnPixels <= last && (base + mark->GetSize().cx) / kColumnPixels >= first;
+  });
+}
+
 }  // namespace
 
 void KLineTime::Measure(const KListLine& line) {
@@ -768,6 +779,14 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
         // sign in the bar: each is its own voice's ("d(3de & dGe": the
         // triplet goes on into the second voice's first note).
         if (bothVoices && otherSignInBar && !overBarLine) twoVoices = true;
+        // A bracket of the lower voice's sign alone over its columns, each
+        // holding notes of both voices, is that voice's: the program signs a
+        // bracket "+" over notes of one voice only, so the other voice's
+        // notes beside them keep their length ("G & (3::1gf": G lasts an
+        // eighth). (Under a bracket of both voices it scales nothing more.)
+        if (voiceSign && text[0] == '+' && bothVoices && !oneVoice && !overBarLine &&
+            !OtherBracketOver(marks, attachment, m_columns[k].pos, m_columns[stop - 1].pos))
+          twoVoices = true;
         int voice = -1;
         bool joins = false;
         if (!voiceSign) {

@@ -141,6 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"triplet of the overlay from a column of equal notes of both",
                     "L:1/8\nK:C\nGcc & (3Gcc |",
                     "G4@0:240 G4@0:240v C5@160:240v C5@240:240 C5@320:240v C5@480:240"},
+        // A tuplet of the overlay over one note beside an equal note of the
+        // first voice scales the overlay's note alone (abc2midi: G lasts an
+        // eighth, and A follows it).
+        OverlayCase{"one-note tuplet of the overlay beside an equal note of the first voice",
+                    "L:1/8\nK:C\nGA & (3::1gf |", "G4@0:240 G5@0:240v F5@160:240v A4@240:240"},
         OverlayCase{"triplet that goes on into the overlay's rest", "L:1/8\nK:C\n(3cd & zE |",
                     "C5@0:240 E4@160:240v D5@160:240"},
         OverlayCase{"triplets of both voices from one column of unequal spans",

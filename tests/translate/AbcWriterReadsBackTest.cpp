@@ -698,6 +698,22 @@ INSTANTIATE_TEST_SUITE_P(
                            "X:1\nL:1/8\nK:C\nd3d & G5 & z>>D{g}\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of the lower voice over one column beside an equal note of the
+// upper voice scales the lower voice's notes alone: the upper note keeps its
+// length, and the bar is written in two voices. A tie from a lower note the
+// tuplet ends early into the upper voice's next note stays in the lower
+// voice; a slur that opens and closes on the upper voice's note closes
+// there; and where a later bracket of the lower voice overlaps one before
+// it, its sign counts the columns the earlier one leaves it.
+INSTANTIATE_TEST_SUITE_P(
+    OneColumnTupletOfTheLowerVoice, AbcTunesReadBack,
+    ::testing::Values(Tune{"WithATieFromTheTupletsNoteIntoTheUpperVoice", "X:1\nL:1/8\nK:C\nF-A & (3::1[GA]|\n", true},
+                      Tune{"WithASlurOnTheUpperVoicesNoteBesideTheLowerVoicesSlur",
+                           "X:1\nL:1/8\nK:C\nED & g((6GcfGg & e)(z\n", true},
+                      Tune{"BeforeOverlappingBracketsOfTheLowerVoice",
+                           "X:1\nL:1/8\nK:C\neCD(6 & agabc & aabc(3azb\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chord of grace notes of two values (as one may enter it) has no ABC
 // form: ABC reads a chord of grace notes at its first note's length. It is
 // written with every note at its shortest note's value, the one the line's
