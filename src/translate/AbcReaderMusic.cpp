@@ -2049,6 +2049,30 @@ bool JoinsUpperVoice(const KChord* shared, const KChord& joining, int onset, int
   return (steps[0] > step || (steps[0] == 0 && clocks[0] > onset)) && steps[1] == step;
 }
 
+// A third voice's last notes of the bar (of stems only) that start with a
+// column where the lower voice rests beside the upper voice's notes, which
+// are no longer than they are, and that outlast the rest, join the upper
+// voice: beside the lower voice's rest they would be that voice's, and its
+// next notes would wait for them instead of for the rest ("z/2[CD] & c/2zc &
+// z/2e3/2": c follows the rest, as ABC players time it, while e sounds on).
+// (Not notes on a row of the upper voice's: one voice holds no unison.)
+bool JoinsUpperBesideLowerRest(const KChord& shared, const KChord& joining, int step) {
+  if (step <= 0 || step != KLineTime::StepOf(joining) || !HoldsNote(joining) || HoldsWholes(shared) ||
+      SharesANoteRow(shared, joining))
+    return false;
+  for (int i = 0; i < joining.GetNoteCount(); ++i) {
+    const int code = joining.GetNote(i).code;
+    if (NoteCodeTicks(code) > 0 && (code < 0 || code >= KChord::kWholeNote)) return false;
+  }
+  int rest = 0;
+  for (int i = 0; i < shared.GetNoteCount(); ++i) {
+    if (IsRestCode(shared.GetNote(i).code)) rest = std::max(rest, shared.GetNoteLength(i));
+  }
+  int steps[2];
+  VoiceSteps(shared, steps);
+  return rest > 0 && rest < step && steps[0] == 0 && steps[1] > 0 && steps[1] <= step;
+}
+
 // A column of the voices merged before, from `from` on, that starts after
 // the onset holds notes of the lower voice.
 bool LowerVoiceGoesOn(const std::vector<VoiceColumn>& voices, std::size_t from, int onset) {
@@ -2951,8 +2975,10 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       KChord* chord = AsChord(own);
       const KChord* shared = takeFirst ? AsChord(column) : nullptr;
       const bool upper = m_barOverlaid && chord != nullptr && (takeFirst == (shared != nullptr)) &&
-                         JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks,
-                                         lastOfThree && !tuplets && LowerVoiceGoesOn(first, i, second[j].onset));
+                         (JoinsUpperVoice(shared, *chord, second[j].onset, second[j].step, clocks,
+                                          lastOfThree && !tuplets && LowerVoiceGoesOn(first, i, second[j].onset)) ||
+                          (lastOfThree && !tuplets && shared != nullptr && !TimedColumnFollows(second, j + 1) &&
+                           JoinsUpperBesideLowerRest(*shared, *chord, second[j].step)));
       if (lastOfThree && !upper && shared != nullptr && chord != nullptr && !tuplets && j + 1 < second.size() &&
           !tiedOn(0, first[i].pos) && !TimedColumnFollows(first, i + 1) && LowerNotesGoUp(*shared, *chord))
         TurnLowerNotesUp(*AsChord(column));

@@ -165,6 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "A4@0:1440 B4@0:480 G4@960:480"},
         TimeCase{"a third voice's note beside the second voice's rest", "1/8", "f4e&z6B&B",
                  "B4@0:240 F5@0:960 E5@960:240 B4@1440:240"},
+        // A third voice's last notes beside the second voice's rest and the
+        // first voice's shorter notes: the second voice's note after its
+        // rest comes when the rest ends, however long they sound.
+        TimeCase{"a third voice's dotted note beside the second voice's shorter rest", "1/8",
+                 "z/2[CD] & c/2zc & z/2e3/2|", "C5@0:120 C4@120:240 D4@120:240 E5@120:360 C5@360:240"},
+        TimeCase{"a third voice's quarter beside the second voice's rest", "1/8", "z/2[CD] & c/2zc & z/2e2|",
+                 "C5@0:120 C4@120:240 D4@120:240 E5@120:480 C5@360:240"},
+        TimeCase{"a third voice's dotted chord beside the second voice's rest, the first voice going on", "1/8",
+                 "z[CE]G & czc & z[ce]3/2|", "C5@0:240 C4@240:240 E4@240:240 C5@240:360 E5@240:360 G4@480:240 C5@480:240"},
         // A dot lengthens what stands a row from it: the other voice's
         // notes beside a dotted note keep their own lengths.
         TimeCase{"a third voice's dotted note beside the first voice's", "1/8", "d3/2B & [G,B] & c3/2|",
