@@ -273,6 +273,7 @@ std::string TwoVoiceBarWriter::Write() {
   KeepLeadingGraceAccidentals();
   for (const KChord* column : columns) WriteColumn(column);
   DropLastRestSigns();
+  DropTiesEndingVoiceEarly();
   WriteFieldsLeftWaiting();
   WriteGracesAndSlursLeft();
   WriteEndingAtBarLine();

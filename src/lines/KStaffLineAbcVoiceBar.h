@@ -124,6 +124,7 @@ class TwoVoiceBarWriter {
 
   // --- The end of the bar, after its last column.
   void DropLastRestSigns();
+  void DropTiesEndingVoiceEarly();
   void WriteFieldsLeftWaiting();
   void WriteGracesAndSlursLeft();
   void WriteEndingAtBarLine();

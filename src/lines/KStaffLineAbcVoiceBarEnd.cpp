@@ -68,6 +68,25 @@ void TwoVoiceBarWriter::DropLastRestSigns() {
   }
 }
 
+// A tie sign after the last notes of a voice, where the other voice's
+// notes are struck when they have ended, holds nothing: ABC ties a note
+// only to the next note of its own voice, and the voice has none in the
+// bar. It is left out. (On the line's last notes it holds them on. Beside
+// further overlays, whose notes read back into its column, it may hold
+// theirs.)
+void TwoVoiceBarWriter::DropTiesEndingVoiceEarly() {
+  if (!overlays.extraVoices.empty()) return;
+  for (const int voice : {kUpper, kLower}) {
+    std::string& text = voices[voice];
+    if (text.empty() || text.back() != '-') continue;
+    const bool struckAfter = std::any_of(columns.begin(), columns.end(), [&](const KChord* column) {
+      const KColumnTime* timed = time.At(column->GetPos());
+      return timed != nullptr && timed->kind == KColumnTime::Kind::kNotes && timed->start >= clock[voice];
+    });
+    if (struckAfter) text.pop_back();
+  }
+}
+
 void TwoVoiceBarWriter::WriteFieldsLeftWaiting() {
   // (Fields waiting for a rest of the upper voice, which has ended, stay in
   // the lower voice.)

@@ -270,6 +270,9 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
   };
   int ties = 0;
   std::set<std::vector<std::tuple<int, int, int>>> heard;
+  // The notes (pitch, when struck) that a tie counted so far holds a note
+  // into when it ends.
+  std::set<std::pair<int, int>> heldInto;
   CObList* attachments = line.GetAttachments();
   for (POSITION node = attachments->GetHeadPosition(); node != nullptr;) {
     const auto* a = dynamic_cast<const KExtendedObj*>(attachments->GetNext(node));
@@ -311,12 +314,20 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     };
     bool whenItEnds = false;
     bool whileItSounds = false;
+    // Whether each note it holds into when it ends is one a tie before it
+    // holds another note into.
+    bool intoHeldOnly = true;
     std::vector<std::tuple<int, int, int>> held;
+    std::vector<std::pair<int, int>> into;
     for (const auto& tied : start->notes) {
-      const auto [how, into] = holds(tied);
+      const auto [how, at] = holds(tied);
       whenItEnds = whenItEnds || how == 1;
       whileItSounds = whileItSounds || how == 2;
-      if (how != 0) held.emplace_back(tied.first, start->start, into);
+      if (how == 1) {
+        intoHeldOnly = intoHeldOnly && heldInto.contains({tied.first, at});
+        into.emplace_back(tied.first, at);
+      }
+      if (how != 0) held.emplace_back(tied.first, start->start, at);
     }
     std::sort(held.begin(), held.end());
     held.erase(std::unique(held.begin(), held.end()), held.end());
@@ -324,6 +335,12 @@ inline std::string PlayedOnStaff(KStaffLine& line, bool eachNoteLength = false, 
     if (held.empty() || !heard.insert(std::move(held)).second) continue;
     ++ties;
     if (!whenItEnds && whileItSounds && overlapping != nullptr) ++*overlapping;
+    // Two notes of one pitch (one of each voice) that end together, each
+    // tied into the note struck then: that note is held either way, so the
+    // second tie is heard as none, and ABC, which ties a note only to the
+    // next note of its own voice, has no form for both.
+    if (whenItEnds && intoHeldOnly && overlapping != nullptr) ++*overlapping;
+    heldInto.insert(into.begin(), into.end());
   }
   return out + "end " + std::to_string(end) + " ties " + std::to_string(ties);
 }

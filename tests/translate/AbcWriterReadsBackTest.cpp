@@ -749,8 +749,10 @@ INSTANTIATE_TEST_SUITE_P(Graces, GraceChordOfTwoValues,
 
 // A tie that holds a note only into one of its pitch that the other voice
 // strikes while the tied note still sounds has no ABC form (ABC ties a note
-// to the next note of its own voice): it is left out, the notes play as
-// they did but for that tie, and the text reads back to itself.
+// to the next note of its own voice), nor has one that holds a voice's last
+// note into a note the other voice's tie holds as well: it is left out, the
+// notes play as they did but for that tie, and the text reads back to
+// itself.
 struct TieWithNoAbcFormCase {
   const char* name;
   const char* abc;
@@ -790,7 +792,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TieWithNoAbcFormCase{"FromAUnisonHoldingOnlyAThirdVoicesBreve",
                                            "X:1\nM:4/4\nL:1/8\nK:C\nB2 & B2 & G42|]"},
                       TieWithNoAbcFormCase{"FromANoteOfAnotherPitchBesideALongerNoteOfAThirdVoice",
-                                           "X:1\nM:4/4\nL:1/8\nK:C\nf-B & B/2 & B3 B|]"}),
+                                           "X:1\nM:4/4\nL:1/8\nK:C\nf-B & B/2 & B3 B|]"},
+                      TieWithNoAbcFormCase{"FromALowerVoicesLastNoteIntoTheNoteTheUpperVoiceTiesInto",
+                                           "X:1\nM:4/4\nL:1/8\nK:C\nD2-c4-c4 & c6|]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tempo mark set in a column of notes (as the palette puts it over the
