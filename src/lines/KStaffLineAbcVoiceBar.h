@@ -63,6 +63,9 @@ class TwoVoiceBarWriter {
   void GiveSharedRestToTheVoiceThere(const KChord* column, const KColumnTime& timed);
   void NoteGapRestOnsets(const KChord* column, const KColumnTime& timed);
   void GoOnInOverlaysTies(const KChord* column, const KColumnTime& timed);
+  int OverlayTieGoesOnFrom(const KChord* column, const KColumnTime& timed, const EntryMask left[2],
+                           const EntryMask& mask, std::set<int>& pitches) const;
+  void HoldOnInOverlay(int pos, std::size_t k, int next, const std::set<int>& pitches);
   void PartLongerNotes(const KChord* column, const KColumnTime& timed);
   void WriteFurtherOverlays(const KChord* column, const KColumnTime& timed);
   void MoveLowerDecorationsUp(const KChord* column, const KColumnTime& timed);

@@ -265,10 +265,15 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
       continue;
     }
     held = overlays.extraHeld.erase(held);
-    const EntryMask mask = HeldIntoAnOverlay(line, *column, into.second.second, pieces);
+    const bool alone = OnlyHeldPitchesFollow(line, columns, time, pos, into.second.second, pieces);
+    const EntryMask mask = HeldIntoAnOverlay(line, *column, into.second.second, pieces, alone);
     EntryMask left[2];
+    std::set<int> pitches;
+    // (The column's own tie goes on in the overlay too, where it holds the
+    // notes the overlay takes alone; else they stay with the voices.)
     if (mask.empty() || overlays.extraClock[k] != timed.start ||
-        !PartsWithoutHeld(*column, timed, mask, NotesFollowAt(timed.start), parts, left)) {
+        !PartsWithoutHeld(*column, timed, mask, NotesFollowAt(timed.start) && !alone, parts, left) ||
+        (pieces.ties.count(pos) != 0 && OverlayTieGoesOnFrom(column, timed, left, mask, pitches) < 0)) {
       // (Where the voices' parts came out otherwise than foreseen, the
       // overlay's tie sign goes: a tie into no note of its pitch would
       // hold nothing.)
@@ -279,7 +284,32 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
     std::map<int, int> carried = BarAccidentalsOn(column, mask);
     overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &mask, &carried).notes;
     overlays.extraClock[k] = timed.start + PartStep(*column, mask, timed, kLower);
+    if (pieces.ties.count(pos) != 0) HoldOnInOverlay(pos, k, OverlayTieGoesOnFrom(column, timed, left, mask, pitches), pitches);
   }
+}
+
+// Where the column's own tie goes on from the notes a further overlay takes
+// (mask, the voices keeping `left`): the column of the notes it holds on
+// into, whose pitches it gives; -1 where it does not (OverlayTieGoesOnTo).
+int TwoVoiceBarWriter::OverlayTieGoesOnFrom(const KChord* column, const KColumnTime& timed, const EntryMask left[2],
+                                            const EntryMask& mask, std::set<int>& pitches) const {
+  if (byLength || !extraTuplets.empty()) return -1;
+  const auto notesFollowAt = [this](int start) { return NotesFollowAt(start); };
+  return OverlayTieGoesOnTo(line, *column, timed, columns, time, left, {}, mask,
+                            timed.start + PartStep(*column, mask, timed, kLower), notesFollowAt, pieces, pitches,
+                            true);
+}
+
+// The column's tie goes on in further overlay k, after the notes it wrote
+// last, into the notes of the column at `next` of the pitches given.
+void TwoVoiceBarWriter::HoldOnInOverlay(int pos, std::size_t k, int next, const std::set<int>& pitches) {
+  if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end())
+    pieces.tiedPitches.erase(tied);
+  const auto sign = pieces.ties.find(pos);
+  std::string& text = overlays.extraVoices[k];
+  overlays.extraHeld[k] = {text.size(), {next, pitches}};
+  text += sign->second;
+  pieces.ties.erase(sign);
 }
 
 // Notes of different lengths in the lower voice (a third voice that
@@ -470,14 +500,8 @@ void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumn
                              ? OverlayTieGoesOnTo(line, *column, timed, columns, time, parts, longer, part,
                                                   overlays.extraClock[k], notesFollowAt, pieces, pitches)
                              : -1;
-        next >= 0) {
-      if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end())
-        pieces.tiedPitches.erase(tied);
-      const auto sign = pieces.ties.find(pos);
-      overlays.extraHeld[k] = {text.size(), {next, pitches}};
-      text += sign->second;
-      pieces.ties.erase(sign);
-    }
+        next >= 0)
+      HoldOnInOverlay(pos, k, next, pitches);
   }
 }
 

@@ -306,8 +306,16 @@ int SlurSigns(const std::string& signs, char sign);
 // alone on their rows) with the accidentals and dots of their rows, while
 // other notes of the column stay with the voices and no sign of its own (a
 // tie, a slur, a decoration) stands on the column. Empty otherwise.
+// (With `alone`, the column may hold those notes alone: the voices are
+// silent there.)
 EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const std::set<int>& pitches,
-                            const Pieces& pieces);
+                            const Pieces& pieces, bool alone = false);
+// The column at `pos` and every column of the bar after it that takes time
+// hold notes of the pitches given alone (no rest), each tied on from the
+// one before: a tie that goes on into them in a further overlay leaves the
+// voices silent to the bar's end.
+bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChord*>& columns, const KLineTime& time,
+                           int pos, const std::set<int>& pitches, const Pieces& pieces);
 // The voices' parts of a column without the entries a tie from a further
 // overlay holds on into (a part left with nothing is empty); false where a
 // voice cannot give them up: where notes follow in the bar, a voice whose
@@ -420,7 +428,8 @@ template <typename NotesFollow>
 int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColumnTime& timed,
                        const std::vector<const KChord*>& columns, const KLineTime& time, const EntryMask parts[2],
                        const std::vector<EntryMask>& longer, const EntryMask& part, int end,
-                       const NotesFollow& notesFollowAt, const Pieces& pieces, std::set<int>& pitches) {
+                       const NotesFollow& notesFollowAt, const Pieces& pieces, std::set<int>& pitches,
+                       bool goingOn = false) {
   const int pos = column.GetPos();
   const bool tuplets = std::any_of(columns.begin(), columns.end(), [&](const KChord* other) {
     const KColumnTime* at = time.At(other->GetPos());
@@ -464,16 +473,29 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     if (later->GetPos() <= pos || at == nullptr || at->kind != KColumnTime::Kind::kNotes || at->start != end)
       continue;
     // (The voices there give the notes up, as far as can be told now.)
-    const EntryMask into = HeldIntoAnOverlay(line, *later, pitches, pieces);
+    // (The voices may give up all their notes there only where the tie
+    // goes on from them, or goes on from an earlier such column.)
+    const bool alone = (goingOn || pieces.ties.count(later->GetPos()) == 1) &&
+                       OnlyHeldPitchesFollow(line, columns, time, later->GetPos(), pitches, pieces);
+    const EntryMask into = HeldIntoAnOverlay(line, *later, pitches, pieces, alone);
     const EntryMask voiceParts[2] = {VoicePart(*later, *at, kLower), VoicePart(*later, *at, kUpper)};
     EntryMask left[2];
-    if (into.empty() || !PartsWithoutHeld(*later, *at, into, notesFollowAt(at->start), voiceParts, left)) continue;
+    if (into.empty() || !PartsWithoutHeld(*later, *at, into, notesFollowAt(at->start) && !alone, voiceParts, left))
+      continue;
     bool within = true;
     for (int i = 0; i < later->GetNoteCount(); ++i) {
       within = within && (!IsNoteEntry(later->GetNote(i).code) ||
                           at->start + 1LL * later->GetNoteLength(i) * at->tupletNum / std::max(1, at->tupletDen) <=
                               barEnd);
     }
+    // (A tie of that column goes on in the overlay as well, from the notes
+    // it takes there: else those notes stay with the voices.)
+    std::set<int> further;
+    if (within && pieces.ties.count(later->GetPos()) != 0 &&
+        OverlayTieGoesOnTo(line, *later, *at, columns, time, left, {}, into,
+                           at->start + PartStep(*later, into, *at, kLower), notesFollowAt, pieces, further,
+                           true) < 0)
+      continue;
     if (within) return later->GetPos();
   }
   return -1;

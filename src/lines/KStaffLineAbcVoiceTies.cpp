@@ -129,9 +129,9 @@ int SlurSigns(const std::string& signs, char sign) {
 }
 
 EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const std::set<int>& pitches,
-                            const Pieces& pieces) {
+                            const Pieces& pieces, bool alone) {
   const int pos = next.GetPos();
-  if (pieces.ties.count(pos) != 0 || pieces.before.count(pos) != 0 || pieces.after.count(pos) != 0 ||
+  if (pieces.ties.count(pos) > 1 || pieces.before.count(pos) != 0 || pieces.after.count(pos) != 0 ||
       pieces.tiedPitches.contains(pos))
     return {};
   std::set<int> rows;
@@ -149,7 +149,7 @@ EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const st
       others = true;
     }
   }
-  if (found != pitches || !others) return {};
+  if (found != pitches || (!others && !alone)) return {};
   EntryMask held(static_cast<std::size_t>(next.GetNoteCount()), false);
   std::set<int> heldRows;
   for (int i = 0; i < next.GetNoteCount(); ++i) {
@@ -164,6 +164,28 @@ EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const st
   }
   if (HasUnequalNotes(next, &held)) return {};
   return held;
+}
+
+bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChord*>& columns, const KLineTime& time,
+                           int pos, const std::set<int>& pitches, const Pieces& pieces) {
+  // (Each column from the one at `pos` on but the last ties on into the
+  // next: they are one note held.)
+  int tied = pos;
+  for (const KChord* later : columns) {
+    const KColumnTime* at = time.At(later->GetPos());
+    if (later->GetPos() < pos || at == nullptr) continue;
+    if (at->kind == KColumnTime::Kind::kRest) return false;
+    if (at->kind != KColumnTime::Kind::kNotes) continue;
+    if (later->GetPos() > pos && pieces.ties.count(tied) != 1) return false;
+    for (int i = 0; i < later->GetNoteCount(); ++i) {
+      const NotePair note = later->GetNote(i);
+      if (RestTicks(note.code) > 0 ||
+          (IsNoteEntry(note.code) && !pitches.contains(line.GetPitchAtRow(note.position, later->GetPos()))))
+        return false;
+    }
+    tied = later->GetPos();
+  }
+  return true;
 }
 
 bool PartsWithoutHeld(const KChord& column, const KColumnTime& timed, const EntryMask& held, bool notesFollow,

@@ -1603,6 +1603,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "zz8z8zcD16-D16-D16-D16-D16-D16-D & cGD16-D16-D16-D16-D16-D16-D16-D16"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A long note of a further overlay, written as tied notes, whose later
+// notes stand in columns of their own after the other voices' notes have
+// ended: the tie goes on in the overlay, from note to note (ABC ties a note
+// only to the next note of its own voice), and the voices rest to the
+// overlay's first later note.
+INSTANTIATE_TEST_SUITE_P(
+    LongNoteOfAFurtherOverlayTiedOn, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BesideAShorterUpperNote", "B2&f41/&d", "B2 & dz15 & f16-f4-f/2"},
+                      MusicCase{"BesideALongerUpperNote", "C8&f41/&d", "C8 & dz15 & f16-f4-f/2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice that goes on past the bar line into a bar of
 // two voices goes on there in the upper voice, the one a reader counts on in
 // after the bar line: its sign, written in the lower voice before the bar
