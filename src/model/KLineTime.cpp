@@ -779,12 +779,13 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
         // sign in the bar: each is its own voice's ("d(3de & dGe": the
         // triplet goes on into the second voice's first note).
         if (bothVoices && otherSignInBar && !overBarLine) twoVoices = true;
-        // A bracket of the lower voice's sign alone over its columns, each
-        // holding notes of both voices, is that voice's: the program signs a
-        // bracket "+" over notes of one voice only, so the other voice's
-        // notes beside them keep their length ("G & (3::1gf": G lasts an
-        // eighth). (Under a bracket of both voices it scales nothing more.)
-        if (voiceSign && text[0] == '+' && bothVoices && !oneVoice && !overBarLine &&
+        // A bracket of the lower voice's sign alone over one column holding
+        // notes of both voices is that voice's: a tuplet of both voices is
+        // read with a number alone, so the other voice's notes beside it keep
+        // their length ("G & (3::1gf": G lasts an eighth). Over more columns
+        // the bracket stays both voices' (the editor signs any bracket it
+        // draws, also one over two voices moving together).
+        if (voiceSign && text[0] == '+' && bothVoices && !oneVoice && !overBarLine && stop == k + 1 &&
             !OtherBracketOver(marks, attachment, m_columns[k].pos, m_columns[stop - 1].pos))
           twoVoices = true;
         int voice = -1;

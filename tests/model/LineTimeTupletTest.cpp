@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TupletCase{"AHalfNoteUnderAnUpperTripletUnderALowerSign",
                                  "0=0@14+11@24 1=0@15 2=0@16 3=8@14 4=10@12+11@24", "+3", "0 160 320 480 960",
                                  "960 160", 1920},
+                      TupletCase{"EighthsOfBothVoicesTogetherUnderALowerSign",
+                                 "0=0@18+1@24 1=0@17+1@23 2=0@16+1@22 3=8@15+9@21", "+3", "0 160 320 480",
+                                 "160 160", 960},
+                      TupletCase{"EighthsOfBothVoicesTogetherUnderAnUpperSign",
+                                 "0=0@18+1@24 1=0@17+1@23 2=0@16+1@22 3=8@15+9@21", "-3", "0 160 320 480",
+                                 "160 160", 960},
                       TupletCase{"ARestOfTheLowerVoiceUnderAnUpperTriplet", "0=0@18+3@24 1=17@22 2=0@16 3=9@23",
                                  "-3", "0 120 160 360", "120 160", 840}),
     [](const ::testing::TestParamInfo<TupletCase>& info) { return std::string(info.param.name); });
