@@ -390,14 +390,8 @@ bool IsBracketLine(int kind) { return kind >= KExtendedObj::kFirstBracketLine &&
 // counts them: in a bar of two voices, those of the tuplet's voice (its
 // rest beside the other voice's notes too, not a rest alone of the other
 // voice).
-std::pair<int, int> BracketColumns(const KExtendedObj& bracket) {
-  constexpr int kColumnPixels = 18;  // attachment offsets are normal-size pixels
-  const int base = bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
-  return {base / kColumnPixels, (base + bracket.GetSize().cx) / kColumnPixels};
-}
-
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time) {
-  return TupletSpanUpTo(bracket, time, BracketColumns(bracket).second);
+  return TupletSpanUpTo(bracket, time, KLineTime::BracketColumns(bracket).second);
 }
 
 // Whole notes or breves alone in a column of a bar of two voices, where
@@ -418,8 +412,8 @@ int WholesVoiceBehind(const std::vector<KColumnTime>& columns, std::size_t k) {
 }
 
 int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastColumn) {
-  const int first = BracketColumns(bracket).first;
-  const int last = std::min(BracketColumns(bracket).second, lastColumn);
+  const int first = KLineTime::BracketColumns(bracket).first;
+  const int last = std::min(KLineTime::BracketColumns(bracket).second, lastColumn);
   const int bracketVoice = time.TupletVoiceOf(&bracket);
   int span = 0;
   for (std::size_t k = 0; k < time.Columns().size(); ++k) {
@@ -458,7 +452,7 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
 }
 
 int FirstCountedColumn(const KExtendedObj& bracket, const KLineTime& time, int from) {
-  const int last = BracketColumns(bracket).second;
+  const int last = KLineTime::BracketColumns(bracket).second;
   if (time.TupletVoiceOf(&bracket) < 0) return from;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < from) continue;
@@ -527,7 +521,7 @@ std::set<const KExtendedObj*> IdleBrackets(const KStaffLine& line, const CObList
 // columns between are scaled alike under either).
 int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
                       const std::set<const KExtendedObj*>& idleBrackets) {
-  const auto [first, last] = BracketColumns(bracket);
+  const auto [first, last] = KLineTime::BracketColumns(bracket);
   int counted = last;
   // (Only within one bar written in one voice: a tuplet that runs over a
   // bar line is read on past it as it was written, and one of two voices
@@ -542,7 +536,7 @@ int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, c
     if (other == nullptr || other == &bracket || other->GetKind() != KExtendedObj::kNumberedBracket ||
         idleBrackets.contains(other) || TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
       continue;
-    const auto [otherFirst, otherLast] = BracketColumns(*other);
+    const auto [otherFirst, otherLast] = KLineTime::BracketColumns(*other);
     if (otherFirst > first && otherFirst <= last && otherLast > last && !apartFromOneVoicesBar(first, otherLast))
       counted = std::min(counted, otherFirst - 1);
   }
@@ -555,7 +549,7 @@ int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, c
 // already, and a reader leaves it out.
 bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
                       const std::set<const KExtendedObj*>& idleBrackets) {
-  const auto [first, last] = BracketColumns(bracket);
+  const auto [first, last] = KLineTime::BracketColumns(bracket);
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos >= first && c.pos <= last && c.twoVoices) return false;
   }
@@ -574,7 +568,7 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
     const int voice = time.TupletVoiceOf(&bracket);
     const int otherVoice = time.TupletVoiceOf(other);
     if (voice >= 0 && otherVoice >= 0 && voice != otherVoice && unison) continue;
-    const auto [otherFirst, otherLast] = BracketColumns(*other);
+    const auto [otherFirst, otherLast] = KLineTime::BracketColumns(*other);
     if ((otherFirst < first || (otherFirst == first && (earlier || otherLast > last))) && otherLast >= last)
       return true;
   }
@@ -589,7 +583,7 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
 // there. (Brackets over bars of one voice only.)
 int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachments, const KLineTime& time,
                             const std::set<const KExtendedObj*>& idleBrackets) {
-  const auto [first, last] = BracketColumns(bracket);
+  const auto [first, last] = KLineTime::BracketColumns(bracket);
   int covered = -1;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* other = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
@@ -600,7 +594,7 @@ int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachme
     // columns counted: the costlier tests are left for those that do.)
     // (One that starts on the same column is earlier where it comes first
     // and is not of the other voice's sign: its time holds there.)
-    const auto [otherFirst, otherLast] = BracketColumns(*other);
+    const auto [otherFirst, otherLast] = KLineTime::BracketColumns(*other);
     const std::string_view sign = bracket.GetText().View();
     const std::string_view otherSign = other->GetText().View();
     const bool otherVoice = !sign.empty() && !otherSign.empty() &&
@@ -644,7 +638,7 @@ int FirstSoundingColumnAfter(const KLineTime& time, int pos) {
 std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime& time, int from, int span,
                                    int voice) {
   // (Plain names, not a structured binding: the lambda below takes them.)
-  const std::pair<int, int> columns = BracketColumns(bracket);
+  const std::pair<int, int> columns = KLineTime::BracketColumns(bracket);
   const int first = columns.first;
   const int last = columns.second;
   for (const KColumnTime& c : time.Columns()) {

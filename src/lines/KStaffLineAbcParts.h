@@ -73,8 +73,6 @@ std::pair<int, int> TupletNotesAndTime(const CString& text);
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time);
 // The same, counting its columns up to `lastColumn` only.
 int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastColumn);
-// The first and last columns a bracket spans.
-std::pair<int, int> BracketColumns(const KExtendedObj& bracket);
 // Where the sign goes of a bracket of one voice whose first columns (from
 // `from`) hold the other voice's notes alone, which it does not scale:
 // before its first note of its own voice, where a reader starts counting

@@ -121,7 +121,7 @@ bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time
   if (bracket.GetKind() != KExtendedObj::kNumberedBracket || time.TupletVoiceOf(&bracket) >= 0 ||
       bracket.GetPos() > last)
     return false;
-  const auto [from, to] = BracketColumns(bracket);
+  const auto [from, to] = KLineTime::BracketColumns(bracket);
   bool scales = false;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < from || c.pos > to ||
@@ -136,7 +136,7 @@ bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time
     if (mark == nullptr || mark == &bracket || mark->GetKind() != KExtendedObj::kNumberedBracket ||
         time.TupletVoiceOf(mark) < 0)
       continue;
-    const auto [markFrom, markTo] = BracketColumns(*mark);
+    const auto [markFrom, markTo] = KLineTime::BracketColumns(*mark);
     if (markFrom <= to && markTo >= from) return false;
   }
   return true;
@@ -177,7 +177,7 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     // change, has its sign there still; one of an earlier bar has written
     // its sign already, and none is found.)
     if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
-    const auto [first, last] = BracketColumns(*bracket);
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
     const std::vector<std::pair<int, int>> runs = VoiceRuns(written, first, last, voice);
     int count = 0;
     for (const auto& run : runs) count += run.second;
@@ -219,7 +219,7 @@ void SignLowerVoiceOfTupletsGoingOn(const std::map<int, WrittenColumn>& written,
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    const auto [first, last] = BracketColumns(*bracket);
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
     // (One from a key or meter change before the bar's first note starts
     // in the bar. The line's columns are in order of position: only those
     // from the bracket's first to the bar's are looked at.)
@@ -267,7 +267,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     if (bracket == nullptr || !PartedTupletOfBothVoices(*bracket, time, attachments, written.begin()->first,
                                                         written.rbegin()->first))
       continue;
-    const auto [first, last] = BracketColumns(*bracket);
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
     int count[2] = {0, 0};
     int at[2] = {-1, -1};
     std::map<int, std::pair<int, int>> gaps[2];
@@ -335,7 +335,7 @@ std::string OneNoteTupletSign(const CObList& attachments, const KLineTime& time,
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    const auto [first, last] = BracketColumns(*bracket);
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
     const int voice = time.TupletVoiceOf(bracket);
     if (timed.pos < first || timed.pos > last || (want >= 0 && voice >= 0 && voice != want) ||
         (ofVoice && voice < 0))

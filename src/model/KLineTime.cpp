@@ -159,6 +159,15 @@ bool KLineTime::HoldsOwnGraces(const KChord& chord) {
   return false;
 }
 
+std::pair<int, int> KLineTime::BracketColumns(const KExtendedObj& bracket) {
+  // (Counted wide: a mark read from a file may stand far off.)
+  const long long base = 1LL * bracket.GetPos() * kColumnPixels + bracket.GetOffset().x;
+  const auto column = [](long long x) {
+    return static_cast<int>(std::clamp<long long>(x / kColumnPixels, INT_MIN, INT_MAX));
+  };
+  return {column(base), column(base + bracket.GetSize().cx)};
+}
+
 int KLineTime::StepOf(const KChord& chord) {
   const int first = chord.GetNoteCount() > 0 ? chord.GetNote(0).code : KChord::kEmptyCode;
   if (chord.IsBarColumn() || first == 26 || first == 97 || chord.IsSignatureColumn() || IsGraceColumn(chord))
@@ -404,8 +413,8 @@ bool OtherBracketOver(const std::vector<const KExtendedObj*>& marks, const KExte
                       int last) {
   return std::any_of(marks.begin(), marks.end(), [&](const KExtendedObj* mark) {
     if (mark == bracket || mark->GetKind() != KExtendedObj::kNumberedBracket) return false;
-    const long long base = 1LL * mark->GetPos() * kColumnPixels + mark->GetOffset().x;
-    return base / kColumnPixels <= last && (base + mark->GetSize().cx) / kColumnPixels >= first;
+    const auto [from, to] = KLineTime::BracketColumns(*mark);
+    return from <= last && to >= first;
   });
 }
 
@@ -644,9 +653,7 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
     if (attachment->GetKind() != KExtendedObj::kNumberedBracket || text.empty() ||
         (text[0] != '-' && text[0] != '+'))
       continue;
-    const int base = attachment->GetPos() * kColumnPixels + attachment->GetOffset().x;
-    const int first = base / kColumnPixels;
-    const int last = (base + attachment->GetSize().cx) / kColumnPixels;
+    const auto [first, last] = BracketColumns(*attachment);
     signedBrackets.push_back({attachment, first, last, text[0], voiceEverywhere(first, last)});
   }
   for (const KExtendedObj* attachment : marks) {
@@ -659,8 +666,7 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
       continue;
     const std::string text(attachment->GetText().View());
     if (kind == KExtendedObj::kNumberedBracket) {
-      const int first = base / kColumnPixels;
-      const int last = (base + attachment->GetSize().cx) / kColumnPixels;
+      const auto [first, last] = BracketColumns(*attachment);
       const std::size_t digit = text.find_first_of("0123456789");
       if (digit == std::string::npos) continue;
       int n = text[digit] - '0';

@@ -225,6 +225,10 @@ class KLineTime {
   static int StepOf(const KChord& chord);
   // How long a grace column's notes sound as written: its shortest grace.
   static int GraceTicksOf(const KChord& chord);
+  // The columns a bracket (or other mark) spans: from the one its left edge
+  // stands in to the one its right edge reaches (marks are placed in
+  // normal-size pixels, a column's width apart).
+  static std::pair<int, int> BracketColumns(const KExtendedObj& bracket);
 
  private:
   void Measure(const KListLine& line);

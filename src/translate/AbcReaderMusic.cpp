@@ -2447,13 +2447,6 @@ void StretchToMergedColumns(KExtendedObj& mark, const std::vector<std::pair<int,
   if (grown > 0) mark.StretchTo(width + grown * kColumnWidth);
 }
 
-// The columns a bracket spans (the reader's brackets reach into their last
-// column).
-std::pair<long long, long long> BracketSpan(const KExtendedObj& bracket) {
-  const long long base = 1LL * bracket.GetPos() * kColumnWidth + bracket.GetOffset().x;
-  return {base / kColumnWidth, (base + bracket.GetSize().cx) / kColumnWidth};
-}
-
 // A tuplet bracket's text without the sign before its number, which says
 // the voice the tuplet is of.
 std::string_view TupletNumber(const CString& text) {
@@ -2485,13 +2478,13 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
   for (std::size_t k = marks.size(); k-- > firstVoiceMarks;) {
     KExtendedObj* overlay = marks[k].first;
     if (overlay->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    const auto [from, to] = BracketSpan(*overlay);
+    const auto [from, to] = KLineTime::BracketColumns(*overlay);
     const auto lowerHolds = [&, from = from, to = to](const std::pair<KExtendedObj*, int>& mark) {
       const KExtendedObj* lower = mark.first;
       if (lower->GetKind() != KExtendedObj::kNumberedBracket || lower->GetText().View().substr(0, 1) == "-" ||
           TupletNumber(lower->GetText()) != TupletNumber(overlay->GetText()))
         return false;
-      const auto [start, end] = BracketSpan(*lower);
+      const auto [start, end] = KLineTime::BracketColumns(*lower);
       return start <= from && to <= end;
     };
     if (thirdVoice && std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(firstVoiceMarks),
@@ -2505,7 +2498,7 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
       if (first->GetKind() != KExtendedObj::kNumberedBracket ||
           TupletNumber(first->GetText()) != TupletNumber(overlay->GetText()))
         continue;
-      const auto [start, end] = BracketSpan(*first);
+      const auto [start, end] = KLineTime::BracketColumns(*first);
       if (end < from || to < start) continue;
       const long long left = std::min(start, from);
       const long long right = std::max(end, to);
@@ -2684,7 +2677,7 @@ bool MusicLineReader::PartMeetsVoicesBefore() const {
   for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
     const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
     if (mark != nullptr && mark->GetKind() == KExtendedObj::kNumberedBracket &&
-        BracketSpan(*mark).second >= m_barStartCol)
+        KLineTime::BracketColumns(*mark).second >= m_barStartCol)
       return true;
   }
   const std::set<int> onsets = OnsetsBefore(m_barStartCol, LLONG_MAX);
@@ -2703,7 +2696,7 @@ bool MusicLineReader::PartWouldReachOverTheirTuplet() const {
   for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
     const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
     if (mark == nullptr || mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    const auto [first, last] = BracketSpan(*mark);
+    const auto [first, last] = KLineTime::BracketColumns(*mark);
     if (first < m_barStartCol) continue;
     const std::set<int> under = OnsetsBefore(first, last);
     if (std::any_of(under.begin(), under.end(), [&part](int onset) { return part.count(onset) > 0; }))
@@ -3126,7 +3119,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     // lower voice's notes there ("(3::4dezz & [EF]F & (3:1:1z4D2": the
     // rest brings D in late; E and F keep their lengths). (Not the part of a
     // tuplet that went on into the voice: it counts those rests.)
-    const auto [from, to] = BracketSpan(*mark);
+    const auto [from, to] = KLineTime::BracketColumns(*mark);
     if (mark->GetKind() == KExtendedObj::kNumberedBracket && !restsGone.empty() &&
         !(m_overlayTupletCarried && from == m_barStartCol)) {
       int under = 0;
