@@ -2010,6 +2010,13 @@ bool FirstGoesFirst(const KChord& first, const KChord& second) {
   return !HoldsWholes(first) || HoldsWholes(second);
 }
 
+// Whether two voices' columns that start together can keep apart in time:
+// the one that goes first must hold no whole note or breve, which would
+// hold both voices and start the other column when it ends.
+bool CanStartApart(const KChord& first, const KChord& second) {
+  return !HoldsWholes(first) || !HoldsWholes(second);
+}
+
 // A third voice's notes join the lower voice, unless that would move the
 // lower voice's notes in time where the upper voice takes them as they are:
 // where they start with notes of the lower voice longer than they are (they
@@ -2927,6 +2934,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeFirst = FirstGoesFirst(*AsChord(a.object), *AsChord(b.object));
         takeSecond = !takeFirst;
       } else if (apartByPitch && barEnds && AsChord(a.object) != nullptr && AsChord(b.object) != nullptr &&
+                 CanStartApart(*AsChord(a.object), *AsChord(b.object)) &&
                  (AccidentalsClash(*AsChord(a.object), *AsChord(b.object)) || pitchesClash(a.object, b.object))) {
         // So do they their pitches, in a bar of two voices (a further
         // voice's notes joining the lower voice there would hold its column

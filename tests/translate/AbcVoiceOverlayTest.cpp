@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -519,6 +520,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   "L:1/8\nK:C\n^f2 f2 & z2 =f2 |", "F#5@0:480 F5@480:480v F#5@480:480"},
                       OverlayCase{"flat of the second voice before a plain note of the first",
                                   "L:1/8\nK:C\nc2 B2 & _B2 z2 |", "A#4@0:480v C5@0:480 B4@480:480"}),
+    [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
+
+// Where the two voices start a row at different pitches beside whole notes
+// or breves in both, the notes keep their onsets: a column of such notes
+// holds both voices, and one kept apart from it by pitch would start when
+// it ends. (Each note as "start:ticks", in text order; the onsets are
+// abc2midi's. The notes' names are left out, as one column sounds a row at
+// one pitch.)
+std::string Onsets(const std::string& notes) {
+  std::vector<std::string> onsets;
+  for (std::size_t at = notes.find('@'); at != std::string::npos; at = notes.find('@', at + 1)) {
+    const std::size_t end = notes.find_first_of(" v", at);
+    onsets.push_back(notes.substr(at + 1, end == std::string::npos ? end : end - at - 1));
+  }
+  std::sort(onsets.begin(), onsets.end());
+  std::string out;
+  for (const std::string& onset : onsets) out += (out.empty() ? "" : " ") + onset;
+  return out;
+}
+
+class WholesOfBothVoicesAtOtherPitches : public AbcReaderTest,
+                                         public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(WholesOfBothVoicesAtOtherPitches, KeepTheirOnsets) {
+  EXPECT_EQ(Onsets(TimedNotes(ReadAbcText(GetParam().abc))), GetParam().notes) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, WholesOfBothVoicesAtOtherPitches,
+    ::testing::Values(OverlayCase{"sharp whole note of the first voice beside a plain breve of the second",
+                                  "L:1/8\nK:C\n^c8 B8 B4 & c16 A8 |", "0:1920 0:3840 1920:1920 3840:1920 3840:960"},
+                      OverlayCase{"sharp breve of the first voice beside a plain whole note of the second",
+                                  "L:1/8\nK:C\n^c16 B4 & c8 A8 A8 |", "0:1920 0:3840 1920:1920 3840:1920 3840:960"},
+                      OverlayCase{"chords of both voices with one row at other pitches",
+                                  "L:1/8\nK:C\n[^cE]8 B8 B4 & [cA]16 A8 |",
+                                  "0:1920 0:1920 0:3840 0:3840 1920:1920 3840:1920 3840:960"}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // A line of ABC and how the staff read from it plays.
