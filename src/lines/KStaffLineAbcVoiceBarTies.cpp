@@ -235,7 +235,7 @@ void TwoVoiceBarWriter::TieIntoStruckNotes(const KChord* column, const KColumnTi
       EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
       one[k] = true;
       const long long end =
-          timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+          timed.start + 1LL * timed.NoteTicks(*column, i);
       overlaps =
           overlaps || (end > nextStart && end <= INT_MAX && SoundsAPitchOf(line, *column, one, *next) &&
                        !StruckAgainAt(line, *column, one, time, static_cast<int>(end)));
@@ -252,7 +252,7 @@ void TwoVoiceBarWriter::TieIntoStruckNotes(const KChord* column, const KColumnTi
         EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
         one[static_cast<std::size_t>(i)] = true;
         const long long end =
-            timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+            timed.start + 1LL * timed.NoteTicks(*column, i);
         if (end > INT_MAX) continue;
         if (StruckAgainAt(line, *column, one, time, static_cast<int>(end))) {
           whenItEnds = true;
@@ -297,16 +297,16 @@ void TwoVoiceBarWriter::TieIntoRestsAsSlur(const KChord* column, const KColumnTi
                                            const TieHolds& tie) {
   const int pos = column->GetPos();
   const KChord* const next = tie.next;
-  const auto& nextParts = tie.nextParts;
   // A tie whose voice goes on at the next column after rests, the
   // column's notes all having ended (none held into a note struck when
   // it ends): a tie sign there would tie the note into a rest, which
   // reads back as the slur over the note alone that playback makes of
   // it. It is written as that slur. (The other voice's notes may sound
   // up to the next column, where none of their pitches is struck: the
-  // tie holds none of them either.)
+  // tie holds none of them either. So where the voice has no notes at
+  // the next column: it goes on in rests, or not at all.)
   if (next != nullptr && !joinsUpper && pieces.ties.count(pos) == 1 && pieces.tiedPitches.count(pos) == 0 &&
-      !parts[tieVoice].empty() && !nextParts[tieVoice].empty()) {
+      !parts[tieVoice].empty()) {
     const int nextStart = time.At(next->GetPos())->start;
     bool ended = true;
     for (const int voice : {kUpper, kLower}) {
@@ -322,12 +322,11 @@ void TwoVoiceBarWriter::TieIntoRestsAsSlur(const KChord* column, const KColumnTi
       EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
       one[static_cast<std::size_t>(i)] = true;
       const long long end =
-          timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
+          timed.start + 1LL * timed.NoteTicks(*column, i);
       ended = end <= INT_MAX && !StruckAgainAt(line, *column, one, time, static_cast<int>(end)) &&
               (end <= nextStart || !SoundsAPitchOf(line, *column, one, *next));
     }
-    const bool nextNotes = HoldsNotes(*next, nextParts[tieVoice]);
-    if (nextNotes && ended) {
+    if (ended) {
       pieces.ties.erase(pos);
       pieces.before.emplace(pos, "(");
       pieces.after.emplace(pos, ")");

@@ -376,6 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(6abcga|Dc42Az&G4"},
         Tune{"TieOfTheLowerVoiceOverItsRestToTheUpperVoicesNoteIsASlurOverItsNote",
              "X:1\nM:4/4\nL:1/8\nK:C\nc2c6B&B&[G]4D2B2-G", true},
+        // (So is a tie whose voice goes on in rests alone, the other voice
+        // striking its pitch later.)
+        Tune{"TieOfTheUpperVoiceIntoItsRestsBesideALaterLowerNoteIsASlurOverItsNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(6cD&-c4D z8 z8|]", true},
+        Tune{"TieOfAVoicesLastWholeNoteIntoItsTupletRestsIsASlurOverItsNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3a B[f42z", true},
         Tune{"LongerNoteOfAJoinedVoiceAfterTheRestThatBringsTheUpperVoiceUpToIt",
              "X:1\nM:4/4\nL:1/8\nK:C\nEGe&EB2&z2A2&E2G4"},
         Tune{"WholeNoteAndBreveOfTheUpperVoiceBesideAShorterNoteOfTheLower",
