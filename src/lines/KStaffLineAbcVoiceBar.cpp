@@ -292,7 +292,7 @@ void TwoVoiceBarWriter::WriteColumn(const KChord* column) {
   if (!TakeFieldsAndGraces(column, timed)) return;
   for (EntryMask& part : parts) part = EntryMask();
   ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts,
-                   timed.wholesOnly && (LowerNotesNext(columns, time, pos) ||
+                   timed.wholesOnly && (LowerNotesNext(columns, time, pos) || LongerWholesHeldAbove(columns, time, pos) ||
                                         WholesTiedIntoTheLowerVoiceNext(line, columns, time, *column, timed, pieces)));
   SwapPartsForHeldTies(column, timed);
   MovePartsForTies(column, timed);

@@ -347,6 +347,35 @@ bool LowerNotesNext(const std::vector<const KChord*>& columns, const KLineTime& 
   return false;
 }
 
+bool LongerWholesHeldAbove(const std::vector<const KChord*>& columns, const KLineTime& time, int pos) {
+  const KColumnTime* held = time.At(pos);
+  if (held == nullptr || KLineTime::HoldingVoiceOf(*held) != kUpper) return false;
+  // (Notes of the upper voice next go on from the shorter notes.)
+  for (const KChord* later : columns) {
+    const KColumnTime* next = time.At(later->GetPos());
+    if (later->GetPos() <= pos || next == nullptr ||
+        (next->kind != KColumnTime::Kind::kNotes && next->kind != KColumnTime::Kind::kRest))
+      continue;
+    if (next->kind == KColumnTime::Kind::kNotes && (!next->wholesOnly || KLineTime::HoldingVoiceOf(*next) >= 0))
+      return false;
+    break;
+  }
+  // (When the notes of the bar's columns so far have ended.)
+  int ended = 0;
+  for (const KChord* later : columns) {
+    const KColumnTime* timed = time.At(later->GetPos());
+    if (timed == nullptr || timed->kind != KColumnTime::Kind::kNotes) continue;
+    for (int i = 0; later->GetPos() > pos && i < later->GetNoteCount(); ++i) {
+      const int code = later->GetNote(i).code;
+      if (IsNoteEntry(code) && code != KChord::kWholeNote && code != KChord::kBreve) return timed->start < ended;
+    }
+    for (int i = 0; i < later->GetNoteCount(); ++i) {
+      if (IsNoteEntry(later->GetNote(i).code)) ended = std::max(ended, timed->start + timed->NoteTicks(*later, i));
+    }
+  }
+  return false;
+}
+
 bool StartsWhileTheLowerVoiceSounds(const KChord& column, const KColumnTime& timed, const int clock[2],
                                     const EntryMask& lowerPart) {
   return timed.kind == KColumnTime::Kind::kNotes && clock[kLower] > timed.start && HoldsNotes(column, lowerPart);

@@ -114,6 +114,15 @@ long long TradeBy(const std::vector<const KChord*>& columns, const KLineTime& ti
 // down and none of stems up: the lower voice's notes, which go on when the
 // shorter notes of a column of whole notes or breves of two lengths end.
 bool LowerNotesNext(const std::vector<const KChord*>& columns, const KLineTime& time, int pos);
+// The column at `pos` holds whole notes or breves alone of two lengths that
+// the line's time holds in the upper voice (the longer above the shorter),
+// and the bar's next notes with stems start while notes before them still
+// sound: read back, those notes go on in the voice their stems say, from the
+// longer notes where that is the upper voice, which so writes them. (Whole
+// notes and breves alone say no voice, and notes with stems that start
+// once the notes before them have ended go on from either: there either
+// voice may write the longer notes.)
+bool LongerWholesHeldAbove(const std::vector<const KChord*>& columns, const KLineTime& time, int pos);
 // The lower voice's part of a column holds notes that start while that
 // voice's notes before them still sound (clock): a third voice's notes that
 // the reader joined to the lower voice, which written in that voice would

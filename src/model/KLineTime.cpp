@@ -420,6 +420,11 @@ bool OtherBracketOver(const std::vector<const KExtendedObj*>& marks, const KExte
 
 }  // namespace
 
+int KLineTime::HoldingVoiceOf(const KColumnTime& c) {
+  int longer = 0;
+  return HoldingVoice(c, &longer, c.twoVoices);
+}
+
 void KLineTime::Measure(const KListLine& line) {
   const CObList* objects = line.GetObjList();
   std::vector<const KChord*> chords;

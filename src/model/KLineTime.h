@@ -220,6 +220,11 @@ class KLineTime {
   static bool HoldsOwnGraces(const KChord& chord);
   // The note entry counts in both voices (a whole note or a breve).
   static bool InBothVoices(const KChord& chord, int i);
+  // Whole notes or breves alone in the column, of two lengths, the longer
+  // ones all above the shorter or all below: the voice that holds the longer
+  // ones where the voices are level in a bar of two voices (1 the upper, 0
+  // the lower; -1 for any other column).
+  static int HoldingVoiceOf(const KColumnTime& c);
   // The ticks one column takes when it stands alone in one voice (its
   // shortest note, else its rest; 0 for a grace, bar or signature column).
   static int StepOf(const KChord& chord);

@@ -644,6 +644,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"AChordTiedIntoTheLowerVoice", "X:1\nL:1/8\nK:C\nf32&d8[CE]9|\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whole notes or breves of two lengths that start a bar, the longer above,
+// with a rest alone next and a note of the upper voice's stems later that
+// starts while the lower notes still sound: the line's time holds the longer
+// notes in the upper voice, which goes on from them, so they are written in
+// the upper voice, and the later note reads back in its own voice.
+INSTANTIATE_TEST_SUITE_P(
+    LongerWholesHeldByTheUpperVoice, AbcTunesReadBack,
+    ::testing::Values(Tune{"BreveAboveAWholeNote", "X:1\nL:1/8\nK:C\nD16D8D & G,8zD16D16\n", true},
+                      Tune{"TiedOnIntoLaterBreves", "X:1\nL:1/8\nK:C\nD16-D16-D & G,8zD16-D28\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tie on a column of rests alone holds nothing. Where the line's time
 // starts the rest with the other voice's last note, the rest reads back
 // into that note's column, and a tie sign on either would hold the note on
