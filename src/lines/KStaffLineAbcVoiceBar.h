@@ -65,6 +65,7 @@ class TwoVoiceBarWriter {
   void GoOnInOverlaysTies(const KChord* column, const KColumnTime& timed);
   int OverlayTieGoesOnFrom(const KChord* column, const KColumnTime& timed, const EntryMask left[2],
                            const EntryMask& mask, std::set<int>& pitches) const;
+  void MoveSignsBefore(int pos, std::string& text);
   void HoldOnInOverlay(int pos, std::size_t k, int next, const std::set<int>& pitches);
   void PartLongerNotes(const KChord* column, const KColumnTime& timed);
   void WriteFurtherOverlays(const KChord* column, const KColumnTime& timed);

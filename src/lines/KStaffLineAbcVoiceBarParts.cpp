@@ -282,10 +282,19 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
     }
     for (const int voice : {kUpper, kLower}) parts[voice] = std::move(left[voice]);
     std::map<int, int> carried = BarAccidentalsOn(column, mask);
+    MoveSignsBefore(pos, overlays.extraVoices[k]);
     overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &mask, &carried).notes;
     overlays.extraClock[k] = timed.start + PartStep(*column, mask, timed, kLower);
     if (pieces.ties.count(pos) != 0) HoldOnInOverlay(pos, k, OverlayTieGoesOnFrom(column, timed, left, mask, pitches), pitches);
   }
+}
+
+// The signs before the column at pos (an ending's) go to the end of the
+// text given, before the notes written there.
+void TwoVoiceBarWriter::MoveSignsBefore(int pos, std::string& text) {
+  const auto [from, to] = pieces.before.equal_range(pos);
+  for (auto sign = from; sign != to; ++sign) text += sign->second;
+  pieces.before.erase(from, to);
 }
 
 // Where the column's own tie goes on from the notes a further overlay takes

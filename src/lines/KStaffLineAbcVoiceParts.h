@@ -297,6 +297,8 @@ bool UpperVoiceHoldsAPitchBeside(const KStaffLine& line, const std::vector<const
                                  const KLineTime& time, int pos, int start, const std::set<int>& pitches);
 // A text's sign, an annotation above the staff ("^dolce").
 bool IsTextSign(const std::string& sign);
+// An ending's sign ("[1").
+bool IsEndingSign(const std::string& sign);
 // A tuplet's sign ("(3", "(3:1:1").
 bool IsTupletSign(const std::string& sign);
 // Notes that stand in `voice` by their stems start after the column at `pos`
@@ -314,7 +316,8 @@ int SlurSigns(const std::string& signs, char sign);
 // alone: the notes of the tied pitches (all of them there, of one length,
 // alone on their rows) with the accidentals and dots of their rows, while
 // other notes of the column stay with the voices and no sign of its own (a
-// tie, a slur, a decoration) stands on the column. Empty otherwise.
+// tie, a slur, a decoration; an ending's may) stands on the column. Empty
+// otherwise.
 // (With `alone`, the column may hold those notes alone: the voices are
 // silent there.)
 EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const std::set<int>& pitches,

@@ -101,6 +101,8 @@ bool HoldsATiedPitch(const KStaffLine& line, const KChord& column, const EntryMa
 
 bool IsTextSign(const std::string& sign) { return sign.starts_with("\"^"); }
 
+bool IsEndingSign(const std::string& sign) { return sign.size() == 2 && sign[0] == '[' && sign[1] >= '1' && sign[1] <= '9'; }
+
 bool NotesOfVoiceStartBefore(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
                              long long until, int voice) {
   const KColumnTime* from = time.At(pos);
@@ -131,8 +133,12 @@ int SlurSigns(const std::string& signs, char sign) {
 EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const std::set<int>& pitches,
                             const Pieces& pieces, bool alone) {
   const int pos = next.GetPos();
-  if (pieces.ties.count(pos) > 1 || pieces.before.count(pos) != 0 || pieces.after.count(pos) != 0 ||
-      pieces.tiedPitches.contains(pos))
+  // (An ending's sign goes before the notes in the overlay: read back, it
+  // starts at their column all the same.)
+  const auto [signsFrom, signsTo] = pieces.before.equal_range(pos);
+  if (pieces.ties.count(pos) > 1 ||
+      !std::all_of(signsFrom, signsTo, [](const auto& sign) { return IsEndingSign(sign.second); }) ||
+      pieces.after.count(pos) != 0 || pieces.tiedPitches.contains(pos))
     return {};
   std::set<int> rows;
   std::set<int> found;

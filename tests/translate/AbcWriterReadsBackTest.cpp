@@ -1624,11 +1624,13 @@ INSTANTIATE_TEST_SUITE_P(
 // notes stand in columns of their own after the other voices' notes have
 // ended: the tie goes on in the overlay, from note to note (ABC ties a note
 // only to the next note of its own voice), and the voices rest to the
-// overlay's first later note.
+// overlay's first later note. (An ending that starts at such a note is
+// written before it in the overlay.)
 INSTANTIATE_TEST_SUITE_P(
     LongNoteOfAFurtherOverlayTiedOn, WrittenAndReadBack,
     ::testing::Values(MusicCase{"BesideAShorterUpperNote", "B2&f41/&d", "B2 & dz15 & f16-f4-f/2"},
-                      MusicCase{"BesideALongerUpperNote", "C8&f41/&d", "C8 & dz15 & f16-f4-f/2"}),
+                      MusicCase{"BesideALongerUpperNote", "C8&f41/&d", "C8 & dz15 & f16-f4-f/2"},
+                      MusicCase{"IntoAnEnding", "B2[1&f41/&d", "B2 & dz15 & f16-[1f4-f/2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet of the lower voice that goes on past the bar line into a bar of
