@@ -631,6 +631,17 @@ int FirstSoundingColumnAfter(const KLineTime& time, int pos) {
   return pos + 1;
 }
 
+// A column of the bar from the column `pos` on holds notes of different
+// lengths: the bar may be written in two voices, split by those lengths.
+bool BarHoldsUnequalNotes(const KLineTime& time, int pos) {
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos < pos) continue;
+    if (c.kind == KColumnTime::Kind::kBar) return false;
+    if (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr && HasUnequalNotes(*c.chord)) return true;
+  }
+  return false;
+}
+
 // The notes a bracket of one voice of a bar of two voices (voice: the line's
 // time's voice it scales) scales up to the first bar line under it, and the
 // column after that bar line, where its notes past the bar start; its whole
@@ -775,13 +786,15 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
         before = c.pos + 1;
       }
       // A bracket that starts at grace notes before a bar written in two
-      // voices: its sign goes with the bar's first notes, after the grace
-      // notes, so that the bar's voices can each write it.
+      // voices (or one that may split by its notes' lengths): its sign goes
+      // with the bar's first notes, after the grace notes, so that the bar's
+      // voices can each write it.
       if (const KColumnTime* starts = time.At(before);
           starts != nullptr && starts->kind == KColumnTime::Kind::kGrace) {
         for (const KColumnTime& c : time.Columns()) {
           if (c.pos <= before || c.kind == KColumnTime::Kind::kGrace) continue;
-          if ((c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) && c.twoVoices)
+          if ((c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) &&
+              (c.twoVoices || BarHoldsUnequalNotes(time, c.pos)))
             before = c.pos;
           break;
         }

@@ -731,6 +731,18 @@ INSTANTIATE_TEST_SUITE_P(
                            "X:1\nL:1/8\nK:C\neCD(6 & agabc & aabc(3azb\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of every voice whose bracket starts at grace notes before a
+// column of notes of two lengths, which the bar is split by: its sign goes
+// after the grace notes, with the column's notes, so that each voice writes
+// it (before the grace notes it is the upper voice's alone, and read back
+// the lower voice's longer note would keep its written length).
+INSTANTIATE_TEST_SUITE_P(
+    TupletStartingAtGracesBeforeNotesOfTwoLengths, AbcTunesReadBack,
+    ::testing::Values(Tune{"OneGraceBeforeAHalfBesideEighths", "X:1\nL:1/8\nK:C\nD&(3{g}f4&d&\n", true},
+                      Tune{"TwoGracesBeforeAHalfBesideEighths", "X:1\nL:1/8\nK:C\nD&(3{ga}f4&d&\n", true},
+                      Tune{"OneGraceBeforeAQuarterBesideEighths", "X:1\nL:1/8\nK:C\nD&(3{g}c2&d&\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chord of grace notes of two values (as one may enter it) has no ABC
 // form: ABC reads a chord of grace notes at its first note's length. It is
 // written with every note at its shortest note's value, the one the line's
