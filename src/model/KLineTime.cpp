@@ -542,8 +542,12 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
     // alone was scaled once). Where the other voice's, of another ratio,
     // scales nothing here (no note or rest of that voice), the column is
     // this one's. A tuplet of both voices over a column under one voice's
-    // tuplet of another ratio already scales the other voice's notes only.
-    if (voice < 0 && c.tupletVoice >= 0 && c.tupletNum * den != num * c.tupletDen) voice = 1 - c.tupletVoice;
+    // tuplet of another ratio already scales the other voice's notes only;
+    // so does one of the same ratio where that voice's tuplet holds whole
+    // notes alone (the column becomes a tuplet of both voices: the whole
+    // notes are not scaled twice).
+    if (voice < 0 && c.tupletVoice >= 0 && (c.tupletNum * den != num * c.tupletDen || c.tupletHoldsWhole))
+      voice = 1 - c.tupletVoice;
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen &&
         c.length[1 - voice] == 0 && c.rest == 0) {
       c.tupletNum = c.tupletDen = 1;

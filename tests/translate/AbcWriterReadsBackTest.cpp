@@ -743,6 +743,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"OneGraceBeforeAQuarterBesideEighths", "X:1\nL:1/8\nK:C\nD&(3{g}c2&d&\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of the lower voice over the bar line that holds the upper
+// voice's whole note or breve (the lower voice has no note of its own
+// there), with a tuplet of both voices of its ratio over that column: the
+// long note is scaled once, and the bar lasts as long as it sounds.
+INSTANTIATE_TEST_SUITE_P(
+    LongNoteUnderTupletsOfOneAndOfBothVoices, AbcTunesReadBack,
+    ::testing::Values(Tune{"AWholeNoteBesideAnEighthOfEachVoice", "X:1\nL:1/8\nK:C\n(4D&f8&G|d\n", true},
+                      Tune{"ABreveBesideAnEighthOfEachVoice", "X:1\nL:1/8\nK:C\n(4D&f16&G|d\n", true},
+                      Tune{"AWholeNoteBesideAChordOfTheUpperVoice", "X:1\nL:1/8\nK:C\n(4[DF]&f8&G|d\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chord of grace notes of two values (as one may enter it) has no ABC
 // form: ABC reads a chord of grace notes at its first note's length. It is
 // written with every note at its shortest note's value, the one the line's
