@@ -405,7 +405,11 @@ void TwoVoiceBarWriter::CatchUpTheLowerVoice(const KChord* column, const KColumn
     // notes the upper voice's tuplet scales, a tuplet rest ends them.)
     bool ok = true;
     const std::vector<int> rests = CatchUpRests(clock[kLower], timed.start, onsets, restStarts, ok);
-    if (std::any_of(rests.begin(), rests.end(), [](int rest) { return rest < kShortestRest; })) {
+    // (Nor rests that start with a rest alone of the bar's but last
+    // otherwise: read back, the two would share a column as long as the
+    // shorter one. Written as any rests that fill a voice's silence, a rest
+    // that starts with one of the bar's is as long as it.)
+    if (!ok || std::any_of(rests.begin(), rests.end(), [](int rest) { return rest < kShortestRest; })) {
       WriteRestsText(kLower, clock[kLower], timed.start);
     } else {
       for (int at = clock[kLower]; const int rest : rests) {

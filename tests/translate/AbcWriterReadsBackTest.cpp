@@ -666,6 +666,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"AfterBarsOfRestUnderATuplet", "X:1\nL:1/8\nK:C\n(6c & ZZZ e z-\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Rests that bring the lower voice up to the bar's last whole notes alone,
+// past rests alone of the upper voice: one of them that starts with such a
+// rest is as long as it (read back, two rests that start together share a
+// column as long as the shorter one, and the longer one goes on after it).
+INSTANTIATE_TEST_SUITE_P(
+    LowerVoiceCatchingUpPastRestsAlone, AbcTunesReadBack,
+    ::testing::Values(Tune{"AfterTheUpperVoicesTiedBreves", "X:1\nL:1/8\nK:C\nG80z88G8 & g\n", true},
+                      Tune{"AfterNotesTiedOverTheUpperVoicesShortRests",
+                           "X:1\nL:1/8\nK:C\neEE41c4/zzec43 & e\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A note of the upper voice on the row of the lower voice's dotted note of
 // its value sounds dotted too (the staff holds one dot on the row), so the
 // upper voice holds notes of two lengths. It stays in the upper voice's
