@@ -160,8 +160,8 @@ bool SkipTo(const std::string& text, std::size_t& i, char close) {
 }
 
 // Skips the signs before a note or rest from i (slurs, decorations, grace
-// notes, chord names, inline fields): false where a tuplet sign stands
-// there or the text ends inside one of them.
+// notes, chord names, inline fields, endings): false where a tuplet sign
+// stands there or the text ends inside one of them.
 bool SkipSignsBeforeNote(const std::string& text, std::size_t& i) {
   while (i < text.size()) {
     const char c = text[i];
@@ -172,6 +172,8 @@ bool SkipSignsBeforeNote(const std::string& text, std::size_t& i) {
       if (!SkipTo(text, i, c == '{' ? '}' : c)) return false;
     } else if (c == '[' && i + 2 < text.size() && text[i + 2] == ':') {
       if (!SkipTo(text, i, ']')) return false;
+    } else if (c == '[' && i + 1 < text.size() && IsDigitChar(text[i + 1])) {
+      i += 2;  // an ending's sign, "[1"
     } else {
       break;
     }

@@ -677,6 +677,17 @@ INSTANTIATE_TEST_SUITE_P(
                            "X:1\nL:1/8\nK:C\neEE41c4/zzec43 & e\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the reader turns the voices at the lower voice's breves, the voices'
+// music from there on changes over, as it is drawn, also where an ending's
+// sign stands before the turn among the signs before a note.
+INSTANTIATE_TEST_SUITE_P(
+    VoicesTurningAfterAnEnding, AbcTunesReadBack,
+    ::testing::Values(Tune{"AfterTheUpperVoicesFirstNote", "X:1\nL:1/8\nK:C\nB2[1C33 & C33 & d\n"},
+                      Tune{"AfterTheUpperVoicesFirstNoteWithAChordName",
+                           "X:1\nL:1/8\nK:C\nB2\"A\"[1C33 & C33 & d\n"},
+                      Tune{"OfTheSecondTimeAfterTheUpperVoicesFirstNote", "X:1\nL:1/8\nK:C\nB2[2C33 & C33 & d\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A note of the upper voice on the row of the lower voice's dotted note of
 // its value sounds dotted too (the staff holds one dot on the row), so the
 // upper voice holds notes of two lengths. It stays in the upper voice's
