@@ -288,12 +288,34 @@ std::map<std::string, std::string> AccidentalsSet(const std::string& text) {
   return set;
 }
 
-// A note of `tail` with no accidental of its own before one of its pitch in
-// `tail` sounds alike after `from` (the head it is written after) as after
-// `to`: ABC's accidentals hold in their voice to the bar's end.
-bool TailSoundsAlikeAfter(const std::string& tail, const std::string& from, const std::string& to) {
+// Whether i stands inside a grace note group, chord name, decoration or
+// inline field of a voice's text (whose letters are no notes of its own).
+bool InsideSignOfNotes(const std::string& text, std::size_t i) {
+  for (std::size_t k = 0; k < text.size() && k <= i;) {
+    const char c = text[k];
+    const bool field = c == '[' && k + 2 < text.size() && text[k + 2] == ':';
+    if (c != '{' && c != '"' && c != '!' && !field) {
+      ++k;
+      continue;
+    }
+    const std::size_t from = k;
+    if (!SkipTo(text, k, c == '{' ? '}' : field ? ']' : c)) return true;
+    if (from < i && i < k) return true;
+  }
+  return false;
+}
+
+// A tail written after another head: a note of `tail` with no accidental of
+// its own before one of its pitch in `tail` sounds alike after `from` (the
+// head it was written after) as after `to`, as ABC's accidentals hold in
+// their voice to the bar's end; where `from` sets the pitch another
+// accidental than `to`, the tail's first note of it is given that one. False
+// where it cannot be (`from` sets none, so the key's would be wanted, or
+// the pitch first stands in a sign of a note in the tail).
+bool WriteTailToSoundAlikeAfter(std::string& tail, const std::string& from, const std::string& to) {
   const std::map<std::string, std::string> before = AccidentalsSet(from);
   const std::map<std::string, std::string> after = AccidentalsSet(to);
+  std::map<std::size_t, std::string> given;
   for (const auto* heads : {&before, &after}) {
     for (const auto& [pitch, sign] : *heads) {
       const auto other = (heads == &before ? after : before).find(pitch);
@@ -306,10 +328,14 @@ bool TailSoundsAlikeAfter(const std::string& tail, const std::string& from, cons
         const std::size_t end = at + pitch.size();
         if (end < tail.size() && (tail[end] == '\'' || tail[end] == ',')) continue;
         if (at > 0 && (tail[at - 1] == '^' || tail[at - 1] == '_' || tail[at - 1] == '=')) break;
-        return false;
+        const auto set = before.find(pitch);
+        if (set == before.end() || InsideSignOfNotes(tail, at)) return false;
+        given[at] = set->second;
+        break;
       }
     }
   }
+  for (auto it = given.rbegin(); it != given.rend(); ++it) tail.insert(it->first, it->second);
   return true;
 }
 
@@ -429,10 +455,12 @@ bool ChangeVoicesOverAt(std::string& upper, std::string& lower, int barStart, in
   if (!ReadInEitherOrder(upperTail) || !ReadInEitherOrder(headRead) ||
       !ReadInEitherOrder(WithoutSignsOfNotes(lowerTail)))
     return false;
-  if (!TailSoundsAlikeAfter(lowerTail, lowerHead, upperHead) || !TailSoundsAlikeAfter(upperTail, upperHead, lowerHead))
+  std::string upperTailMoved = upperTail;
+  if (!WriteTailToSoundAlikeAfter(lowerTail, lowerHead, upperHead) ||
+      !WriteTailToSoundAlikeAfter(upperTailMoved, upperHead, lowerHead))
     return false;
   upper = upperHead + lowerTail;
-  lower = lowerHead + upperTail + slurEnds;
+  lower = lowerHead + upperTailMoved + slurEnds;
   return true;
 }
 

@@ -688,6 +688,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"OfTheSecondTimeAfterTheUpperVoicesFirstNote", "X:1\nL:1/8\nK:C\nB2[2C33 & C33 & d\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the reader turns the voices at the lower voice's breves, a note of
+// the lower voice after the turn that sounds the accidental the lower voice
+// set before it goes on in the upper voice's text, where that accidental
+// does not hold: it is written with its own.
+INSTANTIATE_TEST_SUITE_P(
+    VoicesTurningBeforeANoteOfAnAccidentalSetEarlier, AbcTunesReadBack,
+    ::testing::Values(Tune{"ASharp", "X:1\nL:1/8\nK:C\nDG & c^f & cG4G,61f & cG4G,68/\n"},
+                      Tune{"AFlat", "X:1\nL:1/8\nK:C\nDG & c_B & cG4G,61B & cG4G,68/\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A note of the upper voice on the row of the lower voice's dotted note of
 // its value sounds dotted too (the staff holds one dot on the row), so the
 // upper voice holds notes of two lengths. It stays in the upper voice's
