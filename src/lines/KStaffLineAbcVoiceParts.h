@@ -241,13 +241,15 @@ std::vector<int> GapRestsClearOfDots(int from, int to, const std::set<int>& onse
 // start with the columns as the bar reads back, and with more of them
 // known, rests that start with some of them fill the time still.
 std::vector<int> OverlayGapRests(int from, int to, const std::set<int>& onsets);
-// The rests of the program's values, the longest that fit one after another,
-// that bring a further overlay silent since `from` (a column of the bar) up
+// The rests of the program's values, each after the first starting where
+// no column of `onsets` does (the longest that fit where those do), that
+// bring a further overlay silent since `from` (a column of the bar) up
 // to its first notes at `to`, which join a column of the other voices there,
 // where no rests that start with the columns do (OverlayGapRests): read
 // back, such rests before the overlay's first notes, each after the first
 // starting where no column does, leave nothing (empty: one of them would
-// start with a column, or be shorter than the reader makes a rest).
+// start with a column, or be shorter than the reader makes a rest, however
+// they are chosen).
 std::vector<int> OverlayLeadingRests(int from, int to, const std::set<int>& onsets);
 // The rests that bring the lower voice of a split bar from `from` up to a
 // column both voices take at `to`: rests that start with the bar's columns

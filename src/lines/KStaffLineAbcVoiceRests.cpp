@@ -229,12 +229,24 @@ std::vector<int> OverlayGapRests(int from, int to, const std::set<int>& onsets) 
 }
 
 std::vector<int> OverlayLeadingRests(int from, int to, const std::set<int>& onsets) {
-  std::vector<int> rests = RestPieces(to - from);
-  for (int at = from; const int rest : rests) {
-    if (rest < kShortestRest || (at != from && onsets.contains(at))) return {};
-    at += rest;
-  }
-  return rests;
+  // (The longest first; where those run into a column, others that do not:
+  // "z15z15z15/2z2" beside columns at 0, 1440, 3840, 5280, 9120 and 9480.)
+  std::vector<int> pieces;
+  std::set<int> deadEnds;
+  const std::function<bool(int)> fill = [&](int at) {
+    if (at == to) return true;
+    if ((at != from && onsets.contains(at)) || deadEnds.contains(at) || pieces.size() > 1000) return false;
+    for (const int length : OneRestLengths()) {
+      if (length > to - at || length < kShortestRest) continue;
+      pieces.push_back(length);
+      if (fill(at + length)) return true;
+      pieces.pop_back();
+    }
+    deadEnds.insert(at);
+    return false;
+  };
+  if (!fill(from)) return {};
+  return pieces;
 }
 
 std::vector<int> CatchUpRests(int from, int to, const std::set<int>& onsets, const std::set<int>& restStarts,

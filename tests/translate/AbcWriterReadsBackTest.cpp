@@ -1537,6 +1537,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"OfTheFirstVoiceBesideAnOverlaysLowNoteIntoABarOfTwoVoices", "(4cd&C|c3z&C"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A further overlay's longer note beside the lower voice's shorter one, after
+// breves the bar's columns start with: no rests of the program's values go
+// from column to column there, and the longest that fit run into a column,
+// so the overlay's rests are others that start with none; kept in the lower
+// voice's chord, the note read back as long as the shorter one.
+class FurtherOverlayAfterBreves : public AbcWriterReadsBack, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(FurtherOverlayAfterBreves, ReadsBackWithItsNoteInItsLength) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = ReadAbcStaves(std::string("L:1/8\r\nK:C\r\n") + GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  ExpectReadsBack(*staves[0], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, FurtherOverlayAfterBreves,
+    ::testing::Values(LineCase{"AfterAnEighth", "G16G16 & C6D16E16Fc2 & z6z15z15z3a3"},
+                      LineCase{"AfterADottedSixteenth", "G16G16 & C6D16E16F3/2c6 & z6z15z15z7/2a7"},
+                      LineCase{"AfterADottedSixteenthBesideAShortFirstNote", "G16G16 & C2D16E16F3/2c2 & z2z15z15z7/2a3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A beam over more flagged columns than one group of the staff may join
 // (thirty-two) is written with a blank before the thirty-third: read back,
 // the staff starts a new group there, and writes that blank again.
