@@ -2526,6 +2526,7 @@ void JoinVoiceTuplets(std::vector<std::pair<KExtendedObj*, int>>& marks, std::si
 
 std::vector<std::pair<int, int>> RestPiecesOf(int length, bool plainWholes);
 bool NoStemsButRestsOrWholes(const KChord& chord);
+int StemVoiceOf(const KChord& chord);
 
 // Whether two columns of notes of one value that start together, one in
 // each voice, sound for different times because a tuplet of one voice over
@@ -2765,6 +2766,48 @@ void MusicLineReader::ClosePendingOverlayPart(int column) {
   m_tupletFirst = column;
 }
 
+// Where a further voice's notes start with the voices before and sound on
+// past a later onset where those stand apart by their accidentals (the
+// upper voice's column, then the lower voice's), the two columns there are
+// one again: joining the lower voice, the notes would hold its column there
+// back until they end. So too at the onset they start with, where they hold
+// a whole note or breve, which joins the upper voice's column and holds
+// both voices. (The row then sounds at one pitch, as where the voices start
+// the bar apart by their accidentals.)
+void RejoinColumnsApartByAccidentals(std::vector<VoiceColumn>& first, std::size_t from, const VoiceColumn& joining,
+                                     std::vector<std::pair<int, int>>& rejoined,
+                                     std::vector<std::unique_ptr<KPosObj>>& dropped) {
+  const KChord* notes = AsChord(joining.object);
+  if (notes == nullptr || joining.step == 0) return;
+  long long longest = 0;
+  for (int k = 0; k < notes->GetNoteCount(); ++k) longest = std::max<long long>(longest, notes->GetNoteLength(k));
+  const long long end = joining.onset + std::max<long long>(joining.step, longest);
+  const bool wholes = HoldsWholes(*notes);
+  for (std::size_t k = from; k + 1 < first.size() && first[k].onset < end; ++k) {
+    VoiceColumn& upper = first[k];
+    const VoiceColumn& lower = first[k + 1];
+    KChord* kept = AsChord(upper.object);
+    const KChord* gone = AsChord(lower.object);
+    if ((upper.onset == joining.onset && !wholes) || lower.onset != upper.onset || upper.step == 0 || lower.step == 0 ||
+        kept == nullptr || gone == nullptr || StemVoiceOf(*kept) != 1 || !AccidentalsClash(*kept, *gone) ||
+        !NotesFitOneColumn(*kept, 0, *gone, 1))
+      continue;
+    std::vector<WrittenLength> written = WrittenLengths(*kept);
+    for (const WrittenLength& note : WrittenLengths(*gone)) written.push_back(note);
+    for (int n = 0; n < gone->GetNoteCount(); ++n) {
+      const NotePair note = gone->GetNote(n);
+      if (DotEighths(note.code) > 0 && HasDotOnRow(*kept, note.position)) continue;
+      if (IsAccidentalCode(note.code) && HasEntry(*kept, note.position, note.code)) continue;
+      kept->AddNote(note.position, note.code);
+    }
+    FitDots(*kept, written, *gone);
+    upper.gap += lower.gap;
+    rejoined.emplace_back(lower.pos, upper.pos);
+    dropped.emplace_back(lower.object);
+    first.erase(first.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+  }
+}
+
 void MusicLineReader::MergeOverlay(bool barEnds) {
   if (m_overlayMain == nullptr) return;
   CompleteColumn();
@@ -2911,9 +2954,14 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   std::size_t i = 0;
   std::size_t j = 0;
   CObList* objects = m_line->GetObjList();
+  // Columns of the voices before that stood apart by their accidentals and
+  // are one column again (their positions: the one gone, the one kept).
+  std::vector<std::pair<int, int>> rejoined;
   while (i < first.size() || j < second.size()) {
     bool takeFirst = j == second.size();
     bool takeSecond = i == first.size();
+    if (!takeFirst && !takeSecond && m_barOverlaid && first[i].onset == second[j].onset)
+      RejoinColumnsApartByAccidentals(first, i, second[j], rejoined, dropped);
     if (!takeFirst && !takeSecond) {
       const VoiceColumn& a = first[i];
       const VoiceColumn& b = second[j];
@@ -2924,6 +2972,19 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeFirst = true;
       } else if (b.step == 0) {
         takeSecond = true;
+      } else if (m_barOverlaid && i + 1 < first.size() && first[i + 1].onset == a.onset && first[i + 1].step > 0 &&
+                 AsChord(a.object) != nullptr && StemVoiceOf(*AsChord(a.object)) == 1 &&
+                 AsChord(first[i + 1].object) != nullptr &&
+                 AccidentalsClash(*AsChord(a.object), *AsChord(first[i + 1].object)) &&
+                 NotesFitOneColumn(*AsChord(a.object), 0, *AsChord(first[i + 1].object), 1) &&
+                 AsChord(b.object) != nullptr && !HoldsWholes(*AsChord(b.object))) {
+        // The voices before stand apart here by their accidentals alone,
+        // each in a column of its own, the upper voice's first: a further
+        // voice's notes join the lower voice's column after it, as in the
+        // upper voice's they would hold the lower voice back until they
+        // end. (A whole note or breve, which both voices hold, stays with
+        // the first.)
+        takeFirst = true;
       } else if (const int onset = a.onset; plainBar && ShortenLongerRest(first, i, second, j)) {
         takeFirst = first[i].onset == onset;
         takeSecond = !takeFirst;
@@ -2933,12 +2994,16 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         // Each voice's notes keep their lengths in a column of their own.
         takeFirst = FirstGoesFirst(*AsChord(a.object), *AsChord(b.object));
         takeSecond = !takeFirst;
-      } else if (apartByPitch && barEnds && AsChord(a.object) != nullptr && AsChord(b.object) != nullptr &&
+      } else if (apartByPitch && (barEnds || a.onset > 0) && AsChord(a.object) != nullptr &&
+                 AsChord(b.object) != nullptr &&
                  CanStartApart(*AsChord(a.object), *AsChord(b.object)) &&
                  (AccidentalsClash(*AsChord(a.object), *AsChord(b.object)) || pitchesClash(a.object, b.object))) {
-        // So do they their pitches, in a bar of two voices (a further
-        // voice's notes joining the lower voice there would hold its column
-        // back).
+        // So do they their pitches. Where further voices of the bar follow,
+        // only after the bar's first column: each of them starts there too,
+        // and one whose note there clashes with the upper voice's would
+        // have no column of its own (later, their notes join the lower
+        // voice's column; see RejoinColumnsApartByAccidentals for those
+        // that sound over it).
         takeFirst = FirstGoesFirst(*AsChord(a.object), *AsChord(b.object));
         takeSecond = !takeFirst;
       } else {
@@ -2969,6 +3034,9 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       // The first voice's stems go up; a third voice leaves the two as they are.
       if (KChord* chord = AsChord(column); chord != nullptr && !m_barOverlaid) SetStems(*chord, 1 - stems[0]);
       if (!first[i].added) firstMap.emplace_back(first[i].pos, pos);
+      for (const auto& [gone, kept] : rejoined) {
+        if (kept == first[i].pos) firstMap.emplace_back(gone, pos);
+      }
       gap = first[i].gap;
     }
     if (takeSecond) {

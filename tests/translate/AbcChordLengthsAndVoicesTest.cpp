@@ -183,7 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChordCase{"a sharp over a natural", "^c2 d2 e4 & =c2 B,4 z2|",
                                 "C5@0:480 C#5@0:480 B3@480:960 D5@480:480 E5@960:960"},
                       ChordCase{"a flat chord over a natural chord", "[_eg]2 f6 & [=eG]2 A2 z4|",
-                                "G4@0:480 D#5@0:480 E5@0:480 G5@0:480 A4@480:480 F5@480:1440"}),
+                                "G4@0:480 D#5@0:480 E5@0:480 G5@0:480 A4@480:480 F5@480:1440"},
+                      ChordCase{"a sharp over a natural after the first column, a third voice following",
+                                "B2 ^c2 d2 e2 & B,2 =c2 B,4 & G,2 A,6|",
+                                "G3@0:480 B3@0:480 B4@0:480 A3@480:1440 C5@480:480 C#5@480:480 B3@960:960 D5@960:480 "
+                                "E5@1440:480"},
+                      ChordCase{"a natural over a sharp in a bar of four voices",
+                                "G2 =f2 e4 & G,2 ^f2 z4 & C2 D6 & E,2 F,6|",
+                                "E3@0:480 G3@0:480 C4@0:480 G4@0:480 F3@480:1440 D4@480:1440 F5@480:480 F#5@480:480 "
+                                "E5@960:960"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
 // ---- A tie over a unison of both voices ----

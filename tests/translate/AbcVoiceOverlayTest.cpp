@@ -558,6 +558,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0:1920 0:1920 0:3840 0:3840 1920:1920 3840:1920 3840:960"}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// Where the first two voices of a bar start a row at different pitches after
+// the bar's first column, a further voice's note that starts before and
+// sounds on over that onset keeps every voice's notes at their onsets (the
+// onsets are abc2midi's; the row there sounds at one pitch, as one column).
+class FurtherVoiceOverVoicesAtOtherPitches : public AbcReaderTest,
+                                             public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(FurtherVoiceOverVoicesAtOtherPitches, KeepsTheirOnsets) {
+  EXPECT_EQ(Onsets(TimedNotes(ReadAbcText(GetParam().abc))), GetParam().notes) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, FurtherVoiceOverVoicesAtOtherPitches,
+    ::testing::Values(OverlayCase{"a half note of a third voice over a natural and a sharp",
+                                  "L:1/8\nK:C\nG2 =f2 e4 & G,2 ^f2 z4 & C4 D4 |",
+                                  "0:480 0:480 0:960 480:480 480:480 960:960 960:960"},
+                      OverlayCase{"a whole note of a fourth voice over them too",
+                                  "L:1/8\nK:C\nG2 =f2 e4 & G,2 ^f2 z4 & C4 D4 & E,8 |",
+                                  "0:1920 0:480 0:480 0:960 480:480 480:480 960:960 960:960"}),
+    [](const ::testing::TestParamInfo<OverlayCase>& info) { return viewtest::CaseName(info.param.name); });
+
 // A line of ABC and how the staff read from it plays.
 struct ReadPlayedCase {
   const char* name;
