@@ -1930,6 +1930,47 @@ void MoveRows(KChord& chord, int rows) {
   for (int i = 0; i < chord.GetNoteCount() && rows != 0; ++i) chord.SetNoteValue(i, chord.GetNote(i).position + rows);
 }
 
+// A further voice's notes joining a column where a rest of the voices
+// before them stands on a row they take, or beside their dot, or with a dot
+// beside them: a row holds one dot, and a dot lengthens what stands a row
+// away too, so the rest (with its dot) moves to the nearest row with
+// nothing of either column on it or a row away, and each keeps its length.
+void MoveRestsClearOf(KChord& shared, const KChord& joining) {
+  const auto entriesNear = [](const KChord& chord, int row, int skip) {
+    for (int i = 0; i < chord.GetNoteCount(); ++i) {
+      const int at = chord.GetNote(i).position;
+      if (at != skip && std::abs(at - row) <= 1) return true;
+    }
+    return false;
+  };
+  const auto clashes = [&joining](int row, bool dotted) {
+    for (int i = 0; i < joining.GetNoteCount(); ++i) {
+      const NotePair entry = joining.GetNote(i);
+      const int away = std::abs(entry.position - row);
+      if (away == 0 || (away == 1 && (dotted || DotEighths(entry.code) > 0))) return true;
+    }
+    return false;
+  };
+  std::vector<int> restRows;
+  for (int i = 0; i < shared.GetNoteCount(); ++i) {
+    const int row = shared.GetNote(i).position;
+    if (IsRestCode(shared.GetNote(i).code) && OnlyRestOnRow(shared, row) &&
+        std::find(restRows.begin(), restRows.end(), row) == restRows.end())
+      restRows.push_back(row);
+  }
+  for (const int row : restRows) {
+    if (!clashes(row, HasDotOnRow(shared, row))) continue;
+    for (int away = 1; away <= KStaffLine::kLastRow - KStaffLine::kFirstRow; ++away) {
+      const int to = row + (away % 2 == 1 ? -(away + 1) / 2 : away / 2);
+      if (!IsStaffRow(to) || entriesNear(shared, to, row) || entriesNear(joining, to, INT_MIN)) continue;
+      for (int i = 0; i < shared.GetNoteCount(); ++i) {
+        if (shared.GetNote(i).position == row) shared.SetNoteValue(i, to);
+      }
+      break;
+    }
+  }
+}
+
 void SetStems(KChord& chord, int voice) {
   // A key or meter column holds numbers, not notes (a key index of 7, E
   // flat, is no stem-down eighth).
@@ -3080,6 +3121,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
           if (RestsOnly(*chord) && !RestsOnly(*shared)) MoveRows(*chord, RowsClearOfDots(*chord, *shared, false));
         }
         if (shared != nullptr && chord != nullptr) {
+          if (m_barOverlaid) MoveRestsClearOf(*shared, *chord);
           std::vector<WrittenLength> written = WrittenLengths(*shared);
           for (const WrittenLength& note : WrittenLengths(*chord)) written.push_back(note);
           std::vector<WrittenLength> besideHeads;  // a third voice's notes beside a head of their value

@@ -236,6 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
         // where it stood.
         OverlayCase{"third voice's whole note beside the dot of a unison of the voices before it",
                     "L:1/8\nK:C\nc3 & c6 & e8 |", "C5@0:720 C5@0:1440v E5@0:1920"},
+        // A rest of the voices before a third voice moves off the row of its
+        // dotted note: a row holds one dot, and it lengthens the third
+        // voice's note alone (the times are abc2midi's).
+        OverlayCase{"third voice's dotted note on the row of the first voice's rest",
+                    "L:1/8\nK:C\nz8 & G, & B3 |", "G3@0:240v B4@0:720v"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
