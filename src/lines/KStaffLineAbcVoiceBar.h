@@ -353,6 +353,9 @@ class TwoVoiceBarWriter {
   bool joinsUpper = false;
   // The tuplets' signs each voice writes before its part.
   std::string tupletSigns[2];
+  // Where in the voice's text the tuplets' signs before its part of the
+  // column start (npos: it wrote none there): its grace notes go before them.
+  std::size_t tupletSignsAt = std::string::npos;
   // Whether one tie holds a unison of both voices.
   bool unisonTie = false;
   // A voice whose notes hold none of their pitches into its own next

@@ -129,9 +129,15 @@ void TwoVoiceBarWriter::WriteSignsBefore(const KChord* column, const KColumnTime
   // Where the slur starts among the signs before the column begin in
   // the text (npos: this voice writes none of those signs).
   std::size_t slursAt = std::string::npos;
+  tupletSignsAt = std::string::npos;
   if (voice == beforeVoice) {
     const std::size_t from = text.size();
     FlushBefore(pieces.before, pos, text);
+    // (The signs come in order: endings, then tuplets' signs.)
+    for (std::size_t at = text.find('(', from); at != std::string::npos && tupletSignsAt == std::string::npos;
+         at = text.find('(', at + 1)) {
+      if (IsTupletSign(text.substr(at, 2))) tupletSignsAt = at;
+    }
     slursAt = text.size();
     while (slursAt > from && text[slursAt - 1] == '(') --slursAt;
     if (voice == kLower) slurs.slursOpenBelow += SlurSigns(text.substr(from), '(');
@@ -158,7 +164,9 @@ void TwoVoiceBarWriter::WriteSignsBefore(const KChord* column, const KColumnTime
     std::string signs = tupletSigns[voice];
     if (const auto split = voiceTuplets[voice].find(pos); split != voiceTuplets[voice].end())
       signs += split->second;
-    text.insert(std::min(slursAt, text.size()), signs);
+    const std::size_t at = std::min(slursAt, text.size());
+    text.insert(at, signs);
+    if (!signs.empty()) tupletSignsAt = std::min(tupletSignsAt, at);
   }
 }
 
@@ -168,14 +176,21 @@ void TwoVoiceBarWriter::WriteGracesAndWaitingSigns(const KChord* column, const K
                                                    int voice) {
   const int pos = column->GetPos();
   std::string& text = voices[voice];
-  if (voice == kLower && voiceNotes[kLower]) places.lowerNotesAt.try_emplace(timed.start, text.size());
+  const auto [lowerAt, lowerHere] = voice == kLower && voiceNotes[kLower]
+                                       ? places.lowerNotesAt.try_emplace(timed.start, text.size())
+                                       : std::pair(places.lowerNotesAt.end(), false);
   // (Where the grace notes written here start in the text.)
   std::size_t gracesAt = std::string::npos;
   if (voice == graceVoice && !graces.empty() &&
       (voice == kUpper || !upperNoteStarts.contains(timed.start) || upperNoteStarts[timed.start] <= pos)) {
-    gracesAt = text.size();
-    text += "{" + graces + "}";
+    // (Before the tuplet's sign that starts at the notes, as one voice
+    // writes them: a player counts grace notes after the sign in the
+    // tuplet, and shortens them.)
+    gracesAt = std::min(tupletSignsAt, text.size());
+    text.insert(gracesAt, "{" + graces + "}");
     graces.clear();
+    // (The lower voice's notes start before their grace notes.)
+    if (lowerHere) lowerAt->second = gracesAt;
   }
   bool notesStartHere = false;
   if (voiceNotes[voice] && (!places.notesAt.contains(timed.start) ||
