@@ -1275,7 +1275,11 @@ std::optional<CString> KStaffLine::WriteAbc() {
         std::string leading;
         if (afterGraces && graceRunAt != std::string::npos && graceRunAt + 2 <= out.size())
           leading = out.substr(graceRunAt + 1, out.size() - graceRunAt - 2);
-        if (!out.empty() && !afterGraces && !EndsLine(out) && out.back() != '|' && out.back() != ' ')
+        // A blank parts the bar from the notes before it; none is needed
+        // after a key or meter field, across which the reader beams no
+        // notes (and a bar read back after one writes none).
+        if (!out.empty() && !afterGraces && !fieldSince && !EndsLine(out) && out.back() != '|' &&
+            out.back() != ' ')
           out += ' ';
         // Left out of a bar written in voices: a text "3" (read back, it
         // stands over the note it was written before, and a "3" over the

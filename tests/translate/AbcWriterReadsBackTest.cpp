@@ -620,6 +620,17 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nL:1/8\nK:C\n(3a [zC] B2 |\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A bar written in voices right after a key field takes no blank before it:
+// the reader beams no notes across the field, and where the bar's grace
+// notes read back in a column before its first notes (which the writer
+// writes with no blank before them), the text written again has none.
+INSTANTIATE_TEST_SUITE_P(
+    BarsOfVoicesRightAfterAKeyField, AbcTunesReadBack,
+    ::testing::Values(Tune{"WhoseFirstNoteHoldsItsOwnGraceNotesBesideRests", "X:1\nL:1/8\nK:C\nc|[K:D][{g}zza]|\n"},
+                      Tune{"WhoseGraceNotesGoBeforeTheNoteTheirRestStartsWith",
+                           "X:1\nL:1/8\nK:C\nd{g}A22[zD]&[K:D]|\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A third voice's notes that start while the lower voice's notes before them
 // still sound (the reader joins them to the lower voice) go out as an overlay
 // of their own: written after those notes in the lower voice, they would
