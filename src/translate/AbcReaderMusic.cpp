@@ -2282,7 +2282,7 @@ std::vector<WrittenLength> WrittenLengths(const KChord& column) {
 // where that gives every note and rest of the column the length it was
 // written with (`written`, both voices'); where nothing does, the dots stay
 // as they are.
-void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KChord& joining) {
+void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& written, const KChord& joining) {
   const auto findIn = [](const KChord& chord, int row, int code) {
     for (int i = 0; i < chord.GetNoteCount(); ++i) {
       if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return i;
@@ -2419,6 +2419,117 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
       }
     }
   }
+}
+
+// How many of the column's notes and rests (`written`) have a length other
+// than the one they were written with.
+int WrongLengths(const KChord& column, const std::vector<WrittenLength>& written) {
+  int wrong = 0;
+  for (const WrittenLength& note : written) {
+    for (int i = 0; i < column.GetNoteCount(); ++i) {
+      const NotePair entry = column.GetNote(i);
+      if (entry.position == note.row && entry.code == note.code) {
+        if (column.GetNoteLength(i) != note.length) ++wrong;
+        break;
+      }
+    }
+  }
+  return wrong;
+}
+
+// FitDotsBesideRests, and where that leaves a note of the wrong length, the
+// dots fitted again with the column's rests stood aside: a rest takes a dot
+// a row away as a note does, so a rest beside a dotted note of another voice
+// may hold the dot where it would lengthen that note alone ("zG & eG & d3/2":
+// the dot of d goes above it, off e, where the rest stands). A rest's row
+// says nothing else of the music, so each undotted rest alone on its row
+// then goes to the row nearest its own that no dot reaches and nothing
+// stands on. Kept where it leaves fewer lengths wrong.
+void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KChord& joining) {
+  const auto dotsOf = [&merged]() {
+    std::vector<std::pair<int, int>> dots;
+    for (int i = 0; i < merged.GetNoteCount(); ++i) {
+      if (DotEighths(merged.GetNote(i).code) > 0)
+        dots.emplace_back(merged.GetNote(i).position, merged.GetNote(i).code);
+    }
+    return dots;
+  };
+  const auto setDots = [&merged](const std::vector<std::pair<int, int>>& dots) {
+    for (int i = merged.GetNoteCount(); i-- > 0;) {
+      if (DotEighths(merged.GetNote(i).code) > 0) merged.RemoveEntry(i);
+    }
+    for (const auto& [row, code] : dots) merged.AddNote(row, code);
+  };
+  const std::vector<std::pair<int, int>> dotsBefore = dotsOf();
+  FitDotsBesideRests(merged, written, joining);
+  const int left = WrongLengths(merged, written);
+  if (left == 0) return;
+  // The rests to stand aside, each with its written length.
+  struct Aside {
+    int row;
+    int code;
+    int length;
+  };
+  std::vector<Aside> aside;
+  for (int i = 0; i < merged.GetNoteCount(); ++i) {
+    const NotePair entry = merged.GetNote(i);
+    if (!IsRestCode(entry.code) || !OnlyRestOnRow(merged, entry.position) ||
+        HasDotOnRow(merged, entry.position))
+      continue;
+    const auto it = std::find_if(written.begin(), written.end(), [&](const WrittenLength& w) {
+      return w.row == entry.position && w.code == entry.code;
+    });
+    if (it == written.end() || it->length != NoteCodeTicks(entry.code)) continue;
+    aside.push_back({entry.position, entry.code, it->length});
+  }
+  if (aside.empty()) return;
+  const std::vector<std::pair<int, int>> dotsAfter = dotsOf();
+  // Rows far past the staff, which no dot reaches, hold them meanwhile.
+  constexpr int kAsideRow = KStaffLine::kLastRow + 20;
+  const auto findEntry = [&merged](int row, int code) {
+    for (int i = 0; i < merged.GetNoteCount(); ++i) {
+      if (merged.GetNote(i).position == row && merged.GetNote(i).code == code) return i;
+    }
+    return -1;
+  };
+  for (std::size_t k = 0; k < aside.size(); ++k) {
+    merged.SetNoteValue(findEntry(aside[k].row, aside[k].code), kAsideRow + static_cast<int>(k));
+  }
+  setDots(dotsBefore);
+  FitDotsBesideRests(merged, written, joining);
+  // Where a row is free for a rest: nothing on it, no dot a row away.
+  const auto freeRow = [&merged](int row) {
+    if (row < KStaffLine::kFirstRow || row > KStaffLine::kLastRow) return false;
+    for (int i = 0; i < merged.GetNoteCount(); ++i) {
+      const NotePair entry = merged.GetNote(i);
+      if (entry.position == row || (DotEighths(entry.code) > 0 && std::abs(entry.position - row) <= 1))
+        return false;
+    }
+    return true;
+  };
+  std::vector<int> placed(aside.size(), 0);
+  bool fits = true;
+  for (std::size_t k = 0; k < aside.size() && fits; ++k) {
+    const int at = findEntry(kAsideRow + static_cast<int>(k), aside[k].code);
+    int to = 0;
+    for (int distance = 0; to == 0 && distance <= KStaffLine::kLastRow; ++distance) {
+      if (freeRow(aside[k].row + distance)) {
+        to = aside[k].row + distance;
+      } else if (freeRow(aside[k].row - distance)) {
+        to = aside[k].row - distance;
+      }
+    }
+    merged.SetNoteValue(at, to == 0 ? aside[k].row : to);
+    placed[k] = to == 0 ? aside[k].row : to;
+    fits = to != 0 && merged.GetNoteLength(at) == aside[k].length;
+  }
+  if (fits && WrongLengths(merged, written) < left) return;
+  // Otherwise the column as the first fitting left it.
+  for (std::size_t k = 0; k < aside.size(); ++k) {
+    const int at = findEntry(placed[k] != 0 ? placed[k] : kAsideRow + static_cast<int>(k), aside[k].code);
+    if (at >= 0) merged.SetNoteValue(at, aside[k].row);
+  }
+  setDots(dotsAfter);
 }
 
 // Whether two voices' columns that start together hold different

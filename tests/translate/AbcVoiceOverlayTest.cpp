@@ -231,6 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "L:1/8\nK:C\nf & f & g3/2 |", "F5@0:240 F5@0:240 G5@0:360"},
         OverlayCase{"third voice's dotted chord around an undotted note of the second voice",
                     "L:1/8\nK:C\nd3/2 & c & [B3/2d3/2] |", "B4@0:360v C5@0:240v D5@0:360 D5@0:360v"},
+        // A rest of the first voice takes a dot a row away as a note does: it
+        // stands clear of the dot, which goes off the second voice's note.
+        OverlayCase{"third voice's dotted note beside a rest of the first voice and a note of the second",
+                    "L:1/8\nK:C\nzG & eG & d3/2 |", "D5@0:360v E5@0:240v G4@240:240 G4@240:240v"},
         // A dot the voices before it share on the row of their unison moves
         // to the unison's other side, off a third voice's note a row from
         // where it stood.
