@@ -642,6 +642,34 @@ bool BarHoldsUnequalNotes(const KLineTime& time, int pos) {
   return false;
 }
 
+// Whether the upper voice of the bar up to the bar line at `barLine` starts
+// a note or rest of its own after the first note of the lower voice's
+// tuplet from `first`: a reader, reading the bar's upper voice first, closes
+// the overlay's part of a tuplet going on past the bar line there (a bracket
+// over the bar line from it would reach over those upper columns), so the
+// tuplet is written as two signs. Only for a tuplet the overlay opens in the
+// bar, where no tuplet scales both voices' notes in a column of the bar (one
+// that goes on from the voice before into the overlay goes on over the bar
+// line), and not in a bar whose lower voice's longer notes go out as further
+// overlays (the tuplet, left open at their "&", goes on over them).
+bool UpperVoiceGoesOnBesideLowerTuplet(const KLineTime& time, int first, int barLine) {
+  int barStart = -1;
+  for (const KColumnTime& n : time.Columns()) {
+    if (n.pos < first && n.kind == KColumnTime::Kind::kBar) barStart = n.pos;
+  }
+  const auto inBar = [&](const KColumnTime& n) { return n.pos > barStart && n.pos < barLine; };
+  const bool lowerTupletAlone = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
+    return inBar(n) && n.tupletNum != n.tupletDen && n.tupletVoice < 0;
+  });
+  if (!lowerTupletAlone || BarHoldsUnequalNotes(time, barStart + 1)) return false;
+  const int partStart = time.At(first) != nullptr ? time.At(first)->start : 0;
+  return std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
+    return inBar(n) && n.pos > first && n.start > partStart &&
+           ((n.kind == KColumnTime::Kind::kNotes && (n.length[1] > 0 || n.rest > 0)) ||
+            (n.kind == KColumnTime::Kind::kRest && n.restVoice != 0));
+  });
+}
+
 // The notes a bracket of one voice of a bar of two voices (voice: the line's
 // time's voice it scales) scales up to the first bar line under it, and the
 // column after that bar line, where its notes past the bar start; its whole
@@ -697,15 +725,17 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
       return {span, -1};
     }
     // (One of the lower voice only where the voice's notes and rests under
-    // it last up to the bar line: one that ends earlier has the bar line
-    // past its end.)
+    // it last up to the bar line, or where the upper voice goes on beside
+    // its part: one that ends earlier has the bar line past its end.)
     int voiceEnd = 0;
     for (const KColumnTime& n : time.Columns()) {
       if (n.pos < first || n.pos >= c.pos) continue;
       if (n.kind == KColumnTime::Kind::kRest) voiceEnd = std::max(voiceEnd, n.start + n.rest);
       if (n.kind == KColumnTime::Kind::kNotes && n.length[0] > 0) voiceEnd = std::max(voiceEnd, n.start + n.length[0]);
     }
-    if (inBar > 0 && inBar < span && oneVoiceAfter && voiceEnd >= c.start) return {inBar, c.pos + 1};
+    const bool upperGoesOn = UpperVoiceGoesOnBesideLowerTuplet(time, first, c.pos);
+    if (inBar > 0 && inBar < span && oneVoiceAfter && (voiceEnd >= c.start || upperGoesOn))
+      return {inBar, c.pos + 1};
     return {span, -1};
   }
   return {span, -1};

@@ -322,6 +322,13 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"TupletOpenedAfterTheLastNoteOfAVoice", "X:1\nM:4/4\nL:1/8\nK:C\ng6(2&DE|FG|]"},
         Tune{"TieBeforeTheFirstNoteOfALine", "X:1\nM:4/4\nL:1/8\nK:C\ne\n-e34|"},
         Tune{"TupletOfTheOverlayLeftOpenPastTheBarLine", "X:1\nM:4/4\nL:1/8\nK:C\ne2&(2G|A|]"},
+        // (A tuplet of the lower voice past the bar line, the upper voice's
+        // rest starting under it before the bar line: the reader closes the
+        // overlay's part at the bar line, so the writer parts its sign there.)
+        Tune{"TripletOfTheLowerVoicePastTheBarLineBesideAnUpperRestInItsChord",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(3c[cz]|c|]"},
+        Tune{"TupletOfTheLowerVoiceOntoWholeRestsBesideAnUpperRestInItsChord",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(8c[cz]|Z6|]"},
         Tune{"TupletOfTheLowerVoiceWhoseNoteWaitsForTheUpperVoicesRestBesideIt",
              "X:1\nM:4/4\nL:1/8\nK:C\nc2&(4Dz&Dc|]"},
         Tune{"TripletOfTheLowerVoiceWithARestInItsChordBesideALongerUpperNote",
