@@ -149,11 +149,17 @@ std::map<int, int> GraceAccidentalsOverKeyChange(const KStaffLine& line, const K
     const int row = note.position;
     // (A grace head of no value is a note here too.)
     const bool struck = IsNoteEntry(note.code) || KLineTime::IsGraceCode(note.code);
-    if (!struck || HoldsAccidentalOn(column, row) || bar.contains(row)) continue;
+    if (!struck || HoldsAccidentalOn(column, row)) continue;
     const int pitch = line.GetPitchAtRow(row, pos);
-    if (pitch < 0 || std::all_of(keys.begin(), keys.end(),
-                                 [&](int key) { return line.PitchAtRowWithBar(row, key + 1, 0) == pitch; }))
+    if (pitch < 0) continue;
+    // (Read back, an accidental the bar has written on the row holds for
+    // it, over the key change too.)
+    if (const auto standing = bar.find(row); standing != bar.end()) {
+      if (line.PitchAtRowWithBar(row, pos, KStaffLine::BarAccidentalOfCode(standing->second)) == pitch) continue;
+    } else if (std::all_of(keys.begin(), keys.end(),
+                           [&](int key) { return line.PitchAtRowWithBar(row, key + 1, 0) == pitch; })) {
       continue;
+    }
     if (const int code = AccidentalOfShift(pitch - KStaffLine::NaturalPitchAtRow(line.GetType(), row));
         code != 0)
       added[row] = code;

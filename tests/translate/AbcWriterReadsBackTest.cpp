@@ -196,6 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
         // sharp the new key gives it.)
         Tune{"GraceNoteAfterAKeyChangeThatEndsABarOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\nG & G [K:E]{g}|]",
              true},
+        // (The lower voice, read in the key the bar ends in, spells its
+        // note before the change with a natural, which would hold for the
+        // grace note on its row after the change: that one writes its sharp.)
+        Tune{"GraceNoteAfterAKeyChangeOnARowTheLowerVoiceSpelledNaturalBeforeIt",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG c2 [K:D] & C c2 E2{c}|]"},
         Tune{"TieIntoARestOfTheLowerVoiceIsASlurToItsNote", "X:1\nM:4/4\nL:1/8\nK:C\ne & z g- z a|]"},
         Tune{"SlurOverRestsOfBothVoicesEndsOnTheLastNote", "X:1\nM:4/4\nL:1/8\nK:C\n(x & a e x|]"},
         Tune{"TiePastTheOtherVoicesRestToANoteOfItsPitch", "X:1\nM:4/4\nL:1/8\nK:C\nC- z/ & e3/2 e|]"},
