@@ -1046,6 +1046,14 @@ void KLineTime::Place() {
         if (!c.wholesOnly && c.rest == 0 && holder >= 0 && clock[0] == clock[1] && heldUntil > clock[0] && uses[1 - holder] &&
             !uses[holder])
           clock[holder] = heldUntil;
+        // Notes of the holding voice alone (no rest) there instead: that
+        // voice goes on with them after its shorter notes, so the longer
+        // notes are the other voice's, which goes on when they end
+        // ("cg28 & zg8g/2g28": the upper voice's breve on the row of the
+        // lower voice's whole note, the sixteenth after the whole).
+        else if (!c.wholesOnly && c.rest == 0 && holder >= 0 && clock[0] == clock[1] && heldUntil > clock[0] &&
+                 uses[holder] && !uses[1 - holder])
+          clock[1 - holder] = heldUntil;
         // A whole note or breve alone (no note of either voice beside it)
         // is the voice's that is behind, as a rest alone is; both voices'
         // when they are level.

@@ -29,7 +29,9 @@
 // hold their voice (the upper when they are higher), the rest is the other
 // voice's, and the holding voice goes on when its longer notes end. So it
 // does, in a bar of two voices, where notes of the other voice alone (no
-// rest) follow while the longer notes sound. Whole
+// rest) follow while the longer notes sound; where notes of the holding
+// voice alone follow instead, that voice goes on with them, and the longer
+// notes are the other voice's, which goes on when they end. Whole
 // notes or breves alone of one length that follow while those longer notes
 // sound are the other voice's too (in a bar of two voices), unless one
 // stands on the row of a longer note. A tuplet bracket whose text signs a voice is that voice's where,

@@ -139,6 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "0:240/240 240:2160/2160 2160:2400/4080 2400:6240/4080"}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
+// Notes of the holding voice alone (no rest) while the longer notes still
+// sound: that voice goes on with them after its shorter notes, so the longer
+// notes are the other voice's after all, which goes on when they end; a
+// breve alone after them is the voice's that struck them, which is behind.
+class LineTimeHoldingVoiceBesideHeldNotes : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(LineTimeHoldingVoiceBesideHeldNotes, GiveTheLongerNotesToTheOtherVoice) { ExpectVoiceClocks(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineTimeHoldingVoiceBesideHeldNotes,
+    ::testing::Values(
+        // "cg28 & zg8g/2g28": a unison of a whole note and a breve, whose
+        // breve would be the lower voice's; the eighth below is that voice's,
+        // so the breve is the upper voice's, and the last breve the lower's.
+        HeldCase{"ABreveOnTheRowOfAWholeThenAnEighthBelowAndABreve",
+                 "0=0@15+17@22 1=12@14+10012@14 2=1@14 3=10012@14",
+                 "0:240/240 240:2160/2160 2160:2400/4080 2400:6240/4080"},
+        // The same with the breve above the whole note, which the upper
+        // voice would hold, and the eighth above: the breve is the lower
+        // voice's.
+        HeldCase{"ABreveAboveAWholeThenAnEighthAboveAndABreve",
+                 "0=1@15+17@22 1=10012@14+12@20 2=0@14 3=10012@14",
+                 "0:240/240 240:2160/2160 2160:4080/2400 2400:4080/6240"}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 }  // namespace line_time_held_notes_test

@@ -233,6 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "L:1/8\nK:C\nd3/2 & c & [B3/2d3/2] |", "B4@0:360v C5@0:240v D5@0:360 D5@0:360v"},
         // A rest of the first voice takes a dot a row away as a note does: it
         // stands clear of the dot, which goes off the second voice's note.
+        // A breve of the upper voice on the row of the lower voice's whole
+        // note: the lower voice's notes after the whole note follow it, the
+        // breve holding the upper voice (the times are abc2midi's).
+        OverlayCase{"upper voice's breve on the row of the lower voice's whole note, then lower notes",
+                    "L:1/8\nK:C\ncg28 & zg8g/2g28 |",
+                    "C5@0:240 G5@240:1920 G5@240:6720 G5@2160:120v G5@2280:6720"},
         OverlayCase{"third voice's dotted note beside a rest of the first voice and a note of the second",
                     "L:1/8\nK:C\nzG & eG & d3/2 |", "D5@0:360v E5@0:240v G4@240:240 G4@240:240v"},
         // A dot the voices before it share on the row of their unison moves
