@@ -155,6 +155,28 @@ void TwoVoiceBarWriter::SwapPartsForHeldTies(const KChord* column, const KColumn
     std::swap(parts[kUpper], parts[kLower]);
     ties.gaveWayToTie.insert(timed.start);
   }
+  // In a bar split by its notes' lengths, the longer notes of the bar's
+  // last column that a tie of the upper voice holds on into, beside its
+  // shorter notes of other pitches, are the upper voice's: ABC ties a note
+  // only to the next note of its own voice ("d8B16-B16 & B24d8"). (Only
+  // the last column: the shorter notes set the time of the column after,
+  // which the upper voice would write.)
+  const auto lastTakingTime = [&] {
+    return std::none_of(columns.begin(), columns.end(), [&](const KChord* later) {
+      const KColumnTime* at = time.At(later->GetPos());
+      return later->GetPos() > pos && at != nullptr &&
+             (at->kind == KColumnTime::Kind::kNotes || at->kind == KColumnTime::Kind::kRest);
+    });
+  };
+  if (const auto held = ties.heldInto.find(timed.start);
+      byLength && held != ties.heldInto.end() && held->second == kUpper && timed.kind == KColumnTime::Kind::kNotes &&
+      clock[kUpper] <= timed.start && clock[kLower] <= timed.start && HoldsNotes(*column, parts[kUpper]) &&
+      HoldsNotes(*column, parts[kLower]) && !SignsAt(pieces, pos) && lastTakingTime()) {
+    const auto pitches = ties.heldPitches[kUpper].find(timed.start);
+    if (pitches != ties.heldPitches[kUpper].end() && !HoldsAPitchOf(line, *column, &parts[kUpper], pitches->second) &&
+        HoldsAPitchOf(line, *column, &parts[kLower], pitches->second))
+      std::swap(parts[kUpper], parts[kLower]);
+  }
 }
 
 // Moves notes of the column between the voices' parts for the ties that

@@ -444,6 +444,10 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"WholeRestFillingABarOfFiveQuarters", "X:1\nM:5/4\nL:1/8\nK:C\nc10|(Z)|c10|]"},
         Tune{"NoteThatTheTieOfALongerNoteHoldsOnIntoInABarSplitByItsNotesLengths",
              "X:1\nM:4/4\nL:1/8\nK:C\nB&c&D22", true},
+        // (The breve the tie holds on into is written in the tie's voice, the
+        // shorter whole note beside it in the other.)
+        Tune{"BreveThatATieHoldsOnIntoBesideAShorterWholeNoteAtTheEndOfABarSplitByItsNotesLengths",
+             "X:1\nL:1/8\nK:C\nd8B32&B24d8\n", true},
         Tune{"TieOnTheLowerVoicesLastNoteThatStartsWithTheUpperVoicesLastNote",
              "X:1\nM:4/4\nL:1/8\nK:C\nB2A&G6e-&G"},
         Tune{"TieBesideALowerNoteThatRestsBeforeItsNextNoteOfItsPitch",
