@@ -1045,13 +1045,16 @@ int StemDirection(const KChord& column) {
 }
 
 // The stem the reader gives a column by the row of its first note as
-// written (a chord's lowest): up from the middle line down.
+// written (a chord's lowest): up from the middle line down. (A whole note
+// or breve of the column counts too: beside notes with stems it is written
+// in their chord at their value, and may be its lowest.)
 constexpr int kMiddleRow = 18;
 int RowStem(const KChord& column) {
   int row = INT_MIN;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
-    if (note.code >= 0 && note.code < KChord::kWholeNote) row = std::max(row, note.position);
+    if ((note.code >= 0 && note.code <= KChord::kWholeNote) || note.code == KChord::kBreve)
+      row = std::max(row, note.position);
   }
   if (row == INT_MIN) return 0;
   return row >= kMiddleRow ? 1 : -1;

@@ -647,6 +647,18 @@ INSTANTIATE_TEST_SUITE_P(
                            "X:1\nL:1/8\nK:C\nd{g}A22[zD]&[K:D]|\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A whole note or breve below notes with stems in one column, written in
+// their chord at their value, is the chord's lowest note, by which the
+// reader gives the chord its stem: the stem of the next note is reckoned
+// after it, and a note whose stem goes the same way takes no blank before
+// it.
+INSTANTIATE_TEST_SUITE_P(
+    ChordOverALongerLowNote, AbcTunesReadBack,
+    ::testing::Values(Tune{"AWholeNote", "X:1\nL:1/8\nK:C\nf2D2&c2&G8|\n"},
+                      Tune{"ABreve", "X:1\nL:1/8\nK:C\nf2D2&c2&G16|\n"},
+                      Tune{"ADottedWholeNote", "X:1\nL:1/4\nK:C\nfD&c&G6|\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A third voice's notes that start while the lower voice's notes before them
 // still sound (the reader joins them to the lower voice) go out as an overlay
 // of their own: written after those notes in the lower voice, they would
