@@ -156,6 +156,17 @@ void TwoVoiceBarWriter::FindHeldNotes(const KChord* column, const KColumnTime& t
       }
     }
   }
+  // A voice's note that ends before the next column starts (struck again
+  // by none when it ends) holds nothing into its own voice's note there, a
+  // rest standing between them, where the other voice's note that sounds
+  // up to that column holds its pitch on into it.
+  for (const int voice : {kUpper, kLower}) {
+    const int other = voice == kUpper ? kLower : kUpper;
+    if (holdsInVoice[voice] && !reachesNext[voice] && holds[other] && !parts[other].empty() && reachesNext[other]) {
+      holdsInVoice[voice] = false;
+      heldInVoice[voice].clear();
+    }
+  }
   if (holdsInVoice[kUpper] != holdsInVoice[kLower]) {
     holds[kUpper] = holdsInVoice[kUpper];
     holds[kLower] = holdsInVoice[kLower];

@@ -659,6 +659,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"ADottedWholeNote", "X:1\nL:1/4\nK:C\nfD&c&G6|\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie from a column where one voice's note sounds up to the next column
+// and holds its pitch on into a note there, and the other voice's shorter
+// note ends before it, a rest between it and its own voice's note of its
+// pitch there: the tie is the longer note's, and the note it holds goes on
+// in that note's voice ("d2-[dg] & DzD", not "d2g & D-z[Dd]").
+INSTANTIATE_TEST_SUITE_P(
+    TieOfTheNoteThatSoundsUpToTheNextColumn, AbcTunesReadBack,
+    ::testing::Values(Tune{"BesideAShorterNoteOfAnotherPitch", "X:1\nL:1/8\nK:C\nd2-g & c2[dD] & D\n"},
+                      Tune{"BesideAShorterNoteOfItsPitch", "X:1\nL:1/8\nK:C\nc6&[G5cz\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A third voice's notes that start while the lower voice's notes before them
 // still sound (the reader joins them to the lower voice) go out as an overlay
 // of their own: written after those notes in the lower voice, they would
