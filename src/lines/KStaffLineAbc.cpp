@@ -647,21 +647,16 @@ bool BarHoldsUnequalNotes(const KLineTime& time, int pos) {
 // tuplet from `first`: a reader, reading the bar's upper voice first, closes
 // the overlay's part of a tuplet going on past the bar line there (a bracket
 // over the bar line from it would reach over those upper columns), so the
-// tuplet is written as two signs. Only for a tuplet the overlay opens in the
-// bar, where no tuplet scales both voices' notes in a column of the bar (one
-// that goes on from the voice before into the overlay goes on over the bar
-// line), and not in a bar whose lower voice's longer notes go out as further
-// overlays (the tuplet, left open at their "&", goes on over them).
+// tuplet is written as two signs. Not in a bar whose lower voice's longer
+// notes go out as further overlays: the tuplet, left open at their "&",
+// goes on over them.
 bool UpperVoiceGoesOnBesideLowerTuplet(const KLineTime& time, int first, int barLine) {
   int barStart = -1;
   for (const KColumnTime& n : time.Columns()) {
     if (n.pos < first && n.kind == KColumnTime::Kind::kBar) barStart = n.pos;
   }
   const auto inBar = [&](const KColumnTime& n) { return n.pos > barStart && n.pos < barLine; };
-  const bool lowerTupletAlone = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
-    return inBar(n) && n.tupletNum != n.tupletDen && n.tupletVoice < 0;
-  });
-  if (!lowerTupletAlone || BarHoldsUnequalNotes(time, barStart + 1)) return false;
+  if (BarHoldsUnequalNotes(time, barStart + 1)) return false;
   const int partStart = time.At(first) != nullptr ? time.At(first)->start : 0;
   return std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
     return inBar(n) && n.pos > first && n.start > partStart &&

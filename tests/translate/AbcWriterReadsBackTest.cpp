@@ -334,6 +334,12 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\n(3c[cz]|c|]"},
         Tune{"TupletOfTheLowerVoiceOntoWholeRestsBesideAnUpperRestInItsChord",
              "X:1\nM:4/4\nL:1/8\nK:C\n(8c[cz]|Z6|]"},
+        // (So where the upper voice has a tuplet of the same ratio of its own
+        // in the bar, or the lower voice's tuplet takes in a third voice.)
+        Tune{"TupletOfTheLowerVoicePastTheBarLineBesideAnUpperTupletOfTheSameRatio",
+             "X:1\nM:4/4\nL:1/8\nK:C\nG(8DG&cdc&D|cG|]"},
+        Tune{"SextupletOfTheLowerVoicePastTheBarLineOverAThirdVoicesNote", "X:1\nM:4/4\nL:1/8\nK:C\n(6cc&ex&G|c|]",
+             true},
         Tune{"TupletOfTheLowerVoiceWhoseNoteWaitsForTheUpperVoicesRestBesideIt",
              "X:1\nM:4/4\nL:1/8\nK:C\nc2&(4Dz&Dc|]"},
         Tune{"TripletOfTheLowerVoiceWithARestInItsChordBesideALongerUpperNote",
