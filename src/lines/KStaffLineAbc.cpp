@@ -543,6 +543,13 @@ int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, c
   return counted;
 }
 
+// The bracket's first column holds a unison of the two voices: its bar is
+// written in two voices.
+bool StartsOnUnisonOfVoices(const KExtendedObj& bracket, const KLineTime& time) {
+  const KColumnTime* first = time.At(KLineTime::BracketColumns(bracket).first);
+  return first != nullptr && first->chord != nullptr && HasUnisonOfVoices(*first->chord);
+}
+
 // A bracket of the same tuplet as another of the line that starts before
 // it (or with it, and ends later or comes earlier) and ends with it or
 // later: its sign would stand inside the other's, which scales its columns
@@ -569,6 +576,9 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
     const int otherVoice = time.TupletVoiceOf(other);
     if (voice >= 0 && otherVoice >= 0 && voice != otherVoice && unison) continue;
     const auto [otherFirst, otherLast] = KLineTime::BracketColumns(*other);
+    // (Nor, starting on the same column, on a unison of the voices, does it
+    // scale the other voice's note a bracket of every voice scales there.)
+    if (voice < 0 && otherVoice >= 0 && otherFirst == first && StartsOnUnisonOfVoices(bracket, time)) continue;
     if ((otherFirst < first || (otherFirst == first && (earlier || otherLast > last))) && otherLast >= last)
       return true;
   }
@@ -601,6 +611,12 @@ int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachme
                             ((sign[0] == '+' && otherSign[0] == '-') || (sign[0] == '-' && otherSign[0] == '+'));
     if (otherFirst > first || (otherFirst == first && otherVoice) || otherLast < first ||
         WithinSameTuplet(*other, attachments, time, idleBrackets))
+      continue;
+    // (A bracket of one voice that starts with one of every voice of the
+    // same ratio on a unison of the voices, which makes the bar one of two
+    // voices, is written in that voice, apart from the other's sign.)
+    if (otherFirst == first && time.TupletVoiceOf(&bracket) >= 0 && time.TupletVoiceOf(other) < 0 &&
+        TupletSign(other->GetText(), 0) == TupletSign(bracket.GetText(), 0) && StartsOnUnisonOfVoices(bracket, time))
       continue;
     const int counted = CountedLastColumn(*other, attachments, time, idleBrackets);
     if (counted < first || counted >= last) continue;

@@ -1,0 +1,60 @@
+// A tuplet of one voice whose first column also lies under a bracket of the
+// same ratio over every voice there ("Dg & (4D & zDg": the bracket over the
+// first column scales both voices' D, the longer one the second voice's
+// notes): the upper voice writes the one-column bracket's sign, the lower
+// voice a sign of its own tuplet counting from that first column. Read back,
+// the staff plays the same notes and writes the same text again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AbcReaderTestSupport.h"
+#include "lines/KStaffLine.h"
+#include "support/AbcStaffReadBack.h"
+#include "support/CaseName.h"
+#include "translate/AbcReaderState.h"
+
+namespace {
+namespace abc_tuplet_beside_every_voice_test {
+
+namespace {
+
+struct TupletBesideEveryVoiceCase {
+  const char* name;
+  const char* abc;  // the music, read under L:1/8 and K:C
+};
+
+void PrintTo(const TupletBesideEveryVoiceCase& c, std::ostream* out) { *out << c.name; }
+
+class TupletOfOneVoiceFromABracketOfEveryVoice
+    : public AbcWriterTest,
+      public ::testing::WithParamInterface<TupletBesideEveryVoiceCase> {};
+
+TEST_P(TupletOfOneVoiceFromABracketOfEveryVoice, ReadsBackAsTheSameNotesAndText) {
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves =
+      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  const std::string music = Written(*staves[0]);
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = stavlin_test::ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
+  ASSERT_EQ(back.size(), 1u) << music;
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0]), stavlin_test::PlayedOnStaff(*staves[0])) << music;
+  EXPECT_EQ(Written(*back[0]), music);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, TupletOfOneVoiceFromABracketOfEveryVoice,
+    ::testing::Values(TupletBesideEveryVoiceCase{"eighths of a quadruplet", "Dg&(4D&zDg"},
+                      TupletBesideEveryVoiceCase{"quarters of a quadruplet", "D2g2&(4D2&z2D2g2"},
+                      TupletBesideEveryVoiceCase{"a quadruplet with a longer note", "Dg&(4D&zD2g"},
+                      TupletBesideEveryVoiceCase{"a quadruplet of four notes", "Dga&(4D&zDga"}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+}  // namespace
+
+}  // namespace abc_tuplet_beside_every_voice_test
+}  // namespace
