@@ -701,9 +701,12 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
     });
     // (A tuplet of the upper voice where it scales no note of the lower
     // voice in the bar, no other tuplet scaling both there: left open at the
-    // "&", its sign would count the overlay's notes, and scale them.)
+    // "&", its sign would count the overlay's notes, and scale them. Its
+    // first column may be a unison of the voices that a one-column bracket
+    // of every voice scales: the lower voice writes that bracket's sign.)
     const bool upperAlone = std::all_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& n) {
-      return n.pos < first || n.pos >= c.pos || n.kind != KColumnTime::Kind::kNotes || n.tupletVoice == 1;
+      return n.pos < first || n.pos >= c.pos || n.kind != KColumnTime::Kind::kNotes || n.tupletVoice == 1 ||
+             (n.pos == first && StartsOnUnisonOfVoices(bracket, time));
     });
     if (voice == 1 && upperAlone && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, c.pos + 1};
     // (Into a bar of two voices too, where none of its notes are whole
