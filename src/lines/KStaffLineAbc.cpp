@@ -560,8 +560,9 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos >= first && c.pos <= last && c.twoVoices) return false;
   }
-  const bool unison = std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
-    return c.pos >= first && c.pos <= last && c.chord != nullptr && HasUnisonOfVoices(*c.chord);
+  const bool apart = std::any_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
+    return c.pos >= first && c.pos <= last && c.chord != nullptr &&
+           (HasUnisonOfVoices(*c.chord) || (c.kind == KColumnTime::Kind::kNotes && HasUnequalNotes(*c.chord)));
   });
   bool earlier = true;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
@@ -571,10 +572,11 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
         idleBrackets.contains(other) || TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
       continue;
     // (A tuplet of the other voice alone scales none of this one's notes
-    // where the two voices are written apart: a unison of the voices is.)
+    // where the two voices are written apart: a unison of the voices is, and
+    // a column of notes of two lengths, which splits the bar by them.)
     const int voice = time.TupletVoiceOf(&bracket);
     const int otherVoice = time.TupletVoiceOf(other);
-    if (voice >= 0 && otherVoice >= 0 && voice != otherVoice && unison) continue;
+    if (voice >= 0 && otherVoice >= 0 && voice != otherVoice && apart) continue;
     const auto [otherFirst, otherLast] = KLineTime::BracketColumns(*other);
     // (Nor, starting on the same column, on a unison of the voices, does it
     // scale the other voice's note a bracket of every voice scales there.)

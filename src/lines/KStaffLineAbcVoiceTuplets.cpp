@@ -39,6 +39,9 @@ struct WrittenColumn {
   bool gap[2] = {false, false};
   int silentFrom[2] = {0, 0};
   bool unequal = false;  // the lower voice's notes there differ in length
+  // The column and each voice's part of its entries.
+  const KChord* chord = nullptr;
+  EntryMask part[2];
 };
 
 // The bar's columns of notes or rests by position, as the voices write them
@@ -69,7 +72,9 @@ std::map<int, WrittenColumn> WrittenColumns(const std::vector<const KChord*>& co
       parts[kLower] = known->second[kLower];
       parts[kUpper] = known->second[kUpper];
     }
+    w.chord = column;
     for (const int voice : {kUpper, kLower}) {
+      w.part[voice] = parts[voice];
       if (parts[voice].empty()) continue;
       w.has[voice] = true;
       w.gap[voice] = timed.start > clock[voice];
@@ -249,6 +254,78 @@ void SignLowerVoiceOfTupletsGoingOn(const std::map<int, WrittenColumn>& written,
   }
 }
 
+// The line's time's voice whose tuplet scales note entry i of the column
+// (0 or 1; -1 a tuplet of every voice), or -2: none scales it.
+int ScalingVoice(const KColumnTime& timed, const KChord& column, int i) {
+  const int ticks = column.GetNoteLength(i);
+  if (timed.TupletScales(column, i, ticks)) return timed.tupletVoice;
+  if (timed.OtherTupletScales(column, i, ticks)) return 1 - timed.tupletVoice;
+  return -2;
+}
+
+// A column the other voice's bracket (of voice `other`) spans.
+bool UnderBracketOfVoice(const CObList& attachments, const KLineTime& time, int pos, int other) {
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket ||
+        time.TupletVoiceOf(bracket) != other)
+      continue;
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
+    if (pos >= first && pos <= last) return true;
+  }
+  return false;
+}
+
+// A bar split by its notes' lengths writes every tuplet sign in the upper
+// voice. A tuplet of one voice of the line's time that scales notes of the
+// lower voice's text under it, and none of the upper voice's but those a
+// bracket of the other voice spans too, would scale the upper voice's notes
+// there and leave the lower voice's at their length: its sign goes with the
+// lower voice, one for each run of that voice's columns, counting the run
+// ("(6::4[_g=a][_gb][f=a]e & (6::1C6": the C is the lower tuplet's alone).
+// (Under brackets of both voices of one ratio a column is scaled in every
+// voice: its notes are both brackets'.)
+void SignLowerVoiceTupletsOfSplitBar(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                                     const CObList& attachments, Pieces& pieces,
+                                     std::map<int, std::string> voiceTuplets[2]) {
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const int voice = time.TupletVoiceOf(bracket);
+    if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
+    const auto [notes, notesTime] = TupletNotesAndTime(bracket->GetText());
+    bool lowerScaled = false;
+    bool fits = true;
+    for (auto it = written.lower_bound(first); fits && it != written.end() && it->first <= last; ++it) {
+      const KColumnTime& timed = *time.At(it->first);
+      const KChord& column = *it->second.chord;
+      const bool ratio = timed.tupletNum * notes == timed.tupletDen * notesTime;
+      for (const int part : {kUpper, kLower}) {
+        const EntryMask& mask = it->second.part[part];
+        for (int i = 0; i < column.GetNoteCount() && static_cast<std::size_t>(i) < mask.size(); ++i) {
+          if (!mask[static_cast<std::size_t>(i)] || !IsNoteEntry(column.GetNote(i).code)) continue;
+          const int scaling = ScalingVoice(timed, column, i);
+          const bool own = scaling == voice || (scaling == -1 && ratio);
+          if (part == kLower) {
+            lowerScaled = lowerScaled || own;
+            fits = fits && own;
+          } else if (scaling == voice ||
+                     (own && !UnderBracketOfVoice(attachments, time, it->first, 1 - voice))) {
+            fits = false;
+          }
+        }
+      }
+    }
+    if (!fits || !lowerScaled) continue;
+    const int signAt = FirstCountedColumn(*bracket, time, bracket->GetPos());
+    if (!TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), TupletSpan(*bracket, time)), voice))
+      continue;
+    for (const auto& [at, count] : VoiceRuns(written, first, last, kLower))
+      voiceTuplets[kLower][at] += TupletSign(bracket->GetText(), count);
+  }
+}
+
 }  // namespace
 
 void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& time, const CObList& attachments,
@@ -259,6 +336,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   const std::map<int, WrittenColumn> written =
       WrittenColumns(columns, time, columnStarts, barStart, settled, byLength);
   if (written.empty()) return;
+  if (byLength) SignLowerVoiceTupletsOfSplitBar(written, time, attachments, pieces, voiceTuplets);
   SplitTupletsAtSilences(written, time, attachments, pieces, voiceTuplets);
   SignLowerVoiceOfTupletsGoingOn(written, time, attachments, pieces, voiceTuplets);
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {

@@ -359,6 +359,12 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"SextupletOverAChordOfNotesOfTwoLengthsInAnOpenBar", "X:1\nM:4/4\nL:1/8\nK:C\n(6c&G&G6\n", true},
         Tune{"DupletAfterANoteOverAChordOfNotesOfTwoLengthsInAnOpenBar", "X:1\nM:4/4\nL:1/8\nK:C\ng(2&c2&G\n", true},
         Tune{"QuintupletOverChordsOfNotesOfTwoLengthsInAnOpenBar", "X:1\nM:4/4\nL:1/8\nK:C\nC&(5abA&G6D\n", true},
+        // (Sextuplets of both voices over the first columns, the lower
+        // voice's over a longer note of its own there: the bar is split by
+        // its notes' lengths, and that note's sextuplet goes with it in the
+        // lower voice.)
+        Tune{"SextupletOfTheLowerVoicesLongerNoteBesideTheUpperVoicesSextupletInAnOpenBar",
+             "X:1\nL:1/8\nK:C\n(6abfe&&ggD&C6\n", true},
         Tune{"RestsOfTheUpperVoiceBesideTheLowerVoicesBreveThatStartsTheBar", "X:1\nM:4/4\nL:1/8\nK:C\nA32&A23|]"},
         Tune{"TupletOverBothVoicesFromAKeyChangeOfTheOverlayBeforeTheBarsFirstNote",
              "X:1\nM:4/4\nL:1/8\nK:C\n(3ac2 & [K:D] c2|]", true},
