@@ -178,6 +178,14 @@ bool TwoVoiceBarWriter::NotesFollowAt(int start) const {
   });
 }
 
+int TwoVoiceBarWriter::BarEnd() const {
+  int end = 0;
+  for (const KChord* column : columns) {
+    if (const KColumnTime* at = time.At(column->GetPos()); at != nullptr) end = std::max(end, at->end);
+  }
+  return end;
+}
+
 // No tuplet scales a column of the bar.
 bool TwoVoiceBarWriter::BarHoldsNoTuplet() const {
   return std::none_of(columns.begin(), columns.end(), [&](const KChord* column) {
@@ -290,6 +298,7 @@ void TwoVoiceBarWriter::WriteColumn(const KChord* column) {
   const int pos = column->GetPos();
   addedAccidentals.clear();
   if (!TakeFieldsAndGraces(column, timed)) return;
+  if (GoOnInOverlayToTheEnd(column, timed)) return;
   for (EntryMask& part : parts) part = EntryMask();
   ColumnVoiceParts(*column, timed, clock, byLength, columnStarts, parts,
                    timed.wholesOnly && (LowerNotesNext(columns, time, pos) || LongerWholesHeldAbove(columns, time, pos) ||

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -63,6 +64,9 @@ class TwoVoiceBarWriter {
   void GiveSharedRestToTheVoiceThere(const KChord* column, const KColumnTime& timed);
   void NoteGapRestOnsets(const KChord* column, const KColumnTime& timed);
   void GoOnInOverlaysTies(const KChord* column, const KColumnTime& timed);
+  bool GoOnInOverlayToTheEnd(const KChord* column, const KColumnTime& timed);
+  // When the bar's last notes end.
+  int BarEnd() const;
   int OverlayTieGoesOnFrom(const KChord* column, const KColumnTime& timed, const EntryMask left[2],
                            const EntryMask& mask, std::set<int>& pitches) const;
   void MoveSignsBefore(int pos, std::string& text);
@@ -226,6 +230,8 @@ class TwoVoiceBarWriter {
     // stands in its text, the column its next notes stand in, and the
     // pitches the tie holds, by overlay.
     std::map<std::size_t, std::pair<std::size_t, std::pair<int, std::set<int>>>> extraHeld;
+    // The further overlay that took the rest of the bar, if one did.
+    std::optional<std::size_t> restOfBar;
   };
   Overlays overlays;
 

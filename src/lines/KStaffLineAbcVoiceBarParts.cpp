@@ -287,7 +287,12 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
       continue;
     }
     held = overlays.extraHeld.erase(held);
-    const bool alone = OnlyHeldPitchesFollow(line, columns, time, pos, into.second.second, pieces);
+    // (Or, where no other voice starts a note to the bar's end, the overlay
+    // takes the rest of the bar: OverlayTieGoesOnTo.)
+    const bool restOfBar = !HoldsNotes(*column, parts[kUpper]) && clock[kUpper] >= BarEnd() &&
+                           clock[kLower] <= timed.start && PlainChordsFollow(columns, time, pos, pieces);
+    const bool alone =
+        OnlyHeldPitchesFollow(line, columns, time, pos, into.second.second, pieces) || restOfBar;
     const EntryMask mask = HeldIntoAnOverlay(line, *column, into.second.second, pieces, alone);
     EntryMask left[2];
     std::set<int> pitches;
@@ -307,8 +312,24 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
     MoveSignsBefore(pos, overlays.extraVoices[k]);
     overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &mask, &carried).notes;
     overlays.extraClock[k] = timed.start + PartStep(*column, mask, timed, kLower);
+    if (restOfBar && !OnlyHeldPitchesFollow(line, columns, time, pos, into.second.second, pieces))
+      overlays.restOfBar = k;
     if (pieces.ties.count(pos) != 0) HoldOnInOverlay(pos, k, OverlayTieGoesOnFrom(column, timed, left, mask, pitches), pitches);
   }
+}
+
+// The bar's columns written after a further overlay took the rest of the
+// bar (GoOnInOverlaysTies) go on in that overlay: no other voice starts a
+// note there. False where none did.
+bool TwoVoiceBarWriter::GoOnInOverlayToTheEnd(const KChord* column, const KColumnTime& timed) {
+  if (!overlays.restOfBar.has_value()) return false;
+  const std::size_t k = *overlays.restOfBar;
+  EntryMask all(static_cast<std::size_t>(column->GetNoteCount()), true);
+  std::map<int, int> carried = BarAccidentalsOn(column, all);
+  overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &all, &carried).notes;
+  overlays.extraClock[k] = timed.start + PartStep(*column, all, timed, kLower);
+  if (record != nullptr) (*record)[column->GetPos()] = {EntryMask(), EntryMask()};
+  return true;
 }
 
 // The signs before the column at pos (an ending's) go to the end of the

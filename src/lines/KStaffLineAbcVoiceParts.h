@@ -330,6 +330,12 @@ EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const st
 // voices silent to the bar's end.
 bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChord*>& columns, const KLineTime& time,
                            int pos, const std::set<int>& pitches, const Pieces& pieces);
+// The columns of the bar after the one at `pos` are plain chords a further
+// overlay can write after the notes it takes at `pos`: each of notes alone,
+// of one length, with no tuplet, accidental, decoration or sign of its own
+// (a tie, a slur, a field). The column at `pos` bears no tie of its own.
+bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
+                       const Pieces& pieces);
 // The voices' parts of a column without the entries a tie from a further
 // overlay holds on into (a part left with nothing is empty); false where a
 // voice cannot give them up: where notes follow in the bar, a voice whose
@@ -482,6 +488,14 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     barEnd = 0;
     for (const KChord* other : columns) barEnd = std::max(barEnd, 0LL + time.At(other->GetPos())->end);
   }
+  long long lastEnd = 0;
+  for (const KChord* other : columns) lastEnd = std::max(lastEnd, 0LL + time.At(other->GetPos())->end);
+  const bool upperHoldsToTheEnd =
+      HoldsNotes(column, parts[kUpper]) &&
+      timed.start + PartStep(column, parts[kUpper], timed, kUpper) >= lastEnd &&
+      std::all_of(longer.begin(), longer.end(), [&](const EntryMask& other) {
+        return &other == &part || timed.start + PartStep(column, other, timed, kLower) <= end;
+      });
   for (const KChord* later : columns) {
     const KColumnTime* at = time.At(later->GetPos());
     if (later->GetPos() <= pos || at == nullptr || at->kind != KColumnTime::Kind::kNotes || at->start != end)
@@ -489,8 +503,11 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     // (The voices there give the notes up, as far as can be told now.)
     // (The voices may give up all their notes there only where the tie
     // goes on from them, or goes on from an earlier such column.)
-    const bool alone = (goingOn || pieces.ties.count(later->GetPos()) == 1) &&
-                       OnlyHeldPitchesFollow(line, columns, time, later->GetPos(), pitches, pieces);
+    // (Or the overlay takes the rest of the bar from there: the upper voice
+    // holds its notes to the bar's end, so no other voice starts a note.)
+    const bool alone = ((goingOn || pieces.ties.count(later->GetPos()) == 1) &&
+                        OnlyHeldPitchesFollow(line, columns, time, later->GetPos(), pitches, pieces)) ||
+                       (upperHoldsToTheEnd && PlainChordsFollow(columns, time, later->GetPos(), pieces));
     const EntryMask into = HeldIntoAnOverlay(line, *later, pitches, pieces, alone);
     const EntryMask voiceParts[2] = {VoicePart(*later, *at, kLower), VoicePart(*later, *at, kUpper)};
     EntryMask left[2];

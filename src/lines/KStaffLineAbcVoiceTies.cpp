@@ -194,6 +194,45 @@ bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChor
   return true;
 }
 
+bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
+                       const Pieces& pieces) {
+  const KColumnTime* from = time.At(pos);
+  if (from == nullptr || pieces.ties.contains(pos)) return false;
+  // (Each starts when the one before ends, with its shortest note: the
+  // overlay writes no rest.)
+  const auto endOf = [](const KChord& column, const KColumnTime& timed) {
+    int shortest = 0;
+    for (int i = 0; i < column.GetNoteCount(); ++i) {
+      if (!IsNoteEntry(column.GetNote(i).code)) continue;
+      const int length = column.GetNoteLength(i);
+      shortest = shortest == 0 ? length : std::min(shortest, length);
+    }
+    return timed.start + shortest;
+  };
+  const auto at =
+      std::find_if(columns.begin(), columns.end(), [&](const KChord* c) { return c->GetPos() == pos; });
+  if (at == columns.end() || from->tupletNum != from->tupletDen) return false;
+  int end = endOf(**at, *from);
+  bool follow = false;
+  for (const KChord* later : columns) {
+    if (later->GetPos() <= pos) continue;
+    const KColumnTime* timed = time.At(later->GetPos());
+    if (timed == nullptr || timed->kind != KColumnTime::Kind::kNotes || timed->start != end ||
+        timed->tupletNum != timed->tupletDen || timed->otherNum != timed->otherDen ||
+        pieces.ties.contains(later->GetPos()) || pieces.before.contains(later->GetPos()) ||
+        pieces.after.contains(later->GetPos()) || pieces.tiedPitches.contains(later->GetPos()) ||
+        HasUnequalNotes(*later))
+      return false;
+    for (int i = 0; i < later->GetNoteCount(); ++i) {
+      const int code = later->GetNote(i).code;
+      if (!IsNoteEntry(code) && DotEighths(code) == 0) return false;
+    }
+    end = endOf(*later, *timed);
+    follow = true;
+  }
+  return follow;
+}
+
 bool PartsWithoutHeld(const KChord& column, const KColumnTime& timed, const EntryMask& held, bool notesFollow,
                       const EntryMask parts[2], EntryMask left[2]) {
   bool keeps = true;

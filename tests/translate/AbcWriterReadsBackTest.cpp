@@ -1771,6 +1771,19 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"IntoAnEnding", "B2[1&f41/&d", "B2 & dz15 & f16-[1f4-f/2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie of a further overlay into a note that starts when the second
+// voice's notes before it have ended, the upper voice holding its note to
+// the bar's end: the overlay takes that note and the second voice's notes
+// after it (ABC ties a note only to the next note of its own voice, and
+// the second voice, left with its later notes alone, would need a rest
+// beside the tied note that reads back as a rest of that column).
+INSTANTIATE_TEST_SUITE_P(
+    TieOfAFurtherOverlayIntoTheSecondVoicesLastNotes, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BesideAnUpperNoteHeldToTheBarsEnd", "G4&ef&f2-f/2d", "G4 & ef & f2-f/2d"},
+                      MusicCase{"AfterADottedPair", "G4&e3/2f/&f2-f/2d", "G4 & e3/2f/2 & f2-f/2d"},
+                      MusicCase{"BesideABreve", "C8&ef&f2-f/2dc4", "C8 & ef & f2-f/2dc4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice that goes on past the bar line into a bar of
 // two voices goes on there in the upper voice, the one a reader counts on in
 // after the bar line: its sign, written in the lower voice before the bar
