@@ -329,6 +329,7 @@ bool TwoVoiceBarWriter::GoOnInOverlayToTheEnd(const KChord* column, const KColum
   overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &all, &carried).notes;
   overlays.extraClock[k] = timed.start + PartStep(*column, all, timed, kLower);
   if (record != nullptr) (*record)[column->GetPos()] = {EntryMask(), EntryMask()};
+  KeepBarAccidentals(column);
   return true;
 }
 

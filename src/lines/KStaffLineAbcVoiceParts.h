@@ -332,8 +332,9 @@ bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChor
                            int pos, const std::set<int>& pitches, const Pieces& pieces);
 // The columns of the bar after the one at `pos` are plain chords a further
 // overlay can write after the notes it takes at `pos`: each of notes alone,
-// of one length, with no tuplet, accidental, decoration or sign of its own
-// (a tie, a slur, a field). The column at `pos` bears no tie of its own.
+// of one length (with their accidentals and dots), with no tuplet,
+// decoration or sign of its own (a tie, a slur, a field), each starting
+// when the one before ends. The column at `pos` bears no tie of its own.
 bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
                        const Pieces& pieces);
 // The voices' parts of a column without the entries a tie from a further

@@ -225,7 +225,7 @@ bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTim
       return false;
     for (int i = 0; i < later->GetNoteCount(); ++i) {
       const int code = later->GetNote(i).code;
-      if (!IsNoteEntry(code) && DotEighths(code) == 0) return false;
+      if (!IsNoteEntry(code) && DotEighths(code) == 0 && AccidentalText(code) == nullptr) return false;
     }
     end = endOf(*later, *timed);
     follow = true;
