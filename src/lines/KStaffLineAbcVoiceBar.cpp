@@ -178,12 +178,12 @@ bool TwoVoiceBarWriter::NotesFollowAt(int start) const {
   });
 }
 
-int TwoVoiceBarWriter::BarEnd() const {
-  int end = 0;
+int TwoVoiceBarWriter::LastStart() const {
+  int last = 0;
   for (const KChord* column : columns) {
-    if (const KColumnTime* at = time.At(column->GetPos()); at != nullptr) end = std::max(end, at->end);
+    if (const KColumnTime* at = time.At(column->GetPos()); at != nullptr) last = std::max(last, at->start);
   }
-  return end;
+  return last;
 }
 
 // No tuplet scales a column of the bar.

@@ -65,8 +65,8 @@ class TwoVoiceBarWriter {
   void NoteGapRestOnsets(const KChord* column, const KColumnTime& timed);
   void GoOnInOverlaysTies(const KChord* column, const KColumnTime& timed);
   bool GoOnInOverlayToTheEnd(const KChord* column, const KColumnTime& timed);
-  // When the bar's last notes end.
-  int BarEnd() const;
+  // When the bar's last column starts.
+  int LastStart() const;
   int OverlayTieGoesOnFrom(const KChord* column, const KColumnTime& timed, const EntryMask left[2],
                            const EntryMask& mask, std::set<int>& pitches) const;
   void MoveSignsBefore(int pos, std::string& text);

@@ -287,9 +287,10 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
       continue;
     }
     held = overlays.extraHeld.erase(held);
-    // (Or, where no other voice starts a note to the bar's end, the overlay
-    // takes the rest of the bar: OverlayTieGoesOnTo.)
-    const bool restOfBar = !HoldsNotes(*column, parts[kUpper]) && clock[kUpper] >= BarEnd() &&
+    // (Or, where the upper voice sounds past the bar's last onset and the
+    // second voice has ended, the overlay takes the rest of the bar:
+    // OverlayTieGoesOnTo.)
+    const bool restOfBar = !HoldsNotes(*column, parts[kUpper]) && clock[kUpper] > LastStart() &&
                            clock[kLower] <= timed.start && PlainChordsFollow(columns, time, pos, pieces);
     const bool alone =
         OnlyHeldPitchesFollow(line, columns, time, pos, into.second.second, pieces) || restOfBar;

@@ -489,11 +489,11 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     barEnd = 0;
     for (const KChord* other : columns) barEnd = std::max(barEnd, 0LL + time.At(other->GetPos())->end);
   }
-  long long lastEnd = 0;
-  for (const KChord* other : columns) lastEnd = std::max(lastEnd, 0LL + time.At(other->GetPos())->end);
+  long long lastStart = 0;
+  for (const KChord* other : columns) lastStart = std::max(lastStart, 0LL + time.At(other->GetPos())->start);
   const bool upperHoldsToTheEnd =
       HoldsNotes(column, parts[kUpper]) &&
-      timed.start + PartStep(column, parts[kUpper], timed, kUpper) >= lastEnd &&
+      timed.start + PartStep(column, parts[kUpper], timed, kUpper) > lastStart &&
       std::all_of(longer.begin(), longer.end(), [&](const EntryMask& other) {
         return &other == &part || timed.start + PartStep(column, other, timed, kLower) <= end;
       });
@@ -505,7 +505,8 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     // (The voices may give up all their notes there only where the tie
     // goes on from them, or goes on from an earlier such column.)
     // (Or the overlay takes the rest of the bar from there: the upper voice
-    // holds its notes to the bar's end, so no other voice starts a note.)
+    // holds its notes past the bar's last onset, so no other voice starts a
+    // note.)
     const bool alone = ((goingOn || pieces.ties.count(later->GetPos()) == 1) &&
                         OnlyHeldPitchesFollow(line, columns, time, later->GetPos(), pitches, pieces)) ||
                        (upperHoldsToTheEnd && PlainChordsFollow(columns, time, later->GetPos(), pieces));

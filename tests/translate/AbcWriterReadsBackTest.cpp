@@ -1772,8 +1772,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tie of a further overlay into a note that starts when the second
-// voice's notes before it have ended, the upper voice holding its note to
-// the bar's end: the overlay takes that note and the second voice's notes
+// voice's notes before it have ended, the upper voice holding its note
+// past the bar's last onset: the overlay takes that note and the second voice's notes
 // after it (ABC ties a note only to the next note of its own voice, and
 // the second voice, left with its later notes alone, would need a rest
 // beside the tied note that reads back as a rest of that column). Their
@@ -1783,7 +1783,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MusicCase{"BesideAnUpperNoteHeldToTheBarsEnd", "G4&ef&f2-f/2d", "G4 & ef & f2-f/2d"},
                       MusicCase{"AfterADottedPair", "G4&e3/2f/&f2-f/2d", "G4 & e3/2f/2 & f2-f/2d"},
                       MusicCase{"BesideABreve", "C8&ef&f2-f/2dc4", "C8 & ef & f2-f/2dc4"},
-                      MusicCase{"WithAccidentals", "G4&ef&f2-f/2_d/=d/", "G4 & ef & f2-f/2_d/2=d/2"}),
+                      MusicCase{"WithAccidentals", "G4&ef&f2-f/2_d/=d/", "G4 & ef & f2-f/2_d/2=d/2"},
+                      MusicCase{"EndingAfterTheUpperNote", "G4&ef&f2-f/2[df]c", "G4 & ef & f2-f/2[df]c"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet of the lower voice that goes on past the bar line into a bar of
