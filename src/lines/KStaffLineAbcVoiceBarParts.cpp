@@ -328,6 +328,10 @@ bool TwoVoiceBarWriter::GoOnInOverlayToTheEnd(const KChord* column, const KColum
   EntryMask all(static_cast<std::size_t>(column->GetNoteCount()), true);
   std::map<int, int> carried = BarAccidentalsOn(column, all);
   overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &all, &carried).notes;
+  // (A tie goes on in the overlay, into its next notes: PlainChordsFollow.)
+  const auto [tiesFrom, tiesTo] = pieces.ties.equal_range(column->GetPos());
+  for (auto tie = tiesFrom; tie != tiesTo; ++tie) overlays.extraVoices[k] += tie->second;
+  pieces.ties.erase(tiesFrom, tiesTo);
   overlays.extraClock[k] = timed.start + PartStep(*column, all, timed, kLower);
   if (record != nullptr) (*record)[column->GetPos()] = {EntryMask(), EntryMask()};
   KeepBarAccidentals(column);

@@ -333,8 +333,9 @@ bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChor
 // The columns of the bar after the one at `pos` are plain chords a further
 // overlay can write after the notes it takes at `pos`: each of notes alone,
 // of one length (with their accidentals and dots), with no tuplet,
-// decoration or sign of its own (a tie, a slur, a field), each starting
-// when the one before ends. The column at `pos` bears no tie of its own.
+// decoration or sign of its own (a slur, a field; a tie only into the next
+// of them), each starting when the one before ends. The column at `pos`
+// bears no tie of its own.
 bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
                        const Pieces& pieces);
 // The voices' parts of a column without the entries a tie from a further

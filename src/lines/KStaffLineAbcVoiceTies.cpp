@@ -219,9 +219,9 @@ bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTim
     const KColumnTime* timed = time.At(later->GetPos());
     if (timed == nullptr || timed->kind != KColumnTime::Kind::kNotes || timed->start != end ||
         timed->tupletNum != timed->tupletDen || timed->otherNum != timed->otherDen ||
-        pieces.ties.contains(later->GetPos()) || pieces.before.contains(later->GetPos()) ||
-        pieces.after.contains(later->GetPos()) || pieces.tiedPitches.contains(later->GetPos()) ||
-        HasUnequalNotes(*later))
+        pieces.ties.count(later->GetPos()) > (later == columns.back() ? 0U : 1U) ||
+        pieces.before.contains(later->GetPos()) || pieces.after.contains(later->GetPos()) ||
+        pieces.tiedPitches.contains(later->GetPos()) || HasUnequalNotes(*later))
       return false;
     for (int i = 0; i < later->GetNoteCount(); ++i) {
       const int code = later->GetNote(i).code;

@@ -1777,14 +1777,17 @@ INSTANTIATE_TEST_SUITE_P(
 // after it (ABC ties a note only to the next note of its own voice, and
 // the second voice, left with its later notes alone, would need a rest
 // beside the tied note that reads back as a rest of that column). Their
-// accidentals are written in the overlay as the bar has set them.
+// accidentals are written in the overlay as the bar has set them, and
+// their ties tie on there.
 INSTANTIATE_TEST_SUITE_P(
     TieOfAFurtherOverlayIntoTheSecondVoicesLastNotes, WrittenAndReadBack,
     ::testing::Values(MusicCase{"BesideAnUpperNoteHeldToTheBarsEnd", "G4&ef&f2-f/2d", "G4 & ef & f2-f/2d"},
                       MusicCase{"AfterADottedPair", "G4&e3/2f/&f2-f/2d", "G4 & e3/2f/2 & f2-f/2d"},
                       MusicCase{"BesideABreve", "C8&ef&f2-f/2dc4", "C8 & ef & f2-f/2dc4"},
                       MusicCase{"WithAccidentals", "G4&ef&f2-f/2_d/=d/", "G4 & ef & f2-f/2_d/2=d/2"},
-                      MusicCase{"EndingAfterTheUpperNote", "G4&ef&f2-f/2[df]c", "G4 & ef & f2-f/2[df]c"}),
+                      MusicCase{"EndingAfterTheUpperNote", "G4&ef&f2-f/2[df]c", "G4 & ef & f2-f/2[df]c"},
+                      MusicCase{"TiedOnAmongThemselves", "G4&ef&f2-f/2d/-d/-d/",
+                                "G4 & ef & f2-f/2d/2-d/2-d/2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tuplet of the lower voice that goes on past the bar line into a bar of
