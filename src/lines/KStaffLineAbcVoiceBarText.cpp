@@ -244,6 +244,10 @@ std::map<int, int> TwoVoiceBarWriter::CarriedAccidentals(const KChord* column, c
                           IsNoteEntry(column->GetNote(k).code));
     }
     int sharedCode = -1;
+    // (A note there of another pitch, where neither holds an accidental:
+    // a key change between the two columns sets them apart.)
+    bool otherPitch = false;
+    const int pitch = line.GetPitchAtRow(row, pos);
     for (const KChord* other : columns) {
       if (other == column || time.At(other->GetPos())->start != timed.start ||
           time.At(other->GetPos())->kind != KColumnTime::Kind::kNotes)
@@ -252,10 +256,20 @@ std::map<int, int> TwoVoiceBarWriter::CarriedAccidentals(const KChord* column, c
         const NotePair there = other->GetNote(k);
         if (there.position != row) continue;
         shared = shared || IsNoteEntry(there.code);
+        otherPitch = otherPitch || (IsNoteEntry(there.code) && line.GetPitchAtRow(row, other->GetPos()) != pitch);
         if (AccidentalText(there.code) != nullptr && sharedCode < 0) sharedCode = there.code;
       }
     }
     const auto set = accidentals.barAccidentals.find(row);
+    if (shared && sharedCode < 0 && otherPitch) {
+      // Written with the accidental it sounds, so that the reader keeps
+      // it apart from the other column rather than giving both the other
+      // note's accidental.
+      if (const int sounds = AccidentalOfShift(pitch - KStaffLine::NaturalPitchAtRow(line.GetType(), row));
+          sounds != 0)
+        carried[row] = sounds;
+      continue;
+    }
     if (shared && sharedCode >= 0) {
       // (The accidental of its own pitch: where it differs from the
       // other column's, the reader keeps each in a column of its own.)

@@ -526,6 +526,10 @@ INSTANTIATE_TEST_SUITE_P(
              "X:1\nM:4/4\nL:1/8\nK:C\nCDEF c4 & c[K:D]f2 e c|]"},
         Tune{"KeyChangeAfterAnOverlaysNoteWhoseRowTheFirstVoicePlaysBeforeIt",
              "X:1\nM:4/4\nL:1/8\nK:C\nCDEc & c[K:D]f2 e|]"},
+        // (The chord's rest makes the second c a column of the staff at the
+        // first's time, after the key change: C and C# there, neither with
+        // a sign, are written each with its own.)
+        Tune{"KeyChangeBetweenTwoColumnsOfOneTimeOnOneRow", "X:1\nM:4/4\nL:1/8\nK:C\n[zD]c[K:D] c|]"},
         Tune{"TwoKeyChangesOfTheOverlayAfterItsNotesOnARowTheFirstChanges",
              "X:1\nM:4/4\nL:1/8\nK:C\nB2 z2 & C C[K:D]C C [K:C] C C|]"},
         Tune{"TupletOfARestAloneThatStartsWithTheOtherVoicesNoteStaysWithTheRest",
