@@ -274,7 +274,9 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   // the other voice's notes, or the voice that ends the slur stands silent
   // there, and the slur's end would move. (null: the slur ends nowhere
   // after its start, or starts on such a rest itself, and is left out.)
-  // (A bar with a unison of two voices is written in two voices too.)
+  // (A bar with a unison of two voices is written in two voices too, and
+  // so may be one whose columns hold notes of different lengths: its
+  // rests under a longer note are the upper voice's there.)
   std::set<int> twoVoiceRests;
   std::set<int> twoVoiceColumns;  // the columns of bars written in two voices
   for (std::size_t first = 0; first < time.Columns().size();) {
@@ -283,7 +285,8 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     for (; stop < time.Columns().size() && time.Columns()[stop].kind != KColumnTime::Kind::kBar; ++stop) {
       const KColumnTime& c = time.Columns()[stop];
       twoVoices = twoVoices || c.twoVoices ||
-                  (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr && HasUnisonOfVoices(*c.chord));
+                  (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr &&
+                   (HasUnisonOfVoices(*c.chord) || HasUnequalNotes(*c.chord)));
     }
     for (std::size_t k = first; k < stop && twoVoices; ++k) {
       if (time.Columns()[k].kind == KColumnTime::Kind::kRest) twoVoiceRests.insert(time.Columns()[k].pos);

@@ -415,6 +415,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"BreveThatATieOfTheLowerVoiceHoldsOnIntoWhereNeitherVoiceSounds",
              "X:1\nM:4/4\nL:1/2\nK:C\nA2B2&C8", true},
         Tune{"SlurEndingOnARestOfABarSplitByItsNotesLengths", "X:1\nM:4/4\nL:1/8\nK:C\n(c&f&C2z"},
+        // (The tie of the upper voice's rest, under the lower voice's long
+        // note, ends on its next rest: an arc between rests holds nothing.)
+        Tune{"TieBetweenRestsOfABarSplitByItsNotesLengthsHoldsNothing", "X:1\nM:4/4\nL:1/8\nK:C\ndG&C&G6z-zb"},
         Tune{"LongerNoteOfAJoinedVoiceWhereTheUpperVoiceRestsUpToItsNoteInALaterColumn",
              "X:1\nM:4/4\nL:1/8\nK:C\nG4&Ec4&z2dB8&z2E2|]", true},
         Tune{"MeterAfterABarWhoseUpperVoiceSoundsLongest", "X:1\nM:4/4\nL:1/8\nK:C\ne2[GB]22&G\\\nM:\n\xb5",
