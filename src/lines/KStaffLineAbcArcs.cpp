@@ -43,6 +43,17 @@ std::vector<int> PitchesOf(const KStaffLine& line, const KChord& column) {
   return pitches;
 }
 
+// The stems of a column's stemmed notes: 1 for each note of an even code,
+// 2 for one of an odd code, both or none.
+int StemsOf(const KChord& column) {
+  int stems = 0;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    if (IsNoteEntry(code) && code >= 0 && code < KChord::kWholeNote) stems |= code % 2 == 0 ? 1 : 2;
+  }
+  return stems;
+}
+
 bool SharePitch(const KStaffLine& line, const KChord& a, const KChord& b) {
   const std::vector<int> first = PitchesOf(line, a);
   for (int pitch : PitchesOf(line, b)) {
@@ -325,8 +336,17 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   auto slur = [&](int from, int to) {
     const std::optional<int> end = slurEnd(from, to);
     if (!end) return;
+    // (Not a note in unison with the first column's, of the stem of the
+    // slur's first notes where the first column's notes have the other:
+    // the reader keeps the two voices' notes of one pitch in columns of
+    // their own, and the slur ends on its own voice's.)
+    const int last = joined(*end);
+    const int stem = StemsOf(*notes.at(*end));
+    const bool unison = last != *end && SharePitch(line, *notes.at(last), *notes.at(*end)) &&
+                        (stem == 1 || stem == 2) && stem == StemsOf(*notes.at(from)) &&
+                        StemsOf(*notes.at(last)) != stem;
     from = joined(from);
-    to = std::max(from, joined(*end));
+    to = std::max(from, unison ? *end : last);
     if (slurs.insert({from, to}).second) spans.insert({from, to});
   };
   int runOn = 0;

@@ -418,6 +418,10 @@ INSTANTIATE_TEST_SUITE_P(
         // (The tie of the upper voice's rest, under the lower voice's long
         // note, ends on its next rest: an arc between rests holds nothing.)
         Tune{"TieBetweenRestsOfABarSplitByItsNotesLengthsHoldsNothing", "X:1\nM:4/4\nL:1/8\nK:C\ndG&C&G6z-zb"},
+        // (The tie over the third voice's rest is a slur, which ends on the
+        // lower voice's B, in unison with the upper voice's.)
+        Tune{"SlurOfTheLowerVoiceToItsNoteInUnisonWithTheUpperVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc6B3&E2B2-B2&zzzz"},
         Tune{"LongerNoteOfAJoinedVoiceWhereTheUpperVoiceRestsUpToItsNoteInALaterColumn",
              "X:1\nM:4/4\nL:1/8\nK:C\nG4&Ec4&z2dB8&z2E2|]", true},
         Tune{"MeterAfterABarWhoseUpperVoiceSoundsLongest", "X:1\nM:4/4\nL:1/8\nK:C\ne2[GB]22&G\\\nM:\n\xb5",
