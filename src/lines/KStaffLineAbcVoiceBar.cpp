@@ -319,6 +319,7 @@ void TwoVoiceBarWriter::WriteColumn(const KChord* column) {
   ChooseSlurEndVoice(column, timed);
   TakeTupletSigns(column, timed);
   ChooseTieVoice(column, timed);
+  TieOnLastNotesAsReadBack(column, timed);
   ChooseTiedPitchesVoice(column, timed);
   CatchUpTheLowerVoice(column, timed);
   ShareTies(column);

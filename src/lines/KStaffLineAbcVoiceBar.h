@@ -116,6 +116,7 @@ class TwoVoiceBarWriter {
   void TieIntoStruckNotes(const KChord* column, const KColumnTime& timed, TieHolds& tie);
   void TieIntoRestsAsSlur(const KChord* column, const KColumnTime& timed, const TieHolds& tie);
   void TieOnRestsAlone(const KChord* column, const KColumnTime& timed);
+  void TieOnLastNotesAsReadBack(const KChord* column, const KColumnTime& timed);
 
   // --- The steps of writing a voice's part of a column (WriteVoicePart).
   void WriteRestsUpTo(const KChord* column, const KColumnTime& timed, int voice);

@@ -73,6 +73,55 @@ void TwoVoiceBarWriter::TieOnRestsAlone(const KChord* column, const KColumnTime&
     pieces.ties.erase(column->GetPos());
 }
 
+// A tie on the bar's last notes holds nothing. Where the column's notes
+// are all of one voice and the other voice's last notes, written just
+// before, start with them, the two read back as one column, whose tie goes
+// to the voice that sounds longest, of two as long to the lower one
+// (ChooseTieVoice): the tie is written there now, after the other voice's
+// notes, so that it reads back where it is written.
+void TwoVoiceBarWriter::TieOnLastNotesAsReadBack(const KChord* column, const KColumnTime& timed) {
+  const int pos = column->GetPos();
+  if (byLength || pieces.ties.count(pos) == 0 || timed.kind != KColumnTime::Kind::kNotes) return;
+  if (parts[kUpper].empty() == parts[kLower].empty()) return;
+  const int voice = parts[kUpper].empty() ? kLower : kUpper;
+  const int other = voice == kUpper ? kLower : kUpper;
+  if (tieVoice != voice || !HoldsNotesOnlyOf(*column, parts[voice])) return;
+  for (const KChord* later : columns) {
+    if (later->GetPos() > pos && time.At(later->GetPos())->kind == KColumnTime::Kind::kNotes) return;
+  }
+  // The other voice's text ends with notes that start with this column.
+  const KChord* sibling = nullptr;
+  for (const KChord* earlier : columns) {
+    if (earlier->GetPos() >= pos) break;
+    const KColumnTime& earlierTimed = *time.At(earlier->GetPos());
+    if (earlierTimed.kind == KColumnTime::Kind::kNotes && earlierTimed.start == timed.start) sibling = earlier;
+  }
+  if (sibling == nullptr || voices[other].empty() || voices[other].size() != lastRestSign[other].end) return;
+  // (Its notes all of that voice, which has sounded them to their end.)
+  const int step = PartStep(*column, parts[voice], timed, voice);
+  const int otherStep = PartStep(*sibling, EntryMask(static_cast<std::size_t>(sibling->GetNoteCount()), true),
+                                 *time.At(sibling->GetPos()), other);
+  if (otherStep <= 0 || clock[other] != timed.start + otherStep) return;
+  // (The upper voice's notes above the lower one's: read back, the voices
+  // keep their notes.)
+  const auto rows = [](const KChord& notes) {
+    std::pair<int, int> span{INT_MAX, INT_MIN};
+    for (int i = 0; i < notes.GetNoteCount(); ++i) {
+      if (!IsNoteEntry(notes.GetNote(i).code)) continue;
+      span.first = std::min(span.first, notes.GetNote(i).position);
+      span.second = std::max(span.second, notes.GetNote(i).position);
+    }
+    return span;
+  };
+  const auto upperRows = rows(voice == kUpper ? *column : *sibling);
+  const auto lowerRows = rows(voice == kUpper ? *sibling : *column);
+  if (upperRows.second >= lowerRows.first) return;
+  const int upperStep = voice == kUpper ? step : otherStep;
+  const int lowerStep = voice == kUpper ? otherStep : step;
+  if ((upperStep > lowerStep ? kUpper : kLower) == voice) return;
+  Flush(pieces.ties, pos, voices[other]);
+}
+
 // The bar's next column of notes, and its notes of each voice.
 void TwoVoiceBarWriter::FindNextNotes(const KChord* column, const KColumnTime& timed, TieHolds& tie) {
   const int pos = column->GetPos();

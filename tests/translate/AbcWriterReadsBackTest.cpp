@@ -1104,7 +1104,14 @@ INSTANTIATE_TEST_SUITE_P(
         // after that one's; the lower voice keeps its own D.
         TieBesideVoicesCase{"IntoTheUpperVoicesNoteAfterTheLowerVoicesNoteOfItsPitch",
                             {{2, {{18, 10}, {23, 10}, {17, 15}}}, {4, {{23, 1}}}, {5, {{23, 0}}}},
-                            {{2, 3}}}),
+                            {{2, 3}}},
+        // "cz/2g- & D/2ED": the line's last notes of the two voices start
+        // together in columns of their own, the upper one's tied on into
+        // nothing. Read back they are one column, whose tie goes to the
+        // lower voice: it is written there.
+        TieBesideVoicesCase{"OnTheUpperVoicesLastNoteIntoNothingBesideTheLowerVoicesLastNote",
+                            {{2, {{17, 0}, {23, 3}}}, {3, {{22, 1}}}, {4, {{18, 18}}}, {5, {{23, 1}}}, {6, {{13, 0}}}},
+                            {{6, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A column of the upper voice's notes of two lengths beside a rest (the
