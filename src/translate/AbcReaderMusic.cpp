@@ -1862,6 +1862,37 @@ bool HasDotOnRow(const KChord& chord, int row) {
   return false;
 }
 
+// Whether a note of one column stands on a row where the other column has
+// a note of its value too, and only one of them has a dot there: in one
+// column the dot would lengthen both.
+bool DotOfOneOfAUnison(const KChord& upper, const KChord& lower) {
+  for (int i = 0; i < lower.GetNoteCount(); ++i) {
+    const NotePair note = lower.GetNote(i);
+    if (NoteCodeTicks(note.code) <= 0 || IsRestCode(note.code)) continue;
+    for (int k = 0; k < upper.GetNoteCount(); ++k) {
+      const NotePair other = upper.GetNote(k);
+      if (other.position == note.position && NoteCodeTicks(other.code) == NoteCodeTicks(note.code) &&
+          !IsRestCode(other.code) &&
+          HasDotOnRow(upper, note.position) != HasDotOnRow(lower, note.position))
+        return true;
+    }
+  }
+  return false;
+}
+
+// Whether a note of one column stands on a row where the other has a note.
+bool SharesARow(const KChord& one, const KChord& other) {
+  for (int i = 0; i < one.GetNoteCount(); ++i) {
+    const NotePair note = one.GetNote(i);
+    if (NoteCodeTicks(note.code) <= 0 || IsRestCode(note.code)) continue;
+    for (int k = 0; k < other.GetNoteCount(); ++k) {
+      const NotePair entry = other.GetNote(k);
+      if (entry.position == note.position && NoteCodeTicks(entry.code) > 0 && !IsRestCode(entry.code)) return true;
+    }
+  }
+  return false;
+}
+
 // Whether the column holds a rest on the row and no note there.
 bool OnlyRestOnRow(const KChord& chord, int row) {
   bool rest = false;
@@ -3126,16 +3157,21 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         takeSecond = true;
       } else if (m_barOverlaid && i + 1 < first.size() && first[i + 1].onset == a.onset && first[i + 1].step > 0 &&
                  AsChord(a.object) != nullptr && StemVoiceOf(*AsChord(a.object)) == 1 &&
-                 AsChord(first[i + 1].object) != nullptr &&
-                 AccidentalsClash(*AsChord(a.object), *AsChord(first[i + 1].object)) &&
-                 NotesFitOneColumn(*AsChord(a.object), 0, *AsChord(first[i + 1].object), 1) &&
-                 AsChord(b.object) != nullptr && !HoldsWholes(*AsChord(b.object))) {
+                 AsChord(first[i + 1].object) != nullptr && AsChord(b.object) != nullptr &&
+                 (AccidentalsClash(*AsChord(a.object), *AsChord(first[i + 1].object)) ||
+                  (DotOfOneOfAUnison(*AsChord(a.object), *AsChord(first[i + 1].object)) &&
+                   !SharesARow(*AsChord(b.object), *AsChord(first[i + 1].object)) &&
+                   !NotesFitOneColumn(*AsChord(a.object), 0, *AsChord(first[i + 1].object), 1))) &&
+                 !HoldsWholes(*AsChord(b.object))) {
         // The voices before stand apart here by their accidentals alone,
         // each in a column of its own, the upper voice's first: a further
         // voice's notes join the lower voice's column after it, as in the
         // upper voice's they would hold the lower voice back until they
         // end. (A whole note or breve, which both voices hold, stays with
-        // the first.)
+        // the first.) So do they where they stand apart because the dot of
+        // one voice's note would lengthen the other voice's unison of its
+        // value too, unless the further voice's notes stand on a row of the
+        // lower voice's column.
         takeFirst = true;
       } else if (const int onset = a.onset; plainBar && ShortenLongerRest(first, i, second, j)) {
         takeFirst = first[i].onset == onset;

@@ -251,6 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
         // voice's note alone (the times are abc2midi's).
         OverlayCase{"third voice's dotted note on the row of the first voice's rest",
                     "L:1/8\nK:C\nz8 & G, & B3 |", "G3@0:240v B4@0:720v"},
+        // The voices before stand apart where the dot of the lower voice's
+        // note would lengthen the upper voice's unison of its value too; a
+        // third voice's note starting with them joins the lower voice's
+        // column, and the lower voice's note still starts with the bar.
+        OverlayCase{"third voice's note beside the voices before it standing apart by the dot of their unison",
+                    "L:1/8\nK:C\n[Dd]z/2G & D3/2c/2 & G6 |",
+                    "D4@0:240 D4@0:360v G4@0:1440v D5@0:240 G4@360:240 C5@360:120v"},
         // An overlay with nothing in it, or standing alone, leaves the bar as it is.
         OverlayCase{"empty overlay", "L:1/4\nK:C\nc d & | e &&", "C5@0:480 D5@480:480 E5@960:480"},
         // A third voice joins the second, under the first.
