@@ -194,6 +194,8 @@ class TwoVoiceBarWriter {
   std::map<int, std::string> voiceTuplets[2];
   std::map<int, std::pair<int, int>> gapTuplets[2];
   std::map<int, std::string> extraTuplets;
+  // How many further overlays took their column's sign of extraTuplets, by column.
+  std::map<int, std::size_t> extraTupletsWritten;
   std::vector<int> keyChanges;
   // The columns after which each key of the bar holds, the one it starts in
   // too: the key fields go with the upper voice, and where one stands there

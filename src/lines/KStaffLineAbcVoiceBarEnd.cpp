@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -219,7 +220,60 @@ void TwoVoiceBarWriter::SplitOverlayRests() {
   }
 }
 
+namespace {
+
+// Whether an overlay's text holds nothing after its marked tuplet sign but
+// one note or chord. (An overlay with more after it keeps its sign: left
+// out there, the text read back played other notes.)
+bool OneNoteAfterMark(const std::string& text) {
+  std::size_t at = text.rfind(kOverlayTupletSignMark);
+  if (at == std::string::npos) return false;
+  ++at;
+  if (at < text.size() && text[at] == '[') {
+    at = text.find(']', at);
+    if (at == std::string::npos) return false;
+    ++at;
+  } else {
+    while (at < text.size() && (text[at] == '^' || text[at] == '_' || text[at] == '=')) ++at;
+    if (at >= text.size() || std::isalpha(static_cast<unsigned char>(text[at])) == 0) return false;
+    ++at;
+    while (at < text.size() && (text[at] == ',' || text[at] == '\'')) ++at;
+  }
+  while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) != 0 || text[at] == '/')) ++at;
+  return at == text.size();
+}
+
+}  // namespace
+
 void TwoVoiceBarWriter::KeepOverlayTupletSigns() {
+  // The one-note signs of a tuplet of every voice stay in the last overlay
+  // alone where every overlay bears one at one column and none elsewhere:
+  // read back, those notes join one column under the lower voice's tuplet,
+  // and the text read back writes the sign so. Else each overlay keeps its
+  // own.
+  const std::size_t many = overlays.extraVoices.size();
+  const bool everyOverlaySigned =
+      many > 1 &&
+      std::any_of(extraTupletsWritten.begin(), extraTupletsWritten.end(),
+                  [many](const auto& written) { return written.second == many; }) &&
+      std::all_of(overlays.extraVoices.begin(), overlays.extraVoices.end(), [](const std::string& text) {
+        return std::count(text.begin(), text.end(), kOverlayTupletSignMark) == 2;
+      }) &&
+      std::all_of(overlays.extraVoices.begin(), overlays.extraVoices.end() - 1,
+                  [](const std::string& text) { return OneNoteAfterMark(text); });
+  for (std::size_t k = 0; k < overlays.extraVoices.size(); ++k) {
+    std::string& text = overlays.extraVoices[k];
+    for (std::size_t at = text.find(kOverlayTupletSignMark); at != std::string::npos;
+         at = text.find(kOverlayTupletSignMark, at)) {
+      const std::size_t end = text.find(kOverlayTupletSignMark, at + 1);
+      if (!everyOverlaySigned || k + 1 == overlays.extraVoices.size()) {
+        text.erase(end, 1);
+        text.erase(at, 1);
+      } else {
+        text.erase(at, end + 1 - at);
+      }
+    }
+  }
   // The tuplet signs of the further overlays' notes stay in the last one
   // alone: the reader leaves that one's out where the lower voice's
   // tuplet scales the notes already, and joins an earlier one's to the

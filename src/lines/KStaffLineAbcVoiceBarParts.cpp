@@ -543,8 +543,10 @@ void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumn
       KeepPitchesOverKeyChange(line, *column, part, parts[kLower], barKeys,
                                accidentals.voiceAccidentals[kLower], accidentals.barAccidentals, carried,
                                addedAccidentals);
-    if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end())
-      text += tuplet->second;
+    if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end()) {
+      text += kOverlayTupletSignMark + tuplet->second + kOverlayTupletSignMark;
+      ++extraTupletsWritten[pos];
+    }
     else if (const std::string sign = OverlayTupletSign(*column, part, attachments, time, timed);
              !sign.empty())
       text += kOverlaySignMark + sign + kOverlaySignMark;

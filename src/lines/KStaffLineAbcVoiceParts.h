@@ -57,6 +57,9 @@ struct DottedColumns {
 // Stands around a tuplet sign of a further overlay's notes until the bar's
 // overlays are known (see TwoVoiceBarWriter).
 constexpr char kOverlaySignMark = '\x01';
+// Stands around the one-note sign a tuplet of every voice gives each further
+// overlay's note under it until the bar's overlays are known.
+constexpr char kOverlayTupletSignMark = '\x03';
 
 // Stand around a further overlay's rests up to its notes until the bar's
 // columns as read back are all known (see TwoVoiceBarWriter).

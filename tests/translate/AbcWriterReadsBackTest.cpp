@@ -1835,6 +1835,18 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicCase{"OverFourUpperNotes", "(8ga|ABDc&g/d", "(8::6ga|ABDc & (8::2g/2d"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tuplet of every voice over a column whose notes go out as more than one
+// further overlay, each of one note: the one-note sign of the tuplet stays in
+// the last overlay alone. A reader leaves an earlier overlay's sign out (the
+// lower voice's tuplet scales that note already), so the text read back
+// wrote the earlier overlays' notes without it where the first text had it.
+INSTANTIATE_TEST_SUITE_P(
+    OneNoteTupletsOfTwoFurtherOverlays, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BesideAnUpperNote", "c16&(4D3Dg&c2&D", "(4::1D & (4::3c2Dg & D3 & (4::1c16"},
+                      MusicCase{"BesideUpperNotesUnderASlur", "c22&(4D3Dg&c2&D",
+                                "(4::1(Dz3/2c6) & (4::3c2Dg & D3 & (4::1c16"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of both voices over a column that one voice's tuplet of another
 // ratio already scales: a player keeps the outer tuplet's time for that
 // voice's notes, so the inner one scales the other voice's notes only, and
