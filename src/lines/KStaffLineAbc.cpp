@@ -683,6 +683,45 @@ bool UpperVoiceGoesOnBesideLowerTuplet(const KLineTime& time, int first, int bar
   });
 }
 
+std::pair<int, int> TupletPartAfterBarLine(const KExtendedObj& bracket, const KLineTime& time) {
+  if (bracket.GetKind() != KExtendedObj::kNumberedBracket || time.TupletVoiceOf(&bracket) >= 0) return {-1, -1};
+  const auto [first, last] = KLineTime::BracketColumns(bracket);
+  int barLine = -1;
+  bool twoVoicesBefore = false;
+  bool twoVoicesAfter = false;
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos < first || c.pos > last) continue;
+    if (c.kind == KColumnTime::Kind::kBar) {
+      // (Only one bar line under it.)
+      if (barLine >= 0) return {-1, -1};
+      barLine = c.pos;
+    } else if (c.twoVoices) {
+      (barLine < 0 ? twoVoicesBefore : twoVoicesAfter) = true;
+    }
+  }
+  if (barLine < 0 || twoVoicesBefore || !twoVoicesAfter) return {-1, -1};
+  // (Only where the upper voice falls silent between its notes under it
+  // after the bar line: a sign left open over the bar line would count the
+  // rests that fill that silence. Elsewhere it counts on as it is.)
+  const auto [notes, notesTime] = TupletNotesAndTime(bracket.GetText());
+  bool silent = false;
+  int upperEnd = -1;
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos <= barLine || c.pos > last || c.kind != KColumnTime::Kind::kNotes || c.length[1] <= 0) continue;
+    // (Every note of the upper voice there in the bracket's own time.)
+    if (c.tupletNum * notes != c.tupletDen * notesTime) return {-1, -1};
+    silent = silent || (upperEnd >= 0 && c.start > upperEnd);
+    upperEnd = std::max(upperEnd, c.start + c.length[1]);
+  }
+  if (!silent) return {-1, -1};
+  const int inBar = TupletSpanUpTo(bracket, time, barLine);
+  // (Not one whose sign counts more notes than its number says, left open
+  // over a rest run.)
+  const int span = TupletSpan(bracket, time);
+  if (inBar <= 0 || inBar >= span || span > notes) return {-1, -1};
+  return {barLine, FirstSoundingColumnAfter(time, barLine)};
+}
+
 // The notes a bracket of one voice of a bar of two voices (voice: the line's
 // time's voice it scales) scales up to the first bar line under it, and the
 // column after that bar line, where its notes past the bar start; its whole
@@ -738,6 +777,8 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
                n.length[1] > 0;
       });
       if (upperNotesOnly && lowerBefore && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, c.pos + 1};
+      if (const auto [barLine, after] = TupletPartAfterBarLine(bracket, time); barLine == c.pos && span == TupletSpan(bracket, time))
+        return {inBar, after};
       return {span, -1};
     }
     // (One of the lower voice only where the voice's notes and rests under

@@ -78,6 +78,15 @@ int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastC
 // before its first note of its own voice, where a reader starts counting
 // the tuplet's notes. Else at `from`.
 int FirstCountedColumn(const KExtendedObj& bracket, const KLineTime& time, int from);
+// A tuplet of every voice from a bar of one voice that goes on past the
+// bar line into a bar written in two voices and ends there: a reader counts
+// its notes after the bar line in the voice read first, rests filling that
+// voice's silences too, and leaves the other voice's notes unscaled. It is
+// written as one sign for its notes before the bar line and, in the bar
+// after it, one in each voice (as a tuplet that starts in that bar). The bar
+// line and the column of the bar's first notes or rests; -1, -1 for any
+// other bracket.
+std::pair<int, int> TupletPartAfterBarLine(const KExtendedObj& bracket, const KLineTime& time);
 
 // The signs the attachments put around columns: before the column they start
 // at, and (ties and slur ends) after the notes of the column they end at.

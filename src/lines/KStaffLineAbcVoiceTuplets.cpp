@@ -126,13 +126,18 @@ bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time
   if (bracket.GetKind() != KExtendedObj::kNumberedBracket || time.TupletVoiceOf(&bracket) >= 0 ||
       bracket.GetPos() > last)
     return false;
-  const auto [from, to] = KLineTime::BracketColumns(bracket);
+  const auto [start, to] = KLineTime::BracketColumns(bracket);
+  // (One going on from a bar of one voice is the later bar's from the bar
+  // line, where it may scale one voice of a column alone.)
+  const int barLine = TupletPartAfterBarLine(bracket, time).first;
+  const bool goesOn = barLine >= 0 && barLine < first;
+  const int from = goesOn ? barLine + 1 : start;
   bool scales = false;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < from || c.pos > to ||
         (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest))
       continue;
-    if (c.pos < first || c.pos > last || c.tupletVoice >= 0) return false;
+    if (c.pos < first || c.pos > last || (c.tupletVoice >= 0 && !goesOn)) return false;
     scales = true;
   }
   if (!scales) return false;
@@ -142,7 +147,9 @@ bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time
         time.TupletVoiceOf(mark) < 0)
       continue;
     const auto [markFrom, markTo] = KLineTime::BracketColumns(*mark);
-    if (markFrom <= to && markTo >= from) return false;
+    // (Going on from a bar of one voice, it leaves the columns of a voice's
+    // own bracket to that one.)
+    if (markFrom <= to && markTo >= from && !goesOn) return false;
   }
   return true;
 }
@@ -356,13 +363,21 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     // columns it holds).
     bool parted[2] = {false, false};
     const auto [notes, notesTime] = TupletNotesAndTime(bracket->GetText());
+    // (One going on from a bar of one voice: its notes from the bar line.)
+    const auto [goesOnFrom, afterBar] = TupletPartAfterBarLine(*bracket, time);
+    const int barLine = goesOnFrom >= 0 && goesOnFrom < written.begin()->first ? goesOnFrom : -1;
+    const int before = barLine >= 0 ? TupletSpanUpTo(*bracket, time, barLine) : 0;
     for (auto it = written.lower_bound(first); it != written.end() && it->first <= last; ++it) {
       const KColumnTime& timed = *time.At(it->first);
       // (A column an earlier bracket of another ratio scales, the two
       // overlapping, keeps that one's time: it is none of this one's.)
       if (timed.tupletNum * notes != timed.tupletDen * notesTime) continue;
       for (const int voice : {kUpper, kLower}) {
-        if (!it->second.has[voice]) continue;
+        // (Where it scales one voice of the column alone, the other's notes
+        // there are none of its.)
+        if (!it->second.has[voice] || (timed.tupletVoice >= 0 && timed.tupletVoice != voice) ||
+            (barLine >= 0 && UnderBracketOfVoice(attachments, time, it->first, voice)))
+          continue;
         if (count[voice] > 0 && it->second.gap[voice]) {
           const std::vector<int> rests =
               GapRests(it->second.silentFrom[voice], timed.start, onsets, timed.tupletNum, timed.tupletDen);
@@ -373,14 +388,16 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
         if (count[voice]++ == 0) at[voice] = it->first;
       }
     }
-    if (count[kUpper] == 0 || count[kLower] == 0) continue;
-    // The sign the bracket left before its column.
-    const std::string whole = TupletSign(bracket->GetText(), TupletSpan(*bracket, time));
+    if ((count[kUpper] == 0 || count[kLower] == 0) && (barLine < 0 || count[kUpper] + count[kLower] == 0)) continue;
+    // The sign the bracket left before its column (one going on from a bar
+    // of one voice: after the bar line, counting its notes from there).
+    const std::string whole = TupletSign(bracket->GetText(), TupletSpan(*bracket, time) - before);
     // (One that starts at grace notes has its sign at the bar's first notes.)
     const KColumnTime* starts = time.At(bracket->GetPos());
     const auto notesAt = written.lower_bound(bracket->GetPos());
     const int signAt =
-        starts != nullptr && starts->kind == KColumnTime::Kind::kGrace && notesAt != written.end()
+        barLine >= 0 ? afterBar
+        : starts != nullptr && starts->kind == KColumnTime::Kind::kGrace && notesAt != written.end()
             ? notesAt->first
             : bracket->GetPos();
     auto [from, to] = pieces.before.equal_range(signAt);
@@ -388,6 +405,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
     if (whole.empty() || sign == to) continue;
     pieces.before.erase(sign);
     for (const int voice : {kUpper, kLower}) {
+      if (count[voice] == 0) continue;
       if (parted[voice]) {
         for (const auto& [run, notes] : VoiceRuns(written, first, last, voice))
           voiceTuplets[voice][run] += TupletSign(bracket->GetText(), notes);
