@@ -403,7 +403,10 @@ void HeldIntoTheTiesVoice(const KStaffLine& line, const KChord& column, const KC
 // bar line is left as it is) and scales both voices, and no bracket of one
 // voice stands beside it (read from "(2::1A & (2AA", that one keeps the
 // other voice's notes there in its own time: this one stays where it is, in
-// the voice that writes the column, as it was read).
+// the voice that writes the column, as it was read). One that goes on from a
+// bar of one voice (TupletPartAfterBarLine) counts as the later bar's from
+// its bar line, and may scale one voice of a column alone there or stand
+// beside a voice's own bracket.
 bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time, const CObList& attachments,
                               int first, int last);
 // A tuplet over both voices of a bar (the line's time scales the notes of
