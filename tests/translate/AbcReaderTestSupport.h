@@ -49,6 +49,24 @@ class AbcWriterTest : public AbcReaderTest {
     const std::optional<CString> text = staff.WriteAbc();
     return text ? stavlin_test::AbcMusicOnly(std::string(text->View())) : std::string();
   }
+
+  // Reads a line of music under L:1/8 and K:C as one staff, writes it, reads
+  // the text back and checks that it plays the same notes and writes the same
+  // text again; returns the text written (empty where no one staff was read).
+  static std::string ExpectWrittenReadsBack(const std::string& abc) {
+    ResetAbcReaderState();
+    std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves("L:1/8\nK:C\n" + abc);
+    EXPECT_EQ(staves.size(), 1u) << abc;
+    if (staves.size() != 1) return {};
+    const std::string music = Written(*staves[0]);
+    ResetAbcReaderState();
+    std::vector<std::unique_ptr<KStaffLine>> back = stavlin_test::ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
+    EXPECT_EQ(back.size(), 1u) << music;
+    if (back.size() != 1) return music;
+    EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0]), stavlin_test::PlayedOnStaff(*staves[0])) << music;
+    EXPECT_EQ(Written(*back[0]), music);
+    return music;
+  }
 };
 
 // A line's columns as the other column dumps show them, "pos:symbol@row,..."

@@ -37,16 +37,7 @@ class TupletOfOneVoiceFromABracketOfEveryVoice
       public ::testing::WithParamInterface<TupletBesideEveryVoiceCase> {};
 
 TEST_P(TupletOfOneVoiceFromABracketOfEveryVoice, ReadsBackAsTheSameNotesAndText) {
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves =
-      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + GetParam().abc);
-  ASSERT_EQ(staves.size(), 1u);
-  const std::string music = Written(*staves[0]);
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> back = stavlin_test::ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
-  ASSERT_EQ(back.size(), 1u) << music;
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0]), stavlin_test::PlayedOnStaff(*staves[0])) << music;
-  EXPECT_EQ(Written(*back[0]), music);
+  ExpectWrittenReadsBack(GetParam().abc);
 }
 
 INSTANTIATE_TEST_SUITE_P(

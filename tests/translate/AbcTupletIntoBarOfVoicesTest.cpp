@@ -34,16 +34,7 @@ class TupletGoingOnIntoABarOfVoices : public AbcWriterTest,
                                       public ::testing::WithParamInterface<TupletIntoBarOfVoicesCase> {};
 
 TEST_P(TupletGoingOnIntoABarOfVoices, ReadsBackAsTheSameNotesAndText) {
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves =
-      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + GetParam().abc + "\n");
-  ASSERT_EQ(staves.size(), 1u);
-  const std::string music = Written(*staves[0]);
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> back = stavlin_test::ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
-  ASSERT_EQ(back.size(), 1u) << music;
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0]), stavlin_test::PlayedOnStaff(*staves[0])) << music;
-  EXPECT_EQ(Written(*back[0]), music);
+  ExpectWrittenReadsBack(std::string(GetParam().abc) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
