@@ -106,12 +106,15 @@ int DecorationCode(std::string_view name) {
 int PairedSymbol(int code) { return code == 76 ? 77 : code == 77 ? 76 : -1; }
 
 // Whether the column holds the entry (row and code).
-bool HasEntry(const KChord& chord, int row, int code) {
+// The index of the column's entry of the code on the row, or -1.
+int EntryIndex(const KChord& chord, int row, int code) {
   for (int i = 0; i < chord.GetNoteCount(); ++i) {
-    if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return true;
+    if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return i;
   }
-  return false;
+  return -1;
 }
+
+bool HasEntry(const KChord& chord, int row, int code) { return EntryIndex(chord, row, code) >= 0; }
 
 int PitchOfLetter(char c) {
   static constexpr int kUpper[7] = {49, 51, 40, 42, 44, 45, 47};  // A..G
@@ -2305,6 +2308,23 @@ std::vector<WrittenLength> WrittenLengths(const KChord& column) {
   return lengths;
 }
 
+// The column's dots, each as its row and code.
+std::vector<std::pair<int, int>> DotsOf(const KChord& chord) {
+  std::vector<std::pair<int, int>> dots;
+  for (int i = 0; i < chord.GetNoteCount(); ++i) {
+    if (DotEighths(chord.GetNote(i).code) > 0) dots.emplace_back(chord.GetNote(i).position, chord.GetNote(i).code);
+  }
+  return dots;
+}
+
+// The column's dots replaced by the ones given (rows and codes).
+void SetDots(KChord& chord, const std::vector<std::pair<int, int>>& dots) {
+  for (int i = chord.GetNoteCount(); i-- > 0;) {
+    if (DotEighths(chord.GetNote(i).code) > 0) chord.RemoveEntry(i);
+  }
+  for (const auto& [row, code] : dots) chord.AddNote(row, code);
+}
+
 // A dot lengthens the notes and rests a row away from it too, so that in a
 // column of two voices a dot of one voice's note may lengthen the other
 // voice's note beside it ("d>c & [Bc]": the dot of d, and c a row below), or
@@ -2314,18 +2334,12 @@ std::vector<WrittenLength> WrittenLengths(const KChord& column) {
 // written with (`written`, both voices'); where nothing does, the dots stay
 // as they are.
 void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& written, const KChord& joining) {
-  const auto findIn = [](const KChord& chord, int row, int code) {
-    for (int i = 0; i < chord.GetNoteCount(); ++i) {
-      if (chord.GetNote(i).position == row && chord.GetNote(i).code == code) return i;
-    }
-    return -1;
-  };
-  const auto find = [&](int row, int code) { return findIn(merged, row, code); };
+  const auto find = [&](int row, int code) { return EntryIndex(merged, row, code); };
   // Notes of a column whose length stands to their written one as told.
   const auto countIn = [&](const KChord& chord, auto off) {
     int count = 0;
     for (const WrittenLength& note : written) {
-      const int i = findIn(chord, note.row, note.code);
+      const int i = EntryIndex(chord, note.row, note.code);
       if (i >= 0 && off(chord.GetNoteLength(i), note.length)) ++count;
     }
     return count;
@@ -2341,20 +2355,12 @@ void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& writte
     if (DotEighths(joining.GetNote(k).code) > 0)
       joiningDots.emplace_back(joining.GetNote(k).position, joining.GetNote(k).code);
   }
-  const auto columnDots = [&merged]() {
-    std::vector<std::pair<int, int>> dots;
-    for (int i = 0; i < merged.GetNoteCount(); ++i) {
-      if (DotEighths(merged.GetNote(i).code) > 0)
-        dots.emplace_back(merged.GetNote(i).position, merged.GetNote(i).code);
-    }
-    return dots;
-  };
   // Each dot in turn is left out (a joining voice's only) or moved a row up
   // or down where that mends a note; in a second round (neutral) a move that
   // mends nothing yet is kept too, as two dots may have to move apart
   // together (a note between two dotted notes of the other voice).
   const auto round = [&](bool neutral) {
-    std::vector<std::pair<int, int>> dots = columnDots();
+    std::vector<std::pair<int, int>> dots = DotsOf(merged);
     for (auto& [row, code] : dots) {
       if (left == 0) break;
       const bool own = std::find(joiningDots.begin(), joiningDots.end(), std::pair<int, int>(row, code)) !=
@@ -2422,20 +2428,14 @@ void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& writte
       }
     }
   };
-  const std::vector<std::pair<int, int>> asWritten = columnDots();
-  const auto restore = [&merged](const std::vector<std::pair<int, int>>& dots) {
-    for (int i = merged.GetNoteCount(); i-- > 0;) {
-      if (DotEighths(merged.GetNote(i).code) > 0) merged.RemoveEntry(i);
-    }
-    for (const auto& [row, code] : dots) merged.AddNote(row, code);
-  };
+  const std::vector<std::pair<int, int>> asWritten = DotsOf(merged);
   round(false);
   if (left == 0) return;
   // The second round is kept only where it mends more.
-  const std::vector<std::pair<int, int>> kept = columnDots();
+  const std::vector<std::pair<int, int>> kept = DotsOf(merged);
   const int leftBefore = left;
   round(true);
-  if (left >= leftBefore) restore(kept);
+  if (left >= leftBefore) SetDots(merged, kept);
   // A whole note and a breve of the two voices on one row share its dot
   // whatever its row: the dot stays where it was written, as no move mends
   // both.
@@ -2445,7 +2445,7 @@ void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& writte
     if (i < 0 || merged.GetNoteLength(i) == note.length || !stemless(note.code)) continue;
     for (int j = 0; j < merged.GetNoteCount(); ++j) {
       if (j != i && merged.GetNote(j).position == note.row && stemless(merged.GetNote(j).code)) {
-        restore(asWritten);
+        SetDots(merged, asWritten);
         return;
       }
     }
@@ -2457,13 +2457,8 @@ void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& writte
 int WrongLengths(const KChord& column, const std::vector<WrittenLength>& written) {
   int wrong = 0;
   for (const WrittenLength& note : written) {
-    for (int i = 0; i < column.GetNoteCount(); ++i) {
-      const NotePair entry = column.GetNote(i);
-      if (entry.position == note.row && entry.code == note.code) {
-        if (column.GetNoteLength(i) != note.length) ++wrong;
-        break;
-      }
-    }
+    const int i = EntryIndex(column, note.row, note.code);
+    if (i >= 0 && column.GetNoteLength(i) != note.length) ++wrong;
   }
   return wrong;
 }
@@ -2477,21 +2472,7 @@ int WrongLengths(const KChord& column, const std::vector<WrittenLength>& written
 // then goes to the row nearest its own that no dot reaches and nothing
 // stands on. Kept where it leaves fewer lengths wrong.
 void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KChord& joining) {
-  const auto dotsOf = [&merged]() {
-    std::vector<std::pair<int, int>> dots;
-    for (int i = 0; i < merged.GetNoteCount(); ++i) {
-      if (DotEighths(merged.GetNote(i).code) > 0)
-        dots.emplace_back(merged.GetNote(i).position, merged.GetNote(i).code);
-    }
-    return dots;
-  };
-  const auto setDots = [&merged](const std::vector<std::pair<int, int>>& dots) {
-    for (int i = merged.GetNoteCount(); i-- > 0;) {
-      if (DotEighths(merged.GetNote(i).code) > 0) merged.RemoveEntry(i);
-    }
-    for (const auto& [row, code] : dots) merged.AddNote(row, code);
-  };
-  const std::vector<std::pair<int, int>> dotsBefore = dotsOf();
+  const std::vector<std::pair<int, int>> dotsBefore = DotsOf(merged);
   FitDotsBesideRests(merged, written, joining);
   const int left = WrongLengths(merged, written);
   if (left == 0) return;
@@ -2514,19 +2495,14 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
     aside.push_back({entry.position, entry.code, it->length});
   }
   if (aside.empty()) return;
-  const std::vector<std::pair<int, int>> dotsAfter = dotsOf();
+  const std::vector<std::pair<int, int>> dotsAfter = DotsOf(merged);
   // Rows far past the staff, which no dot reaches, hold them meanwhile.
   constexpr int kAsideRow = KStaffLine::kLastRow + 20;
-  const auto findEntry = [&merged](int row, int code) {
-    for (int i = 0; i < merged.GetNoteCount(); ++i) {
-      if (merged.GetNote(i).position == row && merged.GetNote(i).code == code) return i;
-    }
-    return -1;
-  };
+  const auto findEntry = [&merged](int row, int code) { return EntryIndex(merged, row, code); };
   for (std::size_t k = 0; k < aside.size(); ++k) {
     merged.SetNoteValue(findEntry(aside[k].row, aside[k].code), kAsideRow + static_cast<int>(k));
   }
-  setDots(dotsBefore);
+  SetDots(merged, dotsBefore);
   FitDotsBesideRests(merged, written, joining);
   // Where a row is free for a rest: nothing on it, no dot a row away.
   const auto freeRow = [&merged](int row) {
@@ -2560,7 +2536,7 @@ void FitDots(KChord& merged, const std::vector<WrittenLength>& written, const KC
     const int at = findEntry(placed[k] != 0 ? placed[k] : kAsideRow + static_cast<int>(k), aside[k].code);
     if (at >= 0) merged.SetNoteValue(at, aside[k].row);
   }
-  setDots(dotsAfter);
+  SetDots(merged, dotsAfter);
 }
 
 // Whether two voices' columns that start together hold different
