@@ -456,7 +456,9 @@ int FirstCountedColumn(const KExtendedObj& bracket, const KLineTime& time, int f
   if (time.TupletVoiceOf(&bracket) < 0) return from;
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < from) continue;
-    if (c.pos > last || c.kind != KColumnTime::Kind::kNotes) return from;
+    // (A rest the bracket scales is a note of its tuplet as much as a
+    // note is: a reader starts counting there.)
+    if (c.pos > last || (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest)) return from;
     if (TupletSpanUpTo(bracket, time, c.pos) > TupletSpanUpTo(bracket, time, from - 1)) return c.pos;
   }
   return from;

@@ -75,8 +75,8 @@ int TupletSpan(const KExtendedObj& bracket, const KLineTime& time);
 int TupletSpanUpTo(const KExtendedObj& bracket, const KLineTime& time, int lastColumn);
 // Where the sign goes of a bracket of one voice whose first columns (from
 // `from`) hold the other voice's notes alone, which it does not scale:
-// before its first note of its own voice, where a reader starts counting
-// the tuplet's notes. Else at `from`.
+// before its first note or rest of its own voice, where a reader starts
+// counting the tuplet's notes. Else at `from`.
 int FirstCountedColumn(const KExtendedObj& bracket, const KLineTime& time, int from);
 // A tuplet of every voice from a bar of one voice that goes on past the
 // bar line into a bar written in two voices and ends there: a reader counts

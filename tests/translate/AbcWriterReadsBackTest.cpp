@@ -656,7 +656,13 @@ INSTANTIATE_TEST_SUITE_P(
         // other voice's note keeps its length).
         Tune{"ATripletOfOneVoiceStartingBesideTheOtherVoicesNote", "X:1\nL:1/8\nK:C\n(3a B2 [zC] |\n", true},
         Tune{"ATripletOfOneVoiceStartingBesideTheOtherVoicesNoteBeforeItsRest",
-             "X:1\nL:1/8\nK:C\n(3a [zC] B2 |\n", true}),
+             "X:1\nL:1/8\nK:C\n(3a [zC] B2 |\n", true},
+        // A bracket of the lower voice's sign in a bar of one voice that
+        // starts over a note it leaves unscaled and first scales the rest
+        // after it (the reader draws the overlay's tuplet from the bar's
+        // start): its sign goes before the rest, where a reader starts
+        // counting it, so the note before keeps its length.
+        Tune{"ATupletOfTheLowerVoiceWhoseFirstScaledColumnIsARest", "X:1\nL:1/8\nK:C\nBz(8G&Z12\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A bar written in voices right after a key field takes no blank before it:
