@@ -539,10 +539,26 @@ void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumn
     // (Read back, they join the lower voice's column: a note on a row
     // whose accidental the bar has set writes it, as that column does.)
     std::map<int, int> carried = BarAccidentalsOn(column, part);
-    if (!keyChanges.empty())
+    if (!keyChanges.empty()) {
       KeepPitchesOverKeyChange(line, *column, part, parts[kLower], barKeys,
                                accidentals.voiceAccidentals[kLower], accidentals.barAccidentals, carried,
                                addedAccidentals);
+      // The overlay's notes read back in the key the staff holds at their
+      // time, where the upper voice's text writes the key fields: one the
+      // upper voice writes at the end of a longer note reads back after
+      // them, and one of a later column, where the upper voice is silent
+      // and its text has not reached them, before them. So each of its
+      // notes keeps its pitch in every key of the bar it may be read in
+      // (those up to its column, the one it starts in too; where the upper
+      // voice is behind it, the later ones as well), with an accidental of
+      // its own where one of them differs.
+      const bool upperBehind = parts[kUpper].empty() && clock[kUpper] < timed.start;
+      std::vector<int> keysThere;
+      std::copy_if(barKeys.begin(), barKeys.end(), std::back_inserter(keysThere),
+                   [&](int key) { return key <= pos || upperBehind; });
+      KeepPitchesOverKeyChange(line, *column, part, part, keysThere, {}, accidentals.barAccidentals, carried,
+                               addedAccidentals);
+    }
     if (const auto tuplet = extraTuplets.find(pos); tuplet != extraTuplets.end()) {
       text += kOverlayTupletSignMark + tuplet->second + kOverlayTupletSignMark;
       ++extraTupletsWritten[pos];

@@ -537,6 +537,14 @@ INSTANTIATE_TEST_SUITE_P(
         // first's time, after the key change: C and C# there, neither with
         // a sign, are written each with its own.)
         Tune{"KeyChangeBetweenTwoColumnsOfOneTimeOnOneRow", "X:1\nM:4/4\nL:1/8\nK:C\n[zD]c[K:D] c|]"},
+        // (The first voice's text reaches a key change only after its
+        // longer note, or at its end before a later column: a third voice's
+        // note read back in the key its text leaves keeps its pitch by an
+        // accidental of its own.)
+        Tune{"KeyChangeOfTheSecondVoiceWhileTheFirstVoicesLongerNoteSoundsBeforeAThirdVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nf4 & D[K:D]c2 & dD|]"},
+        Tune{"KeyChangeAtTheBarsEndAfterTheFirstVoiceHasEndedAndAThirdVoicesNote",
+             "X:1\nM:4/4\nL:1/8\nK:C\nc & A22D & G22f3[K:D]|]"},
         Tune{"TwoKeyChangesOfTheOverlayAfterItsNotesOnARowTheFirstChanges",
              "X:1\nM:4/4\nL:1/8\nK:C\nB2 z2 & C C[K:D]C C [K:C] C C|]"},
         Tune{"TupletOfARestAloneThatStartsWithTheOtherVoicesNoteStaysWithTheRest",
