@@ -644,6 +644,13 @@ class MusicLineReader {
   // overlay's last note read, in the bar's time: a ")" after that note
   // cannot close it.
   bool OpensAfterLastNote(const OpenArc& arc) const;
+  // When an open slur starts, in the order of time: one from before the
+  // bar by its column (the bars before are merged in time order), one the
+  // bar opened by its onset in the bar, in whichever voice it opened.
+  std::pair<int, int> SlurStart(const OpenArc& arc) const;
+  // The tuplets of the voice being read in the bar, with the one it has
+  // open still (which scales its notes read so far).
+  std::vector<BarTuplet> ReadingVoiceTuplets() const;
   // Whether the bar being read is written in two voices: one "&" in it
   // (more voices share the lower voice's stems).
   bool InBarOfTwoVoices();
@@ -2799,7 +2806,25 @@ bool MusicLineReader::OpensAfterLastNote(const OpenArc& arc) const {
   } else {
     opens = VoiceOnsets(*m_overlayMain, m_barStartCol, arc.start, m_barTuplets[0]).first;
   }
-  return opens > VoiceOnsets(*m_line, m_barStartCol, m_lastNoteColumn, m_barTuplets[1]).first;
+  return opens > VoiceOnsets(*m_line, m_barStartCol, m_lastNoteColumn, ReadingVoiceTuplets()).first;
+}
+
+std::vector<BarTuplet> MusicLineReader::ReadingVoiceTuplets() const {
+  std::vector<BarTuplet> tuplets = m_barTuplets[ReadingVoice()];
+  if (m_tupletSize > 0 && m_tupletCount > 0 && m_tupletTime > 0 && m_tupletVoice == ReadingVoice())
+    tuplets.push_back({m_tupletFirst, m_tupletLast, m_tupletTime, m_tupletNumber});
+  return tuplets;
+}
+
+std::pair<int, int> MusicLineReader::SlurStart(const OpenArc& arc) const {
+  if (m_overlayMain == nullptr || arc.start < m_barStartCol) return {0, arc.start};
+  if (arc.startVoice == ReadingVoice())
+    return {1, VoiceOnsets(*m_line, m_barStartCol, arc.start, ReadingVoiceTuplets()).first};
+  if (m_barOverlaid) {
+    const auto known = m_mergedOnsets.find(arc.start);
+    return {1, known == m_mergedOnsets.end() ? 0 : known->second};
+  }
+  return {1, VoiceOnsets(*m_overlayMain, m_barStartCol, arc.start, m_barTuplets[0]).first};
 }
 
 void MusicLineReader::CloseOverlayTupletPart() {
@@ -3845,15 +3870,25 @@ void MusicLineReader::ReadSymbols() {
       }
       m_groupStart = true;
     } else if (c == ')') {
-      // It closes the slur opened last, in the text's order, of those that
-      // start by the note it follows: an overlay reads after the bar's
-      // first voice, whose slur opened later in time waits for a later
-      // note ("(d(A & Ge)e)" slurs d to the first e, A to the second).
+      // It closes the slur that starts last in time, of those that start
+      // by the note it follows (of two that start together, the one opened
+      // last in the text): slurs nest in time. An overlay reads after the
+      // bar's first voice, whose slur opened later in time waits for a
+      // later note ("(d(A & Ge)e)" slurs A to the first e, d to the
+      // second), and one it opened after the overlay's own in time closes
+      // first ("z2(d2 & (A2Bc)d)": d to c, A to d).
       // Where none starts by then, it closes the slur opened last, which
       // ends on its own first note.
       const auto open = [](const OpenArc& arc) { return !arc.tie && arc.end < 0; };
-      auto it = std::find_if(m_arcs.rbegin(), m_arcs.rend(),
-                             [&](const OpenArc& arc) { return open(arc) && !OpensAfterLastNote(arc); });
+      auto it = m_arcs.rend();
+      std::pair<int, int> latest;
+      for (auto arc = m_arcs.rbegin(); arc != m_arcs.rend(); ++arc) {
+        if (!open(*arc) || OpensAfterLastNote(*arc)) continue;
+        if (const std::pair<int, int> start = SlurStart(*arc); it == m_arcs.rend() || start > latest) {
+          it = arc;
+          latest = start;
+        }
+      }
       if (it == m_arcs.rend()) it = std::find_if(m_arcs.rbegin(), m_arcs.rend(), open);
       if (it != m_arcs.rend()) {
         // (A slur opened in the bar's other voice starts in columns

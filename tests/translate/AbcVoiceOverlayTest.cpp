@@ -458,6 +458,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "L:1/8\nK:C\n(c2(d2 & C4 & Ee)e2e) |", "slur@0-240 slur@480-960"},
         ArcCase{"slur from the bar before closed in the second voice before a later slur opens",
                 "L:1/8\nK:C\n(f4 | z(D & c)z | a) |", "slur@0-960 slur@1200-1440"},
+        // Slurs nest in time: a ")" closes the open slur that starts last in
+        // time, though the first voice's "(" was read before the second's.
+        ArcCase{"slur of the first voice inside one of the second closed there first",
+                "L:1/8\nK:C\nz2(d2 & (A2Bc)d) |", "slur@0-960 slur@480-720"},
+        // (Inside a tuplet still open, which scales the note before the ")".)
+        ArcCase{"slur of the first voice after a note in the open tuplet of the second waits for a later note",
+                "L:1/8\nK:C\nz3(d & (3:2:4(A2B2c2)d2) |", "slur@0-640 slur@720-960"},
         // The lower voice's notes do not end the upper voice's tie.
         ArcCase{"tie out of the first voice", "L:1/8\nK:C\nA8- & C4 E4 | A8 |", "tie@0-1920"},
         ArcCase{"tie out of the second voice", "L:1/8\nK:C\nc4 d4 & C8- | C8 |", "tie@0-1920"}),
