@@ -40,19 +40,29 @@ namespace abc_writer {
 void TwoVoiceBarWriter::LeaveOutLowerSlurs(const KChord* column) {
   const int pos = column->GetPos();
   if (closeBelow) {
-    slurs.leftOut = true;
     std::string ends;
     Flush(pieces.after, pos, ends);
     std::string& lower = voices[kLower];
     int k = SlurSigns(ends, ')');
     for (; k > 0 && slurs.slursOpenBelow > 0; --k, --slurs.slursOpenBelow) {
-      for (std::size_t i = lower.size(); i-- > 0;) {
+      // The lower voice's last "(" is the slur's where no ")" follows it:
+      // that slur is the one still open. One a ")" follows is another's,
+      // closed already: the bar is written again without slurs opened in
+      // the lower voice (see JoinVoices).
+      bool erased = false;
+      for (std::size_t i = lower.size(); i-- > 0 && !erased;) {
         if (lower[i] == '(' && SlurSigns(lower.substr(i, 2), '(') == 1) {
+          if (SlurSigns(lower.substr(i), ')') > 0) slurs.leftOut = true;
           lower.erase(i, 1);
-          break;
+          erased = true;
         }
       }
+      if (!erased) slurs.leftOut = true;
     }
+    // So is one whose lower voice closes slurs it did not open: its ")"
+    // signs pair with the other voice's "(" signs too, in the order of
+    // time, and the "(" left out may have been one of those it closes.
+    if (SlurSigns(lower, ')') > SlurSigns(lower, '(')) slurs.leftOut = true;
     // (The ends of slurs opened before go with the upper voice's note.)
     voices[kUpper].append(static_cast<std::size_t>(k), ')');
   }

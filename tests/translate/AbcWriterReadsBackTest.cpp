@@ -435,6 +435,11 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"SlurEndingOnARestAloneOfABarWithAUnisonOfTwoVoices", "X:1\nM:4/4\nL:1/8\nK:C\n(e & e e z|]"},
         Tune{"SlurFromNotesOfBothVoicesToTheLowerVoicesNoteAloneInsideASlurOfTheUpperVoice",
              "X:1\nM:4/4\nL:1/8\nK:C\n(fA2B & B(DB2)|]"},
+        // (The slur from the lower voice's last a ends on the upper voice's
+        // later D: it has no ABC form and is left out, and the slur from
+        // the first column to the lower voice's b still opens in that voice.)
+        Tune{"SlurFromBothVoicesToALowerNoteBesideALaterLowerSlurLeftOut",
+             "X:1\nM:4/4\nL:1/8\nK:C\n(G6D & ab)(a|]"},
         Tune{"NoteOfTheLowerVoiceOnARowWhoseAccidentalTheUpperVoiceSet",
              "X:1\nM:4/4\nL:1/4\nK:C\n^F & z D F ^F4 & C8|]", true},
         Tune{"TieIntoARestOfTheUpperVoiceWhileTheLowerVoiceSoundsIsASlurOverItsNote",
