@@ -2957,12 +2957,13 @@ void MusicLineReader::ClosePendingOverlayPart(int column) {
 // back until they end. So too at the onset they start with, where they hold
 // a whole note or breve, which joins the upper voice's column and holds
 // both voices. (The row then sounds at one pitch, as where the voices start
-// the bar apart by their accidentals.)
+// the bar apart by their accidentals.) A further voice's rests hold no
+// column back: the columns stay apart beside them.
 void RejoinColumnsApartByAccidentals(std::vector<VoiceColumn>& first, std::size_t from, const VoiceColumn& joining,
                                      std::vector<std::pair<int, int>>& rejoined,
                                      std::vector<std::unique_ptr<KPosObj>>& dropped) {
   const KChord* notes = AsChord(joining.object);
-  if (notes == nullptr || joining.step == 0) return;
+  if (notes == nullptr || joining.step == 0 || !HoldsNote(*notes)) return;
   long long longest = 0;
   for (int k = 0; k < notes->GetNoteCount(); ++k) longest = std::max<long long>(longest, notes->GetNoteLength(k));
   const long long end = joining.onset + std::max<long long>(joining.step, longest);

@@ -667,6 +667,31 @@ INSTANTIATE_TEST_SUITE_P(
                                           "0:51/160+61/240 240:57/160 720:| end 720 ties 0"}),
     [](const ::testing::TestParamInfo<ReadPlayedCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// Where the first two voices of a bar start a row at different pitches, each
+// in a column of its own, a further voice's rests that reach over that onset
+// hold neither column back: the two stay apart, each at its own pitch (the
+// pitches are abc2midi's).
+class VoicesApartByAccidentalsBesideFurtherRests : public AbcReaderTest,
+                                                   public ::testing::WithParamInterface<ReadPlayedCase> {};
+
+TEST_P(VoicesApartByAccidentalsBesideFurtherRests, KeepTheirPitches) {
+  const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, VoicesApartByAccidentalsBesideFurtherRests,
+    ::testing::Values(ReadPlayedCase{"a flat and a natural beside rests of a third voice",
+                                     "L:1/8\nK:C\ng_G_c/2 & c/2z/2f=cD & z3g3/2 |",
+                                     "0:52/120+59/240 240:46/240+57/240 480:51/120+52/240 720:42/240+59/360 960:| "
+                                     "end 1080 ties 0"},
+                      ReadPlayedCase{"a flat and a natural beside rests of a fourth voice",
+                                     "L:1/8\nK:C\ng_G_c/2 & c/2z/2f=cD & _G3/2 & z3g3/2 |",
+                                     "0:46/360+52/120+59/240 240:46/240+57/240 480:51/120+52/240 "
+                                     "720:42/240+59/360 960:| end 1080 ties 0"}),
+    [](const ::testing::TestParamInfo<ReadPlayedCase>& info) { return viewtest::CaseName(info.param.name); });
+
 }  // namespace
 
 }  // namespace abc_voice_overlay_test
