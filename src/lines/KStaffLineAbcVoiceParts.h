@@ -319,7 +319,8 @@ int SlurSigns(const std::string& signs, char sign);
 // The entries of a later column that a tie from notes of a further overlay
 // of the lower voice holds on into, where they can go on in that overlay
 // alone: the notes of the tied pitches (all of them there, of one length,
-// alone on their rows) with the accidentals and dots of their rows, while
+// the longest of a unison on a row of no dot nor accidental) with the
+// accidentals and dots of their rows, while
 // other notes of the column stay with the voices and no sign of its own (a
 // tie, a slur, a decoration; an ending's may) stands on the column. Empty
 // otherwise.

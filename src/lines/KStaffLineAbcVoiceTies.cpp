@@ -156,17 +156,32 @@ EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const st
     }
   }
   if (found != pitches || (!others && !alone)) return {};
+  // (A unison, two notes on a tied row, gives the overlay its longest
+  // note, the others staying with the voices: the tie holds its pitch
+  // into the column either way, and the longest is the note a further
+  // overlay takes of such a chord. Not where the row holds a dot, an
+  // accidental or a rest, which may be either note's.)
+  std::map<int, int> heldOnRow;  // row: the index of the note taken
+  std::set<int> unisonRows;
+  for (int i = 0; i < next.GetNoteCount(); ++i) {
+    const NotePair note = next.GetNote(i);
+    if (!IsNoteEntry(note.code) || !rows.contains(note.position)) continue;
+    const auto [taken, first] = heldOnRow.emplace(note.position, i);
+    if (first) continue;
+    unisonRows.insert(note.position);
+    if (next.GetNoteLength(i) > next.GetNoteLength(taken->second)) taken->second = i;
+  }
   EntryMask held(static_cast<std::size_t>(next.GetNoteCount()), false);
-  std::set<int> heldRows;
   for (int i = 0; i < next.GetNoteCount(); ++i) {
     const NotePair note = next.GetNote(i);
     if (!rows.contains(note.position)) continue;
-    // (A unison, two notes on a tied row, stays where it is: the tie may
-    // hold either.)
-    if (IsNoteEntry(note.code) && !heldRows.insert(note.position).second) return {};
-    if (IsNoteEntry(note.code) || AccidentalText(note.code) != nullptr || DotEighths(note.code) > 0 ||
-        RestTicks(note.code) > 0)
-      held[static_cast<std::size_t>(i)] = true;
+    const bool marks = AccidentalText(note.code) != nullptr || DotEighths(note.code) > 0 || RestTicks(note.code) > 0;
+    if (unisonRows.contains(note.position)) {
+      if (marks) return {};
+      held[static_cast<std::size_t>(i)] = IsNoteEntry(note.code) && heldOnRow[note.position] == i;
+      continue;
+    }
+    if (IsNoteEntry(note.code) || marks) held[static_cast<std::size_t>(i)] = true;
   }
   if (HasUnequalNotes(next, &held)) return {};
   return held;

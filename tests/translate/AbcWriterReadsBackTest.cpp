@@ -1827,6 +1827,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 "G4 & ef & f2-f/2d/2-d/2-d/2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie of a further overlay's note into a column that holds two notes of
+// its pitch (a unison of the second voice's note and the overlay's next
+// one, of two lengths): the tie goes on in the overlay into the longer of
+// them, which the overlay takes there with the rest of the bar, not on the
+// upper voice's note of another pitch, where it would hold nothing.
+INSTANTIATE_TEST_SUITE_P(
+    TieOfAFurtherOverlayIntoAUnison, WrittenAndReadBack,
+    ::testing::Values(MusicCase{"BesideALongerNoteOfTheSecondVoice", "G7 & cef/2d & f2-f", "G7 & cef/2 & f2-fd"},
+                      MusicCase{"BesideAShorterNoteOfTheSecondVoice", "G7 & cef/2d & f2-f/4d",
+                                "G7 & cef/4 & f2-f/2dd"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice that goes on past the bar line into a bar of
 // two voices goes on there in the upper voice, the one a reader counts on in
 // after the bar line: its sign, written in the lower voice before the bar
