@@ -334,6 +334,10 @@ EntryMask HeldIntoAnOverlay(const KStaffLine& line, const KChord& next, const st
 // voices silent to the bar's end.
 bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChord*>& columns, const KLineTime& time,
                            int pos, const std::set<int>& pitches, const Pieces& pieces);
+// No column of the bar after the one at `pos` holds notes or rests of the
+// upper voice: a further overlay may write the rest of the bar where no
+// other voice starts a note.
+bool UpperVoiceSilentAfter(const std::vector<const KChord*>& columns, const KLineTime& time, int pos);
 // The columns of the bar after the one at `pos` are plain chords a further
 // overlay can write after the notes it takes at `pos`: each of notes alone,
 // of one length (with their accidentals and dots), with no tuplet,
@@ -499,9 +503,12 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
   }
   long long lastStart = 0;
   for (const KChord* other : columns) lastStart = std::max(lastStart, 0LL + time.At(other->GetPos())->start);
+  // (Or the upper voice is silent in every later column of the bar: its
+  // notes there end before the overlay's, and it starts no note after.)
   const bool upperHoldsToTheEnd =
-      HoldsNotes(column, parts[kUpper]) &&
-      timed.start + PartStep(column, parts[kUpper], timed, kUpper) > lastStart &&
+      ((HoldsNotes(column, parts[kUpper]) &&
+        timed.start + PartStep(column, parts[kUpper], timed, kUpper) > lastStart) ||
+       UpperVoiceSilentAfter(columns, time, pos)) &&
       std::all_of(longer.begin(), longer.end(), [&](const EntryMask& other) {
         return &other == &part || timed.start + PartStep(column, other, timed, kLower) <= end;
       });

@@ -209,6 +209,21 @@ bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChor
   return true;
 }
 
+bool UpperVoiceSilentAfter(const std::vector<const KChord*>& columns, const KLineTime& time, int pos) {
+  return std::none_of(columns.begin(), columns.end(), [&](const KChord* later) {
+    const KColumnTime* at = time.At(later->GetPos());
+    if (later->GetPos() <= pos || at == nullptr ||
+        (at->kind != KColumnTime::Kind::kNotes && at->kind != KColumnTime::Kind::kRest))
+      return false;
+    const EntryMask upper = VoicePart(*later, *at, kUpper);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      const int code = later->GetNote(static_cast<int>(i)).code;
+      if (upper[i] && (IsNoteEntry(code) || RestTicks(code) > 0)) return true;
+    }
+    return false;
+  });
+}
+
 bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
                        const Pieces& pieces) {
   const KColumnTime* from = time.At(pos);
