@@ -69,6 +69,8 @@ TwoVoiceBarWriter::TwoVoiceBarWriter(const KStaffLine& line, const std::vector<c
     }
   }
   barStart = firstTimed->start;
+  tiesWritten =
+      pieces.ties.lower_bound(columns.front()->GetPos()) != pieces.ties.upper_bound(columns.back()->GetPos());
   FindOnsets();
   readOnsets = onsets;
   if (readBack != nullptr) readOnsets.insert(readBack->begin(), readBack->end());
@@ -192,6 +194,21 @@ bool TwoVoiceBarWriter::BarHoldsNoTuplet() const {
     const KColumnTime* at = time.At(column->GetPos());
     return at != nullptr && (at->tupletNum != at->tupletDen || at->otherNum != at->otherDen);
   });
+}
+
+// No tuplet scales a column of the bar and no tie reaches into it from a
+// bar before or is written in it: read back, a unison of the voices has a
+// head in each.
+bool TwoVoiceBarWriter::UnisonHeadsStand() const {
+  if (!BarHoldsNoTuplet() || tiesWritten) return false;
+  const int first = columns.front()->GetPos();
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* tie = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (tie != nullptr && tie->GetKind() == KExtendedObj::kTie && tie->GetPos() < first &&
+        KLineTime::BracketColumns(*tie).second >= first)
+      return false;
+  }
+  return true;
 }
 
 // Puts text into a voice's text and moves the places kept in that text

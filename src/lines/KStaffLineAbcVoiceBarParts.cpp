@@ -446,9 +446,14 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
   // (So do those of the upper voice where the lower one has no notes
   // here: notes of the lower voice that a tie of the upper one moved
   // into it, or whole notes and breves alone while the lower voice
-  // still sounds.)
+  // still sounds. And a note of the upper voice that its row's dot
+  // lengthens only beside its unison in the lower voice, which goes into
+  // the lower voice's chord beside that unison, where the reader gives it
+  // the upper voice's head again: else it stays in the upper voice's
+  // chord, written without the dot, where the reader may give it the
+  // dot of the lower voice's note.)
   if (!byLength && !parts[kUpper].empty() && HasUnequalNotes(*column, &parts[kUpper]) &&
-      !EvenButForARowDotOfTheOtherPart(*column, parts[kUpper], parts[kLower])) {
+      (UnisonHeadsStand() || !EvenButForARowDotOfTheOtherPart(*column, parts[kUpper], parts[kLower]))) {
     remaining = LengthPart(*column, kLower, &parts[kUpper]);
     parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
     while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {

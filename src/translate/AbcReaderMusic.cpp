@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "lines/AbcChordSymbol.h"
@@ -654,6 +655,9 @@ class MusicLineReader {
   // Whether the bar being read is written in two voices: one "&" in it
   // (more voices share the lower voice's stems).
   bool InBarOfTwoVoices();
+  // Whether the text of the bar being read, up to its bar line, writes a
+  // tie or a tuplet sign in any of its voices (those read yet or not).
+  bool BarTextTiesOrTuplets() const;
   // Whether the note read now is of a bar's overlay and starts where the
   // bar's first voice has ended: the tied notes it is written in share no
   // column with that voice's notes (a column's tie would hold a pitch of
@@ -663,6 +667,8 @@ class MusicLineReader {
   // the bar read on the lines before (a continued line).
   std::size_t m_barTextStart = 0;
   int m_barOverlaysBefore = 0;
+  // The bar being read began on the line before (a continued line).
+  bool m_barContinued = false;
   // The bar start whose voices were counted (npos: none yet), and whether
   // it holds two.
   std::size_t m_voicesCountedAt = std::string_view::npos;
@@ -1322,6 +1328,32 @@ bool MusicLineReader::InBarOfTwoVoices() {
   return m_twoVoices;
 }
 
+bool MusicLineReader::BarTextTiesOrTuplets() const {
+  // (A bar begun on the line before, or going on into the next line after
+  // a backslash, may write one there.)
+  if (m_barContinued) return true;
+  for (std::size_t i = m_barTextStart; i < m_text.size(); ++i) {
+    const char c = m_text[i];
+    const char next = i + 1 < m_text.size() ? m_text[i + 1] : '\0';
+    if (StartsBarSign(c, next)) return false;
+    if (c == '%') break;
+    if (c == '"') {
+      const std::size_t close = AbcStringEnd(m_text, i);
+      if (close == std::string_view::npos) break;
+      i = close;
+    } else if (c == '!' || c == '+') {
+      if (const std::size_t close = m_text.find(c, i + 1); close != std::string_view::npos) i = close;
+    } else if (c == '[' && IsLetter(next) && i + 2 < m_text.size() && m_text[i + 2] == ':') {
+      const std::size_t close = m_text.find(']', i);
+      if (close == std::string_view::npos) break;
+      i = close;
+    } else if (c == '-' || (c == '(' && IsDigit(next)) || c == '\\') {
+      return true;
+    }
+  }
+  return false;
+}
+
 void MusicLineReader::ReadBrokenRhythm(char sign) {
   int k = 1;
   while (k < 3 && At(m_pos + 1) == sign) {
@@ -1636,6 +1668,7 @@ void MusicLineReader::CompleteColumn() {
     m_barStartCol = m_col;
     m_barTextStart = static_cast<std::size_t>(m_pos) + 1;
     m_barOverlaysBefore = 0;
+    m_barContinued = false;
     m_barSpans.clear();
     m_barOverlaid = false;
     m_barMerges = 0;
@@ -2030,22 +2063,47 @@ void SetStems(KChord& chord, int voice) {
 // [BB]"), so that it sounds twice as ABC players play it. Only where the
 // column holds notes of the upper voice as long and none on the row: a row's
 // dot lengthens both heads on it, and a head of another length would part
-// the upper voice's column.
-void UnisonUp(KChord& column, int row, int code, int length) {
+// the upper voice's column. (Or as long as the head without the dot that
+// lengthens both heads: "d & [D3/2D3/2]" is the upper voice's d beside a D
+// dotted as the lower voice's D is, which the upper voice's chord cannot
+// write. The head then stays only where the dot lengthens it so and nothing
+// else of the column changes its length.)
+void UnisonUp(KChord& column, int row, int code, int length, bool dottedToo) {
   if (code < 0 || code >= KChord::kWholeNote || code % 2 == 0 || length <= 0) return;
   bool lower = false;
   bool upper = false;
+  bool undotted = false;
+  std::vector<std::tuple<int, int, int>> lengths;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const NotePair note = column.GetNote(i);
+    lengths.emplace_back(note.position, note.code, column.GetNoteLength(i));
     if (note.code < 0 || note.code >= KChord::kWholeNote) continue;
     if (note.code % 2 == 1) {
       lower = lower || (note.position == row && note.code == code && column.GetNoteLength(i) == length);
       continue;
     }
-    if (note.position == row || column.GetNoteLength(i) != length) return;
+    const int ticks = column.GetNoteLength(i);
+    if (note.position == row || (ticks != length && (!dottedToo || ticks != NoteCodeTicks(code)))) return;
+    undotted = undotted || ticks != length;
     upper = true;
   }
-  if (lower && upper) column.AddNote(row, code - 1);
+  if (!lower || !upper) return;
+  column.AddNote(row, code - 1);
+  if (!undotted) return;
+  int added = -1;
+  std::vector<std::tuple<int, int, int>> after;
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const NotePair note = column.GetNote(i);
+    if (added < 0 && note.position == row && note.code == code - 1) {
+      added = i;
+      continue;
+    }
+    after.emplace_back(note.position, note.code, column.GetNoteLength(i));
+  }
+  if (added < 0) return;
+  std::sort(lengths.begin(), lengths.end());
+  std::sort(after.begin(), after.end());
+  if (column.GetNoteLength(added) != length || after != lengths) column.RemoveEntry(added);
 }
 
 // The shortest note of each voice of a merged column (0: none), the lower
@@ -3004,6 +3062,11 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       std::none_of(m_arcs.begin(), m_arcs.end(), [](const OpenArc& arc) { return arc.tie; }) &&
       std::none_of(m_barSpans.begin(), m_barSpans.end(),
                    [](const KExtendedObj* span) { return span->GetKind() == KExtendedObj::kTie; });
+  // The second head of a unison that the row's dot lengthens beyond the
+  // upper voice's notes (UnisonUp) stands only where no voice of the bar's
+  // text writes a tie or tuplet, read yet or not, so that the bar reads
+  // the same whichever voice writes the tie.
+  const bool dottedUnisonHeads = unisonHeads && !BarTextTiesOrTuplets();
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
   // Whether a voice's column (at its own position, before the merge) ties
@@ -3297,7 +3360,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
               if ((note.code == KChord::kWholeNote || note.code == KChord::kBreve) &&
                   tiedOn(0, first[i].pos) && tiedOn(1, second[j].pos))
                 m_sharedWholes.emplace_back(shared, note.position);
-              if (unisonHeads) UnisonUp(*shared, note.position, note.code, chord->GetNoteLength(k));
+              if (unisonHeads)
+                UnisonUp(*shared, note.position, note.code, chord->GetNoteLength(k), dottedUnisonHeads);
               continue;
             }
             if (m_barOverlaid && NoteCodeTicks(note.code) > 0 && !IsRestCode(note.code) &&
@@ -3327,7 +3391,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       }
     }
     if (KChord* merged = AsChord(column); merged != nullptr) {
-      for (const WrittenLength& note : unisons) UnisonUp(*merged, note.row, note.code, note.length);
+      for (const WrittenLength& note : unisons)
+        UnisonUp(*merged, note.row, note.code, note.length, dottedUnisonHeads);
     }
     column->SetPos(pos);
     const int onset = takeFirst ? first[i].onset : second[j].onset;
@@ -3820,6 +3885,7 @@ void MusicLineReader::ReadSymbols() {
     m_barStartCol = m_state.continuedBarStart;
     m_barOverlaid = m_state.continuedBarOverlaid;
     m_barOverlaysBefore = m_barOverlaid ? 1 : 0;
+    m_barContinued = true;
     m_barMerges = m_barOverlaid ? 2 : 0;
     m_mergedOnsets = m_state.continuedBarOnsets;
     for (const std::array<int, 4>& t : m_state.continuedBarTuplets)

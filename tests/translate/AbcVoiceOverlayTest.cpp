@@ -218,6 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "B4@0:240 B4@0:240 C5@0:240"},
         OverlayCase{"unison written twice in the overlay's chord", "L:1/8\nK:C\nc & [BB] |",
                     "B4@0:240 B4@0:240 C5@0:240"},
+        // So does one that the lower voice's dot lengthens beside a shorter
+        // note of the upper voice: the dot of the row lengthens the upper
+        // voice's head as well (abc2midi strikes D twice, each 360).
+        OverlayCase{"third voice's dotted note of the lower voice's pitch beside a shorter upper note",
+                    "L:1/8\nK:C\nd & D3/2 & D3/2 |", "D4@0:360 D4@0:360v D5@0:240"},
+        OverlayCase{"dotted unison written twice in the overlay's chord beside a shorter upper note",
+                    "L:1/8\nK:C\nd & [D3/2D3/2] |", "D4@0:360 D4@0:360v D5@0:240"},
         OverlayCase{"unison written twice in the overlay's chord beside a third voice",
                     "L:1/8\nK:C\ncd & [BB]c & B2 |", "B4@0:240 B4@0:240 B4@0:480 C5@0:240 C5@240:240 D5@240:240"},
         // Beside a dotted note of its pitch in the lower voice it is that
