@@ -292,6 +292,15 @@ bool ScaledAsBothVoices(const std::vector<KColumnTime>& columns, std::size_t fir
   return true;
 }
 
+// The column holds a note of the voice's own (0 or 1), no whole note or
+// breve, which stand in both.
+bool HoldsOwnNoteOf(const KColumnTime& c, int voice) {
+  for (int i = 0; c.chord != nullptr && i < c.chord->GetNoteCount(); ++i) {
+    if (VoicesOf(*c.chord, i) == (voice == 0 ? 1 : 2)) return true;
+  }
+  return false;
+}
+
 // The column holds notes of both voices (whole notes and breves, which
 // stand in both, aside).
 bool HoldsNotesOfBothVoices(const KColumnTime& c) {
@@ -544,9 +553,11 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
     // this one's. A tuplet of both voices over a column under one voice's
     // tuplet of another ratio already scales the other voice's notes only;
     // so does one of the same ratio where that voice's tuplet holds whole
-    // notes alone (the column becomes a tuplet of both voices: the whole
-    // notes are not scaled twice).
-    if (voice < 0 && c.tupletVoice >= 0 && (c.tupletNum * den != num * c.tupletDen || c.tupletHoldsWhole))
+    // notes alone, or where the other voice has no note of its own here
+    // (the column becomes a tuplet of both voices: the notes the voice's
+    // tuplet scaled are not scaled twice, "D & (4::2[Dc](4::1D|z").
+    if (voice < 0 && c.tupletVoice >= 0 &&
+        (c.tupletNum * den != num * c.tupletDen || c.tupletHoldsWhole || !HoldsOwnNoteOf(c, 1 - c.tupletVoice)))
       voice = 1 - c.tupletVoice;
     if (voice >= 0 && c.tupletVoice == 1 - voice && c.tupletNum * den != num * c.tupletDen &&
         c.length[1 - voice] == 0 && c.rest == 0) {

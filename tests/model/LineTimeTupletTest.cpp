@@ -211,7 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
         // note alone ("d & (3da | A"): in the first bar the triplet is the
         // lower voice's, and the upper d keeps its length.
         VoiceTupletsCase{"ALowerTripletOverTheBarLineFromAColumnOfEqualNotesOfBothVoices",
-                         "0=0@16+1@18 1=1@12 2=26@1 3=0@19", "0-3 -3", "0:160/240 160:320/240 320:0/0 320:480/480"}),
+                         "0=0@16+1@18 1=1@12 2=26@1 3=0@19", "0-3 -3", "0:160/240 160:320/240 320:0/0 320:480/480"},
+        // A bracket of every voice of the same ratio over a column of the
+        // lower voice's notes alone, under that voice's tuplet already
+        // ("D & (4::2[Dc](4::1D|z" as the reader draws it): the column takes
+        // the tuplet once, its step as long as the note sounds.
+        VoiceTupletsCase{"ATupletOfEveryVoiceOverALowerNoteUnderTheLowerVoicesOwnTuplet",
+                         "0=0@23+1@17+1@23 1=1@23 2=26@1 3=17@18", "0-3 +4 1-1 +4",
+                         "0:180/240 180:360/240 360:0/0 360:540/540"}),
     [](const ::testing::TestParamInfo<VoiceTupletsCase>& info) { return std::string(info.param.name); });
 
 // Timed from a column on (a bar alone), the line leaves out the columns
