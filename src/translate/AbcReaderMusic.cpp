@@ -3622,6 +3622,35 @@ std::optional<std::pair<int, int>> RestValueAbove(int ticks, int more) {
   return best;
 }
 
+// Whether the column before `late` holds whole notes or breves alone of two
+// lengths, the longer ones lasting up to when the late column is due and the
+// shorter ones ending where the line's time starts it: a bar whose voices
+// both hold such notes reads as one voice, and a column of them is timed by
+// its shortest note ("f32g & d8 & C40": f's second breve would sound when
+// the whole d ends, not when the first breve does). The answer says whether the
+// shorter notes stand above the longer ones.
+std::optional<bool> ShorterWholesEndEarly(const KColumnTime& before, const KColumnTime& late, int due) {
+  if (before.kind != KColumnTime::Kind::kNotes || !before.wholesOnly || before.twoVoices || late.twoVoices ||
+      before.rest != 0 || late.start >= due || before.chord == nullptr)
+    return std::nullopt;
+  std::optional<int> shorterRow;
+  std::optional<int> longerRow;
+  for (int i = 0; i < before.chord->GetNoteCount(); ++i) {
+    const NotePair entry = before.chord->GetNote(i);
+    if (!IsSoundingNote(entry.code)) continue;
+    const int end = before.start + before.NoteTicks(*before.chord, i);
+    if (end == late.start) {
+      shorterRow = shorterRow ? std::max(*shorterRow, entry.position) : entry.position;
+    } else if (end == due) {
+      longerRow = longerRow ? std::min(*longerRow, entry.position) : entry.position;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!shorterRow || !longerRow) return std::nullopt;
+  return *shorterRow < *longerRow;
+}
+
 }  // namespace
 
 // On the staff a rest alone in its column, or a whole note or breve alone,
@@ -3671,10 +3700,36 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
       before = &c;
     }
     if (late == nullptr || before == nullptr) return;
+    // Whole notes or breves of two lengths whose longer ones hold on into
+    // the late column (a long note's pieces beside a shorter note of the
+    // other voice): the shorter notes' voice rests from their end up to it,
+    // so that the rest parts the two voices and the piece sounds on time.
+    // (Only as a third voice joins, and not where whole notes or breves
+    // alone that no tie holds into follow in the bar, nor where the bar's
+    // last notes are such: rested so, the voices are level there, and the
+    // writer gives those notes to the lower voice, caught up to them in
+    // rests that read back as rests of its own, so the bar would not be
+    // written back the same.)
+    const auto untiedWholesFollow = [&]() {
+      bool after = false;
+      const KColumnTime* lastNotes = nullptr;
+      for (const KColumnTime& c : time.Columns()) {
+        if (c.kind == KColumnTime::Kind::kBar) break;
+        if (&c == late) after = true;
+        if (c.kind == KColumnTime::Kind::kNotes) lastNotes = &c;
+        if (!after || &c == late || c.kind != KColumnTime::Kind::kNotes || !c.wholesOnly) continue;
+        const auto tiedInto = [&c](const OpenArc& arc) { return arc.tie && arc.end == c.pos; };
+        if (std::none_of(m_arcs.begin(), m_arcs.end(), tiedInto)) return true;
+      }
+      return lastNotes != nullptr && lastNotes->wholesOnly;
+    };
+    std::optional<bool> shorterAbove =
+        thirdVoice ? ShorterWholesEndEarly(*before, *late, due) : std::nullopt;
+    if (shorterAbove && untiedWholesFollow()) shorterAbove.reset();
     // The voice behind (the lower one, 0, when they are level) rests from
     // where it ended, or from the last column's start, which is where a
     // column after that one can sound first.
-    const int voice = before->voiceEnd[0] <= before->voiceEnd[1] ? 0 : 1;
+    const int voice = shorterAbove ? (*shorterAbove ? 1 : 0) : before->voiceEnd[0] <= before->voiceEnd[1] ? 0 : 1;
     const bool level = before->voiceEnd[0] == before->voiceEnd[1];
     // A third voice's notes after a rest of its own that outlasts the two
     // voices before it ("b2b2&A4&z6G2": G after the bar's first six
@@ -3690,24 +3745,24 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     const bool tuplets = std::any_of(marks.begin(), marks.end(), [](const KExtendedObj* mark) {
       return mark->GetKind() == KExtendedObj::kNumberedBracket;
     });
-    const bool thirdVoiceNotes = thirdVoice && !tuplets && m_tupletSize == 0 && late->rest == 0 &&
+    const bool thirdVoiceNotes = !shorterAbove && thirdVoice && !tuplets && m_tupletSize == 0 && late->rest == 0 &&
                                  !late->wholesOnly && stems >= 0 && (level || stems == voice || otherVoice);
     if (late->start > due && !(thirdVoiceNotes && otherVoice)) return;
-    if (!thirdVoiceNotes) {
+    if (!thirdVoiceNotes && !shorterAbove) {
       if (!late->twoVoices) return;
       if (late->kind != KColumnTime::Kind::kRest &&
           (late->kind != KColumnTime::Kind::kNotes || !late->wholesOnly || late->rest != 0))
         return;
     }
-    const int start = std::max(before->start, before->voiceEnd[voice]);
-    if (start >= due || StillSounds(time, late->pos, voice, start)) return;
+    const int start = shorterAbove ? late->start : std::max(before->start, before->voiceEnd[voice]);
+    if (start >= due || (!shorterAbove && StillSounds(time, late->pos, voice, start))) return;
     // Whole notes alone where both voices are level are both voices', and
     // written back in the upper voice: where they are the lower voice's,
     // the upper voice's last rest lasts on into them (the next longer value,
     // as long as they last), so that they stay the lower voice's, with the
     // tie that may hold into them. (Its whole rests take no dot, so that a
     // longer value is left for the last.)
-    const bool through = !thirdVoiceNotes && late->kind == KColumnTime::Kind::kNotes && voice == 1;
+    const bool through = !thirdVoiceNotes && !shorterAbove && late->kind == KColumnTime::Kind::kNotes && voice == 1;
     std::vector<std::pair<int, int>> pieces = RestPiecesOf(due - start, through);
     if (through && !pieces.empty()) {
       const auto [code, dot] = pieces.back();

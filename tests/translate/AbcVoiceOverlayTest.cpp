@@ -258,6 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
         // voice's note alone (the times are abc2midi's).
         OverlayCase{"third voice's dotted note on the row of the first voice's rest",
                     "L:1/8\nK:C\nz8 & G, & B3 |", "G3@0:240v B4@0:720v"},
+        // Long notes written as tied breves beside a shorter whole note of
+        // another voice: each breve sounds when the one before it ends, not
+        // when the whole note does (the times are abc2midi's).
+        OverlayCase{"third voice's long note beside a long note of the first and a whole note of the second",
+                    "L:1/8\nK:C\nf32g & d8 & C40 |",
+                    "C4@0:3840 D5@0:1920 F5@0:3840 C4@3840:5760 F5@3840:3840 G5@7680:240"},
         // The voices before stand apart where the dot of the lower voice's
         // note would lengthen the upper voice's unison of its value too; a
         // third voice's note starting with them joins the lower voice's
