@@ -322,6 +322,7 @@ void TwoVoiceBarWriter::WriteColumn(const KChord* column) {
                                         WholesTiedIntoTheLowerVoiceNext(line, columns, time, *column, timed, pieces)));
   SwapPartsForHeldTies(column, timed);
   MovePartsForTies(column, timed);
+  GiveNotesToTheSilentVoice(column, timed);
   GiveSharedRestToTheVoiceThere(column, timed);
   NoteGapRestOnsets(column, timed);
   GoOnInOverlaysTies(column, timed);
@@ -343,6 +344,7 @@ void TwoVoiceBarWriter::WriteColumn(const KChord* column) {
   if (record != nullptr) (*record)[pos] = {parts[0], parts[1]};
   for (const int voice : {kUpper, kLower}) {
     if (parts[voice].empty()) continue;
+    partHeldNotes[voice] = HoldsNotes(*column, parts[voice]);
     WriteVoicePart(column, timed, voice);
   }
   KeepBarAccidentals(column);

@@ -62,6 +62,7 @@ class TwoVoiceBarWriter {
   bool TakeFieldsAndGraces(const KChord* column, const KColumnTime& timed);
   void SwapPartsForHeldTies(const KChord* column, const KColumnTime& timed);
   void MovePartsForTies(const KChord* column, const KColumnTime& timed);
+  void GiveNotesToTheSilentVoice(const KChord* column, const KColumnTime& timed);
   void GiveSharedRestToTheVoiceThere(const KChord* column, const KColumnTime& timed);
   void NoteGapRestOnsets(const KChord* column, const KColumnTime& timed);
   void GoOnInOverlaysTies(const KChord* column, const KColumnTime& timed);
@@ -222,6 +223,8 @@ class TwoVoiceBarWriter {
   // apart by it.
   VoiceItems items[2];
   int clock[2] = {0, 0};
+  // The last part each voice wrote held notes (not rests alone).
+  bool partHeldNotes[2] = {false, false};
 
   // The further overlays.
   struct Overlays {

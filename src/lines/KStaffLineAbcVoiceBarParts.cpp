@@ -229,6 +229,28 @@ void TwoVoiceBarWriter::MovePartsForTies(const KChord* column, const KColumnTime
         parts);
 }
 
+// Notes of one voice alone in a column that starts while that voice's notes
+// before it still sound, where the other voice is silent by then and writes
+// nothing here: written in their own voice they would start only when those
+// notes end, so they go to the other voice. The voice took notes that the
+// line's time does not give it there: the other voice's, which a tie of this
+// voice holds on into ("g12-g3/8c6 & z12" for a c that starts with the tied
+// g: "g12-g3/8 & z12c6"). (Not where the voice went on in a rest: the
+// line's time may have its notes go on from the other voice's, as beside
+// whole notes or breves of two lengths.)
+void TwoVoiceBarWriter::GiveNotesToTheSilentVoice(const KChord* column, const KColumnTime& timed) {
+  if (byLength || timed.kind != KColumnTime::Kind::kNotes || timed.wholesOnly) return;
+  // (Under a tuplet the voices' signs are split as the parts were.)
+  if (timed.tupletNum != timed.tupletDen || timed.otherNum != timed.otherDen) return;
+  for (const int voice : {kUpper, kLower}) {
+    const int other = voice == kUpper ? kLower : kUpper;
+    if (clock[voice] <= timed.start || clock[other] > timed.start || !partHeldNotes[voice]) continue;
+    if (!parts[other].empty() || !HoldsNotes(*column, parts[voice])) continue;
+    std::swap(parts[voice], parts[other]);
+    return;
+  }
+}
+
 void TwoVoiceBarWriter::GiveSharedRestToTheVoiceThere(const KChord* column, const KColumnTime& timed) {
   // A rest alone that both voices take, where one voice is behind and no
   // rests that start with the bar's columns bring it up to the rest: a

@@ -724,6 +724,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"InUnisonWithTheUpperVoice", "X:1\nL:1/8\nK:C\nB8E4 & c24 & B8E4\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A voice's note tied on into a note of the other voice's stems, where
+// that voice also strikes a note of its own just then (both columns start
+// together): the tied note goes on in the tie's voice, and the other note
+// goes to the voice that is silent by then, not after the tied note in the
+// tie's voice. (The fixture reads as a dotted whole g tied into a dotted
+// 32nd g of the lower stems, with the upper voice's dotted half c starting
+// with it.)
+INSTANTIATE_TEST_SUITE_P(
+    NoteStartingWithTheOtherVoicesTiedNote, AbcTunesReadBack,
+    ::testing::Values(Tune{"AfterTheTieVoicesLongerNote", "X:1\nL:1/8\nK:C\nc22&x&g62/5\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whole notes or breves of two lengths that start a bar, where whole notes
 // start when the shorter ones end and tie on into a note of the lower voice
 // (stem down): the shorter ones are the lower voice's and the longer the
