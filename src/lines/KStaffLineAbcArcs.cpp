@@ -331,8 +331,10 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     return it == together.end() ? pos : it->second;
   };
   std::set<std::pair<int, int>> slurs;
-  // The slurs between notes of the line, written once all are known.
-  std::set<std::pair<int, int>> spans;
+  // The slurs between notes of the line, written once all are known. Two
+  // over the same notes are written twice: the reader makes two slurs of
+  // "((AB))", and so a staff that holds two writes "((" again.
+  std::multiset<std::pair<int, int>> spans;
   auto slur = [&](int from, int to) {
     const std::optional<int> end = slurEnd(from, to);
     if (!end) return;
@@ -347,7 +349,8 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
                         StemsOf(*notes.at(last)) != stem;
     from = joined(from);
     to = std::max(from, unison ? *end : last);
-    if (slurs.insert({from, to}).second) spans.insert({from, to});
+    slurs.insert({from, to});
+    spans.insert({from, to});
   };
   int runOn = 0;
   // The notes the slurs that run on past the line's end start at.
@@ -520,10 +523,16 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     }
     return count;
   };
-  const auto roomFor = [&](int from, int to) {
+  // (A second slur over the same notes as one kept is left out where a tie
+  // of such a bar opens inside it, before its last note: whether the tie
+  // still has room, the columns do not say, and the first slur keeps the
+  // notes slurred.)
+  const auto roomFor = [&](int from, int to, bool again) {
     if (openOver(from) + tiesInto(from) >= kMostOpenArcs) return false;
     for (auto it = pieces.ties.lower_bound(from); it != pieces.ties.end() && it->first <= to; ++it) {
-      if (!twoVoiceColumns.contains(it->first) && openOver(it->first) + 1 >= kMostOpenArcs) return false;
+      if (twoVoiceColumns.contains(it->first) ? again && it->first < to
+                                              : openOver(it->first) + 1 >= kMostOpenArcs)
+        return false;
     }
     return true;
   };
@@ -531,8 +540,9 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     const bool crosses = std::any_of(kept.begin(), kept.end(), [&, from = from, to = to](const auto& k) {
       return cross(k, {from, to});
     });
-    if (crosses || !roomFor(from, to)) {
-      slurs.erase({from, to});
+    const bool again = std::find(kept.begin(), kept.end(), std::pair{from, to}) != kept.end();
+    if (crosses || !roomFor(from, to, again)) {
+      if (!again) slurs.erase({from, to});
       continue;
     }
     kept.emplace_back(from, to);

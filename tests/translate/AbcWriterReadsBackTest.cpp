@@ -440,6 +440,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the first column to the lower voice's b still opens in that voice.)
         Tune{"SlurFromBothVoicesToALowerNoteBesideALaterLowerSlurLeftOut",
              "X:1\nM:4/4\nL:1/8\nK:C\n(G6D & ab)(a|]"},
+        // (The slur from the lower D to the upper d is written from the
+        // upper voice's next note, over the same notes as the slur D..c: two
+        // slurs read back over D..c, which are written twice again.)
+        Tune{"SlurFromALowerNoteWrittenOverTheSameNotesAsAnotherSlurIsWrittenTwice",
+             "X:1\nM:4/4\nL:1/8\nK:C\nf4((Dc&d)(A"},
         Tune{"NoteOfTheLowerVoiceOnARowWhoseAccidentalTheUpperVoiceSet",
              "X:1\nM:4/4\nL:1/4\nK:C\n^F & z D F ^F4 & C8|]", true},
         Tune{"TieIntoARestOfTheUpperVoiceWhileTheLowerVoiceSoundsIsASlurOverItsNote",
