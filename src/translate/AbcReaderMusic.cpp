@@ -3729,7 +3729,7 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     // The voice behind (the lower one, 0, when they are level) rests from
     // where it ended, or from the last column's start, which is where a
     // column after that one can sound first.
-    const int voice = shorterAbove ? (*shorterAbove ? 1 : 0) : before->voiceEnd[0] <= before->voiceEnd[1] ? 0 : 1;
+    int voice = shorterAbove ? (*shorterAbove ? 1 : 0) : before->voiceEnd[0] <= before->voiceEnd[1] ? 0 : 1;
     const bool level = before->voiceEnd[0] == before->voiceEnd[1];
     // A third voice's notes after a rest of its own that outlasts the two
     // voices before it ("b2b2&A4&z6G2": G after the bar's first six
@@ -3745,6 +3745,19 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     const bool tuplets = std::any_of(marks.begin(), marks.end(), [](const KExtendedObj* mark) {
       return mark->GetKind() == KExtendedObj::kNumberedBracket;
     });
+    // Where both voices have ended by then ("d3&f4&C8C": the second C after
+    // the bar's first eight eighths, not when d3 ends), the voice its stems
+    // give rests up to them, from where that voice ended. (Not in a bar of
+    // ties, which may hold a voice's notes on into its later ones, nor one
+    // that changes the key.)
+    const bool tied =
+        std::any_of(marks.begin(), marks.end(),
+                    [](const KExtendedObj* mark) { return mark->GetKind() == KExtendedObj::kTie; }) ||
+        std::any_of(m_arcs.begin(), m_arcs.end(), [](const OpenArc& arc) { return arc.tie; });
+    if (!shorterAbove && thirdVoice && !tuplets && !tied && m_tupletSize == 0 && late->rest == 0 &&
+        !late->wholesOnly && stems >= 0 && stems != voice && !level && before->voiceEnd[stems] <= due &&
+        !HoldsKeyChange(*m_line, m_barStartCol))
+      voice = stems;
     const bool thirdVoiceNotes = !shorterAbove && thirdVoice && !tuplets && m_tupletSize == 0 && late->rest == 0 &&
                                  !late->wholesOnly && stems >= 0 && (level || stems == voice || otherVoice);
     if (late->start > due && !(thirdVoiceNotes && otherVoice)) return;

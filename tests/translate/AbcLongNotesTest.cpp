@@ -165,6 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "A4@0:1440 B4@0:480 G4@960:480"},
         TimeCase{"a third voice's note beside the second voice's rest", "1/8", "f4e&z6B&B",
                  "B4@0:240 F5@0:960 E5@960:240 B4@1440:240"},
+        // A third voice's later note where the voices before it have both
+        // ended comes when its own note before it ends, not when the first
+        // two voices' shorter note does.
+        TimeCase{"a third voice's note after both voices before it have ended", "1/8", "d3&f4&C8C",
+                 "C4@0:1920 D5@0:720 F5@0:960 C4@1920:240"},
         // A third voice's last notes beside the second voice's rest and the
         // first voice's shorter notes: the second voice's note after its
         // rest comes when the rest ends, however long they sound.
