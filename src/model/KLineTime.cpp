@@ -838,7 +838,20 @@ void KLineTime::ApplyTuplets(KListLine& line, std::vector<bool>& inTwoVoices, co
           const int byColumns = everywhere[0] == everywhere[1] ? -1 : (everywhere[0] ? 0 : 1);
           const bool clash =
               byColumns >= 0 && otherEverywhere[byColumns] > 0 && somewhere[signVoice] && !overBarLine;
-          voice = byColumns >= 0 && !clash ? byColumns : signVoice;
+          // A bracket of the lower voice's sign over that voice's notes at
+          // its first and last columns alone, the other voice's in every
+          // column, is the lower voice's: an overlay's tuplet around the
+          // first voice's notes, its last note joining the first voice's
+          // column of that onset as it is read ("[CD]CCC & (4::3D4c|C": the
+          // lower D4 and c are the quadruplet's, with the C after the bar;
+          // the upper C's keep their length).
+          const bool lowerAround =
+              signVoice == 0 && byColumns == 1 && stop > k + 1 && m_columns[k].length[0] > 0 &&
+              m_columns[stop - 1].length[0] > 0 &&
+              std::none_of(m_columns.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                           m_columns.begin() + static_cast<std::ptrdiff_t>(stop - 1),
+                           [](const KColumnTime& c) { return c.length[0] > 0; });
+          voice = byColumns >= 0 && !clash && !lowerAround ? byColumns : signVoice;
         }
         for (std::size_t j = k; j < stop; ++j) scale(m_columns[j], m, n, voice);
         // A number alone that scaled the other voice's notes beside one

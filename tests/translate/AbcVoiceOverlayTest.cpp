@@ -705,6 +705,26 @@ INSTANTIATE_TEST_SUITE_P(
                                      "720:42/240+59/360 960:| end 1080 ties 0"}),
     [](const ::testing::TestParamInfo<ReadPlayedCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// An overlay's tuplet left open at the bar line, whose notes in the bar stand
+// around the first voice's (its last note joining the first voice's column of
+// that onset), scales the overlay's notes and the note after the bar: the
+// first voice's notes beside it keep their lengths (the times are abc2midi's).
+class OverlayTupletAroundTheFirstVoice : public AbcReaderTest,
+                                         public ::testing::WithParamInterface<ReadPlayedCase> {};
+
+TEST_P(OverlayTupletAroundTheFirstVoice, ScalesTheOverlaysNotesOnly) {
+  const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, OverlayTupletAroundTheFirstVoice,
+    ::testing::Values(ReadPlayedCase{"a half note and an eighth of a quadruplet around four eighths",
+                                     "L:1/8\nK:C\n[CD]CCC & (4::3D4c|C |",
+                                     "0:40/240+42/240+42/720 240:40/240 480:40/240 720:40/240+52/180 960:40/180+| 1140:| end 1140 ties 0"}),
+    [](const ::testing::TestParamInfo<ReadPlayedCase>& info) { return viewtest::CaseName(info.param.name); });
+
 }  // namespace
 
 }  // namespace abc_voice_overlay_test
