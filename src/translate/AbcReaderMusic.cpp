@@ -56,6 +56,31 @@ constexpr int kMostLengthFactor = 9999;
 // many times over.
 constexpr long kLongestLength = 960L * kMostLengthFactor;
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// Walks a bar's text from `start` to its bar line, a comment or the line's
+// end, past quoted strings, decorations and inline fields, and gives each
+// other character, with the one after it, to `visit`. Stops where `visit`
+// returns true, and returns whether it did.
+bool WalkBarText(std::string_view text, std::size_t start, const std::function<bool(char, char)>& visit) {
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '%' || StartsBarSign(c, next)) return false;
+    if (c == '"') {
+      const std::size_t close = AbcStringEnd(text, i);
+      if (close == std::string_view::npos) return false;
+      i = close;
+    } else if (c == '!' || c == '+') {
+      if (const std::size_t close = text.find(c, i + 1); close != std::string_view::npos) i = close;
+    } else if (c == '[' && IsLetter(next) && i + 2 < text.size() && text[i + 2] == ':') {
+      const std::size_t close = text.find(']', i);
+      if (close == std::string_view::npos) return false;
+      i = close;
+    } else if (visit(c, next)) {
+      return true;
+    }
+  }
+  return false;
+}
 // A column of a tempo mark's note symbol alone (a quarter, half, eighth or
 // sixteenth beat).
 bool IsTempoColumn(const KChord& column) {
@@ -1301,27 +1326,16 @@ bool MusicLineReader::InBarOfTwoVoices() {
   if (m_voicesCountedAt == m_barTextStart) return m_twoVoices;
   bool chord = false;
   int overlays = m_barOverlaysBefore;
-  for (std::size_t i = m_barTextStart; i < m_text.size() && overlays < 2; ++i) {
-    const char c = m_text[i];
-    const char next = i + 1 < m_text.size() ? m_text[i + 1] : '\0';
-    // The bar ends at a bar line; a comment ends the line.
-    if (c == '%' || StartsBarSign(c, next)) break;
-    if (c == '"') {
-      const std::size_t close = AbcStringEnd(m_text, i);
-      if (close == std::string_view::npos) break;
-      i = close;
-    } else if (c == '!' || c == '+') {
-      if (const std::size_t close = m_text.find(c, i + 1); close != std::string_view::npos) i = close;
-    } else if (c == '[' && IsLetter(next) && i + 2 < m_text.size() && m_text[i + 2] == ':') {
-      const std::size_t close = m_text.find(']', i);
-      if (close == std::string_view::npos) break;
-      i = close;
-    } else if (c == '[' || c == ']') {
-      // ("[2" opens an ending, not a chord.)
-      chord = c == '[' && !IsDigit(next);
-    } else if (c == '&' && !chord) {
-      ++overlays;
-    }
+  if (overlays < 2) {
+    WalkBarText(m_text, m_barTextStart, [&chord, &overlays](char c, char next) {
+      if (c == '[' || c == ']') {
+        // ("[2" opens an ending, not a chord.)
+        chord = c == '[' && !IsDigit(next);
+      } else if (c == '&' && !chord) {
+        ++overlays;
+      }
+      return overlays >= 2;
+    });
   }
   m_voicesCountedAt = m_barTextStart;
   m_twoVoices = overlays == 1;
@@ -1332,26 +1346,8 @@ bool MusicLineReader::BarTextTiesOrTuplets() const {
   // (A bar begun on the line before, or going on into the next line after
   // a backslash, may write one there.)
   if (m_barContinued) return true;
-  for (std::size_t i = m_barTextStart; i < m_text.size(); ++i) {
-    const char c = m_text[i];
-    const char next = i + 1 < m_text.size() ? m_text[i + 1] : '\0';
-    if (StartsBarSign(c, next)) return false;
-    if (c == '%') break;
-    if (c == '"') {
-      const std::size_t close = AbcStringEnd(m_text, i);
-      if (close == std::string_view::npos) break;
-      i = close;
-    } else if (c == '!' || c == '+') {
-      if (const std::size_t close = m_text.find(c, i + 1); close != std::string_view::npos) i = close;
-    } else if (c == '[' && IsLetter(next) && i + 2 < m_text.size() && m_text[i + 2] == ':') {
-      const std::size_t close = m_text.find(']', i);
-      if (close == std::string_view::npos) break;
-      i = close;
-    } else if (c == '-' || (c == '(' && IsDigit(next)) || c == '\\') {
-      return true;
-    }
-  }
-  return false;
+  return WalkBarText(m_text, m_barTextStart,
+                     [](char c, char next) { return c == '-' || (c == '(' && IsDigit(next)) || c == '\\'; });
 }
 
 void MusicLineReader::ReadBrokenRhythm(char sign) {
