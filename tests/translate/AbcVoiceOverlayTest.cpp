@@ -630,18 +630,25 @@ struct ReadPlayedCase {
 
 void PrintTo(const ReadPlayedCase& c, std::ostream* os) { *os << c.name; }
 
+// Each case's text read as one staff line plays as the case says.
+class ReadPlayedTest : public AbcReaderTest, public ::testing::WithParamInterface<ReadPlayedCase> {
+ protected:
+  static void ExpectPlayed() {
+    const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
+    ASSERT_EQ(staves.size(), 1u);
+    EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+  }
+};
+
 // A tuplet a third voice leaves open at the bar line goes on over the first
 // voice's notes after it; where the voices before it have no column where its
 // notes in the bar start, those notes are its part there, under a bracket of
 // their own, and the notes beside them keep their lengths (the times are
 // abc2midi's).
-class ThirdVoiceTupletOverTheBar : public AbcReaderTest,
-                                   public ::testing::WithParamInterface<ReadPlayedCase> {};
+class ThirdVoiceTupletOverTheBar : public ReadPlayedTest {};
 
 TEST_P(ThirdVoiceTupletOverTheBar, ScalesItsOwnNotesAndThoseAfterTheBarOnly) {
-  const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+  ExpectPlayed();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -655,13 +662,10 @@ INSTANTIATE_TEST_SUITE_P(
 // the same value that starts with it, scales its own voice's note only: the
 // other voice's note keeps its length, where a further column makes the bar
 // two voices (the times are abc2midi's).
-class TupletOfOneColumnBesideTheOtherVoice : public AbcReaderTest,
-                                             public ::testing::WithParamInterface<ReadPlayedCase> {};
+class TupletOfOneColumnBesideTheOtherVoice : public ReadPlayedTest {};
 
 TEST_P(TupletOfOneColumnBesideTheOtherVoice, LeavesTheOtherVoicesNoteItsLength) {
-  const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+  ExpectPlayed();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -684,13 +688,10 @@ INSTANTIATE_TEST_SUITE_P(
 // in a column of its own, a further voice's rests that reach over that onset
 // hold neither column back: the two stay apart, each at its own pitch (the
 // pitches are abc2midi's).
-class VoicesApartByAccidentalsBesideFurtherRests : public AbcReaderTest,
-                                                   public ::testing::WithParamInterface<ReadPlayedCase> {};
+class VoicesApartByAccidentalsBesideFurtherRests : public ReadPlayedTest {};
 
 TEST_P(VoicesApartByAccidentalsBesideFurtherRests, KeepTheirPitches) {
-  const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+  ExpectPlayed();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -709,13 +710,10 @@ INSTANTIATE_TEST_SUITE_P(
 // around the first voice's (its last note joining the first voice's column of
 // that onset), scales the overlay's notes and the note after the bar: the
 // first voice's notes beside it keep their lengths (the times are abc2midi's).
-class OverlayTupletAroundTheFirstVoice : public AbcReaderTest,
-                                         public ::testing::WithParamInterface<ReadPlayedCase> {};
+class OverlayTupletAroundTheFirstVoice : public ReadPlayedTest {};
 
 TEST_P(OverlayTupletAroundTheFirstVoice, ScalesTheOverlaysNotesOnly) {
-  const std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(GetParam().abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), GetParam().played) << GetParam().abc;
+  ExpectPlayed();
 }
 
 INSTANTIATE_TEST_SUITE_P(
