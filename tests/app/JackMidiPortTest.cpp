@@ -424,24 +424,35 @@ TEST_F(JackPorts, StopSilencesEveryNoteThatSounds) {
   ASSERT_TRUE(View().IsPlaying());
   QTest::mouseClick(Control(KDlgPlayMidi::kIdPlay), Qt::LeftButton);
   ASSERT_FALSE(View().IsPlaying());
-  QTest::qWait(100);
   // Every key that went down goes up again (a note-off or all notes off on
-  // its channel after it).
-  std::vector<jacktest::Client::Event> events = client_->Received();
+  // its channel after it). The silencing messages go out in the port's next
+  // cycles: on a loaded machine they may take longer than a tenth of a second
+  // to arrive, so the test waits for them (up to two seconds) before it says
+  // which keys still sound.
   int sounded = 0;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const auto& on = events[i].bytes;
-    if (on.size() != 3 || (on[0] & 0xF0) != 0x90 || on[2] == 0) continue;
-    ++sounded;
-    bool silenced = false;
-    for (std::size_t j = i + 1; j < events.size() && !silenced; ++j) {
-      const auto& off = events[j].bytes;
-      if (off.size() != 3 || (off[0] & 0x0F) != (on[0] & 0x0F)) continue;
-      silenced = ((off[0] & 0xF0) == 0x80 && off[1] == on[1]) ||
-                 ((off[0] & 0xF0) == 0x90 && off[1] == on[1] && off[2] == 0) ||
-                 ((off[0] & 0xF0) == 0xB0 && (off[1] == 123 || off[1] == 120));
+  std::vector<int> sounding;
+  const auto look = [&] {
+    sounded = 0;
+    sounding.clear();
+    const std::vector<jacktest::Client::Event> events = client_->Received();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const auto& on = events[i].bytes;
+      if (on.size() != 3 || (on[0] & 0xF0) != 0x90 || on[2] == 0) continue;
+      ++sounded;
+      bool silenced = false;
+      for (std::size_t j = i + 1; j < events.size() && !silenced; ++j) {
+        const auto& off = events[j].bytes;
+        if (off.size() != 3 || (off[0] & 0x0F) != (on[0] & 0x0F)) continue;
+        silenced = ((off[0] & 0xF0) == 0x80 && off[1] == on[1]) ||
+                   ((off[0] & 0xF0) == 0x90 && off[1] == on[1] && off[2] == 0) ||
+                   ((off[0] & 0xF0) == 0xB0 && (off[1] == 123 || off[1] == 120));
+      }
+      if (!silenced) sounding.push_back(on[1]);
     }
-    EXPECT_TRUE(silenced) << "key " << int(on[1]) << " still sounds";
+    return sounding.empty();
+  };
+  if (!QTest::qWaitFor(look, 2000)) {
+    for (const int key : sounding) ADD_FAILURE() << "key " << key << " still sounds";
   }
   EXPECT_GT(sounded, 2);
   const std::size_t after = client_->Received().size();
