@@ -165,6 +165,50 @@ TEST_F(JackPorts, AMessageNoCycleCanCarryIsCountedAndTheNotesAfterItStillSound) 
   }
 }
 
+// Stop silences the instrument and closes the output at once: what was sent
+// just before the close reaches the receiver, however many cycles it takes.
+// On a server of long cycles (21 ms) of the test's own, the close cannot come
+// after the next cycle by luck.
+TEST_F(JackPorts, WhatWasSentJustBeforeTheOutputClosesStillReachesTheReceiver) {
+  struct Case {
+    const char* what;
+    KJackMidiOut::Limits limits;
+  };
+  const Case cases[] = {
+      {"the port's buffer as the server gives it", {}},
+      {"a server whose port buffer takes ten messages a cycle", {std::size_t{1} << 20, 10}},
+  };
+  // Chords struck and released, then all notes off on every channel.
+  std::vector<Message> sent = ChordBursts(2);
+  for (int channel = 0; channel < 16; ++channel)
+    sent.push_back({static_cast<std::uint8_t>(0xB0 | channel), 123, 0});
+  // The receiver moves to the slow server (a process is a client of one
+  // server at a time), and goes before that server does.
+  client_.reset();
+  jacktest::Server slow(jacktest::Server::kOwn, 1024);
+  ASSERT_TRUE(slow.Ok()) << slow.Why();
+  client_ = std::make_unique<jacktest::Client>("stavlin-receiver");
+  struct CloseFirst {
+    std::unique_ptr<jacktest::Client>& client;
+    ~CloseFirst() { client.reset(); }
+  } closeFirst{client_};
+  ASSERT_TRUE(client_->Ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client_->ClearReceived();
+    KRtMidiDevices devices(KRtMidiDevices::System::kJack, c.limits);
+    std::unique_ptr<MidiOutConnection> out = OpenToReceiver(devices);
+    ASSERT_NE(out, nullptr) << devices.LastError();
+    const std::uint64_t overrunsBefore = client_->Overruns();
+    ASSERT_EQ(SendAll(*out, sent), 0);
+    out.reset();
+    const std::vector<Message> got = ReceivedWhenThere(sent.size());
+    if (client_->Overruns() == overrunsBefore) {
+      EXPECT_TRUE(got == sent) << got.size() << " of " << sent.size() << " messages arrived";
+    }
+  }
+}
+
 // The program's own output is no input device: the input list and the port a
 // recording opens leave it out, so that a recording with the metronome on
 // does not take the program's own clicks for notes played on a keyboard.

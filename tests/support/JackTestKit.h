@@ -6,9 +6,9 @@
 // sound card) under a private name, points JACK_DEFAULT_SERVER at it for the
 // life of the object and stops the server it started. Ok() is false, with the
 // reason in Why(), where no server could be had: the caller skips.
-// Server(Server::kOwn) always starts one of its own, which the test may stop
-// (as a user's JACK server that ends) and start again under the same name;
-// the shared server is never stopped.
+// Server(Server::kOwn) always starts one of its own (with the cycle asked
+// for), which the test may stop (as a user's JACK server that ends) and start
+// again under the same name; the shared server is never stopped.
 //
 // jacktest::Client is a JACK client with one MIDI input port ("synth-in", a
 // synthesizer for the program's output) and one MIDI output port
@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -58,7 +59,9 @@ class Server {
  public:
   enum Kind { kShared, kOwn };
 
-  explicit Server(Kind kind = kShared) {
+  // periodFrames: the cycle of a server this object starts (48,000 frames a
+  // second); the shared server keeps its own.
+  explicit Server(Kind kind = kShared, int periodFrames = 64) : periodFrames_(periodFrames) {
     const char* previous = std::getenv("JACK_DEFAULT_SERVER");
     if (previous != nullptr) previous_ = previous;
     const char* given = std::getenv("STAVLIN_TEST_JACK_SERVER");
@@ -116,8 +119,8 @@ class Server {
       why_ = "jackd is not installed (Debian jackd2)";
       return false;
     }
-    std::vector<std::string> args = {jackd,   "--realtime", "--silent", "-n", name_, "-d",
-                                     "dummy", "-r",         "48000",    "-p", "64"};
+    std::vector<std::string> args = {jackd, "--realtime", "--silent", "-n", name_, "-d", "dummy", "-r", "48000"};
+    args.insert(args.end(), {"-p", std::to_string(periodFrames_)});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -141,6 +144,7 @@ class Server {
     return false;
   }
 
+  int periodFrames_ = 64;
   std::string name_;
   std::optional<std::string> previous_;
   pid_t pid_ = -1;
@@ -164,6 +168,7 @@ class Client {
     out_ = jack_port_register(client_, "keys-out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     rate_ = jack_get_sample_rate(client_);
     jack_set_process_callback(client_, &Client::Process, this);
+    jack_set_xrun_callback(client_, &Client::Overrun, this);
     if (in_ == nullptr || out_ == nullptr || jack_activate(client_) != 0) {
       jack_client_close(client_);
       client_ = nullptr;
@@ -190,6 +195,9 @@ class Client {
   int SynthConnections() const { return in_ != nullptr ? jack_port_connected(in_) : 0; }
   int KeysConnections() const { return out_ != nullptr ? jack_port_connected(out_) : 0; }
 
+  // The server's overruns since the client started: a late cycle may have
+  // missed what was delivered to it.
+  std::uint64_t Overruns() const { return overruns_.load(); }
   std::vector<Event> Received() {
     std::vector<Raw> raw;
     {
@@ -226,6 +234,10 @@ class Client {
   }
 
  private:
+  static int Overrun(void* arg) {
+    static_cast<Client*>(arg)->overruns_.fetch_add(1);
+    return 0;
+  }
   static int Process(jack_nframes_t frames, void* arg) {
     auto* self = static_cast<Client*>(arg);
     std::lock_guard<std::mutex> lock(self->mutex_);
@@ -270,6 +282,7 @@ class Client {
   jack_port_t* out_ = nullptr;
   jack_nframes_t rate_ = 48000;
   std::mutex mutex_;
+  std::atomic<std::uint64_t> overruns_{0};
   // One received message, of at most 32 bytes.
   struct Raw {
     std::int64_t us = 0;

@@ -37,11 +37,9 @@ std::unique_ptr<KJackMidiOut> KJackMidiOut::Open(const std::string& clientName, 
     jack_client_close(client);
     return nullptr;
   }
-  std::unique_ptr<KJackMidiOut> out(
-      new KJackMidiOut(client, port, target, std::move(serverGone), limits));
+  std::unique_ptr<KJackMidiOut> out(new KJackMidiOut(client, port, target, std::move(serverGone), limits));
   if (jack_set_process_callback(client, &KJackMidiOut::Process, out.get()) != 0 ||
-      jack_set_xrun_callback(client, &KJackMidiOut::Overrun, out.get()) != 0 ||
-      jack_activate(client) != 0) {
+      jack_set_xrun_callback(client, &KJackMidiOut::Overrun, out.get()) != 0 || jack_activate(client) != 0) {
     error = "the JACK client could not be started";
     return nullptr;
   }
@@ -59,8 +57,8 @@ std::unique_ptr<KJackMidiOut> KJackMidiOut::Open(const std::string& clientName, 
   return out;
 }
 
-KJackMidiOut::KJackMidiOut(jack_client_t* client, jack_port_t* port, std::string target, std::shared_ptr<const std::atomic<bool>> serverGone,
-                           const Limits& limits)
+KJackMidiOut::KJackMidiOut(jack_client_t* client, jack_port_t* port, std::string target,
+                           std::shared_ptr<const std::atomic<bool>> serverGone, const Limits& limits)
     : m_client(client),
       m_port(port),
       m_queue(limits.ringBytes),
@@ -70,6 +68,7 @@ KJackMidiOut::KJackMidiOut(jack_client_t* client, jack_port_t* port, std::string
       m_lastWatch(std::chrono::steady_clock::now()) {}
 
 KJackMidiOut::~KJackMidiOut() {
+  DeliverWaiting();
   if (ServerGone()) {
     // The client cannot be closed (see Open); its cycle no longer runs.
     EndedClients().push_back(m_client);
@@ -77,6 +76,23 @@ KJackMidiOut::~KJackMidiOut() {
   }
   jack_deactivate(m_client);
   jack_client_close(m_client);
+}
+
+void KJackMidiOut::DeliverWaiting() {
+  // What was sent last before closing is most often what silences the
+  // instrument (Stop's all notes off): a client closed before its cycles
+  // took it would leave the notes sounding. So the messages still waiting go
+  // out first, and the cycle that wrote the last of them ends before the
+  // client goes (a server that has stalled is not waited for long).
+  if (m_lost) return;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  const auto waitFor = [this, &end](const auto& done) {
+    while (!done() && !ServerGone() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  };
+  waitFor([this] { return m_queue.Waiting() == 0; });
+  const std::uint64_t written = m_cycles.load();
+  waitFor([this, written] { return m_cycles.load() > written + 1; });
 }
 
 std::string KJackMidiOut::PortName() const { return jack_port_name(m_port); }
@@ -118,9 +134,9 @@ int KJackMidiOut::Process(jack_nframes_t frames, void* self) {
   out->m_cycles.fetch_add(1);
   void* buffer = jack_port_get_buffer(out->m_port, frames);
   jack_midi_clear_buffer(buffer);
-  const MidiCycleQueue::Cycle cycle = out->m_queue.Drain(
-      [buffer](std::size_t size) { return jack_midi_event_reserve(buffer, 0, size); },
-      out->m_limits.messagesPerCycle);
+  const MidiCycleQueue::Cycle cycle =
+      out->m_queue.Drain([buffer](std::size_t size) { return jack_midi_event_reserve(buffer, 0, size); },
+                         out->m_limits.messagesPerCycle);
   if (cycle.dropped > 0) out->m_undelivered.fetch_add(static_cast<std::uint64_t>(cycle.dropped));
   return 0;
 }

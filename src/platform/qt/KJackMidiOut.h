@@ -10,9 +10,12 @@
 // messages that arrive late for a cycle, go out a cycle later instead of
 // being lost. A full ring refuses a message (Send is false and the port is
 // not Lost), so that the sender may offer it again shortly. A message that
-// no cycle's buffer can ever hold is dropped and counted (Undelivered). The server's overruns are counted (Overruns): a receiver
-// late for its cycle may miss what was delivered to it, as the next cycle
-// writes the port's buffer afresh.
+// no cycle's buffer can ever hold is dropped and counted (Undelivered). The
+// server's overruns are counted (Overruns): a receiver late for its cycle may
+// miss what was delivered to it, as the next cycle writes the port's buffer
+// afresh. Closing delivers what is still waiting before the client goes.
+
+#include <jack/jack.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,8 +24,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <jack/jack.h>
 
 #include "platform/MidiCycleQueue.h"
 #include "platform/MidiDevices.h"
@@ -64,6 +65,7 @@ class KJackMidiOut final : public MidiOutConnection {
   static int Overrun(void* self);
   bool ServerGone() const { return m_serverGone != nullptr && m_serverGone->load(); }
   void Watch();
+  void DeliverWaiting();
 
   jack_client_t* m_client = nullptr;
   jack_port_t* m_port = nullptr;
