@@ -194,19 +194,24 @@ bool TwoVoiceBarWriter::BarHoldsNoTuplet() const {
   });
 }
 
-// No tuplet scales a column of the bar, and no tie sign is written at the
-// column or for a tie of the line that holds notes on into it or over it:
+// No tuplet scales the column or has its bracket over it, and no tie sign
+// is written at the column or for a tie of the line that holds notes on
+// into it or over it:
 // read back, a unison of the voices there has a head in each (a tie would
 // hold the row's two heads as one). (A tie the line's text writes as no
 // tie sign, or as a slur, reads back as none.)
 bool TwoVoiceBarWriter::UnisonHeadsStand(const KChord* column) const {
   const int pos = column->GetPos();
-  if (!BarHoldsNoTuplet() || pieces.ties.count(pos) > 0) return false;
+  const KColumnTime* at = time.At(pos);
+  if (at == nullptr || at->tupletNum != at->tupletDen || at->otherNum != at->otherDen || pieces.ties.count(pos) > 0)
+    return false;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* tie = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (tie == nullptr || tie->GetKind() != KExtendedObj::kTie) continue;
-    const auto [from, to] = KLineTime::BracketColumns(*tie);
-    if (from <= pos && pos <= to && pieces.ties.count(from) > 0) return false;
+    const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (mark == nullptr) continue;
+    const bool tie = mark->GetKind() == KExtendedObj::kTie;
+    if (!tie && mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [from, to] = KLineTime::BracketColumns(*mark);
+    if (from <= pos && pos <= to && (!tie || pieces.ties.count(from) > 0)) return false;
   }
   return true;
 }

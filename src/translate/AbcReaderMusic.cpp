@@ -683,9 +683,10 @@ class MusicLineReader {
   // Whether the bar being read is written in two voices: one "&" in it
   // (more voices share the lower voice's stems).
   bool InBarOfTwoVoices();
-  // Whether the text of the bar being read, up to its bar line, writes a
-  // tuplet sign in any of its voices (those read yet or not).
-  bool BarTextTuplets() const;
+  // Whether the bar being read was begun on the line before, or goes on
+  // into the next line after a backslash (which may write ties or tuplets
+  // of it there).
+  bool BarTextContinues() const;
   // Whether a tie holds notes of a merged column on, into it or over it.
   bool TieTouches(int column) const;
   // Takes out the heads of m_dottedUnisons in columns a tie reaches.
@@ -1349,17 +1350,17 @@ bool MusicLineReader::InBarOfTwoVoices() {
   return m_twoVoices;
 }
 
-bool MusicLineReader::BarTextTuplets() const {
-  // (A bar begun on the line before, or going on into the next line after
-  // a backslash, may write one there.)
+bool MusicLineReader::BarTextContinues() const {
   if (m_barContinued) return true;
-  return WalkBarText(m_text, m_barTextStart,
-                     [](char c, char next) { return (c == '(' && IsDigit(next)) || c == '\\'; });
+  return WalkBarText(m_text, m_barTextStart, [](char c, char) { return c == '\\'; });
 }
 
 // Whether a tie of the line holds notes of the (merged) column on, or into
-// it: one from it, into it, or over it; read and closed, or still open.
+// it: one from it, into it, or over it; read and closed, or still open. Or
+// a tuplet scales it: its bracket is over the column, or it is still open
+// from it or before, or goes on into the bar from a line before.
 bool MusicLineReader::TieTouches(int column) const {
+  if (!m_state.continuedBarTuplets.empty() || (m_tupletSize > 0 && m_tupletFirst <= column)) return true;
   const bool open = std::any_of(m_arcs.begin(), m_arcs.end(), [column](const OpenArc& arc) {
     return arc.tie && arc.start <= column && (arc.end < 0 || column <= arc.end);
   });
@@ -1367,7 +1368,8 @@ bool MusicLineReader::TieTouches(int column) const {
   const CObList* marks = m_line->GetAttachments();
   for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
     const auto* mark = static_cast<const KExtendedObj*>(marks->GetNext(node));
-    if (mark->GetKind() != KExtendedObj::kTie || mark->IsSlurOnly()) continue;
+    const bool tie = mark->GetKind() == KExtendedObj::kTie && !mark->IsSlurOnly();
+    if (!tie && mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
     const auto [from, to] = KLineTime::BracketColumns(*mark);
     if (from <= column && column <= to) return true;
   }
@@ -3126,7 +3128,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   // the bar's voices are merged) no tie holds its column's notes on or
   // into them, so that the bar reads the same whichever voice writes the
   // tuplet or tie.
-  const bool dottedUnisonHeads = !m_barTupletRead && !BarTextTuplets();
+  const bool dottedUnisonHeads = !BarTextContinues();
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
   // Whether a voice's column (at its own position, before the merge) ties
