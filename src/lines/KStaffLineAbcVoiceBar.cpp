@@ -69,8 +69,6 @@ TwoVoiceBarWriter::TwoVoiceBarWriter(const KStaffLine& line, const std::vector<c
     }
   }
   barStart = firstTimed->start;
-  tiesWritten =
-      pieces.ties.lower_bound(columns.front()->GetPos()) != pieces.ties.upper_bound(columns.back()->GetPos());
   FindOnsets();
   readOnsets = onsets;
   if (readBack != nullptr) readOnsets.insert(readBack->begin(), readBack->end());
@@ -196,17 +194,24 @@ bool TwoVoiceBarWriter::BarHoldsNoTuplet() const {
   });
 }
 
-// No tuplet scales a column of the bar and no tie reaches into it from a
-// bar before or is written in it: read back, a unison of the voices has a
-// head in each.
-bool TwoVoiceBarWriter::UnisonHeadsStand() const {
-  if (!BarHoldsNoTuplet() || tiesWritten) return false;
-  const int first = columns.front()->GetPos();
+// No tuplet scales the column or has its bracket over it, and no tie sign
+// is written at the column or for a tie of the line that holds notes on
+// into it or over it:
+// read back, a unison of the voices there has a head in each (a tie would
+// hold the row's two heads as one). (A tie the line's text writes as no
+// tie sign, or as a slur, reads back as none.)
+bool TwoVoiceBarWriter::UnisonHeadsStand(const KChord* column) const {
+  const int pos = column->GetPos();
+  const KColumnTime* at = time.At(pos);
+  if (at == nullptr || at->tupletNum != at->tupletDen || at->otherNum != at->otherDen || pieces.ties.count(pos) > 0)
+    return false;
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* tie = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (tie != nullptr && tie->GetKind() == KExtendedObj::kTie && tie->GetPos() < first &&
-        KLineTime::BracketColumns(*tie).second >= first)
-      return false;
+    const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (mark == nullptr) continue;
+    const bool tie = mark->GetKind() == KExtendedObj::kTie;
+    if (!tie && mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [from, to] = KLineTime::BracketColumns(*mark);
+    if (from <= pos && pos <= to && (!tie || pieces.ties.count(from) > 0)) return false;
   }
   return true;
 }

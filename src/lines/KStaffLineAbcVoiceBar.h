@@ -52,7 +52,7 @@ class TwoVoiceBarWriter {
   bool OtherUpperNotes(int start, int pos) const;
   bool NotesFollowAt(int start) const;
   bool BarHoldsNoTuplet() const;
-  bool UnisonHeadsStand() const;
+  bool UnisonHeadsStand(const KChord* column) const;
   void InsertInVoice(int voice, std::size_t offset, const std::string& text, bool movesAtOffset);
   int UpperTextKeyAt() const;
   std::string NewKeys(const std::string& keys) const;
@@ -166,8 +166,6 @@ class TwoVoiceBarWriter {
   const int unit;
   const KColumnTime* firstTimed = nullptr;
   int barStart = 0;
-  // Tie signs are written after columns of the bar.
-  bool tiesWritten = false;
   std::set<int> onsets;
   std::multiset<int> columnStarts;  // (one for each column of notes or rest)
   // The bar's columns of dotted notes, which a rest read back into them may

@@ -475,7 +475,7 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
   // chord, written without the dot, where the reader may give it the
   // dot of the lower voice's note.)
   if (!byLength && !parts[kUpper].empty() && HasUnequalNotes(*column, &parts[kUpper]) &&
-      (UnisonHeadsStand() || !EvenButForARowDotOfTheOtherPart(*column, parts[kUpper], parts[kLower]))) {
+      (UnisonHeadsStand(column) || !EvenButForARowDotOfTheOtherPart(*column, parts[kUpper], parts[kLower]))) {
     remaining = LengthPart(*column, kLower, &parts[kUpper]);
     parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
     while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {

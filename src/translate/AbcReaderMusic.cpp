@@ -652,6 +652,9 @@ class MusicLineReader {
   // voice only, stands in the same head, and the other voice's note after
   // it is struck on its own.
   std::vector<std::pair<const KChord*, int>> m_sharedWholes;
+  // The upper voice's heads (column, row, code) UnisonUp added in the bar
+  // that only the row's dot makes as long as the lower voice's unison.
+  std::vector<std::tuple<KChord*, int, int>> m_dottedUnisons;
   bool m_barTupletRead = false;  // a tuplet sign was read in the bar or goes on into it
   // When each column of the voices merged so far sounds after the bar's
   // start: their columns hold two voices, each in its own time, so a voice
@@ -680,9 +683,14 @@ class MusicLineReader {
   // Whether the bar being read is written in two voices: one "&" in it
   // (more voices share the lower voice's stems).
   bool InBarOfTwoVoices();
-  // Whether the text of the bar being read, up to its bar line, writes a
-  // tie or a tuplet sign in any of its voices (those read yet or not).
-  bool BarTextTiesOrTuplets() const;
+  // Whether the bar being read was begun on the line before, or goes on
+  // into the next line after a backslash (which may write ties or tuplets
+  // of it there).
+  bool BarTextContinues() const;
+  // Whether a tie holds notes of a merged column on, into it or over it.
+  bool TieTouches(int column) const;
+  // Takes out the heads of m_dottedUnisons in columns a tie reaches.
+  void DropTiedDottedUnisons();
   // Whether the note read now is of a bar's overlay and starts where the
   // bar's first voice has ended: the tied notes it is written in share no
   // column with that voice's notes (a column's tie would hold a pitch of
@@ -1342,12 +1350,64 @@ bool MusicLineReader::InBarOfTwoVoices() {
   return m_twoVoices;
 }
 
-bool MusicLineReader::BarTextTiesOrTuplets() const {
-  // (A bar begun on the line before, or going on into the next line after
-  // a backslash, may write one there.)
+bool MusicLineReader::BarTextContinues() const {
   if (m_barContinued) return true;
-  return WalkBarText(m_text, m_barTextStart,
-                     [](char c, char next) { return c == '-' || (c == '(' && IsDigit(next)) || c == '\\'; });
+  return WalkBarText(m_text, m_barTextStart, [](char c, char) { return c == '\\'; });
+}
+
+// Whether a tie of the line holds notes of the (merged) column on, or into
+// it: one from it, into it, or over it; read and closed, or still open. Or
+// a tuplet scales it: its bracket is over the column, or it is still open
+// from it or before, or goes on into the bar from a line before.
+bool MusicLineReader::TieTouches(int column) const {
+  if (!m_state.continuedBarTuplets.empty() || (m_tupletSize > 0 && m_tupletFirst <= column)) return true;
+  const bool open = std::any_of(m_arcs.begin(), m_arcs.end(), [column](const OpenArc& arc) {
+    return arc.tie && arc.start <= column && (arc.end < 0 || column <= arc.end);
+  });
+  if (open) return true;
+  const CObList* marks = m_line->GetAttachments();
+  for (POSITION node = marks->GetHeadPosition(); node != nullptr;) {
+    const auto* mark = static_cast<const KExtendedObj*>(marks->GetNext(node));
+    const bool tie = mark->GetKind() == KExtendedObj::kTie && !mark->IsSlurOnly();
+    if (!tie && mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const auto [from, to] = KLineTime::BracketColumns(*mark);
+    if (from <= column && column <= to) return true;
+  }
+  return false;
+}
+
+// A tie holds each head of its column's row on (or into each), so a
+// unison's second head that only the row's dot makes as long as the lower
+// voice's (UnisonUp) does not stand in a column a tie reaches: the two
+// heads would be held as one.
+void MusicLineReader::DropTiedDottedUnisons() {
+  // (A column a merge joined into another is gone from the line.)
+  std::set<const KPosObj*> bar;
+  const CObList* objects = m_line->GetObjList();
+  for (POSITION node = objects->GetTailPosition(); node != nullptr;) {
+    const auto* object = static_cast<const KPosObj*>(objects->GetPrev(node));
+    if (object->GetPos() < m_barStartCol) break;
+    bar.insert(object);
+  }
+  for (auto it = m_dottedUnisons.begin(); it != m_dottedUnisons.end();) {
+    auto& [column, row, code] = *it;
+    if (bar.count(column) == 0) {
+      it = m_dottedUnisons.erase(it);
+      continue;
+    }
+    if (!TieTouches(column->GetPos())) {
+      ++it;
+      continue;
+    }
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const NotePair note = column->GetNote(i);
+      if (note.position == row && note.code == code) {
+        column->RemoveEntry(i);
+        break;
+      }
+    }
+    it = m_dottedUnisons.erase(it);
+  }
 }
 
 void MusicLineReader::ReadBrokenRhythm(char sign) {
@@ -1669,6 +1729,7 @@ void MusicLineReader::CompleteColumn() {
     m_barOverlaid = false;
     m_barMerges = 0;
     m_sharedWholes.clear();
+    m_dottedUnisons.clear();
     m_barTupletRead = m_tupletSize > 0;
     m_mergedOnsets.clear();
     for (std::vector<BarTuplet>& tuplets : m_barTuplets) tuplets.clear();
@@ -2063,9 +2124,10 @@ void SetStems(KChord& chord, int voice) {
 // lengthens both heads: "d & [D3/2D3/2]" is the upper voice's d beside a D
 // dotted as the lower voice's D is, which the upper voice's chord cannot
 // write. The head then stays only where the dot lengthens it so and nothing
-// else of the column changes its length.)
-void UnisonUp(KChord& column, int row, int code, int length, bool dottedToo) {
-  if (code < 0 || code >= KChord::kWholeNote || code % 2 == 0 || length <= 0) return;
+// else of the column changes its length.) evenToo and dottedToo say whether
+// each of the two may stand; true where it added a head of the second.
+bool UnisonUp(KChord& column, int row, int code, int length, bool evenToo, bool dottedToo) {
+  if (code < 0 || code >= KChord::kWholeNote || code % 2 == 0 || length <= 0) return false;
   bool lower = false;
   bool upper = false;
   bool undotted = false;
@@ -2079,13 +2141,13 @@ void UnisonUp(KChord& column, int row, int code, int length, bool dottedToo) {
       continue;
     }
     const int ticks = column.GetNoteLength(i);
-    if (note.position == row || (ticks != length && (!dottedToo || ticks != NoteCodeTicks(code)))) return;
+    if (note.position == row || (ticks != length && (!dottedToo || ticks != NoteCodeTicks(code)))) return false;
     undotted = undotted || ticks != length;
     upper = true;
   }
-  if (!lower || !upper) return;
+  if (!lower || !upper || (!evenToo && !undotted)) return false;
   column.AddNote(row, code - 1);
-  if (!undotted) return;
+  if (!undotted) return false;
   int added = -1;
   std::vector<std::tuple<int, int, int>> after;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
@@ -2096,10 +2158,12 @@ void UnisonUp(KChord& column, int row, int code, int length, bool dottedToo) {
     }
     after.emplace_back(note.position, note.code, column.GetNoteLength(i));
   }
-  if (added < 0) return;
+  if (added < 0) return false;
   std::sort(lengths.begin(), lengths.end());
   std::sort(after.begin(), after.end());
-  if (column.GetNoteLength(added) != length || after != lengths) column.RemoveEntry(added);
+  if (column.GetNoteLength(added) == length && after == lengths) return true;
+  column.RemoveEntry(added);
+  return false;
 }
 
 // The shortest note of each voice of a merged column (0: none), the lower
@@ -3060,9 +3124,11 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
                    [](const KExtendedObj* span) { return span->GetKind() == KExtendedObj::kTie; });
   // The second head of a unison that the row's dot lengthens beyond the
   // upper voice's notes (UnisonUp) stands only where no voice of the bar's
-  // text writes a tie or tuplet, read yet or not, so that the bar reads
-  // the same whichever voice writes the tie.
-  const bool dottedUnisonHeads = unisonHeads && !BarTextTiesOrTuplets();
+  // text writes a tuplet, read yet or not, and (DropTiedDottedUnisons, once
+  // the bar's voices are merged) no tie holds its column's notes on or
+  // into them, so that the bar reads the same whichever voice writes the
+  // tuplet or tie.
+  const bool dottedUnisonHeads = !BarTextContinues();
   std::unique_ptr<KStaffLine> overlay = std::move(m_line);
   m_line = std::move(m_overlayMain);
   // Whether a voice's column (at its own position, before the merge) ties
@@ -3312,7 +3378,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       for (int k = 0; chord != nullptr && k < chord->GetNoteCount(); ++k) {
         const NotePair note = chord->GetNote(k);
         const std::pair<int, int> at(second[j].pos, note.position);
-        if (NoteCodeTicks(note.code) > 0 && unisonHeads &&
+        if (NoteCodeTicks(note.code) > 0 && (unisonHeads || dottedUnisonHeads) &&
             std::find(m_overlayUnisons.begin(), m_overlayUnisons.end(), at) != m_overlayUnisons.end())
           unisons.push_back({note.position, note.code, chord->GetNoteLength(k)});
       }
@@ -3356,8 +3422,10 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
               if ((note.code == KChord::kWholeNote || note.code == KChord::kBreve) &&
                   tiedOn(0, first[i].pos) && tiedOn(1, second[j].pos))
                 m_sharedWholes.emplace_back(shared, note.position);
-              if (unisonHeads)
-                UnisonUp(*shared, note.position, note.code, chord->GetNoteLength(k), dottedUnisonHeads);
+              if ((unisonHeads || dottedUnisonHeads) &&
+                  UnisonUp(*shared, note.position, note.code, chord->GetNoteLength(k), unisonHeads,
+                           dottedUnisonHeads))
+                m_dottedUnisons.emplace_back(shared, note.position, note.code - 1);
               continue;
             }
             if (m_barOverlaid && NoteCodeTicks(note.code) > 0 && !IsRestCode(note.code) &&
@@ -3387,8 +3455,10 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       }
     }
     if (KChord* merged = AsChord(column); merged != nullptr) {
-      for (const WrittenLength& note : unisons)
-        UnisonUp(*merged, note.row, note.code, note.length, dottedUnisonHeads);
+      for (const WrittenLength& note : unisons) {
+        if (UnisonUp(*merged, note.row, note.code, note.length, unisonHeads, dottedUnisonHeads))
+          m_dottedUnisons.emplace_back(merged, note.row, note.code - 1);
+      }
     }
     column->SetPos(pos);
     const int onset = takeFirst ? first[i].onset : second[j].onset;
@@ -3509,6 +3579,7 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
     if (arc.end >= 0) arc.end = std::max(arc.start, arc.end);
     arc.startVoice = arc.endVoice = 0;
   }
+  DropTiedDottedUnisons();
   JoinTiedUnisons();
   m_barOverlaid = true;
   ++m_barMerges;

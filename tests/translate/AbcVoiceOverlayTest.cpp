@@ -225,6 +225,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "L:1/8\nK:C\nd & D3/2 & D3/2 |", "D4@0:360 D4@0:360v D5@0:240"},
         OverlayCase{"dotted unison written twice in the overlay's chord beside a shorter upper note",
                     "L:1/8\nK:C\nd & [D3/2D3/2] |", "D4@0:360 D4@0:360v D5@0:240"},
+        // So in a bar that ties other notes, in the voice read before the
+        // unison or after it, or has a triplet after them: no tie holds the
+        // unison's notes, no tuplet scales them.
+        OverlayCase{"dotted unison of a third voice beside a shorter upper note before its tied note",
+                    "L:1/8\nK:C\nde-e & D3/2 & D3/2 |", "D4@0:360 D4@0:360v D5@0:240 E5@240:240 E5@480:240"},
+        OverlayCase{"dotted unison written twice in the overlay's chord before the overlay's tied note",
+                    "L:1/8\nK:C\nd & [D3/2D3/2]E/2-E |",
+                    "D4@0:360 D4@0:360v D5@0:240 E4@360:120v E4@480:240v"},
+        OverlayCase{"dotted unison of a third voice beside a shorter upper note before a triplet",
+                    "L:1/8\nK:C\nd(3efg & D3/2 & D3/2 |",
+                    "D4@0:360 D4@0:360v D5@0:240 E5@240:240 F5@400:240 G5@560:240"},
         OverlayCase{"unison written twice in the overlay's chord beside a third voice",
                     "L:1/8\nK:C\ncd & [BB]c & B2 |", "B4@0:240 B4@0:240 B4@0:480 C5@0:240 C5@240:240 D5@240:240"},
         // Beside a dotted note of its pitch in the lower voice it is that

@@ -809,13 +809,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A note of the upper voice on the row of the lower voice's dotted note of
 // its value sounds dotted too (the staff holds one dot on the row), so the
-// upper voice holds notes of two lengths. In a bar of no tie and no tuplet
-// it goes into the lower voice's chord beside its unison, which reads back
-// as a head of each voice, the upper one dotted by the row's dot; so too
-// where a third voice keeps the voices' columns apart ("DG & G6 & dc/2 &
-// D3/2"), where the upper voice's chord would read back without the dot.
-// Elsewhere it stays in the upper voice's chord, written without the dot the
-// lower voice's note writes, and reads back with that dot.
+// upper voice holds notes of two lengths. At a column no tuplet scales or
+// brackets and no written tie holds on, into or over, it goes into the
+// lower voice's chord beside its unison, which reads back as a head of each
+// voice, the upper one dotted by the row's dot; so too where a third voice
+// keeps the voices' columns apart ("DG & G6 & dc/2 & D3/2", also with a tie
+// or a triplet at other columns of any voice), where the upper voice's
+// chord would read back without the dot. Elsewhere it stays in the upper voice's chord,
+// written without the dot the lower voice's note writes, and reads back with
+// that dot.
 INSTANTIATE_TEST_SUITE_P(
     UpperNoteDottedBesideItsUnison, AbcTunesReadBack,
     ::testing::Values(Tune{"BesideADoubleDottedEighth", "X:1\nL:1/8\nK:C\n[Dc]z/4 & D7/4\n"},
@@ -825,6 +827,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"BesideALongerThirdVoice", "X:1\nL:1/8\nK:C\nDG & G6 & dc/2 & D3/2\n"},
                       Tune{"BesideAThirdVoiceAndARest", "X:1\nL:1/8\nK:C\nf & G2D & cdc/2 & c3/2\n"},
                       Tune{"InABarWithATie", "X:1\nL:1/8\nK:C\n[Dc]z/4 & D7/4-D\n"},
+                      Tune{"BesideALongerThirdVoiceBeforeATieOfTheUpperVoice",
+                           "X:1\nL:1/8\nK:C\nDG-G & G6 & dc/2 & D3/2\n"},
+                      Tune{"BesideALongerThirdVoiceBeforeATieOfTheLowestVoice",
+                           "X:1\nL:1/8\nK:C\nDG & G6 & dc/2 & D3/2A-A\n"},
+                      Tune{"BesideAThirdVoiceAndARestBeforeATieOfTheLowerVoice",
+                           "X:1\nL:1/8\nK:C\nf & G2D-D & cdc/2 & c3/2\n"},
+                      Tune{"BesideALongerThirdVoiceBeforeATripletOfTheUpperVoice",
+                           "X:1\nL:1/8\nK:C\nDG(3GAB & G6 & dc/2 & D3/2\n"},
+                      Tune{"BesideALongerThirdVoiceBeforeATripletOfTheLowestVoice",
+                           "X:1\nL:1/8\nK:C\nDG & G6 & dc/2 & D3/2(3ABc\n"},
                       Tune{"InABarWithATuplet", "X:1\nL:1/8\nK:C\n[Dc]z/4(3ccc & D7/4z/4z\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
