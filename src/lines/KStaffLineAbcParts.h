@@ -163,6 +163,7 @@ class SlurVoices {
     int bar = 0;
     int start = 0;
     bool twoVoices = false;
+    int voices = 0;  // the voices the column's own notes are of
   };
   // Where a slur's signs are read: by bar, voice (upper first), time, and
   // "(" before ")".

@@ -15,24 +15,28 @@ namespace abc_writer {
 
 namespace {
 
+constexpr int kUpperStems = 1;
+constexpr int kLowerStems = 2;
+constexpr int kRests = 4;
+constexpr int kWholes = 8;
+
 // The stems of a column's notes, as StemsOf in the arcs' writer counts them
-// (1: stems up, the upper voice; 2: stems down, the lower voice), and 4
-// where it holds a rest.
+// (1: stems up, the upper voice; 2: stems down, the lower voice), 4 where
+// it holds a rest, and 8 (with both voices) where it holds a whole note or
+// a breve.
 int VoicesOfColumn(const KChord& column) {
   int voices = 0;
   for (int i = 0; i < column.GetNoteCount(); ++i) {
     const int code = column.GetNote(i).code;
-    if (RestTicks(code) > 0) voices |= 4;
-    if (IsNoteEntry(code) && code >= 0 && code < KChord::kWholeNote) voices |= code % 2 == 0 ? 1 : 2;
+    if (RestTicks(code) > 0) voices |= kRests;
+    if (IsNoteEntry(code) && code >= 0 && code < KChord::kWholeNote)
+      voices |= code % 2 == 0 ? kUpperStems : kLowerStems;
     // (A whole note or a breve stands in either voice.)
-    if (IsNoteEntry(code) && (code == KChord::kWholeNote || code == KChord::kBreve)) voices |= 3;
+    if (IsNoteEntry(code) && (code == KChord::kWholeNote || code == KChord::kBreve))
+      voices |= kUpperStems | kLowerStems | kWholes;
   }
   return voices;
 }
-
-constexpr int kUpperStems = 1;
-constexpr int kLowerStems = 2;
-constexpr int kRests = 4;
 
 }  // namespace
 
@@ -45,11 +49,12 @@ SlurVoices::SlurVoices(const KLineTime& time) {
     }
     if (c.kind != KColumnTime::Kind::kNotes && c.kind != KColumnTime::Kind::kRest) continue;
     if (!c.twoVoices || c.chord == nullptr) {
-      m_columns.emplace(c.pos, Place{bar, c.start, false});
+      m_columns.emplace(c.pos, Place{bar, c.start, false, 0});
       continue;
     }
-    m_columns.emplace(c.pos, Place{bar, c.start, true});
-    m_voicesAt[{bar, c.start}] |= VoicesOfColumn(*c.chord);
+    const int voices = VoicesOfColumn(*c.chord);
+    m_columns.emplace(c.pos, Place{bar, c.start, true, voices & ~kRests});
+    m_voicesAt[{bar, c.start}] |= voices;
   }
 }
 
@@ -60,19 +65,32 @@ std::optional<SlurVoices::Signs> SlurVoices::SignsOf(std::pair<int, int> slur) c
   const Place& first = from->second;
   const Place& last = to->second;
   // The voice the slur's signs are written in, in a bar written in two
-  // voices: its ")" after the notes it ends on, of one voice (an upper
-  // voice's with no rest beside them: that rest is the lower voice's, which
-  // takes the sign while a slur it opened is open); its "(" before the
-  // upper voice's notes where they start it, else before the lower voice's. Where it ends in that bar in the
-  // lower voice, that voice alone has notes where it starts (the "(" of a slur from notes of both voices may
-  // go to either).
-  const int starting = first.twoVoices ? m_voicesAt.at({first.bar, first.start}) : 0;
+  // voices. Its ")" goes after the notes it ends on where those are of one
+  // voice (an upper voice's with no rest beside them: that rest is the lower
+  // voice's, which takes the sign while a slur it opened is open); where
+  // notes of both voices stand in the column it ends on, with the voice whose
+  // notes alone start it (the ")" of such a slur is written in its voice, see
+  // Pieces::voicedSlurEnds). Its "(" goes before the upper voice's notes
+  // where they start it, else before the lower voice's; a slur that ends in
+  // the lower voice of that bar starts where that voice alone has notes (the
+  // "(" of a slur from notes of both voices may go to either).
+  const int starting = first.twoVoices ? m_voicesAt.at({first.bar, first.start}) & ~kRests : 0;
   const int ending = last.twoVoices ? m_voicesAt.at({last.bar, last.start}) : 0;
-  if (last.twoVoices && ending != kUpperStems && (ending & ~kRests) != kLowerStems) return std::nullopt;
-  const bool closesBelow = last.twoVoices && ending != kUpperStems;
-  if (first.twoVoices && (starting & (kUpperStems | kLowerStems)) == 0) return std::nullopt;
+  if (first.twoVoices && starting == 0) return std::nullopt;
+  int endVoice = kUpperStems;
+  if (last.twoVoices) {
+    if (ending == kUpperStems || (ending & ~kRests) == kLowerStems) {
+      endVoice = ending & ~kRests;
+    } else if ((ending & ~kRests) == (kUpperStems | kLowerStems) &&
+               last.voices == (kUpperStems | kLowerStems) && first.twoVoices &&
+               (starting == kUpperStems || starting == kLowerStems)) {
+      endVoice = starting;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const bool closesBelow = last.twoVoices && endVoice == kLowerStems;
   const bool opensAbove = (starting & kUpperStems) != 0;
-  const int endVoice = closesBelow ? kLowerStems : kUpperStems;
   if (first.twoVoices && last.twoVoices && (starting & endVoice) == 0) return std::nullopt;
   if (first.twoVoices && last.twoVoices && closesBelow && opensAbove) return std::nullopt;
   // (The upper voice of a bar is read first; a bar of one voice is read as

@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         SlursCase{"a slur of the lower voice over the bar line and one of the upper voice after the bar line "
                   "that starts before it ends",
                   "c4 d4 & C4 (D4 | z(e2f2g3) & E2F2) G4 |", "2160-3120 960-2400"},
+        SlursCase{"slurs of both voices that end on columns of both voices' notes",
+                  "(c2d2e2)f2 & z3(A B2c2)|", "0-960 720-1440"},
+        SlursCase{
+            "a slur of the upper voice that ends on a column of both voices' notes after the lower one's",
+            "z(c3d2)e2 & (A2B2)c4|", "0-480 240-960"},
         SlursCase{"slurs of three voices, the third one's joining the upper voice's notes",
                   "z2(d2e2f2) & (A2Bc)d4 & z4 (F,2G,2)|", "0-720 480-1440 960-1440"}),
     [](const ::testing::TestParamInfo<SlursCase>& info) { return viewtest::CaseName(info.param.name); });
