@@ -468,9 +468,10 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   }
   // ABC closes the slur opened last: slurs that cross (one starts within
   // another, at its last note or before, and ends after it) cannot both be
-  // written. From the first and longest on, a slur that crosses one kept is
-  // left out; the kept ones nest, the longer of two that start together
-  // opened first.
+  // written in one voice. From the first and longest on, a slur that crosses
+  // one kept is left out, unless the two are of the two voices of bars
+  // written in two and read back apart; the kept ones nest, the longer of
+  // two that start together opened first.
   // (The slurs that run on past the line's end are kept: they close at its
   // last note, or in the next line. One crosses a slur that crosses it from
   // its own column, or from the first of the columns that read back as one
@@ -486,9 +487,13 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second > b.second;
   });
-  const auto cross = [](std::pair<int, int> a, std::pair<int, int> b) {
+  const auto crossesInTime = [](std::pair<int, int> a, std::pair<int, int> b) {
     return (a.first < b.first && b.first <= a.second && a.second < b.second) ||
            (b.first < a.first && a.first <= b.second && b.second < a.second);
+  };
+  const SlurVoices voices(time);
+  const auto cross = [&](std::pair<int, int> a, std::pair<int, int> b) {
+    return crossesInTime(a, b) && !voices.ReadApart(a, b);
   };
   // The reader keeps at most four ties and slurs open at once: a "(" read
   // while four are open opens nothing, and its ")" then closes another; a
@@ -536,6 +541,8 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
     }
     return true;
   };
+  // The kept slurs that cross one another, one in each voice.
+  std::set<std::pair<int, int>> apart;
   for (const auto& [from, to] : ordered) {
     const bool crosses = std::any_of(kept.begin(), kept.end(), [&, from = from, to = to](const auto& k) {
       return cross(k, {from, to});
@@ -545,11 +552,24 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       if (!again) slurs.erase({from, to});
       continue;
     }
+    for (const auto& k : kept) {
+      if (crossesInTime(k, {from, to})) {
+        apart.insert(k);
+        apart.insert({from, to});
+      }
+    }
     kept.emplace_back(from, to);
     open.emplace_back(from, to);
     pieces.before.emplace(from, "(");
     pieces.after.emplace(to, ")");
     pieces.slurEnds.emplace(from, to);
+  }
+  // (Their ")" signs go with their own voices: the bar writer would close
+  // a slur the lower voice opened first, as slurs of one voice nest.)
+  // (Each ")" once: two slurs over the same notes write two.)
+  for (const auto& slur : kept) {
+    if (!apart.contains(slur)) continue;
+    if (const std::optional<bool> below = voices.ClosesBelow(slur)) pieces.voicedSlurEnds.emplace(slur.second, *below);
   }
   std::sort(continuations.begin(), continuations.end());
   for (const long long endColumn : continuations) {

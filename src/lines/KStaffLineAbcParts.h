@@ -4,8 +4,10 @@
 // written in two voices (KStaffLineAbcVoices.cpp).
 #pragma once
 
+#include <array>
 #include <climits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -108,6 +110,10 @@ struct Pieces {
   // The slurs between notes of the line: the column of each "(" and that of
   // the ")" that closes it.
   std::multimap<int, int> slurEnds;
+  // The slurs kept beside another of the other voice they cross (see
+  // SlurVoices): the column of each one's ")", and whether it closes in the
+  // lower voice of its bar (else the upper one).
+  std::multimap<int, bool> voicedSlurEnds;
 };
 
 // Moves the pieces of `from` with keys up to `last` (inclusive) onto out.
@@ -134,6 +140,42 @@ struct LineShape {
   std::map<int, const KChord*> notes;
   int lastPos = -1;         // the line's last column
   bool closingBar = false;  // that column is a bar
+};
+
+// The slurs of a line's bars written in two voices, by the voice each is
+// written in: of two slurs that cross in time (one starts within the other
+// and ends after it), the reader reads back both where they are of
+// different voices and the first one's ")" is read while the second is not
+// open (before its "(", or after its ")"), as the upper voice of a bar is
+// read before the lower one.
+class SlurVoices {
+ public:
+  explicit SlurVoices(const KLineTime& time);
+  // Whether the two crossing slurs (the columns of their first and last
+  // notes) read back both as they are.
+  bool ReadApart(std::pair<int, int> a, std::pair<int, int> b) const;
+  // Whether the slur's ")" closes in the lower voice of a bar written in
+  // two voices; null where that is not known.
+  std::optional<bool> ClosesBelow(std::pair<int, int> slur) const;
+
+ private:
+  struct Place {
+    int bar = 0;
+    int start = 0;
+    bool twoVoices = false;
+    int voices = 0;  // the voices the column's own notes are of
+  };
+  // Where a slur's signs are read: by bar, voice (upper first), time, and
+  // "(" before ")".
+  using ReadAt = std::array<int, 4>;
+  struct Signs {
+    ReadAt open;
+    ReadAt close;
+  };
+  // The slur's signs, where the voice they are written in is known.
+  std::optional<Signs> SignsOf(std::pair<int, int> slur) const;
+  std::map<int, Place> m_columns;                 // by column
+  std::map<std::pair<int, int>, int> m_voicesAt;  // by bar and start: the voices with notes, and rests
 };
 
 // The ties and slurs of the line as ABC signs on its note columns.

@@ -85,6 +85,9 @@ class TwoVoiceBarWriter {
   // Every slur that ends on the column at pos opens there too, with the
   // column's signs in the upper voice.
   bool SlursEndingHereOpenHere(int pos) const;
+  // The voice every ")" at the column closes in, where each is of a slur
+  // kept beside a crossing slur of the other voice; null where not all are.
+  std::optional<int> VoiceOfSlurEnds(int pos) const;
   void TakeTupletSigns(const KChord* column, const KColumnTime& timed);
   void ChooseTieVoice(const KChord* column, const KColumnTime& timed);
   void ChooseTiedPitchesVoice(const KChord* column, const KColumnTime& timed);

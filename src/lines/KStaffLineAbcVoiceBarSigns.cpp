@@ -273,6 +273,17 @@ bool TwoVoiceBarWriter::SlursEndingHereOpenHere(int pos) const {
   return here > 0 && here == ends && signsVoice == kUpper;
 }
 
+std::optional<int> TwoVoiceBarWriter::VoiceOfSlurEnds(int pos) const {
+  const auto [from, to] = pieces.voicedSlurEnds.equal_range(pos);
+  if (from == to) return std::nullopt;
+  const auto [endFrom, endTo] = pieces.after.equal_range(pos);
+  const auto ends = std::count_if(endFrom, endTo, [](const auto& sign) { return sign.second == ")"; });
+  const bool below = from->second;
+  const bool alike = std::all_of(from, to, [below](const auto& end) { return end.second == below; });
+  if (!alike || std::distance(from, to) != ends) return std::nullopt;
+  return below ? kLower : kUpper;
+}
+
 void TwoVoiceBarWriter::ChooseSlurEndVoice(const KChord* column, const KColumnTime& timed) {
   const int pos = column->GetPos();
   // A slur ends on a note: its sign goes with the voice that has notes
@@ -293,6 +304,15 @@ void TwoVoiceBarWriter::ChooseSlurEndVoice(const KChord* column, const KColumnTi
   // the voice it opened in, with the column's signs.)
   if (slurs.slursOpenBelow > 0 && !parts[kLower].empty() && !SlursEndingHereOpenHere(pos))
     slurEndVoice = kLower;
+  // The slurs that end here, where each crosses a slur of the other voice
+  // and is kept for the voice it is written in, close in that voice: the
+  // other voice's open slur is not theirs.
+  if (const std::optional<int> voice = VoiceOfSlurEnds(pos)) {
+    slurEndVoice = *voice;
+    closeBelow = false;
+    joinsUpper = false;
+    return;
+  }
   // ABC's slurs belong to a voice: one the lower voice opened cannot end
   // on a note the upper voice has alone (the reader reads that voice
   // first, before the slur is open), and is left out.
