@@ -357,6 +357,10 @@ struct OpenArc {
   // A tie between notes of no pitch in common in its own voice ("d-B"):
   // the notes and rests of its first column when it closed (0: none such).
   int pitchlessEntries = 0;
+  // A slur the first voice of a bar written in voices opened while the
+  // most were open (RoomForSlurInBar): one still open when the bar's next
+  // voice has been read opens nothing.
+  bool pastTheMost = false;
 };
 
 // A note or rest as read from the text, before it goes into its column.
@@ -490,6 +494,19 @@ class MusicLineReader {
   bool RoomForArc() const {
     return std::count_if(m_arcs.begin(), m_arcs.end(), [](const OpenArc& arc) { return arc.end < 0; }) <
            kMaxOpenArcs;
+  }
+  // A "(" read in the bar opens a slur where fewer than the most are open.
+  // So does the first voice's first at a note in a bar written in voices:
+  // its voice is read before the others, which may close the slurs it
+  // opened at earlier notes before this note sounds (slurs from each note
+  // of the upper voice to the lower voice's next note are open two at a
+  // time, though all of the upper voice's signs are read first). Where none
+  // does, the slur is left out when the voices merge (MergeOverlay).
+  bool RoomForSlurInBar() {
+    if (RoomForArc() || ReadingVoice() != 0 || !InBarOfVoices()) return RoomForArc();
+    return std::none_of(m_arcs.begin(), m_arcs.end(), [this](const OpenArc& arc) {
+      return !arc.tie && arc.end < 0 && arc.start == m_col && arc.startVoice == ReadingVoice();
+    });
   }
   void AddEnding(KStaffLine& line, int last);
   // When the line holds a tie from the column already, it takes the tie of
@@ -691,6 +708,12 @@ class MusicLineReader {
   bool TieTouches(int column) const;
   // Takes out the heads of m_dottedUnisons in columns a tie reaches.
   void DropTiedDottedUnisons();
+  // Whether the bar being read is written in voices: an "&" in it (read
+  // yet or not).
+  bool InBarOfVoices();
+  // The overlays of the bar being read (those of the lines before with
+  // them), up to two.
+  int BarOverlays();
   // Whether the note read now is of a bar's overlay and starts where the
   // bar's first voice has ended: the tied notes it is written in share no
   // column with that voice's notes (a column's tie would hold a pitch of
@@ -702,10 +725,10 @@ class MusicLineReader {
   int m_barOverlaysBefore = 0;
   // The bar being read began on the line before (a continued line).
   bool m_barContinued = false;
-  // The bar start whose voices were counted (npos: none yet), and whether
-  // it holds two.
+  // The bar start whose voices were counted (npos: none yet), and its
+  // overlays ("&"), counted up to two.
   std::size_t m_voicesCountedAt = std::string_view::npos;
-  bool m_twoVoices = false;
+  int m_barOverlays = 0;
 };
 
 void MusicLineReader::StartLine() {
@@ -1329,9 +1352,13 @@ bool MusicLineReader::AfterTheFirstVoice() const {
   return first >= 0 && onset >= first;
 }
 
-bool MusicLineReader::InBarOfTwoVoices() {
+bool MusicLineReader::InBarOfTwoVoices() { return BarOverlays() == 1; }
+
+bool MusicLineReader::InBarOfVoices() { return m_overlayMain != nullptr || m_barOverlaid || BarOverlays() > 0; }
+
+int MusicLineReader::BarOverlays() {
   // (A bar is looked through once, however many long notes it holds.)
-  if (m_voicesCountedAt == m_barTextStart) return m_twoVoices;
+  if (m_voicesCountedAt == m_barTextStart) return m_barOverlays;
   bool chord = false;
   int overlays = m_barOverlaysBefore;
   if (overlays < 2) {
@@ -1346,8 +1373,8 @@ bool MusicLineReader::InBarOfTwoVoices() {
     });
   }
   m_voicesCountedAt = m_barTextStart;
-  m_twoVoices = overlays == 1;
-  return m_twoVoices;
+  m_barOverlays = std::min(overlays, 2);
+  return m_barOverlays;
 }
 
 bool MusicLineReader::BarTextContinues() const {
@@ -3112,6 +3139,11 @@ void RejoinColumnsApartByAccidentals(std::vector<VoiceColumn>& first, std::size_
 }
 
 void MusicLineReader::MergeOverlay(bool barEnds) {
+  // The slurs the first voice opened while the most were open, and that
+  // neither it nor the voice read after it closed, open nothing: they would
+  // go on past the bar as more open at once than the most.
+  std::erase_if(m_arcs, [](const OpenArc& arc) { return arc.pastTheMost && arc.end < 0; });
+  for (OpenArc& arc : m_arcs) arc.pastTheMost = false;
   if (m_overlayMain == nullptr) return;
   CompleteColumn();
   const bool thirdVoice = m_barOverlaid;
@@ -4067,8 +4099,10 @@ void MusicLineReader::ReadSymbols() {
       if (!HasNext()) break;
       if (next >= '1' && next <= '9') {
         ReadTuplet();
-      } else if (RoomForArc()) {
-        m_arcs.push_back({m_col, -1, false, false, ReadingVoice()});
+      } else if (RoomForSlurInBar()) {
+        OpenArc slur{m_col, -1, false, false, ReadingVoice()};
+        slur.pastTheMost = !RoomForArc();
+        m_arcs.push_back(slur);
       }
       m_groupStart = true;
     } else if (c == ')') {

@@ -489,6 +489,17 @@ INSTANTIATE_TEST_SUITE_P(
         // (Inside a tuplet still open, which scales the note before the ")".)
         ArcCase{"slur of the first voice after a note in the open tuplet of the second waits for a later note",
                 "L:1/8\nK:C\nz3(d & (3:2:4(A2B2c2)d2) |", "slur@0-640 slur@720-960"},
+        // The first voice's signs are read before the second's: all five
+        // "(" are read while none is closed, yet in time two are open at
+        // most, each closed at the second voice's next note.
+        ArcCase{"five slurs of the first voice each closed in the second before the next opens",
+                "M:5/4\nL:1/8\nK:C\n(c2(d2(e2(f2(g2 & zc2)d2)e2)f2)g) |",
+                "slur@0-240 slur@480-720 slur@960-1200 slur@1440-1680 slur@1920-2160"},
+        // One opened while four are open that the second voice does not
+        // close opens nothing, as in a bar of one voice (the second voice
+        // closes c's slur; those of d, e and f run on past the line).
+        ArcCase{"fifth slur of the first voice left open by the second opens nothing",
+                "L:1/8\nK:C\n(c(d(e(f(g2a2 & C8) |", "slur@0-0 slur@240-? slur@480-? slur@720-?"},
         // The lower voice's notes do not end the upper voice's tie.
         ArcCase{"tie out of the first voice", "L:1/8\nK:C\nA8- & C4 E4 | A8 |", "tie@0-1920"},
         ArcCase{"tie out of the second voice", "L:1/8\nK:C\nc4 d4 & C8- | C8 |", "tie@0-1920"}),
