@@ -3764,7 +3764,17 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
         return;
     }
     const int start = shorterAbove ? late->start : std::max(before->start, before->voiceEnd[voice]);
-    if (start >= due || (!shorterAbove && StillSounds(time, late->pos, voice, start))) return;
+    // (Before a third voice's notes, in a bar with no tie, the voice rests
+    // from where the line's time ends it though a longer note of its column
+    // sounds on: the rests start a column of their own there, and the notes
+    // come when they are due, "z8&d3&f4&C8C" with the second C after the
+    // bar's first eight eighths, not when d3 ends. Not yet in a bar with
+    // a tie: the writer does not always keep a third voice's tied note and
+    // the note it holds into in one voice, and such text would read back
+    // other notes.)
+    const bool restsBesideLongerNote = thirdVoiceNotes && !tied;
+    if (start >= due || (!shorterAbove && !restsBesideLongerNote && StillSounds(time, late->pos, voice, start)))
+      return;
     // Whole notes alone where both voices are level are both voices', and
     // written back in the upper voice: where they are the lower voice's,
     // the upper voice's last rest lasts on into them (the next longer value,
