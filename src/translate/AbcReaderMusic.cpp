@@ -3677,6 +3677,17 @@ bool StillSounds(const KLineTime& time, int column, int voice, int when) {
   return false;
 }
 
+// Whether two columns hold sounding notes on one row.
+bool NotesShareARow(const KChord& one, const KChord& other) {
+  for (int i = 0; i < one.GetNoteCount(); ++i) {
+    if (!IsSoundingNote(one.GetNote(i).code)) continue;
+    for (int j = 0; j < other.GetNoteCount(); ++j) {
+      if (IsSoundingNote(other.GetNote(j).code) && other.GetNote(j).position == one.GetNote(i).position) return true;
+    }
+  }
+  return false;
+}
+
 // The voice of a column's notes of a stem (0 the lower, stems down; 1 the
 // upper), or -1: none, or notes of both.
 int StemVoiceOf(const KChord& chord) {
@@ -3867,7 +3878,31 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
         return;
     }
     const int start = shorterAbove ? late->start : std::max(before->start, before->voiceEnd[voice]);
-    if (start >= due || (!shorterAbove && StillSounds(time, late->pos, voice, start))) return;
+    // (Before a third voice's notes, in a bar with no tie, the voice rests
+    // from where the line's time ends it though a longer note of its column
+    // sounds on: the rests start a column of their own there, and the notes
+    // come when they are due, "z8&d3&f4&C8C" with the second C after the
+    // bar's first eight eighths, not when d3 ends. Not yet where a tie of
+    // the bar may hold a note on into them: one that is still open, ends
+    // at or after their column, or starts at a column with a note on one
+    // of their rows, a column tie holding each of its heads on. The writer
+    // does not always keep a third voice's tied note and the note it holds
+    // into in one voice, and such text would read back other notes. A tie
+    // that ends before them elsewhere, "C-B&B2&B,4D", holds nothing on.)
+    const auto holdsLateRow = [&](int pos) {
+      const KChord* from = LastColumnAt(*m_line, pos);
+      return from != nullptr && late->chord != nullptr && NotesShareARow(*from, *late->chord);
+    };
+    const bool tiedOn =
+        std::any_of(marks.begin(), marks.end(),
+                    [&](const KExtendedObj* mark) {
+                      return mark->GetKind() == KExtendedObj::kTie &&
+                             (KLineTime::BracketColumns(*mark).second >= late->pos || holdsLateRow(mark->GetPos()));
+                    }) ||
+        std::any_of(m_arcs.begin(), m_arcs.end(), [](const OpenArc& arc) { return arc.tie; });
+    const bool restsBesideLongerNote = thirdVoiceNotes && !tiedOn;
+    if (start >= due || (!shorterAbove && !restsBesideLongerNote && StillSounds(time, late->pos, voice, start)))
+      return;
     // Whole notes alone where both voices are level are both voices', and
     // written back in the upper voice: where they are the lower voice's,
     // the upper voice's last rest lasts on into them (the next longer value,

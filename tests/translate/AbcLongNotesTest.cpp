@@ -170,6 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
         // two voices' shorter note does.
         TimeCase{"a third voice's note after both voices before it have ended", "1/8", "d3&f4&C8C",
                  "C4@0:1920 D5@0:720 F5@0:960 C4@1920:240"},
+        // (So also where the second and third voices' notes of different
+        // lengths share a column: the shorter one's end is not when the
+        // fourth voice's later note comes.)
+        TimeCase{"a fourth voice's note after the voices before it, two of them sharing a column", "1/8",
+                 "z8&d3&f4&C8C", "C4@0:1920 D5@0:720 F5@0:960 C4@1920:240"},
+        TimeCase{"a third voice's note after its dotted quarter beside the first voice's dotted rhythm", "1/8",
+                 "F>B&B&G3c|", "F4@0:360 G4@0:720 B4@0:240 B4@360:120 C5@720:240"},
+        TimeCase{"a third voice's note after its half note, the first voice's tie ended before it", "1/8",
+                 "C-B&B2&B,4D|", "B3@0:960 C4@0:240 B4@0:480 B4@240:240 D4@960:240"},
         // A third voice's last notes beside the second voice's rest and the
         // first voice's shorter notes: the second voice's note after its
         // rest comes when the rest ends, however long they sound.
