@@ -513,13 +513,16 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
   long long lastStart = 0;
   for (const KChord* other : columns) lastStart = std::max(lastStart, 0LL + time.At(other->GetPos())->start);
   // (Or the upper voice is silent in every later column of the bar: its
-  // notes there end before the overlay's, and it starts no note after.)
+  // notes there end before the overlay's, and it starts no note after.
+  // Another overlay's longer notes of the column end with the tied note,
+  // or sound past the bar's last onset, like the upper voice's.)
   const bool upperHoldsToTheEnd =
       ((HoldsNotes(column, parts[kUpper]) &&
         timed.start + PartStep(column, parts[kUpper], timed, kUpper) > lastStart) ||
        UpperVoiceSilentAfter(columns, time, pos)) &&
       std::all_of(longer.begin(), longer.end(), [&](const EntryMask& other) {
-        return &other == &part || timed.start + PartStep(column, other, timed, kLower) <= end;
+        const long long otherEnd = timed.start + PartStep(column, other, timed, kLower);
+        return &other == &part || otherEnd <= end || otherEnd > lastStart;
       });
   for (const KChord* later : columns) {
     const KColumnTime* at = time.At(later->GetPos());

@@ -1857,6 +1857,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "G3/2 & fz15 & G,16-G,/4f"},
                       MusicCase{"ThatIsTheBarsLastNoteAlone", "d3&A22&c", "d3 & cz15 & A16-A6"},
                       MusicCase{"ThatIsTheBarsLastNoteAfterAThirdVoice", "d3&B&A22", "d3 & Bz15 & A16-A6"},
+                      MusicCase{"BesideAFourthVoicesNoteHeldToTheBarsEnd", "c2&B&g15-g/4e&e24",
+                                "c2 & Bz14 & g15-g/4e & e24"},
                       MusicCase{"ThatAnotherVoicesTieHoldsIntoToo", "^c&B-[2D2D2B2-B2&[G,7B,7D7G7B7^c7]",
                                 "^c & B-[2D2D2B2-B2 & [G,7B,7D7G7B7^c7]"}),
     [](const auto& info) { return std::string(info.param.name); });
