@@ -342,10 +342,19 @@ bool UpperVoiceSilentAfter(const std::vector<const KChord*>& columns, const KLin
 // overlay can write after the notes it takes at `pos`: each of notes alone,
 // of one length (with their accidentals and dots), with no tuplet,
 // decoration or sign of its own (a slur, a field; a tie only into the next
-// of them), each starting when the one before ends. The column at `pos`
-// bears no tie of its own.
+// of them), each starting when the one before ends; or none follows (the
+// column at `pos` is the bar's last, which the overlay may take alone). The
+// column at `pos` bears no tie of its own.
 bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTime& time, int pos,
                        const Pieces& pieces);
+// One note alone of the pitches given, of the bar's columns before the one
+// at `pos`, ends where that column starts and is tied there: a further
+// overlay whose tie holds on into the column may take its notes alone.
+// Where a note of another voice is tied into them too, its tie would end
+// in the overlay, which ABC does not read (a tie holds a note only into
+// the next note of its own voice): the notes stay with the voices.
+bool TiedIntoByOneNote(const KStaffLine& line, const std::vector<const KChord*>& columns, const KLineTime& time,
+                       int pos, const std::set<int>& pitches, const Pieces& pieces);
 // The voices' parts of a column without the entries a tie from a further
 // overlay holds on into (a part left with nothing is empty); false where a
 // voice cannot give them up: where notes follow in the bar, a voice whose
@@ -504,13 +513,16 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
   long long lastStart = 0;
   for (const KChord* other : columns) lastStart = std::max(lastStart, 0LL + time.At(other->GetPos())->start);
   // (Or the upper voice is silent in every later column of the bar: its
-  // notes there end before the overlay's, and it starts no note after.)
+  // notes there end before the overlay's, and it starts no note after.
+  // Another overlay's longer notes of the column end with the tied note,
+  // or sound past the bar's last onset, like the upper voice's.)
   const bool upperHoldsToTheEnd =
       ((HoldsNotes(column, parts[kUpper]) &&
         timed.start + PartStep(column, parts[kUpper], timed, kUpper) > lastStart) ||
        UpperVoiceSilentAfter(columns, time, pos)) &&
       std::all_of(longer.begin(), longer.end(), [&](const EntryMask& other) {
-        return &other == &part || timed.start + PartStep(column, other, timed, kLower) <= end;
+        const long long otherEnd = timed.start + PartStep(column, other, timed, kLower);
+        return &other == &part || otherEnd <= end || otherEnd > lastStart;
       });
   for (const KChord* later : columns) {
     const KColumnTime* at = time.At(later->GetPos());
@@ -524,7 +536,8 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     // note.)
     const bool alone = ((goingOn || pieces.ties.count(later->GetPos()) == 1) &&
                         OnlyHeldPitchesFollow(line, columns, time, later->GetPos(), pitches, pieces)) ||
-                       (upperHoldsToTheEnd && PlainChordsFollow(columns, time, later->GetPos(), pieces));
+                       (upperHoldsToTheEnd && PlainChordsFollow(columns, time, later->GetPos(), pieces) &&
+                        TiedIntoByOneNote(line, columns, time, later->GetPos(), pitches, pieces));
     const EntryMask into = HeldIntoAnOverlay(line, *later, pitches, pieces, alone);
     const EntryMask voiceParts[2] = {VoicePart(*later, *at, kLower), VoicePart(*later, *at, kUpper)};
     EntryMask left[2];

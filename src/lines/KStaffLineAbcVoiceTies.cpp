@@ -243,7 +243,6 @@ bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTim
       std::find_if(columns.begin(), columns.end(), [&](const KChord* c) { return c->GetPos() == pos; });
   if (at == columns.end() || from->tupletNum != from->tupletDen) return false;
   int end = endOf(**at, *from);
-  bool follow = false;
   for (const KChord* later : columns) {
     if (later->GetPos() <= pos) continue;
     const KColumnTime* timed = time.At(later->GetPos());
@@ -258,9 +257,26 @@ bool PlainChordsFollow(const std::vector<const KChord*>& columns, const KLineTim
       if (!IsNoteEntry(code) && DotEighths(code) == 0 && AccidentalText(code) == nullptr) return false;
     }
     end = endOf(*later, *timed);
-    follow = true;
   }
-  return follow;
+  return true;
+}
+
+bool TiedIntoByOneNote(const KStaffLine& line, const std::vector<const KChord*>& columns, const KLineTime& time,
+                       int pos, const std::set<int>& pitches, const Pieces& pieces) {
+  const KColumnTime* into = time.At(pos);
+  if (into == nullptr) return false;
+  int tied = 0;
+  for (const KChord* earlier : columns) {
+    const KColumnTime* at = time.At(earlier->GetPos());
+    if (earlier->GetPos() >= pos || at == nullptr || pieces.ties.count(earlier->GetPos()) == 0) continue;
+    for (int i = 0; i < earlier->GetNoteCount(); ++i) {
+      const NotePair note = earlier->GetNote(i);
+      if (IsNoteEntry(note.code) && pitches.contains(line.GetPitchAtRow(note.position, earlier->GetPos())) &&
+          at->start + 1LL * earlier->GetNoteLength(i) * at->tupletNum / std::max(1, at->tupletDen) == into->start)
+        ++tied;
+    }
+  }
+  return tied == 1;
 }
 
 bool PartsWithoutHeld(const KChord& column, const KColumnTime& timed, const EntryMask& held, bool notesFollow,

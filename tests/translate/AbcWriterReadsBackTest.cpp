@@ -1848,7 +1848,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A tie of a further overlay into a note that starts when the second
 // voice's notes before it have ended, the upper voice holding its note
 // past the bar's last onset (or silent after its first note): the overlay
-// takes that note and the second voice's notes after it (ABC ties a note only to the next note of its own voice, and
+// takes that note and the second voice's notes after it, or that note alone
+// where it is the bar's last and no other voice's note is tied into it too
+// (that tie would end in the overlay) (ABC ties a note only to the next note of its own voice, and
 // the second voice, left with its later notes alone, would need a rest
 // beside the tied note that reads back as a rest of that column). Their
 // accidentals are written in the overlay as the bar has set them, and
@@ -1864,7 +1866,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "G4 & ef & f2-f/2d/2-d/2-d/2"},
                       MusicCase{"AfterTheUpperNoteHasEnded", "G3/2 & f & G,16-G,/4f", "G3/2 & fz15 & G,16-G,/4f"},
                       MusicCase{"AfterTheUpperNoteAndTheSecondVoicesRest", "G3/2 & fz15 & G,16-G,/4f",
-                                "G3/2 & fz15 & G,16-G,/4f"}),
+                                "G3/2 & fz15 & G,16-G,/4f"},
+                      MusicCase{"ThatIsTheBarsLastNoteAlone", "d3&A22&c", "d3 & cz15 & A16-A6"},
+                      MusicCase{"ThatIsTheBarsLastNoteAfterAThirdVoice", "d3&B&A22", "d3 & Bz15 & A16-A6"},
+                      MusicCase{"BesideAFourthVoicesNoteHeldToTheBarsEnd", "c2&B&g15-g/4e&e24",
+                                "c2 & Bz14 & g15-g/4e & e24"},
+                      MusicCase{"ThatAnotherVoicesTieHoldsIntoToo", "^c&B-[2D2D2B2-B2&[G,7B,7D7G7B7^c7]",
+                                "^c & B-[2D2D2B2-B2 & [G,7B,7D7G7B7^c7]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tie of a further overlay's note into a column that holds two notes of
