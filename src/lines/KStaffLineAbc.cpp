@@ -516,6 +516,32 @@ std::set<const KExtendedObj*> IdleBrackets(const KStaffLine& line, const CObList
   return idle;
 }
 
+// A bar that holds a column from `from` to `to` holds a unison of the two
+// voices: the writer writes it in its voices (as it does a bar the line's
+// time counts in two voices), each voice's tuplet sign counting that
+// voice's notes alone.
+bool UnisonOfVoicesInBars(const KLineTime& time, int from, int to) {
+  const std::vector<KColumnTime>& columns = time.Columns();
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < columns.size() && columns[k].pos < from; ++k) {
+    if (columns[k].kind == KColumnTime::Kind::kBar) begin = k + 1;
+  }
+  for (std::size_t k = begin; k < columns.size(); ++k) {
+    const KColumnTime& c = columns[k];
+    if (c.pos > to && c.kind == KColumnTime::Kind::kBar) break;
+    if (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr && HasUnisonOfVoices(*c.chord)) return true;
+  }
+  return false;
+}
+
+// The two brackets' texts sign the two voices, one "+" and the other "-".
+bool OfOtherSigns(const KExtendedObj& a, const KExtendedObj& b) {
+  const std::string_view sign = a.GetText().View();
+  const std::string_view otherSign = b.GetText().View();
+  return !sign.empty() && !otherSign.empty() &&
+         ((sign[0] == '+' && otherSign[0] == '-') || (sign[0] == '-' && otherSign[0] == '+'));
+}
+
 // The last column a bracket's sign counts: a reader leaves out a tuplet
 // sign inside an open tuplet, so where a later bracket of the same tuplet
 // (above or below the notes) starts under this one and runs on past its
@@ -539,6 +565,10 @@ int CountedLastColumn(const KExtendedObj& bracket, const CObList& attachments, c
         idleBrackets.contains(other) || TupletSign(other->GetText(), 0) != TupletSign(bracket.GetText(), 0))
       continue;
     const auto [otherFirst, otherLast] = KLineTime::BracketColumns(*other);
+    // (Nor where the other is of the other voice's sign in a bar that a
+    // unison of the voices has written in two voices: each sign counts in
+    // its own voice's text.)
+    if (OfOtherSigns(bracket, *other) && UnisonOfVoicesInBars(time, first, otherLast)) continue;
     if (otherFirst > first && otherFirst <= last && otherLast > last && !apartFromOneVoicesBar(first, otherLast))
       counted = std::min(counted, otherFirst - 1);
   }
@@ -580,6 +610,9 @@ bool WithinSameTuplet(const KExtendedObj& bracket, const CObList& attachments, c
     const int otherVoice = time.TupletVoiceOf(other);
     if (voice >= 0 && otherVoice >= 0 && voice != otherVoice && apart) continue;
     const auto [otherFirst, otherLast] = KLineTime::BracketColumns(*other);
+    // (So does one of the other voice's sign in a bar that a unison of the
+    // voices has written in two voices, "(3de & (3::1[Bd](3::1d".)
+    if (OfOtherSigns(bracket, *other) && UnisonOfVoicesInBars(time, first, last)) continue;
     // (Nor, starting on the same column, on a unison of the voices, does it
     // scale the other voice's note a bracket of every voice scales there.)
     if (voice < 0 && otherVoice >= 0 && otherFirst == first && StartsOnUnisonOfVoices(bracket, time)) continue;
@@ -609,10 +642,7 @@ int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachme
     // (One that starts on the same column is earlier where it comes first
     // and is not of the other voice's sign: its time holds there.)
     const auto [otherFirst, otherLast] = KLineTime::BracketColumns(*other);
-    const std::string_view sign = bracket.GetText().View();
-    const std::string_view otherSign = other->GetText().View();
-    const bool otherVoice = !sign.empty() && !otherSign.empty() &&
-                            ((sign[0] == '+' && otherSign[0] == '-') || (sign[0] == '-' && otherSign[0] == '+'));
+    const bool otherVoice = OfOtherSigns(bracket, *other);
     if (otherFirst > first || (otherFirst == first && otherVoice) || otherLast < first ||
         WithinSameTuplet(*other, attachments, time, idleBrackets))
       continue;
@@ -627,7 +657,10 @@ int CoveredByEarlierBracket(const KExtendedObj& bracket, const CObList& attachme
     const bool oneVoice = std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& c) {
       return c.pos >= otherFirst && c.pos <= last && c.twoVoices;
     });
-    if (oneVoice) covered = std::max(covered, counted);
+    // (A bracket of the other voice's sign, in a bar that a unison of the
+    // voices has written in two voices, counts in the other voice's text.)
+    if (oneVoice && !(otherVoice && UnisonOfVoicesInBars(time, otherFirst, last)))
+      covered = std::max(covered, counted);
   }
   return covered;
 }

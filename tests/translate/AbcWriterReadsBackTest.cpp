@@ -1967,6 +1967,18 @@ INSTANTIATE_TEST_SUITE_P(TupletsOfBothVoicesCountingAsManyNotesInTheBar, Written
                                                      "(6::2DE2 & (6::1c/2(3:1:1z/2(6::1d3/2|(6::2ab"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Tuplets of both voices' signs in a bar that a unison of the voices has
+// written in two voices, though the line's time counts it in one: each
+// voice's sign counts that voice's notes in its own text, so a bracket of
+// the other sign over the same columns neither ends the first sign's count
+// early nor leaves out a sign of its own.
+INSTANTIATE_TEST_SUITE_P(TupletsOfBothSignsInABarWithAUnisonOfTheVoices, WrittenAndReadBack,
+                         ::testing::Values(MusicCase{"LowerTupletStartingUnderTheUpperOne", "(3ab&a(3abc",
+                                                     "(3::2ab & (3::1a(3abc"},
+                                           MusicCase{"LowerOneNoteTupletUnderTheUpperOne", "(3de&B(3d&d",
+                                                     "(3::2de & (3::1[Bd](3::1d"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A tuplet of the lower voice still open at a further overlay's "&" that
 // goes on past the bar line: a reader counts the further overlay's notes
 // too before those after the bar line, so the lower voice's sign counts
