@@ -195,17 +195,23 @@ TEST_F(JackPorts, WhatWasSentJustBeforeTheOutputClosesStillReachesTheReceiver) {
   ASSERT_TRUE(client_->Ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    client_->ClearReceived();
-    KRtMidiDevices devices(KRtMidiDevices::System::kJack, c.limits);
-    std::unique_ptr<MidiOutConnection> out = OpenToReceiver(devices);
-    ASSERT_NE(out, nullptr) << devices.LastError();
-    const std::uint64_t overrunsBefore = client_->Overruns();
-    ASSERT_EQ(SendAll(*out, sent), 0);
-    out.reset();
-    const std::vector<Message> got = ReceivedWhenThere(sent.size());
-    if (client_->Overruns() == overrunsBefore) {
+    // A try in which the server overran says nothing (the receiver may have
+    // missed a cycle); it is made again, a few times.
+    bool checked = false;
+    for (int attempt = 0; attempt < 3 && !checked; ++attempt) {
+      client_->ClearReceived();
+      KRtMidiDevices devices(KRtMidiDevices::System::kJack, c.limits);
+      std::unique_ptr<MidiOutConnection> out = OpenToReceiver(devices);
+      ASSERT_NE(out, nullptr) << devices.LastError();
+      const std::uint64_t overrunsBefore = client_->Overruns();
+      ASSERT_EQ(SendAll(*out, sent), 0);
+      out.reset();
+      const std::vector<Message> got = ReceivedWhenThere(sent.size());
+      if (client_->Overruns() != overrunsBefore) continue;
+      checked = true;
       EXPECT_TRUE(got == sent) << got.size() << " of " << sent.size() << " messages arrived";
     }
+    if (!checked) GTEST_SKIP() << "the server overran in every try, so arrival could not be judged";
   }
 }
 
