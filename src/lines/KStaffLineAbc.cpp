@@ -313,7 +313,7 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
   return out;
 }
 
-std::string OwnGraceText(const KChord& column, int unit, int rowOffset) {
+std::string OwnGraceText(const KChord& column, int unit, int rowOffset, const std::map<int, int>* carried) {
   if (!KLineTime::HoldsOwnGraces(column)) return {};
   EntryMask mask(static_cast<std::size_t>(column.GetNoteCount()), false);
   std::set<int> rows;
@@ -328,7 +328,7 @@ std::string OwnGraceText(const KChord& column, int unit, int rowOffset) {
     if (AccidentalText(column.GetNote(i).code) != nullptr && rows.contains(column.GetNote(i).position))
       mask[static_cast<std::size_t>(i)] = true;
   }
-  return NoteColumnText(column, unit, rowOffset, true, 0, &mask).notes;
+  return NoteColumnText(column, unit, rowOffset, true, 0, &mask, carried).notes;
 }
 
 // The first digit of a text, or 0.

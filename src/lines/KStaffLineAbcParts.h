@@ -45,8 +45,10 @@ ColumnText NoteColumnText(const KChord& column, int unit, int rowOffset, bool gr
 bool IsGraceColumn(const KChord& column);
 // The grace notes a column of full-size notes holds beside them, as ABC
 // writes them between braces before the notes ("g" of "{g}c"); empty when
-// it holds none.
-std::string OwnGraceText(const KChord& column, int unit, int rowOffset);
+// it holds none. carried: accidental codes by row, written before the grace
+// notes of rows that have no accidental of their own in the column.
+std::string OwnGraceText(const KChord& column, int unit, int rowOffset,
+                         const std::map<int, int>* carried = nullptr);
 // A note entry: a note (not a rest) of some length.
 bool IsNoteEntry(int code);
 // The ticks of a rest code (14..20); 0 for other codes.

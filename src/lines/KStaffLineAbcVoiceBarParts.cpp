@@ -60,8 +60,24 @@ bool TwoVoiceBarWriter::TakeFieldsAndGraces(const KChord* column, const KColumnT
   }
   if (timed.kind != KColumnTime::Kind::kNotes && timed.kind != KColumnTime::Kind::kRest) return false;
   // Grace notes in the column of the notes they lead to end the run of
-  // grace notes before them.
-  if (timed.kind == KColumnTime::Kind::kNotes) graces += OwnGraceText(*column, unit, rowOffset);
+  // grace notes before them. Over a key change of the bar they carry the
+  // accidentals a column of grace notes there would (read back, they are
+  // such a column).
+  if (timed.kind == KColumnTime::Kind::kNotes) {
+    std::map<int, int> graceAccidentals;
+    if (!keyChanges.empty() && KLineTime::HoldsOwnGraces(*column)) {
+      graceAccidentals = GraceAccidentalsOverKeyChange(line, *column, barKeys, accidentals.barAccidentals);
+      std::erase_if(graceAccidentals, [column](const auto& added) {
+        for (int i = 0; i < column->GetNoteCount(); ++i) {
+          const NotePair note = column->GetNote(i);
+          if (note.position == added.first && KLineTime::IsGraceCode(note.code)) return false;
+        }
+        return true;
+      });
+      accidentals.graceAddedAccidentals.insert(graceAccidentals.begin(), graceAccidentals.end());
+    }
+    graces += OwnGraceText(*column, unit, rowOffset, &graceAccidentals);
+  }
   return true;
 }
 

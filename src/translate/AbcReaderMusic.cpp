@@ -3214,12 +3214,12 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   }
   // The staff's voice of stems down (0) or up (1) each voice of the bar is
   // drawn with: the first voice's stems go up, unless before any note of the
-  // bar a rest of it stands beside whole notes or breves alone of the second
-  // ("z2A4 & c8"), which the staff holds to be the upper voice's: there the
-  // voices change places, so that each goes on from its own column, and
-  // each voice's tuplet brackets sign the voice it is drawn in ("z & F8
-  // (3def": the triplet goes on after F8). (Rests of both voices are not
-  // parted in a bar of tuplets.)
+  // bar a rest of it stands beside whole notes or breves alone of the second,
+  // of another length ("z2A4 & c8"), which the staff holds to be the upper
+  // voice's: there the voices change places, so that each goes on from its
+  // own column, and each voice's tuplet brackets sign the voice it is drawn
+  // in ("z & F8 (3def": the triplet goes on after F8). (Rests of both voices
+  // are not parted in a bar of tuplets.)
   int stems[2] = {1, 0};
   bool notesPlaced = false;  // a column of notes is in the bar so far
   const bool plainBar =
@@ -3356,8 +3356,12 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
       } else {
         takeFirst = takeSecond = true;
         // (Later in a bar of no tuplet too: the voices are level where
-        // both have a column, and from there each goes on from its own.)
-        if (!m_barOverlaid && (!notesPlaced || plainBar) && RestBesideWholes(a, b)) {
+        // both have a column, and from there each goes on from its own.
+        // Not where the rest is just as long as the whole notes: the
+        // voices are level again when both end, each goes on from that
+        // time in any place, and the second voice keeps its stems down,
+        // as the writer gives that voice the notes of stems down.)
+        if (!m_barOverlaid && (!notesPlaced || plainBar) && a.step != b.step && RestBesideWholes(a, b)) {
           stems[0] = 0;
           stems[1] = 1;
         }

@@ -741,6 +741,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Tune{"AfterTheTieVoicesLongerNote", "X:1\nL:1/8\nK:C\nc22&x&g62/5\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The second voice's whole notes or breves alone beside a rest of the first
+// voice just as long (a chord's rest of one voice, a tuplet's whole note):
+// the voices are level again when both end, so the second voice keeps its
+// stems down, and its notes after them read back in the voice they were
+// written in.
+INSTANTIATE_TEST_SUITE_P(
+    WholesBesideARestJustAsLong, AbcTunesReadBack,
+    ::testing::Values(Tune{"ATupletOverATiedWholeNoteBeforeAChordWithARest", "X:1\nL:1/8\nK:C\n(2e8-e[fz]\n"},
+                      Tune{"ATupletOverAWholeNoteAndAChordWithARest", "X:1\nL:1/8\nK:C\n(2e9[zf\n"},
+                      Tune{"TiedWholeNotesOfAChordWithARestBesideTheOtherVoicesNote",
+                           "X:1\nL:1/8\nK:C\nB & [B20z]D\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Grace notes in the column of the note they lead to, in a bar of two voices
+// after a key change: they carry the accidental a column of grace notes
+// there carries (read back, they are such a column), so that the text
+// written again is the same.
+INSTANTIATE_TEST_SUITE_P(
+    OwnGraceNotesAfterAKeyChangeInABarOfTwoVoices, AbcTunesReadBack,
+    ::testing::Values(Tune{"ASharpOfTheNewKey", "X:1\nL:1/8\nK:C\nB[K:D][{C}zzD]\n"},
+                      Tune{"AFlatOfTheNewKey", "X:1\nL:1/8\nK:C\nB[K:Bb][{e}zzD]\n"},
+                      Tune{"TwoGraceNotesOneOfThemSharp", "X:1\nL:1/8\nK:C\nB[K:D][{g}CzzD]\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whole notes or breves of two lengths that start a bar, where whole notes
 // start when the shorter ones end and tie on into a note of the lower voice
 // (stem down): the shorter ones are the lower voice's and the longer the
