@@ -426,11 +426,12 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
         // the column's tuplet, or as playback makes it, where that tuplet
         // scales one voice only.)
         std::vector<int> held;
-        if (OnlyOverlapsNext(line, notes, time, start, next) &&
-            (TimedTieTarget(line, notes, time, start, endColumn, held) >= 0 ||
-             TimedTieTarget(line, notes, time, start, endColumn, held, true) >= 0)) {
+        if (int into = -1; OnlyOverlapsNext(line, notes, time, start, next) &&
+                           ((into = TimedTieTarget(line, notes, time, start, endColumn, held)) >= 0 ||
+                            (into = TimedTieTarget(line, notes, time, start, endColumn, held, true)) >= 0)) {
           for (const int pitch : held) pieces.tiedPitches[start].push_back(pitch);
           pieces.tiedPastStruckNotes.insert(start);
+          pieces.tiedInto[start] = time.At(into)->start;
         }
         tie(start);
         continue;
@@ -440,10 +441,12 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
       // another pitch, playback holds the note into the one struck when it
       // ends; each note as long as playback makes it, where the column's
       // tuplet scales one voice only).
-      if (std::vector<int> held; TimedTieTarget(line, notes, time, start, endColumn, held) >= 0 ||
-                                 TimedTieTarget(line, notes, time, start, endColumn, held, true) >= 0) {
+      std::vector<int> held;
+      if (int into = TimedTieTarget(line, notes, time, start, endColumn, held);
+          into >= 0 || (into = TimedTieTarget(line, notes, time, start, endColumn, held, true)) >= 0) {
         tie(start);
         for (const int pitch : held) pieces.tiedPitches[start].push_back(pitch);
+        pieces.tiedInto[start] = time.At(into)->start;
         continue;
       }
       // Between different pitches (a hammer-on, a pull-off): a slur.

@@ -106,6 +106,9 @@ struct Pieces {
   // each note of a pitch of that column is struck while the tied note of
   // its pitch still sounds (the note held is a later one).
   std::set<int> tiedPastStruckNotes;
+  // When the notes each tie of tiedPitches holds on into start, by its
+  // column.
+  std::map<int, int> tiedInto;
   // The sign of a tuplet of one voice of a bar of two voices, at its
   // column, and the line's time's voice it scales.
   std::multimap<int, std::pair<std::string, int>> tupletVoices;

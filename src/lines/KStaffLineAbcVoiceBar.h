@@ -117,6 +117,13 @@ class TwoVoiceBarWriter {
   };
   void FindNextNotes(const KChord* column, const KColumnTime& timed, TieHolds& tie);
   void FindHeldNotes(const KChord* column, const KColumnTime& timed, TieHolds& tie);
+  // Links of chains of tied breves beside the other voice's notes
+  // (KStaffLineAbcVoiceBarChains.cpp).
+  long long TieArcEnd(int pos) const;
+  int StruckAgainIn(int pos, int pitch, int when) const;
+  void HoldChainLinksInTheirVoice(const KChord* column, const KColumnTime& timed, TieHolds& tie);
+  long long ChainLinkEnd(const KChord* column, const KColumnTime& timed,
+                         const std::vector<int>& pitches) const;
   void FindUnisonTie(const KChord* column, const KColumnTime& timed, TieHolds& tie);
   void TieIntoStruckNotes(const KChord* column, const KColumnTime& timed, TieHolds& tie);
   void TieIntoRestsAsSlur(const KChord* column, const KColumnTime& timed, const TieHolds& tie);

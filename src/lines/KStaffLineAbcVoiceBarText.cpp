@@ -331,10 +331,15 @@ void TwoVoiceBarWriter::WriteNotes(const KChord* column, const KColumnTime& time
 void TwoVoiceBarWriter::WriteTiesAndSlurEnds(const KChord* column, const KColumnTime& timed, int voice) {
   const int pos = column->GetPos();
   std::string& text = voices[voice];
-  if (voice == tieVoice && pieces.ties.count(pos) != 0) {
+  // (The voice of the column's second tie holds its notes on too: where
+  // its notes end with the tie's voice's, the tie's voice is the one kept.)
+  const bool shared = voice == shareTie && !sharedTie.empty();
+  if ((voice == tieVoice && pieces.ties.count(pos) != 0) || shared) {
     const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
-    ties.heldInto[end] = voice;
-    ties.heldFrom[end] = timed.start;
+    if (!shared || !ties.heldInto.contains(end)) {
+      ties.heldInto[end] = voice;
+      ties.heldFrom[end] = timed.start;
+    }
     if (columnStarts.count(timed.start) == 1 && HoldsNotesOnlyOf(*column, parts[voice]))
       ties.heldAlone.insert(end);
     for (int i = 0; i < column->GetNoteCount(); ++i) {

@@ -205,6 +205,9 @@ void TwoVoiceBarWriter::FindHeldNotes(const KChord* column, const KColumnTime& t
       }
     }
   }
+  // (So does a link of a chain of tied breves that sounds on past the next
+  // column: HoldChainLinksInTheirVoice.)
+  HoldChainLinksInTheirVoice(column, timed, tie);
   // A voice's note that ends before the next column starts (struck again
   // by none when it ends) holds nothing into its own voice's note there, a
   // rest standing between them, where the other voice's note that sounds
@@ -401,6 +404,9 @@ void TwoVoiceBarWriter::ChooseTiedPitchesVoice(const KChord* column, const KColu
   // when it ends (where a voice's note of the pitch ends earlier, the
   // other's that is held), else one of that pitch.
   if (const auto tied = pieces.tiedPitches.find(pos); tied != pieces.tiedPitches.end()) {
+    // (Of a link of a chain of tied breves, the breve's voice, whose note
+    // ends when the notes the tie holds on into start: see ChainLinkEnd.)
+    const long long linkEnd = ChainLinkEnd(column, timed, tied->second);
     for (const bool whenItEnds : {true, false}) {
       int holder = -1;
       for (const int voice : {kUpper, kLower}) {
@@ -416,7 +422,8 @@ void TwoVoiceBarWriter::ChooseTiedPitchesVoice(const KChord* column, const KColu
             one[static_cast<std::size_t>(i)] = true;
             const long long end =
                 timed.start + 1LL * column->GetNoteLength(i) * timed.tupletNum / std::max(1, timed.tupletDen);
-            holds = end <= INT_MAX && StruckAgainAt(line, *column, one, time, static_cast<int>(end));
+            holds = end <= INT_MAX && StruckAgainAt(line, *column, one, time, static_cast<int>(end)) &&
+                    (linkEnd < 0 || end == linkEnd);
           }
         }
         if (holds) {
