@@ -77,6 +77,27 @@ Token Next(std::string_view text, std::size_t& at) {
   return IsNoteLetter(c) ? Token::kColumn : Token::kOther;
 }
 
+// Whether the note or chord from `at` (its letter or "[") to `end` (just
+// past it) lasts a whole note or longer: a length after it, or inside the
+// chord, of eight units or more (the writer's unit is an eighth).
+bool WholeOrLonger(std::string_view text, std::size_t at, std::size_t end) {
+  std::size_t i = end;
+  while (i < text.size() && (text[i] == ',' || text[i] == '\'')) ++i;
+  int length = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0)
+    length = length * 10 + (text[i++] - '0');
+  if (length >= 8) return true;
+  if (text[at] != '[') return false;
+  for (std::size_t k = at; k < end; ++k) {
+    const bool divisor = k > at && text[k - 1] == '/';
+    int inner = 0;
+    while (k < end && std::isdigit(static_cast<unsigned char>(text[k])) != 0)
+      inner = inner * 10 + (text[k++] - '0');
+    if (inner >= 8 && !divisor) return true;
+  }
+  return false;
+}
+
 // The tuplet sign at `at` ("(p", "(p:q", "(p:q:r", "(p::r"): its parts as
 // text, and where it ends.
 struct Sign {
@@ -118,6 +139,9 @@ struct Reach {
   int ownBefore = 0;
   int overlays = 0;
   int overlayNotes = 0;
+  // The overlays before the bar line hold notes only, none a whole note or
+  // longer (a reader gives such notes and rests either voice's time).
+  bool plainOverlay = true;
   std::size_t afterBar = std::string_view::npos;
   // A further tuplet sign stands among the notes it reaches over.
   bool signWithin = false;
@@ -129,16 +153,17 @@ struct Reach {
 Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay) {
   const int span = sign.span > 0 ? sign.span : std::stoi(sign.notes);
   Reach reach;
+  bool overlaySounds = false;
   int counted = 0;
   bool overlay = false;
   bool pastBar = false;
-  // Where the slurs opening on the next note start: a tuplet's sign stands
-  // before them.
+  // Where the slurs and accidentals of the next note start: a tuplet's sign
+  // stands before them.
   std::size_t slursAt = std::string_view::npos;
   for (std::size_t at = sign.end; at < music.size() && counted < span;) {
     const std::size_t here = at;
     const Token token = Next(music, at);
-    if (token == Token::kOther && music[here] == '(') {
+    if (token == Token::kOther && std::string_view("(^_=").find(music[here]) != std::string_view::npos) {
       if (slursAt == std::string_view::npos) slursAt = here;
     } else if (token != Token::kColumn) {
       slursAt = std::string_view::npos;
@@ -147,6 +172,11 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
       case Token::kColumn:
         if (overlay) {
           ++reach.overlayNotes;
+          if (!pastBar) {
+            const bool rest = std::string_view("zxZ").find(music[here]) != std::string_view::npos;
+            overlaySounds = overlaySounds || !rest;
+            reach.plainOverlay = reach.plainOverlay && !rest && !WholeOrLonger(music, here, at);
+          }
         } else {
           if (!pastBar) ++reach.ownBefore;
           if (pastBar && reach.afterBar == std::string_view::npos)
@@ -176,6 +206,7 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
     }
   }
   reach.span = span + reach.overlayNotes;
+  reach.plainOverlay = reach.plainOverlay && overlaySounds;
   return reach;
 }
 
@@ -183,8 +214,11 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
 // next bar is parted at the bar line rather than widened over them: its own
 // notes before the bar line and after it are the staff bracket's, and the
 // overlays it passes hold no tuplet sign that puts their notes under it.
-bool PartsAtTheBarLine(const Reach& reach, bool ofOverlay) {
-  const int passed = ofOverlay ? 1 : 2;
+// So is a first voice's sign, the bar's first, over one overlay of plain
+// notes: a reader counts that overlay's notes into it and scales them,
+// where the staff's bracket leaves them their length.
+bool PartsAtTheBarLine(const Reach& reach, bool ofOverlay, bool firstOfBar) {
+  const int passed = ofOverlay || (firstOfBar && reach.overlays == 1 && reach.plainOverlay) ? 1 : 2;
   return reach.overlays >= passed && reach.afterBar != std::string_view::npos && !reach.signWithin &&
          reach.ownBefore > 0;
 }
@@ -195,14 +229,21 @@ std::string SignText(const Sign& sign, int span) {
 
 void WidenLine(std::string& music) {
   bool overlay = false;
+  // No tuplet sign stood before in the bar.
+  bool firstOfBar = true;
   for (std::size_t at = 0; at < music.size();) {
     const std::size_t here = at;
     const Token token = Next(music, at);
     if (token == Token::kOverlay) overlay = true;
-    if (token == Token::kBar) overlay = false;
+    if (token == Token::kBar) {
+      overlay = false;
+      firstOfBar = true;
+    }
     if (token != Token::kTuplet) continue;
     const Sign sign = ReadSign(music, here);
     at = sign.end;
+    const bool firstSign = firstOfBar;
+    firstOfBar = false;
     if (sign.notes.empty()) continue;
     const int own = sign.span > 0 ? sign.span : std::stoi(sign.notes);
     const Reach reach = ReachOverOverlays(music, sign, overlay);
@@ -213,7 +254,7 @@ void WidenLine(std::string& music) {
     // again at the first voice's first note after the bar line. So does an
     // overlay's tuplet over a further overlay none of whose notes a tuplet
     // sign scales: it ends at that overlay's "&".
-    if (PartsAtTheBarLine(reach, overlay)) {
+    if (PartsAtTheBarLine(reach, overlay, firstSign)) {
       const std::string after = SignText(sign, own - reach.ownBefore);
       music.insert(reach.afterBar, after);
       const std::string before = SignText(sign, reach.ownBefore);

@@ -308,6 +308,18 @@ bool HoldsNoteBetween(const KStaffLine& line, int first, int end) {
   return AnyColumnBetween(line, first, end, [](const KChord& chord) { return HoldsNote(chord); });
 }
 
+// Whether a column from `first` up to (not with) `end` holds a rest, a
+// whole note or a breve: each stands in either voice of a bar of two.
+bool HoldsRestOrWholeBetween(const KStaffLine& line, int first, int end) {
+  return AnyColumnBetween(line, first, end, [](const KChord& chord) {
+    for (int i = 0; i < chord.GetNoteCount(); ++i) {
+      const int code = chord.GetNote(i).code;
+      if (IsRestCode(code) || code == KChord::kWholeNote || code == KChord::kBreve) return true;
+    }
+    return false;
+  });
+}
+
 // The notes and rests of a column.
 int SoundingEntries(const KChord& chord) {
   int count = 0;
@@ -615,6 +627,8 @@ class MusicLineReader {
   // the bar's only tuplet: a bracket over the overlay's part from the bar's
   // start would reach over that voice's notes before the tuplet.
   bool m_tupletCarriedLate = false;
+  // The bar held no other tuplet when it went on into the overlay.
+  bool m_tupletCarriedAlone = false;
   // A tuplet was open when the overlay being read began: it goes on into
   // it from the voice before (its bracket starts the bar's columns).
   bool m_overlayTupletCarried = false;
@@ -1867,8 +1881,8 @@ void MusicLineReader::StartOverlay() {
   if (tupletGoesOn) {
     // (Only where the bar holds no other tuplet: the columns the part
     // joins may be under its bracket.)
-    m_tupletCarriedLate = m_barTuplets[0].empty() && m_barTuplets[1].empty() &&
-                          HoldsTimeBetween(*m_line, m_barStartCol, m_tupletFirst);
+    m_tupletCarriedAlone = m_barTuplets[0].empty() && m_barTuplets[1].empty();
+    m_tupletCarriedLate = m_tupletCarriedAlone && HoldsTimeBetween(*m_line, m_barStartCol, m_tupletFirst);
     AddTupletBracket();
     m_tupletSize -= m_tupletCount;
     m_tupletCount = 0;
@@ -2982,7 +2996,16 @@ void MusicLineReader::CloseOverlayTupletPart() {
   // going on, would reach over the part of the voices before: "a & c(3a &
   // z|e" is the second voice's a and the third's z and e, the a under a
   // bracket of its own.)
-  if (m_tupletCarriedIn && (!m_tupletCarriedLate || !HoldsNoteBetween(*m_line, m_tupletFirst, m_tupletLast + 1)) &&
+  // A part of plain notes alone (no rest, whole note or breve, which the
+  // line's time may give the first voice) in a bar of no other tuplet is
+  // closed too, where the first voice goes on after it starts: a bracket
+  // over the bar line from the bar's start would be read as the first
+  // voice's in the bar, its notes scaled once already, and the overlay's
+  // would keep their length ("(4ab & c|C" is a, b, c and C).
+  const bool plainPart =
+      m_tupletCarriedAlone && !HoldsRestOrWholeBetween(*m_line, m_tupletFirst, m_tupletLast + 1);
+  if (m_tupletCarriedIn && ((!m_tupletCarriedLate && !plainPart) ||
+                            !HoldsNoteBetween(*m_line, m_tupletFirst, m_tupletLast + 1)) &&
       !(m_barOverlaid && PartWouldReachOverTheirTuplet()))
     return;
   // ("GAg & c(2e2|c4" is e2 and c4, as ABC players count them: the

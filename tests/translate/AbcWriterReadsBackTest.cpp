@@ -1974,11 +1974,15 @@ INSTANTIATE_TEST_SUITE_P(
 // voice's time holds its next note back) that goes on past the bar line
 // into a bar of one voice: each run of its notes takes a sign of its own,
 // and so do its notes after the bar line, so that no sign stays open over
-// the rests that fill the silence, which a reader would count in it.
+// the rests that fill the silence, which a reader would count in it. (The
+// lines read hold that silence as a rest of its own: "(6DDc&c<d" plays the d
+// right after the c, the tuplet going on from the first voice.)
 INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceSilentBetweenItsNotesGoingOnIntoABarOfOneVoice, WrittenAndReadBack,
-                         ::testing::Values(MusicCase{"OverOneNoteAfterTheBarLine", "(6DDc&c<d|g",
+                         ::testing::Values(MusicCase{"OverOneNoteAfterTheBarLine",
+                                                     "(6::3DDc & (6::1c/2(3:1:1z/2(6::1d3/2|(6::1g",
                                                      "(6::3DDc & (6::1c/2(3:1:1z/2(6::1d3/2|(6::1g"},
-                                           MusicCase{"BeforeNotesItDoesNotScale", "(6DEF&c<d|gab",
+                                           MusicCase{"BeforeNotesItDoesNotScale",
+                                                     "(6::3DEF & (6::1c/2(3:1:1z/2(6::1d3/2|(6::1gab",
                                                      "(6::3DEF & (6::1c/2(3:1:1z/2(6::1d3/2|(6::1gab"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -1987,7 +1991,8 @@ INSTANTIATE_TEST_SUITE_P(TupletOfTheLowerVoiceSilentBetweenItsNotesGoingOnIntoAB
 // lower voice's runs take the place of its own sign, and the upper voice
 // keeps its sign.
 INSTANTIATE_TEST_SUITE_P(TupletsOfBothVoicesCountingAsManyNotesInTheBar, WrittenAndReadBack,
-                         ::testing::Values(MusicCase{"UpperTupletOfTwoNotes", "(6DE2&c<d|ab",
+                         ::testing::Values(MusicCase{"UpperTupletOfTwoNotes",
+                                                     "(6::2DE2 & (6::1c/2(3:1:1z/2(6::1d3/2|(6::2ab",
                                                      "(6::2DE2 & (6::1c/2(3:1:1z/2(6::1d3/2|(6::2ab"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

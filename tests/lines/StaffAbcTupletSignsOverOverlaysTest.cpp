@@ -1,0 +1,52 @@
+// The ABC writer's tuplet signs over a voice overlay: a first voice's sign
+// left open at the "&" is counted on over the overlay's notes by a reader.
+// Where the bar's one overlay holds plain notes (no rest, none a whole note
+// or longer) that no sign of its own puts under the tuplet, the sign ends at
+// the "&" and opens again at the first note after the bar line, before that
+// note's accidental; where the overlay holds a rest or a long note the sign
+// is widened over it as before.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "lines/KStaffLineAbcParts.h"
+#include "support/CaseName.h"
+
+namespace {
+namespace staff_abc_tuplet_signs_over_overlays_test {
+
+struct SignsCase {
+  const char* name;
+  const char* music;    // as the voices write it, each sign counting its own voice's notes
+  const char* written;  // after the signs are fitted to the overlays
+};
+
+void PrintTo(const SignsCase& c, std::ostream* out) { *out << c.name; }
+
+class TupletSignsOverOverlays : public ::testing::TestWithParam<SignsCase> {};
+
+TEST_P(TupletSignsOverOverlays, CountTheNotesTheStaffScales) {
+  std::string music = GetParam().music;
+  abc_writer::WidenTupletsOverOverlays(music);
+  EXPECT_EQ(music, GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, TupletSignsOverOverlays,
+    ::testing::Values(
+        SignsCase{"an overlay eighth is parted from the sign", "(4::3ab & c|C|", "(4::2ab & c|(4::1C|"},
+        SignsCase{"an overlay quarter and eighth are parted from the sign", "(4::3ab & c2d|C|",
+                  "(4::2ab & c2d|(4::1C|"},
+        SignsCase{"the sign after the bar stands before a sharp", "(4::3ab & c|^C|", "(4::2ab & c|(4::1^C|"},
+        SignsCase{"the sign after two overlays stands before a flat", "(4::3ab & c & d|_C|",
+                  "(4::2ab & c & d|(4::1_C|"},
+        SignsCase{"an overlay rest is counted", "(4::3ab & z|C|", "(4::4ab & z|C|"},
+        SignsCase{"an overlay whole note is counted", "(4::3ab & c8|C|", "(4::4ab & c8|C|"},
+        SignsCase{"an overlay after an earlier sign of the bar is counted", "(3::1a(4::3ab & c|C|",
+                  "(3::1a(4::4ab & c|C|"}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+}  // namespace staff_abc_tuplet_signs_over_overlays_test
+}  // namespace
