@@ -478,15 +478,27 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     return at != nullptr && at->tupletNum != at->tupletDen;
   });
   if (tuplets || pieces.ties.count(pos) != 1 || !StruckAgainAt(line, column, part, time, end)) return -1;
+  // The column's other notes struck again when they end would be held too:
+  // the tie stands on their column. (Not those the tie is known to pass: it
+  // holds other pitches on into a later note, past the other voice's notes,
+  // and a column of notes or rests starts between the note struck again and
+  // the overlay's next notes, so that the tie's arc, which reaches those
+  // notes read back, ends past the note struck again.)
+  const auto heldToo = [&](const EntryMask& other, int otherEnd) {
+    if (!StruckAgainAt(line, column, other, time, otherEnd)) return false;
+    if (!pieces.tiedPitches.contains(pos) || HoldsATiedPitch(line, column, other, pieces)) return true;
+    return std::none_of(time.Columns().begin(), time.Columns().end(), [&](const KColumnTime& between) {
+      return (between.kind == KColumnTime::Kind::kNotes || between.kind == KColumnTime::Kind::kRest) &&
+             between.start > otherEnd && between.start < end;
+    });
+  };
   for (const int voice : {kUpper, kLower}) {
     if (!parts[voice].empty() &&
-        StruckAgainAt(line, column, parts[voice], time, timed.start + PartStep(column, parts[voice], timed, voice)))
+        heldToo(parts[voice], timed.start + PartStep(column, parts[voice], timed, voice)))
       return -1;
   }
   for (const EntryMask& other : longer) {
-    if (&other != &part &&
-        StruckAgainAt(line, column, other, time, timed.start + PartStep(column, other, timed, kLower)))
-      return -1;
+    if (&other != &part && heldToo(other, timed.start + PartStep(column, other, timed, kLower))) return -1;
   }
   pitches.clear();
   for (int i = 0; i < column.GetNoteCount(); ++i) {

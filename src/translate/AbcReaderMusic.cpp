@@ -25,6 +25,7 @@
 #include "model/NoteValues.h"
 #include "translate/AbcReader.h"
 #include "translate/AbcReaderState.h"
+#include "translate/AbcReaderUnisonTies.h"
 #include "translate/AbcReaderVoicePitches.h"
 
 namespace {
@@ -3293,6 +3294,8 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
   };
   bool apartByLength = false;
   bool apartByPitch = false;
+  // When the columns that make the bar two voices so start.
+  std::set<int> twoVoiceOnsets;
   for (std::size_t a = 0, b = 0; !m_barOverlaid && !apartByPitch && a < first.size() && b < second.size();) {
     if (first[a].onset != second[b].onset || first[a].step == 0 || second[b].step == 0) {
       (first[a].onset < second[b].onset || (first[a].onset == second[b].onset && first[a].step == 0) ? a : b) += 1;
@@ -3308,11 +3311,28 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
          (first[a].step != second[b].step && NotesFitOneColumn(*upper, 0, *lower, 1) &&
           !(twoVoicesAlone && TupletsScaleApart(first[a], second[b], voiceTuplets))))) {
       apartByLength = true;
+      twoVoiceOnsets.insert(first[a].onset);
       apartByPitch = !AccidentalsClash(*upper, *lower) && !pitchesClash(first[a].object, second[b].object);
     }
     ++a;
     ++b;
   }
+  // The upper voice's column at i and the lower voice's at j, which start
+  // together, stand apart where the lower voice's column ties its notes on,
+  // the upper voice's (which goes first) ties none, and a column tie would
+  // hold the upper voice's unison on into its next notes
+  // (ColumnTieWouldHoldUnison).
+  const auto upperUnisonBesideLowerTie = [&](std::size_t i, std::size_t j) {
+    const KChord* upper = AsChord(first[i].object);
+    const KChord* lower = AsChord(second[j].object);
+    const KChord* next = i + 1 < first.size() ? AsChord(first[i + 1].object) : nullptr;
+    return upper != nullptr && lower != nullptr && next != nullptr &&
+           first[i + 1].onset == first[i].onset + first[i].step &&
+           std::any_of(twoVoiceOnsets.begin(), twoVoiceOnsets.end(),
+                       [&](int at) { return at != first[i].onset; }) &&
+           CanStartApart(*upper, *lower) && FirstGoesFirst(*upper, *lower) && tiedOn(1, second[j].pos) &&
+           !tiedOn(0, first[i].pos) && ColumnTieWouldHoldUnison(*lower, *upper, *next);
+  };
   // A column at each onset of either voice; the notes of both voices that
   // start together share one, each voice with its own stems.
   int pos = m_barStartCol;
@@ -3364,6 +3384,15 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
         // Each voice's notes keep their lengths in a column of their own.
         takeFirst = FirstGoesFirst(*AsChord(a.object), *AsChord(b.object));
         takeSecond = !takeFirst;
+      } else if (twoVoicesAlone && plainBar && upperUnisonBesideLowerTie(i, j)) {
+        // A tie of the lower voice from notes beside a unison of the upper
+        // voice, whose next notes strike that pitch again when the unison
+        // ends: in one column, the column's tie would hold the upper voice's
+        // note on into them too, which its voice does not tie. Each voice
+        // keeps a column of its own, the upper voice's first, where another
+        // column holds the bar to be two voices (else the two would follow
+        // one another).
+        takeFirst = true;
       } else if (apartByPitch && (barEnds || a.onset > 0) && AsChord(a.object) != nullptr &&
                  AsChord(b.object) != nullptr &&
                  CanStartApart(*AsChord(a.object), *AsChord(b.object)) &&

@@ -256,6 +256,46 @@ INSTANTIATE_TEST_SUITE_P(
                 "cdef & E/C2B32 & z2E2|]", "eB16-B16 & E/2C2E2z15f"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tie that holds notes of one voice beside notes of others: its sign
+// stands after those notes, in their own voice, which goes on with the notes
+// they are held into (a player ties a note only to the next note of its
+// voice), and the text reads back as a staff that writes it again.
+struct VoiceTieCase {
+  const char* name;
+  const char* abc;      // one line of music
+  const char* written;  // what the music must hold
+};
+
+void PrintTo(const VoiceTieCase& tieCase, std::ostream* out) { *out << tieCase.name; }
+
+class AbcWriterVoiceTies : public AbcWriterTest, public ::testing::WithParamInterface<VoiceTieCase> {};
+
+TEST_P(AbcWriterVoiceTies, TheTieSignStandsInTheVoiceOfTheNotesItHolds) {
+  const VoiceTieCase& tieCase = GetParam();
+  const std::string music = ExpectWrittenReadsBack(tieCase.abc);
+  EXPECT_NE(music.find(tieCase.written), std::string::npos) << music;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbcWriterVoiceTies,
+    ::testing::Values(
+        // A breve of a further overlay tied on past the other voices' notes,
+        // one of which is struck again when it ends: the overlay goes on with
+        // the breves it is held into (in the upper voice, the sign would
+        // follow a note of another pitch and tie nothing).
+        VoiceTieCase{"ABreveOfAFurtherOverlayGoesOnInItPastANoteStruckAgain", "g35 & DD & c<g|]",
+                     "DDz14 & g16-g16-g3"},
+        // A tie of the lower voice from beside the upper voice's unison,
+        // which that voice strikes again when it ends: read back, the tie
+        // holds the lower voice's note alone.
+        VoiceTieCase{"ATieBesideTheUpperVoicesUnisonLeavesItsNoteUntied", "d3ff & c/2f3/2Df4-f|]",
+                     "d3ff & c/2f3/2Df4-f"},
+        VoiceTieCase{"ATieBesideTheUpperVoicesShorterUnisonLeavesItsNoteUntied", "eeB2B & D2B4-B|]",
+                     "eeB2B & D2B4-B"},
+        VoiceTieCase{"ATieAfterTheLowerVoicesShorterNotesLeavesTheUpperUnisonUntied", "e2B2B & DDB4-B|]",
+                     "e2B2B & DDB4-B"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The read-back check hears a tie by the notes it holds, not by its arcs:
 // two arcs over the same notes hold what one does, and
 // the staff plays as the ABC written for it reads back; a lost tie, or a
