@@ -591,10 +591,26 @@ void CollectArcs(const KStaffLine& line, const CObList& attachments, const LineS
   } else {
     // With no line after it, each closes at the line's last note; one that
     // would span the same notes as another is the same slur, written once
-    // (the reader makes one slur of "((A))").
+    // (the reader makes one slur of "((A))"). One whose ")" would be read
+    // while a slur written within it is open (that one closes in the lower
+    // voice of the last bar, read after the upper voice's last note) is
+    // left open instead: the reader closes that slur with the ")" read
+    // first, and runs a slur still open at the end of the tune on past its
+    // last note, as the line has it ("(d(E2G & c2f)").
+    std::set<std::pair<int, int>> ownRunOns;
+    for (const int start : runOnStarts) {
+      ownRunOns.insert({start, lastNote});
+      ownRunOns.insert({joined(start), lastNote});
+    }
+    const auto closesAnother = [&](int start, int end) {
+      return std::any_of(kept.begin(), kept.end(), [&](const std::pair<int, int>& other) {
+        return other.first >= start && !ownRunOns.contains(other) && voices.ClosesWhileOpen({start, end}, other);
+      });
+    };
     for (const int start : runOnStarts) {
       const std::optional<int> end = slurEnd(start, lastNote);
       if (end && slurs.insert({joined(start), std::max(joined(start), joined(*end))}).second) {
+        if (closesAnother(start, *end)) continue;
         pieces.after.emplace(*end, ")");
         pieces.slurEnds.emplace(start, *end);
         continue;

@@ -162,6 +162,10 @@ class SlurVoices {
   // Whether the slur's ")" closes in the lower voice of a bar written in
   // two voices; null where that is not known.
   std::optional<bool> ClosesBelow(std::pair<int, int> slur) const;
+  // Whether the slur's ")" is read while `later`, a slur that starts with
+  // it or after it, is open (its "(" read, its ")" not yet): the reader
+  // would close `later` with it. False where either's signs are not known.
+  bool ClosesWhileOpen(std::pair<int, int> slur, std::pair<int, int> later) const;
 
  private:
   struct Place {
@@ -179,6 +183,12 @@ class SlurVoices {
   };
   // The slur's signs, where the voice they are written in is known.
   std::optional<Signs> SignsOf(std::pair<int, int> slur) const;
+  // Where a sign (0 "(", 1 ")") at the column is read, where the column's
+  // own notes are of one voice, it holds rests alone, or its bar is of one.
+  std::optional<ReadAt> SignAt(int column, int sign) const;
+  // The slur's signs as SignsOf knows them, else with the notes they stand
+  // by (a slur from one voice's notes to the other's).
+  std::optional<Signs> SignsOrNotesOf(std::pair<int, int> slur) const;
   std::map<int, Place> m_columns;                 // by column
   std::map<std::pair<int, int>, int> m_voicesAt;  // by bar and start: the voices with notes, and rests
 };

@@ -1,7 +1,8 @@
 // Which voice of a bar written in two voices a slur is written in, and
 // whether two slurs that cross in time, one in each voice, read back as
 // they are: ABC closes the slur opened last, but the two voices of a bar
-// are read one after the other.
+// are read one after the other; and whether a slur's ")" would be read
+// while another slur is open, and so close that one.
 
 #include <map>
 #include <optional>
@@ -116,6 +117,32 @@ bool SlurVoices::ReadApart(std::pair<int, int> a, std::pair<int, int> b) const {
   // second must not be open when it is read (its "(" read, its ")" not yet).
   // (Two slurs of one voice are read in the order of time, and cross there.)
   return !(other->open < one->close && one->close < other->close);
+}
+
+std::optional<SlurVoices::ReadAt> SlurVoices::SignAt(int column, int sign) const {
+  const auto at = m_columns.find(column);
+  if (at == m_columns.end()) return std::nullopt;
+  const Place& place = at->second;
+  // (A rest alone in its column is the upper voice's while a longer note of
+  // the lower voice sounds, else both voices': the upper voice's sign is
+  // read first either way.)
+  if (!place.twoVoices || place.voices == 0) return ReadAt{place.bar, 0, place.start, sign};
+  if (place.voices != kUpperStems && place.voices != kLowerStems) return std::nullopt;
+  return ReadAt{place.bar, place.voices == kLowerStems ? 1 : 0, place.start, sign};
+}
+
+std::optional<SlurVoices::Signs> SlurVoices::SignsOrNotesOf(std::pair<int, int> slur) const {
+  if (std::optional<Signs> signs = SignsOf(slur)) return signs;
+  const std::optional<ReadAt> open = SignAt(slur.first, 0);
+  const std::optional<ReadAt> close = SignAt(slur.second, 1);
+  if (!open || !close) return std::nullopt;
+  return Signs{*open, *close};
+}
+
+bool SlurVoices::ClosesWhileOpen(std::pair<int, int> slur, std::pair<int, int> later) const {
+  const std::optional<Signs> one = SignsOrNotesOf(slur);
+  const std::optional<Signs> other = SignsOrNotesOf(later);
+  return one && other && other->open < one->close && one->close < other->close;
 }
 
 }  // namespace abc_writer

@@ -39,6 +39,7 @@ constexpr int kQuarter = 8;
 constexpr int kQuarterStemDown = 9;
 constexpr int kHalfStemDown = 11;
 constexpr int kHalfRest = 15;
+constexpr int kQuarterRest = 16;
 constexpr int kEighthRest = 17;
 constexpr int kTripleDot = KChord::kFlaggedBase + 36;
 
@@ -119,6 +120,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {10, {{22, kEighthRest}, {22, KChord::kDot}}},
                   {11, {{19, kQuarterStemDown}, {24, kQuarterStemDown}, {19, KChord::kDot}, {24, KChord::kDot}}}},
                  {{KExtendedObj::kSlur, 5, 13}, {KExtendedObj::kTie, 5, 7}}},
+        // d E2 G over c2 f: a slur from the first column running on past the
+        // line's end, and one from E to the lower voice's f. Closed at the
+        // last note G, the first slur's ")" would be read (upper voice first)
+        // while the slur from E is open, and would close that one: it stays
+        // open, "(d(E2G & c2f)".
+        SlurCase{"ASlurRunningOnOverOneThatClosesInTheLowerVoiceIsLeftOpen",
+                 {{2, {{16, kEighth}, {17, kQuarterStemDown}}},
+                  {4, {{22, kQuarter}}},
+                  {6, {{14, kEighthStemDown}}},
+                  {7, {{20, kEighth}}}},
+                 {{KExtendedObj::kSlur, 2, 8}, {KExtendedObj::kSlur, 4, 6}}},
+        // c A z g over c2 G: the slur within ends on the lower voice's G,
+        // beside the upper voice's rest.
+        SlurCase{"ASlurRunningOnOverOneThatClosesBesideARestIsLeftOpen",
+                 {{2, {{17, kEighth}, {17, kQuarterStemDown}}},
+                  {4, {{19, kEighth}}},
+                  {5, {{20, kEighthStemDown}, {18, kEighthRest}}},
+                  {6, {{13, kEighth}}}},
+                 {{KExtendedObj::kSlur, 2, 7}, {KExtendedObj::kSlur, 4, 5}}},
+        // b z2 d over A2 E: the slur within opens on the upper voice's rest
+        // alone, read with the upper voice, and ends on the lower voice's E.
+        SlurCase{"ASlurRunningOnOverOneFromARestAloneIsLeftOpen",
+                 {{2, {{11, kEighth}, {19, kQuarterStemDown}}},
+                  {4, {{18, kQuarterRest}}},
+                  {6, {{22, kEighthStemDown}}},
+                  {7, {{16, kEighth}}}},
+                 {{KExtendedObj::kSlur, 2, 8}, {KExtendedObj::kSlur, 4, 6}}},
         // Nine eighths under five nested slurs: the reader keeps four open
         // at once, so a fifth "(" would open nothing and its ")" would
         // close the slur around it.
