@@ -52,6 +52,17 @@ class TwoVoiceBarWriter {
   bool OtherUpperNotes(int start, int pos) const;
   bool NotesFollowAt(int start) const;
   bool BarHoldsNoTuplet() const;
+  // The shortest notes of a column of the lower voice (`shortest`), and the
+  // bar's columns that start after them up to `end`, follow one another
+  // with no gap: each of those columns holds notes of the lower voice
+  // alone, of one length, with no rest, in a bar of no tuplet, and the last
+  // ends at `end`. One voice writes them all while the lower voice holds
+  // its longer notes of the column on until `end`, a tie holding them
+  // (`held`: their pitches) on into them. Not where a note of a shortest
+  // note's pitch ends as it starts, beside the tied note in a column whose
+  // tie reaches the column: read back, that tie would hold it on too.
+  bool ShortNotesChainUntil(const KColumnTime& timed, const EntryMask& shortest, const std::set<int>& held,
+                            long long end) const;
   bool UnisonHeadsStand(const KChord* column) const;
   void InsertInVoice(int voice, std::size_t offset, const std::string& text, bool movesAtOffset);
   int UpperTextKeyAt() const;

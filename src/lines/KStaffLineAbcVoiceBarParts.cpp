@@ -443,7 +443,10 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
   // go to the upper voice, where it is silent with nothing in the column
   // nor in another that starts with it, else out as the overlay. (Only
   // where no column starts before the held notes end, the lower voice's
-  // time going on from them; and as an overlay only where no later
+  // time going on from them, or where the columns that do are the lower
+  // voice's notes alone that follow the shortest one after another up to
+  // that end, which the voice that takes the shortest writes after them
+  // (ShortNotesChainUntil); and as an overlay only where no later
   // column of the bar holds notes of the lower voice, nor whole notes,
   // breves or rests: the reader joins the overlay's notes to the lower
   // voice, whose next notes would start when the shortest end.)
@@ -472,8 +475,10 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
     });
     const auto into = std::find_if(longer.begin(), longer.end(), holdsHeld);
     if (into != longer.end() && !holdsHeld(parts[kLower]) && (upperSilent || !lowerGoesOn) &&
-        onsets.upper_bound(timed.start) ==
-            onsets.lower_bound(timed.start + PartStep(*column, *into, timed, kLower))) {
+        (onsets.upper_bound(timed.start) ==
+             onsets.lower_bound(timed.start + PartStep(*column, *into, timed, kLower)) ||
+         ShortNotesChainUntil(timed, parts[kLower], pitches,
+                              timed.start + PartStep(*column, *into, timed, kLower)))) {
       std::swap(parts[kLower], *into);
       if (upperSilent) {
         parts[kUpper] = std::move(*into);

@@ -2102,10 +2102,16 @@ INSTANTIATE_TEST_SUITE_P(
 // next note of its own voice, so the lower voice keeps the held notes and
 // the shorter ones go to the upper voice where it is silent, else to an
 // overlay of their own. Written as before, the held notes went to an overlay
-// and the tie read back as a slur.
+// and the tie read back as a slur. So too where notes of the lower voice
+// follow the shorter ones, one after another, while the held notes sound:
+// the voice that takes the shorter notes writes them after those.
 INSTANTIATE_TEST_SUITE_P(
     TieOfTheLowerVoiceIntoLongerNotesOfTwoLengths, WrittenAndReadBack,
     ::testing::Values(MusicCase{"WhereTheUpperVoiceIsSilent", "B&[B]8D&[B]4D2B2-B2", "Bz7D & B4D2B2-B2 & B8"},
+                      MusicCase{"BeforeANoteThatFollowsTheShorterOnes", "B&[B]8DB&[B]4D2B2-B2",
+                                "Bz7DB & B4D2B2-B2 & B8"},
+                      MusicCase{"BeforeNotesThatFollowAShorterChord", "B&[G]8[DF]/B/B&[B]4D2B2-B2",
+                                "Bz7[D/2F/2]B/2B & B4D2B2-B2 & G8"},
                       MusicCase{"WhereTheUpperVoiceStillSounds", "cc6&[G]4D2D2&[B]4B2-b",
                                 "cc6 & [G4B4][D2B2]-D2 & z6b"},
                       MusicCase{"BesideAHeldBreveOfTheUpperVoice", "BB22&D2B2-B2&[B]4D", "BB16-B6 & D2B2-B2 & B4D"}),
