@@ -14,6 +14,16 @@ function(stavlin_library target folder)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    # The sanitized test build optimises the program's own libraries a little
+    # (-O1, as the address sanitizer's makers advise): unoptimised, the
+    # standard library's containers and algorithms under the sanitizers made
+    # the replay of the ABC writer's seventeen thousand reproducers take
+    # near an hour of processor time, and -O1 runs it almost four times as
+    # fast. The tests themselves stay unoptimised, and STAVLIN_FULL_DEBUG_INFO
+    # (for a debugger) leaves the libraries unoptimised too.
+    if(STAVLIN_SANITIZE AND NOT STAVLIN_FULL_DEBUG_INFO)
+      target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1>)
+    endif()
     target_link_libraries(${target} PUBLIC ${ARGN})
   else()
     add_library(${target} INTERFACE)
