@@ -406,6 +406,10 @@ TEST_F(ToolboxWindows, PalettesSwapToTheirTablatureTwinsWithTheCaretsLine) {
   EXPECT_EQ(alternate->Box().Kind(), kAlternateTab);
   EXPECT_EQ(common->Box().Kind(), kCommonTab);
   EXPECT_EQ(grace->Box().Kind(), kTabGrace);
+  // On a display with a window manager a window's size is the manager's
+  // answer to the request, and an answer to an earlier request may still come
+  // in after a later one: the size is judged once the window has settled.
+  static_cast<void>(stavlin_test::WaitFor([&] { return grace->width() == 76; }));
   EXPECT_EQ(grace->width(), 76) << "the tab grace notes are fewer";
   ClickLine(kRhythmLine);  // a rhythm line changes nothing
   ASSERT_EQ(View().GetCurrentLine(), kRhythmLine);
@@ -415,6 +419,7 @@ TEST_F(ToolboxWindows, PalettesSwapToTheirTablatureTwinsWithTheCaretsLine) {
   EXPECT_EQ(alternate->Box().Kind(), kAlternate);
   EXPECT_EQ(common->Box().Kind(), kCommonStaff);
   EXPECT_EQ(grace->Box().Kind(), kStaffGrace);
+  static_cast<void>(stavlin_test::WaitFor([&] { return grace->width() == 171; }));
   EXPECT_EQ(grace->width(), 171);
 }
 
