@@ -260,13 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 // stands after those notes, in their own voice, which goes on with the notes
 // they are held into (a player ties a note only to the next note of its
 // voice), and the text reads back as a staff that writes it again.
-struct VoiceTieCase {
-  const char* name;
-  const char* abc;      // one line of music
-  const char* written;  // what the music must hold
-};
-
-void PrintTo(const VoiceTieCase& tieCase, std::ostream* out) { *out << tieCase.name; }
+using VoiceTieCase = TieCase;
 
 class AbcWriterVoiceTies : public AbcWriterTest, public ::testing::WithParamInterface<VoiceTieCase> {};
 
