@@ -63,6 +63,9 @@ class TwoVoiceBarWriter {
   // tie reaches the column: read back, that tie would hold it on too.
   bool ShortNotesChainUntil(const KColumnTime& timed, const EntryMask& shortest, const std::set<int>& held,
                             long long end) const;
+  // Whether a whole note or breve of the bar sounds at `at` (from then on
+  // or from before).
+  bool WholesSoundAt(long long at) const;
   bool UnisonHeadsStand(const KChord* column) const;
   void InsertInVoice(int voice, std::size_t offset, const std::string& text, bool movesAtOffset);
   int UpperTextKeyAt() const;

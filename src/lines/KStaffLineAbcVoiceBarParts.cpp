@@ -449,9 +449,13 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
   // (ShortNotesChainUntil); and as an overlay only where no later
   // column of the bar holds notes of the lower voice, nor whole notes,
   // breves or rests: the reader joins the overlay's notes to the lower
-  // voice, whose next notes would start when the shortest end.)
+  // voice, whose next notes would start when the shortest end. The
+  // overlay takes such a chain too while the upper voice sounds on,
+  // unless a whole note or breve sounds there: read back beside those
+  // stemless notes, the chain would join the upper voice.) The tie may be
+  // the lower voice's share of a tie of the upper voice's unison: its
+  // held notes stay in its voice all the same.
   if (const auto held = ties.heldInto.find(timed.start); !byLength && held != ties.heldInto.end() &&
-                                                         held->second == kLower &&
                                                          ties.heldPitches[kLower].contains(timed.start)) {
     const std::set<int>& pitches = ties.heldPitches[kLower][timed.start];
     const auto holdsHeld = [&](const EntryMask& part) {
@@ -474,11 +478,12 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
       return false;
     });
     const auto into = std::find_if(longer.begin(), longer.end(), holdsHeld);
-    if (into != longer.end() && !holdsHeld(parts[kLower]) && (upperSilent || !lowerGoesOn) &&
-        (onsets.upper_bound(timed.start) ==
-             onsets.lower_bound(timed.start + PartStep(*column, *into, timed, kLower)) ||
-         ShortNotesChainUntil(timed, parts[kLower], pitches,
-                              timed.start + PartStep(*column, *into, timed, kLower)))) {
+    const long long heldEnd =
+        into == longer.end() ? 0 : timed.start + PartStep(*column, *into, timed, kLower);
+    const bool chain = into != longer.end() && ShortNotesChainUntil(timed, parts[kLower], pitches, heldEnd);
+    if (into != longer.end() && !holdsHeld(parts[kLower]) &&
+        (upperSilent || !lowerGoesOn || (chain && !WholesSoundAt(timed.start))) &&
+        (onsets.upper_bound(timed.start) == onsets.lower_bound(heldEnd) || chain)) {
       std::swap(parts[kLower], *into);
       if (upperSilent) {
         parts[kUpper] = std::move(*into);

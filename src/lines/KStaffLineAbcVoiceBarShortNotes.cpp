@@ -78,4 +78,18 @@ bool TwoVoiceBarWriter::ShortNotesChainUntil(const KColumnTime& timed, const Ent
   return at == end;
 }
 
+bool TwoVoiceBarWriter::WholesSoundAt(long long at) const {
+  for (const KChord* column : columns) {
+    const KColumnTime* timed = time.At(column->GetPos());
+    if (timed == nullptr || timed->kind != KColumnTime::Kind::kNotes || timed->start > at) continue;
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const int code = column->GetNote(i).code;
+      if ((code == KChord::kWholeNote || code == KChord::kBreve) &&
+          timed->start + timed->NoteTicks(*column, i) > at)
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace abc_writer

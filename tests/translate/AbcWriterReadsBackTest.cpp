@@ -2104,7 +2104,9 @@ INSTANTIATE_TEST_SUITE_P(
 // overlay of their own. Written as before, the held notes went to an overlay
 // and the tie read back as a slur. So too where notes of the lower voice
 // follow the shorter ones, one after another, while the held notes sound:
-// the voice that takes the shorter notes writes them after those.
+// the voice that takes the shorter notes writes them after those (an
+// overlay of their own where the upper voice sounds on, also where the
+// upper voice ties a note of the held pitch into the column as well).
 INSTANTIATE_TEST_SUITE_P(
     TieOfTheLowerVoiceIntoLongerNotesOfTwoLengths, WrittenAndReadBack,
     ::testing::Values(MusicCase{"WhereTheUpperVoiceIsSilent", "B&[B]8D&[B]4D2B2-B2", "Bz7D & B4D2B2-B2 & B8"},
@@ -2114,7 +2116,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Bz7[D/2F/2]B/2B & B4D2B2-B2 & G8"},
                       MusicCase{"WhereTheUpperVoiceStillSounds", "cc6&[G]4D2D2&[B]4B2-b",
                                 "cc6 & [G4B4][D2B2]-D2 & z6b"},
-                      MusicCase{"BesideAHeldBreveOfTheUpperVoice", "BB22&D2B2-B2&[B]4D", "BB16-B6 & D2B2-B2 & B4D"}),
+                      MusicCase{"BesideAHeldBreveOfTheUpperVoice", "BB22&D2B2-B2&[B]4D", "BB16-B6 & D2B2-B2 & B4D"},
+                      MusicCase{"BeforeNotesThatFollowThemWhileTheUpperVoiceSounds",
+                                "c10&[B]8DB&[B]4D2B2-B2|", "[B8c8]-c2 & B4D2B2-B2 & z8DB|"},
+                      MusicCase{"BeforeAChordThatFollowsThemWhileTheUpperVoiceSounds",
+                                "c10&[G]8[DF]/B/B&[B]4D2B2-B2|", "[G8c8]-c2 & B4D2B2-B2 & z8[D/2F/2]B/2B|"},
+                      MusicCase{"WhereTheUpperVoiceTiesTheHeldPitchToo", "c2B2-B2 & c2B2-B2 & z4DB|",
+                                "c2B2-B2 & c2B2-B2 & z4DB|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tie of the upper voice held into the lower voice's note of its pitch
