@@ -306,6 +306,17 @@ void TwoVoiceBarWriter::WriteNotes(const KChord* column, const KColumnTime& time
   std::string& text = voices[voice];
   const std::string restSign =
       byLength ? std::string() : SharedRestTupletSign(parts[voice], attachments, time, timed, voice);
+  // Rests alone of a voice whose notes before them still sound (a dotted
+  // chord beside the column's shorter notes before): they end where the
+  // line's time ends them, so the voice rests from its notes' end until
+  // then, and not at all where those notes sound on past it.
+  if (clock[voice] > timed.start && restSign.empty() && timed.tupletNum == timed.tupletDen &&
+      timed.otherNum == timed.otherDen && HoldsRestsAlone(*column, parts[voice])) {
+    const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+    if (end > clock[voice]) WriteRestsText(voice, clock[voice], end);
+    lastRestSign[voice] = {text.size(), 0, text.size()};
+    return;
+  }
   const std::size_t restSignAt = text.size();
   text += restSign;
   text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;
