@@ -150,6 +150,7 @@ class TwoVoiceBarWriter {
   // values, a tuplet rest where such rests do not fill the time: read back,
   // each starts a column of its own.
   void WriteRestsText(int voice, int from, int to);
+  bool RestsGoOnFromTheVoicesTime(const KChord* column, const KColumnTime& timed, int voice) const;
   void WriteWaitingFields(const KColumnTime& timed, int voice);
   void WriteSignsBefore(const KChord* column, const KColumnTime& timed, int voice);
   void WriteGracesAndWaitingSigns(const KChord* column, const KColumnTime& timed, int voice);

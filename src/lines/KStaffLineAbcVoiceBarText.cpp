@@ -1,5 +1,6 @@
-// The text of one voice's part of a column in a bar of two voices: rests up
-// to it, fields, signs, grace notes, notes and the accidentals they carry.
+// The text of one voice's part of a column in a bar of two voices: fields,
+// signs, grace notes, notes and the accidentals they carry (the rests up to
+// it in KStaffLineAbcVoiceBarRests.cpp).
 // (Methods of TwoVoiceBarWriter, see KStaffLineAbcVoiceBar.h.)
 
 #include "lines/KStaffLineAbcVoiceBar.h"
@@ -43,43 +44,6 @@ void TwoVoiceBarWriter::WriteVoicePart(const KChord* column, const KColumnTime& 
   std::map<int, int> carried = CarriedAccidentals(column, timed, voice);
   WriteNotes(column, timed, voice, carried);
   WriteTiesAndSlurEnds(column, timed, voice);
-}
-
-// The rests that bring the voice up to the column.
-void TwoVoiceBarWriter::WriteRestsUpTo(const KChord* column, const KColumnTime& timed, int voice) {
-  const int pos = column->GetPos();
-  std::string& text = voices[voice];
-  if (timed.start > clock[voice]) {
-    // (Under a tuplet written in this voice, rests of its time.)
-    const auto tuplet = gapTuplets[voice].find(pos);
-    const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
-    const std::vector<int> rests = num == den ? GapRestsClearOfDots(clock[voice], timed.start, onsets, dotted)
-                                              : GapRests(clock[voice], timed.start, onsets, num, den);
-    const auto fieldsBeforeRestAt = [&](int start) {
-      const auto waiting = fieldsBeforeUpperRest.find(start);
-      if (voice != kUpper || waiting == fieldsBeforeUpperRest.end()) return;
-      text += NewKeys(waiting->second.first);
-      fieldsBeforeUpperRest.erase(waiting);
-    };
-    int restStart = clock[voice];
-    for (const int rest : rests) {
-      fieldsBeforeRestAt(restStart);
-      AddItem(items[voice], restStart, VoiceItem::kRests);
-      restStart += rest;
-      text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
-    }
-    if (rests.empty()) {
-      fieldsBeforeRestAt(clock[voice]);
-      WriteRestsText(voice, clock[voice], timed.start);
-    }
-  }
-}
-
-void TwoVoiceBarWriter::WriteRestsText(int voice, int from, int to) {
-  std::vector<int> starts;
-  voices[voice] += RestsText(from, to - from, unit, starts, restLengths);
-  readOnsets.insert(starts.begin(), starts.end());
-  for (const int start : starts) AddItem(items[voice], start, VoiceItem::kRests);
 }
 
 // The inline fields that wait for the voice's part of the column.
@@ -306,6 +270,17 @@ void TwoVoiceBarWriter::WriteNotes(const KChord* column, const KColumnTime& time
   std::string& text = voices[voice];
   const std::string restSign =
       byLength ? std::string() : SharedRestTupletSign(parts[voice], attachments, time, timed, voice);
+  // Rests alone of a voice whose notes before them still sound (a dotted
+  // chord beside the column's shorter notes before), or that a silence too
+  // short for a rest leads to: they end where the line's time ends them, so
+  // the voice rests from its time until then (in one go with that silence),
+  // and not at all where its notes sound on past it.
+  if (RestsGoOnFromTheVoicesTime(column, timed, voice)) {
+    const int end = timed.start + PartStep(*column, parts[voice], timed, byLength ? -1 : voice);
+    if (end > clock[voice]) WriteRestsText(voice, clock[voice], end);
+    lastRestSign[voice] = {text.size(), 0, text.size()};
+    return;
+  }
   const std::size_t restSignAt = text.size();
   text += restSign;
   text += NoteColumnText(*column, unit, rowOffset, false, 0, &parts[voice], &carried).notes;

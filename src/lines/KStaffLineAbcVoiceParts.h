@@ -264,6 +264,10 @@ std::vector<int> OverlayLeadingRests(int from, int to, const std::set<int>& onse
 std::vector<int> CatchUpRests(int from, int to, const std::set<int>& onsets, const std::set<int>& restStarts,
                               bool& ok);
 
+// The part holds rests and the dots on their rows alone: no note, and no
+// sign that a rest would carry.
+bool HoldsRestsAlone(const KChord& column, const EntryMask& part);
+
 // --- A bar of one voice split by its notes' lengths (KStaffLineAbcVoiceSplit.cpp).
 
 // When the bar's columns of one kind start (kNotes: its notes; kRest: its

@@ -263,4 +263,17 @@ std::vector<int> CatchUpRests(int from, int to, const std::set<int>& onsets, con
   return rests;
 }
 
+bool HoldsRestsAlone(const KChord& column, const EntryMask& part) {
+  bool rests = false;
+  for (int i = 0; i < column.GetNoteCount() && static_cast<std::size_t>(i) < part.size(); ++i) {
+    if (!part[static_cast<std::size_t>(i)]) continue;
+    const int code = column.GetNote(i).code;
+    if (RestTicks(code) > 0)
+      rests = true;
+    else if (DotEighths(code) <= 0)
+      return false;
+  }
+  return rests;
+}
+
 }  // namespace abc_writer

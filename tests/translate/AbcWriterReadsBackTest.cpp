@@ -810,6 +810,28 @@ INSTANTIATE_TEST_SUITE_P(
                            "X:1\nL:1/8\nK:C\neEE41c4/zzec43 & e\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A chord of dotted whole notes beside one plain whole note, and rests in the
+// columns after it: those rests are the voice's of the dotted notes, which
+// still sound when the next column starts. The voice rests only from its
+// notes' end to where the line's time ends the rest, so that its notes after
+// the rests come as early as the staff plays them, and it ends with the line.
+INSTANTIATE_TEST_SUITE_P(
+    RestsOfAVoiceWhoseDottedNotesStillSound, AbcTunesReadBack,
+    ::testing::Values(Tune{"ANoteAfterTheRest", "X:1\nL:1/8\nK:C\nc[g20<ezzzzzzzfzBCG]c\n"},
+                      Tune{"RestsBesideTiedWholeNotesToTheEnd", "X:1\nL:1/8\nK:C\nc[g52<ezzzzzzzfzBCG\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A voice silent for less than the shortest rest the reader makes before its
+// rest in the next column (broken rhythms that leave a 64th's fraction): it
+// rests from its last note in one go to where the column's rest ends, as
+// rests of the program's values and a tuplet's rest, and no rest reads back
+// longer than written.
+INSTANTIATE_TEST_SUITE_P(
+    RestsAfterASilenceTooShortForARest, AbcTunesReadBack,
+    ::testing::Values(Tune{"BesideADottedEighthThenANote", "X:1\nL:1/8\nK:C\ne<<<<<x<<<[Dx]c\n"},
+                      Tune{"BesideADottedSixteenth", "X:1\nL:1/8\nK:C\ne<2<<x<[B<x<\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Where the reader turns the voices at the lower voice's breves, the voices'
 // music from there on changes over, as it is drawn, also where an ending's
 // sign stands before the turn among the signs before a note.
