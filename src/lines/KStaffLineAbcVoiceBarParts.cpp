@@ -215,7 +215,16 @@ void TwoVoiceBarWriter::MovePartsForTies(const KChord* column, const KColumnTime
           heldInUpper.insert(note.position);
       }
     }
-    TieOnIntoTheLowerVoice(*column, columns, pieces, parts, heldInUpper);
+    // (A rest beside them that both voices could take is the upper voice's
+    // where the notes just before have stems up: that voice rests while
+    // the lower one holds the tied notes.)
+    const KChord* before = nullptr;
+    for (const KChord* earlier : columns) {
+      if (earlier->GetPos() >= pos) break;
+      if (time.At(earlier->GetPos())->kind == KColumnTime::Kind::kNotes) before = earlier;
+    }
+    const bool upperRests = before != nullptr && StemDirection(*before) > 0;
+    TieOnIntoTheLowerVoice(*column, columns, pieces, parts, heldInUpper, upperRests);
   }
   // A tie of the lower voice into the upper voice's next note goes with
   // that voice's notes.

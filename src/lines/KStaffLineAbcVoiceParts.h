@@ -383,9 +383,12 @@ bool WholesTiedIntoTheLowerVoiceNext(const KStaffLine& line, const std::vector<c
 // go to the lower one (with the dots and accidentals on their rows). Those
 // of other rows stay, and so do those of the rows in `heldInUpper`, which a
 // tie of the upper voice holds on into: their tie in would end in the other
-// voice instead.
+// voice instead. With `sharedRestIsUpper`, a rest both voices could take
+// may stand beside them (on or above the middle line): it stays the upper
+// voice's, which rests while the lower voice holds the tied notes.
 void TieOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
-                            const Pieces& pieces, EntryMask parts[2], const std::set<int>& heldInUpper = {});
+                            const Pieces& pieces, EntryMask parts[2], const std::set<int>& heldInUpper = {},
+                            bool sharedRestIsUpper = false);
 // A tied note of the lower voice whose pitch the next column of notes
 // sounds in the upper voice alone, as long as the upper voice's notes
 // beside it and ending where that column starts: ABC ties a note only to

@@ -404,8 +404,21 @@ bool WholesTiedIntoTheLowerVoiceNext(const KStaffLine& line, const std::vector<c
 }
 
 void TieOnIntoTheLowerVoice(const KChord& column, const std::vector<const KChord*>& columns,
-                            const Pieces& pieces, EntryMask parts[2], const std::set<int>& heldInUpper) {
-  if (!parts[kLower].empty() || parts[kUpper].empty() || StemDirection(column) != 0) return;
+                            const Pieces& pieces, EntryMask parts[2], const std::set<int>& heldInUpper,
+                            bool sharedRestIsUpper) {
+  if (parts[kUpper].empty() || StemDirection(column) != 0) return;
+  if (!sharedRestIsUpper && !parts[kLower].empty()) return;
+  // (The lower voice holds nothing but that rest there, and the rest
+  // stands no lower than the middle line, where the upper voice's rests
+  // stand: a rest below it is the lower voice's own.)
+  constexpr int kMiddleLine = 18;
+  for (std::size_t k = 0; k < parts[kLower].size(); ++k) {
+    if (!parts[kLower][k]) continue;
+    const NotePair entry = column.GetNote(static_cast<int>(k));
+    if (k >= parts[kUpper].size() || !parts[kUpper][k] || IsNoteEntry(entry.code) ||
+        (RestTicks(entry.code) > 0 && entry.position > kMiddleLine))
+      return;
+  }
   std::set<int> rows = RowsTiedOnIntoTheLowerVoice(column, columns, pieces);
   for (const int row : heldInUpper) rows.erase(row);
   if (rows.empty()) return;

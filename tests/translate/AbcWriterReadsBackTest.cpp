@@ -765,6 +765,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Tune{"TwoGraceNotesOneOfThemSharp", "X:1\nL:1/8\nK:C\nB[K:D][{g}CzzD]\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tied note alone, then a whole note tied on into a note with its stem
+// down beside a rest: read back, the first note is the upper voice's (stem
+// up) and the rest beside the whole note the upper voice's too, so the whole
+// note goes to the lower voice, where its tie ends, and the text written
+// again is the same.
+INSTANTIATE_TEST_SUITE_P(
+    WholesTiedIntoTheLowerVoiceBesideTheUpperVoicesRest, AbcTunesReadBack,
+    ::testing::Values(Tune{"AWholeNoteEach", "X:1\nL:1/8\nK:C\ng9[g9x]\n"},
+                      Tune{"TiedBrevesBeforeTiedWholeNotes", "X:1\nL:1/8\nK:C\ng67[g77x\n"},
+                      Tune{"TiedBrevesOfOneLength", "X:1\nL:1/8\nK:C\ng77[g77x\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whole notes or breves of two lengths that start a bar, where whole notes
 // start when the shorter ones end and tie on into a note of the lower voice
 // (stem down): the shorter ones are the lower voice's and the longer the
