@@ -316,7 +316,17 @@ void TwoVoiceBarWriter::NoteGapRestOnsets(const KChord* column, const KColumnTim
     if (parts[voice].empty() && (voice == kLower || byLength || !OtherUpperNotes(timed.start, pos))) continue;
     const auto tuplet = gapTuplets[voice].find(pos);
     const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
-    if (!GapRests(clock[voice], timed.start, onsets, num, den).empty()) continue;
+    if (num == den) {
+      if (!GapRests(clock[voice], timed.start, onsets).empty()) continue;
+    } else if (const std::vector<int> rests = TupletGapRests(clock[voice], timed.start, onsets, num, den);
+               !rests.empty()) {
+      // (Rests of a tuplet's time may start with no column.)
+      for (int at = clock[voice]; const int rest : rests) {
+        readOnsets.insert(at);
+        at += rest;
+      }
+      continue;
+    }
     std::vector<int> starts;
     RestsText(clock[voice], timed.start - clock[voice], unit, starts, restLengths);
     readOnsets.insert(starts.begin(), starts.end());

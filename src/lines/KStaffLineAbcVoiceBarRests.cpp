@@ -42,7 +42,7 @@ void TwoVoiceBarWriter::WriteRestsUpTo(const KChord* column, const KColumnTime& 
     const auto tuplet = gapTuplets[voice].find(pos);
     const auto [num, den] = tuplet != gapTuplets[voice].end() ? tuplet->second : std::pair<int, int>(1, 1);
     const std::vector<int> rests = num == den ? GapRestsClearOfDots(clock[voice], timed.start, onsets, dotted)
-                                              : GapRests(clock[voice], timed.start, onsets, num, den);
+                                              : TupletGapRests(clock[voice], timed.start, onsets, num, den);
     const auto fieldsBeforeRestAt = [&](int start) {
       const auto waiting = fieldsBeforeUpperRest.find(start);
       if (voice != kUpper || waiting == fieldsBeforeUpperRest.end()) return;
@@ -53,6 +53,9 @@ void TwoVoiceBarWriter::WriteRestsUpTo(const KChord* column, const KColumnTime& 
     for (const int rest : rests) {
       fieldsBeforeRestAt(restStart);
       AddItem(items[voice], restStart, VoiceItem::kRests);
+      // (One of a tuplet's time that starts with no column stands in a
+      // column of its own.)
+      if (num != den) readOnsets.insert(restStart);
       restStart += rest;
       text += "z" + LengthText(static_cast<int>(1LL * rest * den / num), unit);
     }

@@ -228,6 +228,11 @@ std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts,
 // fill it. Under a tuplet whose notes sound num / den of their written
 // length, each rest is one rest as written.
 std::vector<int> GapRests(int from, int to, const std::set<int>& onsets, int num = 1, int den = 1);
+// The rests of a tuplet's time (its notes sound num / den of their written
+// length) that fill a voice's silence under it: those GapRests gives, else
+// one rest from `from`, which stands in a column of its own when read back
+// (nothing where neither fills it).
+std::vector<int> TupletGapRests(int from, int to, const std::set<int>& onsets, int num, int den);
 // Rests as GapRests gives them, unless one of them would start with a
 // column of a dotted note and take its dot: then rests that start with the
 // bar's columns too and take no dot (the longest first), where such rests

@@ -172,6 +172,12 @@ std::vector<int> GapRests(int from, int to, const std::set<int>& onsets, int num
   return rests;
 }
 
+std::vector<int> TupletGapRests(int from, int to, const std::set<int>& onsets, int num, int den) {
+  std::vector<int> rests = GapRests(from, to, onsets, num, den);
+  if (rests.empty()) rests = GapRests(from, to, {from}, num, den);
+  return rests;
+}
+
 namespace {
 
 // A rest of a plain value, no dot.

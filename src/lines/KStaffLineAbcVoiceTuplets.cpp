@@ -170,16 +170,83 @@ bool OneVoiceFrom(const KLineTime& time, int from, int to) {
                       [&](const KColumnTime& c) { return c.pos >= from && c.pos <= to && c.twoVoices; });
 }
 
+bool UnderBracketOfVoice(const CObList& attachments, const KLineTime& time, int pos, int other);
+
+// Whether a tuplet of the upper voice silent under it between its runs of
+// columns (runs) fills those silences with rests of its time rather than
+// writing a sign for each run: where a run is one column that notes of the
+// lower voice start with, and no bracket of the lower voice lies over the
+// bar's columns. Read back, that run's one-column bracket over notes of
+// both voices would scale the lower voice's notes as well.
+bool FillsSilencesInTuplet(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                           const CObList& attachments, const std::vector<std::pair<int, int>>& runs, int voice) {
+  if (voice != kUpper) return false;
+  // (The lower voice's notes that start with it, in its column or one of
+  // their own, join its column when read back.)
+  const auto lowerStartsWith = [&](int pos) {
+    const int start = time.At(pos)->start;
+    return std::any_of(written.begin(), written.end(), [&](const auto& column) {
+      return column.second.has[kLower] && time.At(column.first)->start == start;
+    });
+  };
+  const bool oneColumnBeside = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
+    return run.second == 1 && lowerStartsWith(run.first);
+  });
+  return oneColumnBeside && std::none_of(written.begin(), written.end(), [&](const auto& column) {
+           return UnderBracketOfVoice(attachments, time, column.first, kLower);
+         });
+}
+
+// The silences of the voice before each run after the first, where rests
+// of the tuplet's time fill every one of them (TupletGapRests): by the
+// column after the silence, the tuplet's num and den (its notes sound num /
+// den of their written length); and how many rests they take. Nothing where
+// one of them is filled so by no rests, or a column of the lower voice
+// starts within one of them.
+std::map<int, std::pair<int, int>> SilencesInTupletTime(const std::map<int, WrittenColumn>& written,
+                                                        const KLineTime& time, const std::set<int>& onsets,
+                                                        const std::vector<std::pair<int, int>>& runs, int voice,
+                                                        int& rests) {
+  std::map<int, std::pair<int, int>> gaps;
+  rests = 0;
+  for (std::size_t k = 1; k < runs.size(); ++k) {
+    const KColumnTime& timed = *time.At(runs[k].first);
+    const int from = written.at(runs[k].first).silentFrom[voice];
+    const std::size_t filling =
+        timed.tupletNum == timed.tupletDen
+            ? 0
+            : TupletGapRests(from, timed.start, onsets, timed.tupletNum, timed.tupletDen).size();
+    // (Nor where a column of the lower voice starts within the silence: read
+    // back beside the rests, its notes would be the tuplet's too.)
+    const bool lowerWithin = std::any_of(written.begin(), written.end(), [&](const auto& column) {
+      const int start = time.At(column.first)->start;
+      return column.second.has[kLower] && start > from && start < timed.start;
+    });
+    if (filling == 0 || lowerWithin) return {};
+    rests += static_cast<int>(filling);
+    gaps[runs[k].first] = {timed.tupletNum, timed.tupletDen};
+  }
+  return gaps;
+}
+
 // A tuplet of one voice of the bar whose voice is silent between two of its
 // columns under the bracket (the other voice's rest beside the voice's notes
 // holds them back until the other voice's note ends, "c4 & (3D[Dz]D"): a
 // reader would count the rests that fill that silence in its sign, and scale
-// them. It is written as one sign for each run of the voice's columns that
-// follow one another, each counting that run ("(3::1D z3(3::1z/2 (3::2DD"),
-// at the run's first column (voiceTuplets). Left where it is when its sign
-// counts other than the voice's columns of the bar under it.
+// them. Where a tuplet of the upper voice would so leave a run of one column
+// beside the lower voice's notes (FillsSilencesInTuplet), and rests of the
+// tuplet's time fill each silence, the voice writes those rests in the
+// tuplet, its sign counting them ("(3::4dez/4f & c/2bb": e ends 40 ticks
+// before f starts); read back, the voice's notes stay under one bracket of
+// that voice. Else it is written as one sign for each run of
+// the voice's columns that follow one another, each counting that run
+// ("(3::1D z3(3::1z/2 (3::2DD"), at the run's first column (voiceTuplets).
+// Left where it is when its sign counts other than the voice's columns of the
+// bar under it.
 void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const KLineTime& time,
-                            const CObList& attachments, Pieces& pieces, std::map<int, std::string> voiceTuplets[2]) {
+                            const CObList& attachments, const std::set<int>& onsets, Pieces& pieces,
+                            std::map<int, std::string> voiceTuplets[2],
+                            std::map<int, std::pair<int, int>> gapTuplets[2]) {
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
@@ -199,7 +266,18 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     // bar's part of a tuplet of one voice does that has no silence.)
     // (Its sign stands before its first note of its own voice.)
     const int signAt = FirstCountedColumn(*bracket, time, bracket->GetPos());
-    if (!TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count), voice)) {
+    if (TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count), voice)) {
+      int rests = 0;
+      const std::map<int, std::pair<int, int>> gaps =
+          FillsSilencesInTuplet(written, time, attachments, runs, voice)
+              ? SilencesInTupletTime(written, time, onsets, runs, voice, rests)
+              : std::map<int, std::pair<int, int>>();
+      if (!gaps.empty()) {
+        voiceTuplets[voice][runs.front().first] += TupletSign(bracket->GetText(), count + rests);
+        gapTuplets[voice].insert(gaps.begin(), gaps.end());
+        continue;
+      }
+    } else {
       const int barLine = BarLineAfter(time, written.rbegin()->first);
       const int after = barLine >= 0 && barLine < last ? TupletSpan(*bracket, time) - count : 0;
       if (after <= 0 || !OneVoiceFrom(time, barLine, last) ||
@@ -344,7 +422,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
       WrittenColumns(columns, time, columnStarts, barStart, settled, byLength);
   if (written.empty()) return;
   if (byLength) SignLowerVoiceTupletsOfSplitBar(written, time, attachments, pieces, voiceTuplets);
-  SplitTupletsAtSilences(written, time, attachments, pieces, voiceTuplets);
+  SplitTupletsAtSilences(written, time, attachments, onsets, pieces, voiceTuplets, gapTuplets);
   SignLowerVoiceOfTupletsGoingOn(written, time, attachments, pieces, voiceTuplets);
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));

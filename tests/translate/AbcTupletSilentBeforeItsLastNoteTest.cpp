@@ -1,0 +1,61 @@
+// A tuplet of the upper voice that falls silent under its bracket while the
+// lower voice's note goes on, its next note starting with a note of the
+// lower voice ("(3def & c/b & bb": the lower b ends 40 ticks after the e, so
+// the f starts with the lower voice's next b). Parted into a sign for each run
+// of its notes, the run of the f alone would read back as a one-column
+// bracket over the f and the lower b, scaling the b too. The upper voice
+// writes the rest that fills the silence in its tuplet instead. Read back,
+// the staff plays the same notes, each as long, and writes the same text
+// again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "AbcReaderTestSupport.h"
+#include "lines/KStaffLine.h"
+#include "support/AbcStaffReadBack.h"
+#include "support/CaseName.h"
+#include "translate/AbcReaderState.h"
+
+namespace {
+namespace abc_tuplet_silent_before_its_last_note_test {
+
+struct SilentTupletCase {
+  const char* name;
+  const char* abc;  // the music, a line read under L:1/8 and K:C
+};
+
+void PrintTo(const SilentTupletCase& c, std::ostream* out) { *out << c.name; }
+
+class UpperTupletSilentBesideTheLowerVoice : public AbcWriterTest,
+                                             public ::testing::WithParamInterface<SilentTupletCase> {};
+
+TEST_P(UpperTupletSilentBesideTheLowerVoice, ReadsBackAsTheSameNotesOfTheSameLengthsAndText) {
+  const std::string abc = GetParam().abc;
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves("L:1/8\nK:C\n" + abc + "\n");
+  ASSERT_EQ(staves.size(), 1u) << abc;
+  const std::string music = Written(*staves[0]);
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> back = stavlin_test::ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
+  ASSERT_EQ(back.size(), 1u) << music;
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0], true), stavlin_test::PlayedOnStaff(*staves[0], true))
+      << music;
+  EXPECT_EQ(Written(*back[0]), music);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, UpperTupletSilentBesideTheLowerVoice,
+    ::testing::Values(SilentTupletCase{"a triplet beside a sixteenth and an eighth", "(3def&c/b&bb"},
+                      SilentTupletCase{"a triplet beside a quarter and eighths", "(3dee&zFF&E2D2"},
+                      SilentTupletCase{"a triplet with a dotted quarter after it", "(3efcd3&B2E2&bbb"},
+                      SilentTupletCase{"a triplet beside a rest, eighths and a half note",
+                                       "(3def&zGBDc&f4e2"}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+}  // namespace abc_tuplet_silent_before_its_last_note_test
+}  // namespace
