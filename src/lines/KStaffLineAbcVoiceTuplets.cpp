@@ -21,6 +21,7 @@
 #include "lines/KStaffLine.h"
 #include "lines/KStaffLineAbcParts.h"
 #include "lines/KStaffLineAbcVoiceParts.h"
+#include "lines/KStaffLineAbcVoiceTupletColumns.h"
 #include "model/AccidentalCodes.h"
 #include "model/KChord.h"
 #include "model/KExtendedObj.h"
@@ -31,18 +32,6 @@
 namespace abc_writer {
 
 namespace {
-
-// Which voices write a column of a bar of two voices, and from when a voice
-// catches up in rests before it (gap: it is silent before the column).
-struct WrittenColumn {
-  bool has[2] = {false, false};
-  bool gap[2] = {false, false};
-  int silentFrom[2] = {0, 0};
-  bool unequal = false;  // the lower voice's notes there differ in length
-  // The column and each voice's part of its entries.
-  const KChord* chord = nullptr;
-  EntryMask part[2];
-};
 
 // The bar's columns of notes or rests by position, as the voices write them
 // (settled, byLength: as in SplitTuplets).
@@ -85,11 +74,8 @@ std::map<int, WrittenColumn> WrittenColumns(const std::vector<const KChord*>& co
   return written;
 }
 
-// The sign a bracket of one voice (the line's time's voice it scales) left
-// before its column, by its text: erased from the signs there (with the
-// voice a tuplet of one voice records for it); false where no such sign
-// stands there, or where the one there of that text is the other voice's
-// (a bracket of the other voice of as many notes there).
+}  // namespace
+
 bool TakeTupletSign(Pieces& pieces, int pos, const std::string& sign, int voice) {
   auto [from, to] = pieces.before.equal_range(pos);
   const auto at = std::find_if(from, to, [&sign](const auto& piece) { return piece.second == sign; });
@@ -105,9 +91,6 @@ bool TakeTupletSign(Pieces& pieces, int pos, const std::string& sign, int voice)
   return true;
 }
 
-// The runs of the voice's columns of the bar from `first` to `last` that
-// follow one another (a column after a silence of the voice starts one):
-// where each starts, and how many columns it holds.
 std::vector<std::pair<int, int>> VoiceRuns(const std::map<int, WrittenColumn>& written, int first, int last,
                                            int voice) {
   std::vector<std::pair<int, int>> runs;
@@ -119,7 +102,17 @@ std::vector<std::pair<int, int>> VoiceRuns(const std::map<int, WrittenColumn>& w
   return runs;
 }
 
-}  // namespace
+bool UnderBracketOfVoice(const CObList& attachments, const KLineTime& time, int pos, int other) {
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket ||
+        time.TupletVoiceOf(bracket) != other)
+      continue;
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
+    if (pos >= first && pos <= last) return true;
+  }
+  return false;
+}
 
 bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time, const CObList& attachments,
                               int first, int last) {
@@ -155,139 +148,6 @@ bool PartedTupletOfBothVoices(const KExtendedObj& bracket, const KLineTime& time
 }
 
 namespace {
-
-// The column of the first bar line after the column (-1: none).
-int BarLineAfter(const KLineTime& time, int pos) {
-  for (const KColumnTime& c : time.Columns()) {
-    if (c.pos > pos && c.kind == KColumnTime::Kind::kBar) return c.pos;
-  }
-  return -1;
-}
-
-// The columns from `from` to `to` are all in bars of one voice.
-bool OneVoiceFrom(const KLineTime& time, int from, int to) {
-  return std::none_of(time.Columns().begin(), time.Columns().end(),
-                      [&](const KColumnTime& c) { return c.pos >= from && c.pos <= to && c.twoVoices; });
-}
-
-bool UnderBracketOfVoice(const CObList& attachments, const KLineTime& time, int pos, int other);
-
-// Whether a tuplet of the upper voice silent under it between its runs of
-// columns (runs) fills those silences with rests of its time rather than
-// writing a sign for each run: where a run is one column that notes of the
-// lower voice start with, and no bracket of the lower voice lies over the
-// bar's columns. Read back, that run's one-column bracket over notes of
-// both voices would scale the lower voice's notes as well.
-bool FillsSilencesInTuplet(const std::map<int, WrittenColumn>& written, const KLineTime& time,
-                           const CObList& attachments, const std::vector<std::pair<int, int>>& runs, int voice) {
-  if (voice != kUpper) return false;
-  // (The lower voice's notes that start with it, in its column or one of
-  // their own, join its column when read back.)
-  const auto lowerStartsWith = [&](int pos) {
-    const int start = time.At(pos)->start;
-    return std::any_of(written.begin(), written.end(), [&](const auto& column) {
-      return column.second.has[kLower] && time.At(column.first)->start == start;
-    });
-  };
-  const bool oneColumnBeside = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
-    return run.second == 1 && lowerStartsWith(run.first);
-  });
-  return oneColumnBeside && std::none_of(written.begin(), written.end(), [&](const auto& column) {
-           return UnderBracketOfVoice(attachments, time, column.first, kLower);
-         });
-}
-
-// The silences of the voice before each run after the first, where rests
-// of the tuplet's time fill every one of them (TupletGapRests): by the
-// column after the silence, the tuplet's num and den (its notes sound num /
-// den of their written length); and how many rests they take. Nothing where
-// one of them is filled so by no rests, or a column of the lower voice
-// starts within one of them.
-std::map<int, std::pair<int, int>> SilencesInTupletTime(const std::map<int, WrittenColumn>& written,
-                                                        const KLineTime& time, const std::set<int>& onsets,
-                                                        const std::vector<std::pair<int, int>>& runs, int voice,
-                                                        int& rests) {
-  std::map<int, std::pair<int, int>> gaps;
-  rests = 0;
-  for (std::size_t k = 1; k < runs.size(); ++k) {
-    const KColumnTime& timed = *time.At(runs[k].first);
-    const int from = written.at(runs[k].first).silentFrom[voice];
-    const std::size_t filling =
-        timed.tupletNum == timed.tupletDen
-            ? 0
-            : TupletGapRests(from, timed.start, onsets, timed.tupletNum, timed.tupletDen).size();
-    // (Nor where a column of the lower voice starts within the silence: read
-    // back beside the rests, its notes would be the tuplet's too.)
-    const bool lowerWithin = std::any_of(written.begin(), written.end(), [&](const auto& column) {
-      const int start = time.At(column.first)->start;
-      return column.second.has[kLower] && start > from && start < timed.start;
-    });
-    if (filling == 0 || lowerWithin) return {};
-    rests += static_cast<int>(filling);
-    gaps[runs[k].first] = {timed.tupletNum, timed.tupletDen};
-  }
-  return gaps;
-}
-
-// A tuplet of one voice of the bar whose voice is silent between two of its
-// columns under the bracket (the other voice's rest beside the voice's notes
-// holds them back until the other voice's note ends, "c4 & (3D[Dz]D"): a
-// reader would count the rests that fill that silence in its sign, and scale
-// them. Where a tuplet of the upper voice would so leave a run of one column
-// beside the lower voice's notes (FillsSilencesInTuplet), and rests of the
-// tuplet's time fill each silence, the voice writes those rests in the
-// tuplet, its sign counting them ("(3::4dez/4f & c/2bb": e ends 40 ticks
-// before f starts); read back, the voice's notes stay under one bracket of
-// that voice. Else it is written as one sign for each run of
-// the voice's columns that follow one another, each counting that run
-// ("(3::1D z3(3::1z/2 (3::2DD"), at the run's first column (voiceTuplets).
-// Left where it is when its sign counts other than the voice's columns of the
-// bar under it.
-void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const KLineTime& time,
-                            const CObList& attachments, const std::set<int>& onsets, Pieces& pieces,
-                            std::map<int, std::string> voiceTuplets[2],
-                            std::map<int, std::pair<int, int>> gapTuplets[2]) {
-  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    // (The line's time's voices are the writer's: 0 the lower one.)
-    const int voice = time.TupletVoiceOf(bracket);
-    // (One that starts before the bar's first column, at a key or meter
-    // change, has its sign there still; one of an earlier bar has written
-    // its sign already, and none is found.)
-    if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
-    const auto [first, last] = KLineTime::BracketColumns(*bracket);
-    const std::vector<std::pair<int, int>> runs = VoiceRuns(written, first, last, voice);
-    int count = 0;
-    for (const auto& run : runs) count += run.second;
-    if (runs.size() < 2) continue;
-    // (One that goes on past the bar line into a bar of one voice, its sign
-    // counting its notes there too, takes a sign of its own there, as the
-    // bar's part of a tuplet of one voice does that has no silence.)
-    // (Its sign stands before its first note of its own voice.)
-    const int signAt = FirstCountedColumn(*bracket, time, bracket->GetPos());
-    if (TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count), voice)) {
-      int rests = 0;
-      const std::map<int, std::pair<int, int>> gaps =
-          FillsSilencesInTuplet(written, time, attachments, runs, voice)
-              ? SilencesInTupletTime(written, time, onsets, runs, voice, rests)
-              : std::map<int, std::pair<int, int>>();
-      if (!gaps.empty()) {
-        voiceTuplets[voice][runs.front().first] += TupletSign(bracket->GetText(), count + rests);
-        gapTuplets[voice].insert(gaps.begin(), gaps.end());
-        continue;
-      }
-    } else {
-      const int barLine = BarLineAfter(time, written.rbegin()->first);
-      const int after = barLine >= 0 && barLine < last ? TupletSpan(*bracket, time) - count : 0;
-      if (after <= 0 || !OneVoiceFrom(time, barLine, last) ||
-          !TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count + after), voice))
-        continue;
-      pieces.before.emplace(barLine + 1, TupletSign(bracket->GetText(), after));
-    }
-    for (const auto& [at, notes] : runs) voiceTuplets[voice][at] += TupletSign(bracket->GetText(), notes);
-  }
-}
 
 // A tuplet from an earlier bar that goes on past the bar line over columns
 // of both voices, where the line's time scales the notes of both: its sign,
@@ -346,19 +206,6 @@ int ScalingVoice(const KColumnTime& timed, const KChord& column, int i) {
   if (timed.TupletScales(column, i, ticks)) return timed.tupletVoice;
   if (timed.OtherTupletScales(column, i, ticks)) return 1 - timed.tupletVoice;
   return -2;
-}
-
-// A column the other voice's bracket (of voice `other`) spans.
-bool UnderBracketOfVoice(const CObList& attachments, const KLineTime& time, int pos, int other) {
-  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket ||
-        time.TupletVoiceOf(bracket) != other)
-      continue;
-    const auto [first, last] = KLineTime::BracketColumns(*bracket);
-    if (pos >= first && pos <= last) return true;
-  }
-  return false;
 }
 
 // A bar split by its notes' lengths writes every tuplet sign in the upper
