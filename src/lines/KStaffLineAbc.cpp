@@ -757,6 +757,16 @@ std::pair<int, int> TupletPartAfterBarLine(const KExtendedObj& bracket, const KL
   return {barLine, FirstSoundingColumnAfter(time, barLine)};
 }
 
+// The first column after the bar line at `pos` that is no bar line itself:
+// a tuplet's sign after the bar line goes there, where its notes go on, not
+// before a bar line of an empty bar after it ("|(3::1|g" reads as "| |(3::1g").
+int ColumnPastBarLines(const KLineTime& time, int pos) {
+  for (const KColumnTime& n : time.Columns()) {
+    if (n.pos > pos && n.kind != KColumnTime::Kind::kBar) return n.pos;
+  }
+  return pos + 1;
+}
+
 // The notes a bracket of one voice of a bar of two voices (voice: the line's
 // time's voice it scales) scales up to the first bar line under it, and the
 // column after that bar line, where its notes past the bar start; its whole
@@ -784,7 +794,7 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
       return n.pos < first || n.pos >= c.pos || n.kind != KColumnTime::Kind::kNotes || n.tupletVoice == 1 ||
              (n.pos == first && StartsOnUnisonOfVoices(bracket, time));
     });
-    if (voice == 1 && upperAlone && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, c.pos + 1};
+    if (voice == 1 && upperAlone && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, ColumnPastBarLines(time, c.pos)};
     // (Into a bar of two voices too, where none of its notes are whole
     // notes the lower voice's text takes: its sign, left open at the "&",
     // would count the overlay's notes, which it does not scale. The sign
@@ -811,7 +821,7 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
         return n.pos > barStart && n.pos < first && n.kind == KColumnTime::Kind::kNotes && n.length[0] > 0 &&
                n.length[1] > 0;
       });
-      if (upperNotesOnly && lowerBefore && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, c.pos + 1};
+      if (upperNotesOnly && lowerBefore && inBar > 0 && inBar < span && oneVoiceAfter) return {inBar, ColumnPastBarLines(time, c.pos)};
       if (const auto [barLine, after] = TupletPartAfterBarLine(bracket, time); barLine == c.pos && span == TupletSpan(bracket, time))
         return {inBar, after};
       return {span, -1};
@@ -827,7 +837,7 @@ std::pair<int, int> SplitAtBarLine(const KExtendedObj& bracket, const KLineTime&
     }
     const bool upperGoesOn = UpperVoiceGoesOnBesideLowerTuplet(time, first, c.pos);
     if (inBar > 0 && inBar < span && oneVoiceAfter && (voiceEnd >= c.start || upperGoesOn))
-      return {inBar, c.pos + 1};
+      return {inBar, ColumnPastBarLines(time, c.pos)};
     return {span, -1};
   }
   return {span, -1};

@@ -12,12 +12,18 @@
 // bracket there scales the first voice alone, and counted on over the
 // overlays it would scale their notes too. So is an overlay's tuplet that
 // goes on past the bar over a further overlay whose notes no tuplet sign
-// scales ("c(4::3D & c2|z" becomes "c(4::1D & c2|(4::1z").
+// scales ("c(4::3D & c2|z" becomes "c(4::1D & c2|(4::1z"), and an overlay's
+// tuplet, in the bar's only overlay, that goes on past the bar where the
+// first voice strikes its last note or rest after the tuplet's first note:
+// a reader closes the overlay's part at the bar line, so it takes a sign of
+// its own after it ("c2z6 & (3::3e8e|c" becomes "c2z6 & (3::2e8e|(3::1c").
 
 #include <cctype>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lines/KStaffLineAbcParts.h"
 
@@ -223,6 +229,94 @@ bool PartsAtTheBarLine(const Reach& reach, bool ofOverlay, bool firstOfBar) {
          reach.ownBefore > 0;
 }
 
+// The length of the note, rest or chord at `at`, in the line's units, and
+// where it ends (a chord lasts as long as its first note).
+double NoteLength(std::string_view text, std::size_t& at) {
+  double inner = 1;
+  if (text[at] == '[') {
+    const std::size_t close = Closing(text, at, ']');
+    std::size_t i = at + 1;
+    while (i < close && std::string_view("^_=").find(text[i]) != std::string_view::npos) ++i;
+    if (i < close && IsNoteLetter(text[i])) inner = NoteLength(text, i);
+    at = close;
+  } else {
+    ++at;
+  }
+  while (at < text.size() && (text[at] == ',' || text[at] == '\'')) ++at;
+  const auto number = [&](int none) {
+    if (at >= text.size() || std::isdigit(static_cast<unsigned char>(text[at])) == 0) return none;
+    int value = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0)
+      value = value * 10 + (text[at++] - '0');
+    return value;
+  };
+  double length = number(1);
+  int halvings = 0;
+  while (at < text.size() && text[at] == '/') {
+    ++at;
+    ++halvings;
+  }
+  if (halvings == 1) {
+    length /= number(2);
+  } else {
+    for (int k = 0; k < halvings; ++k) length /= 2;
+  }
+  return inner * length;
+}
+
+// The onsets of the columns of notes and rests of one voice's text in a bar,
+// from the bar's start, and when the text ends; none where it holds a bar's
+// rest, or a tuplet sign whose time hangs on the meter or that it leaves
+// open, whose time the text alone does not tell.
+struct VoiceTime {
+  std::vector<double> onsets;
+  double end = 0;
+};
+
+std::optional<VoiceTime> TimeOfVoice(std::string_view text) {
+  VoiceTime time;
+  int tupletLeft = 0;  // notes the open tuplet still scales
+  double tupletScale = 1;
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (c == 'Z') return std::nullopt;
+    if (c == '(' && at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1])) != 0) {
+      const Sign sign = ReadSign(text, at);
+      const int notes = std::stoi(sign.notes);
+      const int inTime = sign.time.empty() ? AbcTupletTime(notes) : std::stoi(sign.time);
+      if (tupletLeft > 0 || inTime <= 0 || notes <= 0) return std::nullopt;
+      tupletLeft = sign.span > 0 ? sign.span : notes;
+      tupletScale = static_cast<double>(inTime) / notes;
+      at = sign.end;
+      continue;
+    }
+    const bool chord = c == '[' && at + 1 < text.size() && text[at + 1] != '|' &&
+                       std::isdigit(static_cast<unsigned char>(text[at + 1])) == 0 &&
+                       !(at + 2 < text.size() && text[at + 2] == ':');
+    if (IsNoteLetter(c) || chord) {
+      time.onsets.push_back(time.end);
+      time.end += NoteLength(text, at) * (tupletLeft > 0 ? tupletScale : 1);
+      if (tupletLeft > 0) --tupletLeft;
+      continue;
+    }
+    Next(text, at);
+  }
+  if (tupletLeft > 0) return std::nullopt;
+  return time;
+}
+
+// Whether an overlay's tuplet sign at `sign`, in the bar's only overlay
+// (from `overlayAt`, just past its "&"; the first voice from `barStart`),
+// has its part closed at the bar line by a reader: the first voice's last
+// note or rest starts after the tuplet's first note.
+bool FirstVoiceGoesOnPastPart(std::string_view music, std::size_t barStart, std::size_t overlayAt,
+                              std::size_t sign) {
+  const std::optional<VoiceTime> first = TimeOfVoice(music.substr(barStart, overlayAt - 1 - barStart));
+  const std::optional<VoiceTime> overlay = TimeOfVoice(music.substr(overlayAt, sign - overlayAt));
+  if (!first || !overlay || first->onsets.empty()) return false;
+  return first->onsets.back() > overlay->end + 1e-9;
+}
+
 std::string SignText(const Sign& sign, int span) {
   return "(" + sign.notes + ":" + sign.time + ":" + std::to_string(span);
 }
@@ -231,13 +325,22 @@ void WidenLine(std::string& music) {
   bool overlay = false;
   // No tuplet sign stood before in the bar.
   bool firstOfBar = true;
+  // Where the bar starts, its overlays so far and where the first starts.
+  std::size_t barStart = 0;
+  int overlays = 0;
+  std::size_t overlayAt = 0;
   for (std::size_t at = 0; at < music.size();) {
     const std::size_t here = at;
     const Token token = Next(music, at);
-    if (token == Token::kOverlay) overlay = true;
+    if (token == Token::kOverlay) {
+      overlay = true;
+      if (overlays++ == 0) overlayAt = at;
+    }
     if (token == Token::kBar) {
       overlay = false;
       firstOfBar = true;
+      barStart = at;
+      overlays = 0;
     }
     if (token != Token::kTuplet) continue;
     const Sign sign = ReadSign(music, here);
@@ -247,14 +350,19 @@ void WidenLine(std::string& music) {
     if (sign.notes.empty()) continue;
     const int own = sign.span > 0 ? sign.span : std::stoi(sign.notes);
     const Reach reach = ReachOverOverlays(music, sign, overlay);
-    if (reach.span == own) continue;
+    // (An overlay's tuplet in the bar's only overlay that goes on past the
+    // bar line: parted there where a reader closes its part.)
+    const bool partClosed = overlay && overlays == 1 && reach.overlays == 0 &&
+                            reach.afterBar != std::string_view::npos && !reach.signWithin && reach.ownBefore > 0 &&
+                            FirstVoiceGoesOnPastPart(music, barStart, overlayAt, here);
+    if (reach.span == own && !partClosed) continue;
     // A first voice's tuplet that goes on past the bar line over two
     // overlays or more is the first voice's alone: counted on over them, it
     // would scale their notes too. It ends at the bar's first "&" and starts
     // again at the first voice's first note after the bar line. So does an
     // overlay's tuplet over a further overlay none of whose notes a tuplet
     // sign scales: it ends at that overlay's "&".
-    if (PartsAtTheBarLine(reach, overlay, firstSign)) {
+    if (partClosed || PartsAtTheBarLine(reach, overlay, firstSign)) {
       const std::string after = SignText(sign, own - reach.ownBefore);
       music.insert(reach.afterBar, after);
       const std::string before = SignText(sign, reach.ownBefore);

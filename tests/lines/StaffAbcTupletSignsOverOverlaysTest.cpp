@@ -4,7 +4,11 @@
 // or longer) that no sign of its own puts under the tuplet, the sign ends at
 // the "&" and opens again at the first note after the bar line, before that
 // note's accidental; where the overlay holds a rest or a long note the sign
-// is widened over it as before.
+// is widened over it as before. An overlay's own sign that goes on past the
+// bar line is parted there where the first voice strikes its last note or
+// rest of the bar after the sign's first note, in the first voice's time
+// (its own tuplets scaling its notes): a reader closes the overlay's part
+// at the bar line there.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         SignsCase{"an overlay rest is counted", "(4::3ab & z|C|", "(4::4ab & z|C|"},
         SignsCase{"an overlay whole note is counted", "(4::3ab & c8|C|", "(4::4ab & c8|C|"},
         SignsCase{"an overlay after an earlier sign of the bar is counted", "(3::1a(4::3ab & c|C|",
-                  "(3::1a(4::4ab & c|C|"}),
+                  "(3::1a(4::4ab & c|C|"},
+        SignsCase{"an overlay's sign is parted where the first voice strikes after its first note",
+                  "Bz8z15/2z8d15 & (3::5d16-d16z8e|B|", "Bz8z15/2z8d15 & (3::4d16-d16z8e|(3::1B|"},
+        SignsCase{"an overlay's sign is parted where the first voice's triplet ends after its first note",
+                  "(3::3c2c2c2d2 & z3(3::3ee|c|", "(3::3c2c2c2d2 & z3(3::2ee|(3::1c|"},
+        SignsCase{"an overlay's sign goes on where the first voice strikes last with its first note",
+                  "c8 & (3::3e4e4|c|", "c8 & (3::3e4e4|c|"},
+        SignsCase{"an overlay's sign goes on where the first voice's triplet strikes last before it",
+                  "(3::3c2c2c2d & z5(3::3ee|c|", "(3::3c2c2c2d & z5(3::3ee|c|"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace staff_abc_tuplet_signs_over_overlays_test
