@@ -4253,7 +4253,14 @@ void MusicLineReader::ReadSymbols() {
       if (code != 21) ++m_pos;
       // "|1" opens the first ending after the bar.
       const bool opensEnding = At(m_pos + 1) >= '1' && At(m_pos + 1) <= '9';
-      if (code == 21 && !opensEnding && m_ending == 0 && RepeatsTheLastBar()) {
+      // Within a line, "|[1" is that bar and ending written with the
+      // ending's bracket: it keeps its bar as "|1" does. (At a line's start
+      // the sign stands for the bar line that ended the line before, as an
+      // ending that opens a line is written.)
+      const bool endingFollows =
+          opensEnding || (At(m_pos + 1) == '[' && At(m_pos + 2) >= '1' && At(m_pos + 2) <= '9' &&
+                          !m_line->GetObjList()->IsEmpty());
+      if (code == 21 && !endingFollows && m_ending == 0 && RepeatsTheLastBar()) {
         m_groupStart = true;
         continue;
       }

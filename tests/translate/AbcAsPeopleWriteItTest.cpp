@@ -263,6 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"plain bar after a line without one", "AB\n|cd|", "n n / | n n |"},
                       BarCase{"repeat start after a bar", "AB|\n|:cd:|", "n n | / |: n n :|"},
                       BarCase{"first ending after a bar", "AB|\n|1cd:|\n|2ef|]", "n n | / | n n :| / | n n |]"},
+                      BarCase{"first ending after a double bar before the notes", "|| |1cd|]", "|| | n n |]"},
+                      BarCase{"bracketed first ending after a double bar before the notes", "|| |[1cd|]",
+                              "|| | n n |]"},
                       BarCase{"empty bar within a line", "AB| |cd|", "n n | | n n |"},
                       BarCase{"after a text line", "AB|\n\"just words\"\n|cd|", "n n | / / | n n |"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
