@@ -88,6 +88,10 @@ class TwoVoiceBarWriter {
   void MoveSignsBefore(int pos, std::string& text);
   void HoldOnInOverlay(int pos, std::size_t k, int next, const std::set<int>& pitches);
   void PartLongerNotes(const KChord* column, const KColumnTime& timed);
+  // (KStaffLineAbcVoiceBarLengthOrder.cpp)
+  bool LowerNotesLater(int start) const;
+  bool UpperNotesReadBackAbove(const KChord& column, const KColumnTime& timed, std::size_t firstOfUpper) const;
+  void OrderLowerChordsByLength(const KChord& column);
   void WriteFurtherOverlays(const KChord* column, const KColumnTime& timed);
   void MoveLowerDecorationsUp(const KChord* column, const KColumnTime& timed);
   void MoveGracesToEarlierColumn(const KChord* column, const KColumnTime& timed);

@@ -523,11 +523,15 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
       (UnisonHeadsStand(column) || !EvenButForARowDotOfTheOtherPart(*column, parts[kUpper], parts[kLower]))) {
     remaining = LengthPart(*column, kLower, &parts[kUpper]);
     parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
+    const std::size_t firstOfUpper = longer.size();
     while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
       longer.push_back(LengthPart(*column, kUpper, &remaining));
       remaining = LengthPart(*column, kLower, &remaining);
     }
     if (!remaining.empty()) longer.push_back(std::move(remaining));
+    // Read back, those overlays mostly join the lower voice's chord (see
+    // OrderLowerChordsByLength).
+    if (!UpperNotesReadBackAbove(*column, timed, firstOfUpper)) OrderLowerChordsByLength(*column);
   }
 }
 

@@ -327,6 +327,21 @@ INSTANTIATE_TEST_SUITE_P(
                       VoicesCase{"a third voice beside a longer note of the second where the first has ended",
                                  "C & A e2 & A A A z|c8|]"},
                       VoicesCase{"a third and a fourth voice", "c2 d2 e2 f2 & C2 D2 E4 & G,4 A,4 & z2 C,6|c8|]"},
+                      // (A chord's note that its row's dot lengthens goes out
+                      // as an overlay, which reads back with stems down
+                      // beside the lower voice's notes: it is written in
+                      // order of length among them, as they write back.)
+                      VoicesCase{"a dotted note of a chord beside a longer note of the second voice", "[cB]3&c6"},
+                      VoicesCase{"a dotted note of a chord beside notes of two lengths of the voices after it",
+                                 "B&[G,]3&[G,]8&G,"},
+                      VoicesCase{"a dotted note of a chord between the lengths of the voices after it",
+                                 "[G,B]3&G,&G,4|c8|]"},
+                      VoicesCase{"a broken rhythm of a chord beside a chord of a third voice", "[BD]>F&[G3DF]>"},
+                      // (Shorter than the lower voice's note, which goes on
+                      // later in the bar, the dotted note reads back into the
+                      // upper voice, and is written after the lower voice.)
+                      VoicesCase{"a dotted note of a chord between the voices' notes while the lower voice goes on",
+                                 "B&[B]4D&[G3/8D]4D"},
                       // (Read back, the bar is one of one voice whose longer
                       // notes overlap: the second voice cannot hold them.)
                       VoicesCase{"longer notes of a third and a fourth voice that overlap at the line's end",
