@@ -347,6 +347,8 @@ bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChor
 // upper voice: a further overlay may write the rest of the bar where no
 // other voice starts a note.
 bool UpperVoiceSilentAfter(const std::vector<const KChord*>& columns, const KLineTime& time, int pos);
+// The column holds a note with its stem up: a note of the upper voice.
+bool HoldsStemUp(const KChord& column);
 // The columns of the bar after the one at `pos` are plain chords a further
 // overlay can write after the notes it takes at `pos`: each of notes alone,
 // of one length (with their accidentals and dots), with no tuplet,
@@ -548,6 +550,14 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
         const long long otherEnd = timed.start + PartStep(column, other, timed, kLower);
         return &other == &part || otherEnd <= end || otherEnd > lastStart;
       });
+  // (Or the held notes are the bar's last, with no other tie into them and
+  // no note of a stem up beside them: the voices end before them, and the
+  // overlay holds them on to their end. Left to a voice, the tie would stand
+  // after a note of another pitch there and hold nothing.)
+  const auto lastHeld = [&](const KChord& later) {
+    return !HoldsStemUp(later) && TiedIntoByOneNote(line, columns, time, later.GetPos(), pitches, pieces) &&
+           OnlyHeldPitchesFollow(line, columns, time, later.GetPos(), pitches, pieces);
+  };
   for (const KChord* later : columns) {
     const KColumnTime* at = time.At(later->GetPos());
     if (later->GetPos() <= pos || at == nullptr || at->kind != KColumnTime::Kind::kNotes || at->start != end)
@@ -561,7 +571,8 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     const bool alone = ((goingOn || pieces.ties.count(later->GetPos()) == 1) &&
                         OnlyHeldPitchesFollow(line, columns, time, later->GetPos(), pitches, pieces)) ||
                        (upperHoldsToTheEnd && PlainChordsFollow(columns, time, later->GetPos(), pieces) &&
-                        TiedIntoByOneNote(line, columns, time, later->GetPos(), pitches, pieces));
+                        TiedIntoByOneNote(line, columns, time, later->GetPos(), pitches, pieces)) ||
+                       lastHeld(*later);
     const EntryMask into = HeldIntoAnOverlay(line, *later, pitches, pieces, alone);
     const EntryMask voiceParts[2] = {VoicePart(*later, *at, kLower), VoicePart(*later, *at, kUpper)};
     EntryMask left[2];

@@ -209,6 +209,14 @@ bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChor
   return true;
 }
 
+bool HoldsStemUp(const KChord& column) {
+  for (int i = 0; i < column.GetNoteCount(); ++i) {
+    const int code = column.GetNote(i).code;
+    if (code >= 0 && code < KChord::kWholeNote && code % 2 == 0) return true;
+  }
+  return false;
+}
+
 bool UpperVoiceSilentAfter(const std::vector<const KChord*>& columns, const KLineTime& time, int pos) {
   return std::none_of(columns.begin(), columns.end(), [&](const KChord* later) {
     const KColumnTime* at = time.At(later->GetPos());
