@@ -3333,6 +3333,94 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
            CanStartApart(*upper, *lower) && FirstGoesFirst(*upper, *lower) && tiedOn(1, second[j].pos) &&
            !tiedOn(0, first[i].pos) && ColumnTieWouldHoldUnison(*lower, *upper, *next);
   };
+  // When notes of both voices start together that the staff holds to make
+  // the bar two voices: of different values that sound for different
+  // times, or a note of one voice beside a rest of the other.
+  std::set<int> writtenApart;
+  for (std::size_t a = 0, b = 0; !m_barOverlaid && a < first.size() && b < second.size();) {
+    if (first[a].onset != second[b].onset || first[a].step == 0 || second[b].step == 0) {
+      (first[a].onset < second[b].onset || (first[a].onset == second[b].onset && first[a].step == 0) ? a : b) += 1;
+      continue;
+    }
+    const KChord* upper = AsChord(first[a].object);
+    const KChord* lower = AsChord(second[b].object);
+    if (upper != nullptr && lower != nullptr &&
+        (HoldsNote(*upper) != HoldsNote(*lower) ||
+         (HoldsNote(*upper) && first[a].step != second[b].step &&
+          KLineTime::StepOf(*upper) != KLineTime::StepOf(*lower))))
+      writtenApart.insert(first[a].onset);
+    ++a;
+    ++b;
+  }
+  // Which voice's column of the two that start together (0 the first, 1
+  // the second; -1 neither) ends a tuplet of its voice over more columns
+  // of it, beside notes of the other voice that no tuplet of theirs
+  // scales. In one column, the bracket would stand over that voice's notes
+  // at its end, and where the other voice has a note or rest in each column
+  // under it (its notes move on while the tuplet's long note sounds), the
+  // staff would take the bracket for that voice's and scale its notes
+  // instead ("(2D3/2G & cdz/4c/2": D and G are the duplet's, c and d keep
+  // their length).
+  // (Not in a bar with grace notes or a signature change, which stand
+  // between the columns of the voices by where each voice has them.)
+  const bool untimedColumns =
+      std::any_of(first.begin(), first.end(), [](const VoiceColumn& c) { return c.step == 0; }) ||
+      std::any_of(second.begin(), second.end(), [](const VoiceColumn& c) { return c.step == 0; });
+  const auto tupletEndsBeside = [&](const VoiceColumn& a, const VoiceColumn& b) {
+    const KChord* upper = AsChord(a.object);
+    const KChord* lower = AsChord(b.object);
+    // (The bar is two voices by another column: else the two would follow
+    // one another.)
+    const bool apartElsewhere =
+        std::any_of(writtenApart.begin(), writtenApart.end(), [&a](int onset) { return onset != a.onset; });
+    if (m_barOverlaid || untimedColumns || !apartElsewhere || upper == nullptr || lower == nullptr ||
+        !HoldsNote(*upper) || !HoldsNote(*lower) || HoldsWholes(*upper) || HoldsWholes(*lower))
+      return -1;
+    const auto onsetOf = [](const std::vector<VoiceColumn>& voice, int pos) {
+      for (const VoiceColumn& column : voice) {
+        if (column.pos >= pos) return column.onset;
+      }
+      return voice.empty() ? 0 : voice.back().onset;
+    };
+    // (Of a tuplet that began in the bar: one that goes on into it from the
+    // bar before has its bracket's start there. Where a tuplet of the other
+    // voice sounds while this one does, the staff tells the two brackets'
+    // voices apart by their signs.)
+    const auto alone = [&](int voice, int pos) {
+      const std::vector<BarTuplet>& own = voiceTuplets[voice];
+      const auto tuplet = std::find_if(own.begin(), own.end(), [&](const BarTuplet& t) {
+        return t.last == pos && t.first < pos && t.first >= m_barStartCol;
+      });
+      if (tuplet == own.end()) return false;
+      const std::vector<VoiceColumn>& columns = voice == 0 ? first : second;
+      const std::vector<VoiceColumn>& others = voice == 0 ? second : first;
+      const int start = onsetOf(columns, tuplet->first);
+      const int end = onsetOf(columns, tuplet->last);
+      return std::none_of(voiceTuplets[1 - voice].begin(), voiceTuplets[1 - voice].end(),
+                          [&](const BarTuplet& other) {
+                            return onsetOf(others, other.first) <= end && onsetOf(others, other.last) >= start;
+                          });
+    };
+    if (alone(0, a.pos)) return 0;
+    if (alone(1, b.pos)) return 1;
+    return -1;
+  };
+  // A column of the voices before that ends a tuplet bracket begun in the
+  // bar, with a column of theirs after it that starts together with it:
+  // they stood apart so that the bracket ends on its voice's notes alone
+  // (tupletEndsBeside), and a further voice's notes join the column after.
+  const auto endsBracketApart = [&](std::size_t i) {
+    if (!m_barOverlaid || i + 1 >= first.size() || first[i + 1].onset != first[i].onset || first[i + 1].step == 0)
+      return false;
+    const CObList* marks = m_line->GetAttachments();
+    for (POSITION node = marks != nullptr ? marks->GetHeadPosition() : nullptr; node != nullptr;) {
+      const auto* mark = dynamic_cast<const KExtendedObj*>(marks->GetNext(node));
+      if (mark == nullptr || mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+      const auto [from, to] = KLineTime::BracketColumns(*mark);
+      if (from >= m_barStartCol && from < first[i].pos && to == first[i].pos) return true;
+    }
+    return false;
+  };
   // A column at each onset of either voice; the notes of both voices that
   // start together share one, each voice with its own stems.
   int pos = m_barStartCol;
@@ -3383,6 +3471,14 @@ void MusicLineReader::MergeOverlay(bool barEnds) {
                   (twoVoicesAlone && TupletsScaleApart(a, b, voiceTuplets)))) {
         // Each voice's notes keep their lengths in a column of their own.
         takeFirst = FirstGoesFirst(*AsChord(a.object), *AsChord(b.object));
+        takeSecond = !takeFirst;
+      } else if (endsBracketApart(i) && AsChord(b.object) != nullptr && !HoldsWholes(*AsChord(b.object))) {
+        // A further voice's notes join the column after the one that ends
+        // the bracket: in it, they would stand under the bracket.
+        takeFirst = true;
+      } else if (const int ending = tupletEndsBeside(a, b); ending >= 0) {
+        // The tuplet's last column goes first, the other voice's after it.
+        takeFirst = ending == 0;
         takeSecond = !takeFirst;
       } else if (twoVoicesAlone && plainBar && upperUnisonBesideLowerTie(i, j)) {
         // A tie of the lower voice from notes beside a unison of the upper
