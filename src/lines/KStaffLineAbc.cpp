@@ -1434,7 +1434,14 @@ std::optional<CString> KStaffLine::WriteAbc() {
         const std::string voices =
             TwoVoiceBar(*this, bar, time, rowOffset, pieces, m_attachments, byLength && !byStems, leading, tookGraces);
         if (tookGraces) out.erase(graceRunAt);
-        out += voices;
+        // Grace notes of the bar's first column right after those before the
+        // bar are one run with them ("{g}{e}e4" reads back as "{ge}e4").
+        if (afterGraces && !tookGraces && !out.empty() && out.back() == '}' && voices.starts_with('{')) {
+          out.pop_back();
+          out += voices.substr(1);
+        } else {
+          out += voices;
+        }
         previous = nullptr;
         direction = 0;
         continue;
@@ -1472,8 +1479,11 @@ std::optional<CString> KStaffLine::WriteAbc() {
       const bool parted = EndsWithTie(out) || signs.find('(') != std::string::npos;
       // (Notes beamed across a key or meter field read back apart: they
       // are written so.)
-      bool apart = previous != nullptr && (WrittenApart(*previous, *column, chord, direction) ||
-                                           (fieldSince && Flagged(*previous) && Flagged(*column)));
+      // (Nor beamed to the note before are notes after grace notes: their
+      // own grace notes, written before them, part them so.)
+      bool apart = previous != nullptr &&
+                   (WrittenApart(*previous, *column, chord, direction) ||
+                    ((fieldSince || !ownGraces.empty()) && Flagged(*previous) && Flagged(*column)));
       // The staff beams at most beam::kMaxColumns flagged columns as one
       // group and starts the next group with the one after: read back, a
       // longer run of them parts there, and it is written so.

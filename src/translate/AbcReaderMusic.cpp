@@ -3961,6 +3961,24 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
       }
       before = &c;
     }
+    // Grace notes a third voice writes after its last notes of the bar
+    // ("D&ef&d6{a}") come when those notes end, not where the line's time
+    // has ended the voice it joined ("f", the d6 beside "e" timed as an
+    // eighth): the voice behind rests up to them, as before a note of that
+    // voice that is due later.
+    bool lateGraces = false;
+    if (late == nullptr && before != nullptr && first != nullptr && thirdVoice) {
+      for (const KColumnTime& c : time.Columns()) {
+        if (c.kind == KColumnTime::Kind::kBar) break;
+        if (c.pos <= before->pos || c.kind != KColumnTime::Kind::kGrace) continue;
+        const auto onset = m_mergedOnsets.find(c.pos);
+        if (onset == m_mergedOnsets.end()) break;
+        due = first->start + (onset->second - m_mergedOnsets[first->pos]);
+        lateGraces = c.start < due;
+        if (lateGraces) late = &c;
+        break;
+      }
+    }
     if (late == nullptr || before == nullptr) return;
     // Whole notes or breves of two lengths whose longer ones hold on into
     // the late column (a long note's pieces beside a shorter note of the
@@ -3986,7 +4004,7 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
       return lastNotes != nullptr && lastNotes->wholesOnly;
     };
     std::optional<bool> shorterAbove =
-        thirdVoice ? ShorterWholesEndEarly(*before, *late, due) : std::nullopt;
+        thirdVoice && !lateGraces ? ShorterWholesEndEarly(*before, *late, due) : std::nullopt;
     if (shorterAbove && untiedWholesFollow()) shorterAbove.reset();
     // The voice behind (the lower one, 0, when they are level) rests from
     // where it ended, or from the last column's start, which is where a
@@ -4020,10 +4038,18 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
         !late->wholesOnly && stems >= 0 && stems != voice && !level && before->voiceEnd[stems] <= due &&
         !HoldsKeyChange(*m_line, m_barStartCol))
       voice = stems;
+    // (Late grace notes rest the voice that has ended by then: the other
+    // may still hold a longer note, the third voice's own.)
+    if (lateGraces) {
+      const auto endOf = [&](int v) { return std::max(before->start, before->voiceEnd[v]); };
+      if (StillSounds(time, late->pos, voice, endOf(voice)) &&
+          !StillSounds(time, late->pos, 1 - voice, endOf(1 - voice)))
+        voice = 1 - voice;
+    }
     const bool thirdVoiceNotes = !shorterAbove && thirdVoice && !tuplets && m_tupletSize == 0 && late->rest == 0 &&
                                  !late->wholesOnly && stems >= 0 && (level || stems == voice || otherVoice);
     if (late->start > due && !(thirdVoiceNotes && otherVoice)) return;
-    if (!thirdVoiceNotes && !shorterAbove) {
+    if (!thirdVoiceNotes && !shorterAbove && !lateGraces) {
       if (!late->twoVoices) return;
       if (late->kind != KColumnTime::Kind::kRest &&
           (late->kind != KColumnTime::Kind::kNotes || !late->wholesOnly || late->rest != 0))
@@ -4069,9 +4095,15 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
               RestValueAbove(static_cast<int>(DottedTicks(NoteCodeTicks(code), dot)), late->Step()))
         pieces.back() = *longer;
     }
-    const int at = late->pos;
     if (thirdVoiceNotes && otherVoice) {
-      if (KChord* chord = LastColumnAt(*m_line, at)) SetStems(*chord, voice == 0 ? 1 : 0);
+      if (KChord* chord = LastColumnAt(*m_line, late->pos)) SetStems(*chord, voice == 0 ? 1 : 0);
+    }
+    // (The rests go before the grace notes that lead to the late column:
+    // those sound when it does.)
+    int at = late->pos;
+    for (const KColumnTime& c : time.Columns()) {
+      if (&c == late) break;
+      at = c.kind != KColumnTime::Kind::kGrace ? late->pos : at == late->pos ? c.pos : at;
     }
     const int firstOnset = m_mergedOnsets[first->pos] - first->start;
     ShiftColumns(at, static_cast<int>(pieces.size()));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,51 @@ INSTANTIATE_TEST_SUITE_P(
         // ABC players sound no rest among grace notes, and it takes no time.
         GraceCase{"a rest among graces is left out", "L:1/8\nK:C\n{z}A2 {zg}B2 {[zg]}c2",
                   "0+480 g60 540+420 g60 1020+420"}),
+    [](const auto& info) { return viewtest::CaseName(info.param.name); });
+
+// Grace notes of a voice after the second one of a bar sound when the notes
+// before them in their voice end (as abc2midi plays them), not where the
+// line's time ends the shorter notes of the voice they join: each grace as
+// "g@<start>", each note column as "<start>", as the line's time places them.
+struct LaterVoiceGraceCase {
+  const char* name;
+  const char* music;
+  const char* heard;
+};
+
+void PrintTo(const LaterVoiceGraceCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Starts(KStaffLine& line) {
+  std::string out;
+  const KLineTime time(line);
+  for (const KColumnTime& column : time.Columns()) {
+    if (column.kind == KColumnTime::Kind::kGrace) out += "g@" + std::to_string(column.start) + " ";
+    if (column.kind == KColumnTime::Kind::kNotes) out += std::to_string(column.start) + " ";
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+class AbcGracesOfALaterVoice : public AbcReaderTest, public ::testing::WithParamInterface<LaterVoiceGraceCase> {};
+
+TEST_P(AbcGracesOfALaterVoice, SoundWhenTheNotesBeforeThemInTheirVoiceEnd) {
+  ResetAbcReaderState();
+  const std::string abc = std::string("L:1/8\nK:C\n") + GetParam().music;
+  std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves(abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(Starts(*staves[0]), GetParam().heard) << GetParam().music;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AbcGracesOfALaterVoice,
+    ::testing::Values(
+        LaterVoiceGraceCase{"after a third voice's dotted half note", "D&ef&d6{a}", "0 240 g@1440"},
+        LaterVoiceGraceCase{"after a third voice's half note, left open at the line's end", "D&ef&d4{f", "0 240 g@960"},
+        LaterVoiceGraceCase{"after a third voice's half note beside two notes of the first", "BD&b&c4{D}",
+                            "0 240 g@960"},
+        LaterVoiceGraceCase{"before a third voice's note after its dotted half note", "D&ef&d6{a}c",
+                            "0 240 g@1440 1440"},
+        LaterVoiceGraceCase{"after the second voice's dotted half note", "ef&d6{a}", "0 240 g@1440"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace

@@ -122,6 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n{ag}Bz2D & d3z8\n"}),
     NameOf);
 
+// Grace notes the reader put in the column of the note they lead to (read
+// from grace notes inside a chord's brackets) are written as grace notes
+// before it are: one run with the grace notes just before them, and with
+// the blank that parts a note after grace notes from the note before it.
+class AbcOwnGracesWrittenAgain : public AbcScoreWrittenAgain {};
+
+TEST_P(AbcOwnGracesWrittenAgain, AreWrittenAsTheGraceNotesBeforeTheirNote) { ExpectSettles(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Graces, AbcOwnGracesWrittenAgain,
+    ::testing::Values(WrittenCase{"after an eighth note", "X:1\nM:4/4\nL:1/8\nK:C\nf[bx{g}]",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nf {b}g\n"},
+                      WrittenCase{"after grace notes before a bar of two voices",
+                                  "X:1\nM:4/4\nL:1/8\nK:C\n{g}c4&[cx{e}]",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n{gc}c4 & e\n"}),
+    NameOf);
+
 }  // namespace
 
 }  // namespace abc_score_written_again_test
