@@ -230,8 +230,8 @@ std::string RestsText(int from, int ticks, int unit, std::vector<int>& starts,
 std::vector<int> GapRests(int from, int to, const std::set<int>& onsets, int num = 1, int den = 1);
 // The rests of a tuplet's time (its notes sound num / den of their written
 // length) that fill a voice's silence under it: those GapRests gives, else
-// one rest from `from`, which stands in a column of its own when read back
-// (nothing where neither fills it).
+// the longest that fit one after another from `from`, each standing in a
+// column of its own when read back (nothing where no such rests fill it).
 std::vector<int> TupletGapRests(int from, int to, const std::set<int>& onsets, int num, int den);
 // Rests as GapRests gives them, unless one of them would start with a
 // column of a dotted note and take its dot: then rests that start with the

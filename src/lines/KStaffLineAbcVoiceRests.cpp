@@ -174,7 +174,21 @@ std::vector<int> GapRests(int from, int to, const std::set<int>& onsets, int num
 
 std::vector<int> TupletGapRests(int from, int to, const std::set<int>& onsets, int num, int den) {
   std::vector<int> rests = GapRests(from, to, onsets, num, den);
-  if (rests.empty()) rests = GapRests(from, to, {from}, num, den);
+  if (!rests.empty() || from >= to) return rests;
+  // The longest rests of the tuplet's time that fit, one after another.
+  for (int at = from; at < to;) {
+    int piece = 0;
+    for (const int written : OneRestLengths()) {
+      const long long sounding = 1LL * written * num;
+      if (sounding % den == 0 && sounding / den <= to - at && written >= kShortestRest) {
+        piece = static_cast<int>(sounding / den);
+        break;
+      }
+    }
+    if (piece == 0) return {};
+    rests.push_back(piece);
+    at += piece;
+  }
   return rests;
 }
 

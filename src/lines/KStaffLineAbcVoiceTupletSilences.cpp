@@ -73,10 +73,17 @@ std::map<int, std::pair<int, int>> SilencesInTupletTime(const std::map<int, Writ
   for (std::size_t k = 1; k < runs.size(); ++k) {
     const KColumnTime& timed = *time.At(runs[k].first);
     const int from = written.at(runs[k].first).silentFrom[voice];
-    const std::size_t filling =
+    std::size_t filling =
         timed.tupletNum == timed.tupletDen
             ? 0
             : TupletGapRests(from, timed.start, onsets, timed.tupletNum, timed.tupletDen).size();
+    // (Between more than two runs, only where one rest or rests that start
+    // with the bar's columns fill it: rests of columns of their own, one
+    // after another, in one of several silences, may read back with the
+    // lower voice's notes beside the voice's under the bracket.)
+    if (runs.size() > 2 && filling > 1 &&
+        GapRests(from, timed.start, onsets, timed.tupletNum, timed.tupletDen).empty())
+      filling = 0;
     // (Nor where a column of the lower voice starts within the silence: read
     // back beside the rests, its notes would be the tuplet's too.)
     const bool lowerWithin = std::any_of(written.begin(), written.end(), [&](const auto& column) {

@@ -4,7 +4,7 @@
 // the f starts with the lower voice's next b). Parted into a sign for each run
 // of its notes, the run of the f alone would read back as a one-column
 // bracket over the f and the lower b, scaling the b too. The upper voice
-// writes the rest that fills the silence in its tuplet instead. Read back,
+// writes the rests that fill the silence in its tuplet instead. Read back,
 // the staff plays the same notes, each as long, and writes the same text
 // again.
 
@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentTupletCase{"a triplet beside a quarter and eighths", "(3dee&zFF&E2D2"},
                       SilentTupletCase{"a triplet with a dotted quarter after it", "(3efcd3&B2E2&bbb"},
                       SilentTupletCase{"a triplet beside a rest, eighths and a half note",
-                                       "(3def&zGBDc&f4e2"}),
+                                       "(3def&zGBDc&f4e2"},
+                      SilentTupletCase{"a triplet silent for longer than one rest", "(3def&c3/4b2&bb"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace abc_tuplet_silent_before_its_last_note_test
