@@ -328,6 +328,7 @@ void TwoVoiceBarWriter::WriteColumn(const KChord* column) {
   SwapPartsForHeldTies(column, timed);
   MovePartsForTies(column, timed);
   GiveNotesToTheSilentVoice(column, timed);
+  GoOnFromTheLowerVoicesWholes(column, timed);
   GiveSharedRestToTheVoiceThere(column, timed);
   NoteGapRestOnsets(column, timed);
   GoOnInOverlaysTies(column, timed);
@@ -347,6 +348,7 @@ void TwoVoiceBarWriter::WriteColumn(const KChord* column) {
   CatchUpTheLowerVoice(column, timed);
   ShareTies(column);
   if (record != nullptr) (*record)[pos] = {parts[0], parts[1]};
+  if (HoldsNotes(*column, parts[kUpper])) upperLastNotes = &timed;
   for (const int voice : {kUpper, kLower}) {
     if (parts[voice].empty()) continue;
     partHeldNotes[voice] = HoldsNotes(*column, parts[voice]);

@@ -77,6 +77,7 @@ class TwoVoiceBarWriter {
   void SwapPartsForHeldTies(const KChord* column, const KColumnTime& timed);
   void MovePartsForTies(const KChord* column, const KColumnTime& timed);
   void GiveNotesToTheSilentVoice(const KChord* column, const KColumnTime& timed);
+  void GoOnFromTheLowerVoicesWholes(const KChord* column, const KColumnTime& timed);
   void GiveSharedRestToTheVoiceThere(const KChord* column, const KColumnTime& timed);
   void NoteGapRestOnsets(const KChord* column, const KColumnTime& timed);
   void GoOnInOverlaysTies(const KChord* column, const KColumnTime& timed);
@@ -252,6 +253,11 @@ class TwoVoiceBarWriter {
   int clock[2] = {0, 0};
   // The last part each voice wrote held notes (not rests alone).
   bool partHeldNotes[2] = {false, false};
+  // The upper voice's last column of notes, and whether its notes there
+  // were the lower voice's that went on from its whole notes
+  // (GoOnFromTheLowerVoicesWholes).
+  const KColumnTime* upperLastNotes = nullptr;
+  bool upperGoesOnAsLower = false;
 
   // The further overlays.
   struct Overlays {

@@ -3913,6 +3913,23 @@ std::optional<bool> ShorterWholesEndEarly(const KColumnTime& before, const KColu
   return *shorterRow < *longerRow;
 }
 
+// Whether the bar's last column of notes before `late` holds whole notes
+// or breves alone (no rest) that the line's time gives to `voice`, or notes
+// of that voice's stems, which end when `late` is due: its notes go on from
+// them, with no rest of their own between.
+bool GoesOnFromOtherVoice(const KLineTime& time, const KColumnTime& late, int voice, int due) {
+  const KColumnTime* notes = nullptr;
+  for (const KColumnTime& c : time.Columns()) {
+    if (&c == &late) break;
+    if (c.kind == KColumnTime::Kind::kBar) notes = nullptr;
+    if (c.kind == KColumnTime::Kind::kNotes) notes = &c;
+  }
+  if (notes == nullptr || notes->chord == nullptr || notes->rest != 0 || notes->voiceEnd[voice] != due)
+    return false;
+  if (notes->wholesOnly) return notes->voiceEnd[voice] == notes->start + notes->length[voice];
+  return StemVoiceOf(*notes->chord) == voice;
+}
+
 }  // namespace
 
 // On the staff a rest alone in its column, or a whole note or breve alone,
@@ -3933,6 +3950,8 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     const KChord* chord = AsChord(object);
     alone = chord != nullptr && !chord->IsBarColumn() && NoStemsButRestsOrWholes(*chord);
   }
+  constexpr int kMaxTurns = 64;  // columns whose stems turn so
+  int turned = 0;
   for (int padded = 0; padded < kMaxPads && alone;) {
     KLineTimeOptions options;
     options.from = m_barStartCol;
@@ -4048,6 +4067,24 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     }
     const bool thirdVoiceNotes = !shorterAbove && thirdVoice && !tuplets && m_tupletSize == 0 && late->rest == 0 &&
                                  !late->wholesOnly && stems >= 0 && (level || stems == voice || otherVoice);
+    // Notes of one stem, of the bar's first two voices, that would sound
+    // off their time where the staff's voice of their stems ends at another
+    // time than they are due, while the other voice ends just then: the
+    // notes their voice read before them were whole notes or breves that the
+    // staff gives to that other voice (beside longer ones above them that
+    // hold the upper voice's time), or notes that went on so. They go on in
+    // that voice, its stems, as their own text goes on ("[C16D16]-C16-C16DC7
+    // & z15zD28": D and C7 after the third breve, not when D28 ends).
+    if (!thirdVoice && !tuplets && turned < kMaxTurns && late->kind == KColumnTime::Kind::kNotes &&
+        late->rest == 0 && !late->wholesOnly && late->twoVoices && stems >= 0 && late->start != due &&
+        before->voiceEnd[1 - stems] == due && before->voiceEnd[stems] != due &&
+        GoesOnFromOtherVoice(time, *late, 1 - stems, due)) {
+      if (KChord* chord = LastColumnAt(*m_line, late->pos)) {
+        SetStems(*chord, stems);  // (the code of the other voice's stems)
+        ++turned;
+        continue;
+      }
+    }
     if (late->start > due && !(thirdVoiceNotes && otherVoice)) return;
     if (!thirdVoiceNotes && !shorterAbove && !lateGraces) {
       if (!late->twoVoices) return;
