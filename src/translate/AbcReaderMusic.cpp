@@ -2492,6 +2492,13 @@ void SetDots(KChord& chord, const std::vector<std::pair<int, int>>& dots) {
   for (const auto& [row, code] : dots) chord.AddNote(row, code);
 }
 
+// The dots (rows and codes) with the one on `row` of `code` first.
+std::vector<std::pair<int, int>> DotsWithFirst(std::vector<std::pair<int, int>> dots, int row, int code) {
+  const auto it = std::find(dots.begin(), dots.end(), std::pair<int, int>(row, code));
+  if (it != dots.end()) std::rotate(dots.begin(), it, it + 1);
+  return dots;
+}
+
 // A dot lengthens the notes and rests a row away from it too, so that in a
 // column of two voices a dot of one voice's note may lengthen the other
 // voice's note beside it ("d>c & [Bc]": the dot of d, and c a row below), or
@@ -2546,6 +2553,7 @@ void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& writte
       constexpr int kNone = INT_MAX;
       int best = kNone;
       int bestLeft = left;
+      std::map<int, bool> frontOf;  // a move that mends with the dot first
       for (const int move : {0, -1, 1, -2, 2}) {
         if (move == 0 && (!own || neutral)) continue;
         if (neutral && move != away) continue;
@@ -2575,6 +2583,27 @@ void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& writte
           if (move != 0) merged.AddNote(to, code);
           now = wrong();
           longer = longIn(merged);
+          // A note that two dots reach takes the first of them: a moved dot
+          // of more dots than those near it is tried first too, where that
+          // gives every note of the column its written length ("B & [A6c6]
+          // & [E7G7]": G takes the double dot beside the dot of A).
+          const auto dotsMore = [&]() {
+            for (const auto& [other, otherCode] : DotsOf(merged)) {
+              if ((other != to || otherCode != code) && std::abs(other - to) <= 2 &&
+                  DotEighths(otherCode) >= DotEighths(code))
+                return false;
+            }
+            return true;
+          };
+          if (move != 0 && now != 0 && dotsMore()) {
+            KChord first(merged, merged.GetPos(), true);
+            SetDots(first, DotsWithFirst(DotsOf(merged), to, code));
+            if (const int firstNow = wrongIn(first); firstNow == 0) {
+              now = firstNow;
+              longer = longIn(first);
+              frontOf[move] = true;
+            }
+          }
           if (move != 0) merged.RemoveEntry(find(to, code));
           merged.AddNote(row, code);
         }
@@ -2591,6 +2620,7 @@ void FitDotsBesideRests(KChord& merged, const std::vector<WrittenLength>& writte
       if (best != kNone) {
         merged.RemoveEntry(find(row, code));
         if (best != 0 && find(row + best, code) < 0) merged.AddNote(row + best, code);
+        if (frontOf[best]) SetDots(merged, DotsWithFirst(DotsOf(merged), row + best, code));
         left = bestLeft;
       }
     }

@@ -115,6 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 "G4@0:720 B4@0:720 A4@720:240"}),
     [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
 
+// Voices whose notes start together share a column, where a dot lengthens
+// the notes on its row and a row away: a third voice's double-dotted notes
+// beside the second voice's dotted ones keep their double dot, as ABC
+// players sound "[E7G7]" (seven eighths) whichever voice's dot stands
+// nearer.
+class AbcDotsOfVoicesInOneColumn : public AbcChordLengthsTest, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(AbcDotsOfVoicesInOneColumn, LengthenEachVoicesNotesAsWritten) {
+  const std::vector<std::unique_ptr<KStaffLine>> staves = Staves(GetParam().music);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(NotesOf(*staves[0]), GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dots, AbcDotsOfVoicesInOneColumn,
+    ::testing::Values(ChordCase{"double dots below dots", "B & [A6c6] & [E7G7]|",
+                                "E4@0:1680 G4@0:1680 A4@0:1440 B4@0:240 C5@0:1440"},
+                      ChordCase{"double dots below dots of chords written from the top", "d & [c6A6] & [G7E7]|",
+                                "E4@0:1680 G4@0:1680 A4@0:1440 C5@0:1440 D5@0:240"}),
+    [](const ::testing::TestParamInfo<ChordCase>& info) { return viewtest::CaseName(info.param.name); });
+
 // An overlay of a bar whose first voice is empty reads as the voices after
 // it: they sound from the bar's start, the bar lasting as its longest, as a
 // musician reads "&D2&D|" (the same as "D2 & D|").
