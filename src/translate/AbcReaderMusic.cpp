@@ -4623,6 +4623,11 @@ void MusicLineReader::ReadSymbols() {
     m_inChord = false;
     CompleteColumn();
   }
+  // A tuplet that went on into the overlay from the first voice and still
+  // counts notes at the line's end: the overlay's notes are its part, as at
+  // a bar line ("(4::4ab & c": c is scaled as a and b are). (One the overlay
+  // opened stays open, as one of a single voice does.)
+  if (m_overlayMain != nullptr && m_tupletCarriedIn) CloseOverlayTupletPart();
   MergeOverlay();
 }
 

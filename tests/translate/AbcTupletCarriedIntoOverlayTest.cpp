@@ -2,7 +2,8 @@
 // next, then the first voice's after the bar line ("(4ab & c|C": a, b, c and
 // C are the quadruplet). Where the overlay's notes are fewer than the first
 // voice's before the bar line, they are its part under a bracket of their
-// own, and they sound scaled as the first voice's do (the times are
+// own, and they sound scaled as the first voice's do, also where the line
+// ends before the tuplet has counted all its notes (the times are
 // abc2midi's). Written, such a line reads back as the same notes and text.
 
 #include <gtest/gtest.h>
@@ -50,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                           "0:52/360+61/180 360:42/180 540:40/180+| 720:| end 720 ties 0"},
         CarriedTupletCase{"a sextuplet over three eighths, a quarter and two eighths after the bar",
                           "(6::6abc & C2|de|",
-                          "0:40/160+61/80 80:63/80 160:52/80 240:54/80+| 320:56/80 400:| end 400 ties 0"}),
+                          "0:40/160+61/80 80:63/80 160:52/80 240:54/80+| 320:56/80 400:| end 400 ties 0"},
+        CarriedTupletCase{"a quadruplet still counting at the end of the line", "(4::4ab & c",
+                          "0:52/180+61/180 180:63/180 end 360 ties 0"},
+        CarriedTupletCase{"a sextuplet of eight notes still counting at the end of the line", "(6::8abc & de",
+                          "0:54/80+61/80 80:56/80+63/80 160:52/80 end 240 ties 0"},
+        CarriedTupletCase{"a quintuplet in the time of four still counting at the end of the line", "(5:4:6ab & cd",
+                          "0:52/192+61/192 192:54/192+63/192 end 384 ties 0"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 struct WrittenCase {
