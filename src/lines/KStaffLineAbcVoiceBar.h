@@ -404,6 +404,9 @@ class TwoVoiceBarWriter {
   // Where in the voice's text the tuplets' signs before its part of the
   // column start (npos: it wrote none there): its grace notes go before them.
   std::size_t tupletSignsAt = std::string::npos;
+  // Where the signs before the column start in the voice's text (npos: the
+  // voice writes none of them).
+  std::size_t signsFrom = std::string::npos;
   // Whether one tie holds a unison of both voices.
   bool unisonTie = false;
   // A voice whose notes hold none of their pitches into its own next

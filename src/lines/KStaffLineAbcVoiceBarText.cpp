@@ -94,8 +94,10 @@ void TwoVoiceBarWriter::WriteSignsBefore(const KChord* column, const KColumnTime
   // the text (npos: this voice writes none of those signs).
   std::size_t slursAt = std::string::npos;
   tupletSignsAt = std::string::npos;
+  signsFrom = std::string::npos;
   if (voice == beforeVoice) {
     const std::size_t from = text.size();
+    signsFrom = from;
     FlushBefore(pieces.before, pos, text);
     // (The signs come in order: endings, then tuplets' signs.)
     for (std::size_t at = text.find('(', from); at != std::string::npos && tupletSignsAt == std::string::npos;
@@ -151,6 +153,10 @@ void TwoVoiceBarWriter::WriteGracesAndWaitingSigns(const KChord* column, const K
     // writes them: a player counts grace notes after the sign in the
     // tuplet, and shortens them.)
     gracesAt = std::min(tupletSignsAt, text.size());
+    // (Grace notes in the column of the upper voice's first notes go
+    // before all its signs: read back, they are a column before the bar,
+    // and the signs stand after them.)
+    if (voice == kUpper && KLineTime::HoldsOwnGraces(*column) && signsFrom == 0) gracesAt = 0;
     text.insert(gracesAt, "{" + graces + "}");
     graces.clear();
     // (The lower voice's notes start before their grace notes.)

@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\nf {b}g\n"},
                       WrittenCase{"after grace notes before a bar of two voices",
                                   "X:1\nM:4/4\nL:1/8\nK:C\n{g}c4&[cx{e}]",
-                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n{gc}c4 & e\n"}),
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n{gc}c4 & e\n"},
+                      WrittenCase{"before a slur over a bar of two voices", "X:1\nM:4/4\nL:1/8\nK:C\n[GzC({c}z",
+                                  "X:1\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n{G}([Cc]) & z\n"}),
     NameOf);
 
 }  // namespace
