@@ -17,6 +17,9 @@
 // first voice strikes its last note or rest after the tuplet's first note:
 // a reader closes the overlay's part at the bar line, so it takes a sign of
 // its own after it ("c2z6 & (3::3e8e|c" becomes "c2z6 & (3::2e8e|(3::1c").
+// A first voice's sign over an overlay that opens with a sign of the same
+// ratio is parted at the bar line too, the overlay's notes left to that sign
+// ("(4::4[eg]D & (4::1c2|DE" becomes "(4::2[eg]D & (4::1c2|(4::2DE").
 // Last, a sign that stands where an earlier one still counts the notes is
 // left out, as a reader skips it ("(4::2D|(4::1z & (4::1g" becomes
 // "(4::2D|z & (4::1g"), but for one that opens an overlay.
@@ -63,6 +66,11 @@ bool WholeOrLonger(std::string_view text, std::size_t at, std::size_t end) {
   return false;
 }
 
+// Two tuplet signs of the same notes in the same time.
+bool SameRatio(const Sign& one, const Sign& other) {
+  return one.notes == other.notes && one.time == other.time;
+}
+
 // What a tuplet sign of a voice at `at` reaches over: the notes it must
 // count to end where the staff's bracket ends (its own span, and the later
 // overlays' notes and rests read while it is still open), and, for one that
@@ -94,6 +102,7 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
   // Where the slurs and accidentals of the next note start: a tuplet's sign
   // stands before them.
   std::size_t slursAt = std::string_view::npos;
+  bool overlayStart = false;  // no note yet since the overlay's "&"
   for (std::size_t at = sign.end; at < music.size() && counted < span;) {
     const std::size_t here = at;
     const Token token = Next(music, at);
@@ -118,17 +127,24 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
           ++counted;
         }
         slursAt = std::string_view::npos;
+        overlayStart = false;
         break;
       case Token::kOverlay:
         if (!pastBar) ++reach.overlays;
         overlay = true;
+        overlayStart = true;
         break;
       case Token::kBar:
         overlay = false;
         pastBar = true;
         break;
       case Token::kTuplet:
-        reach.signWithin = true;
+        // (For a first voice's sign, a sign of the same ratio that opens an
+        // overlay before the bar line puts that overlay's notes under a
+        // tuplet of its own: parted at the bar line, this one leaves them to
+        // it.)
+        if (!(!ofOverlay && overlay && !pastBar && overlayStart && SameRatio(sign, ReadSign(music, at))))
+          reach.signWithin = true;
         if (ofOverlay && pastBar && reach.overlayNotes > 0) {
           reach.span = span;
           return reach;

@@ -10,7 +10,9 @@
 // (its own tuplets scaling its notes): a reader closes the overlay's part
 // at the bar line there. A sign that stands where an earlier sign still
 // counts the notes is left out, as a reader skips it, but for one that
-// opens an overlay.
+// opens an overlay. A first voice's sign over an overlay that opens with a
+// sign of the same ratio is parted at the bar line, the overlay's notes
+// left to that sign.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "(4::2D|(4::1z & (4::1g|", "(4::2D|z & (4::1g|"},
         SignsCase{"a sign among a voice's notes the earlier sign still counts is left out",
                   "(6::4abc(3:1:1zd|", "(6::4abczd|"},
+        SignsCase{"a sign past an overlay that opens with a sign of its ratio is parted at the bar line",
+                  "(4::4[eg]D & (4::1c2|DE|", "(4::2[eg]D & (4::1c2|(4::2DE|"},
+        SignsCase{"a sign past an overlay that opens with a sign of another ratio is widened",
+                  "(4::4[eg]D & (3::1c2|DE|", "(4::5[eg]D & (3::1c2|DE|"},
         SignsCase{"a sign that opens an overlay the earlier sign still counts is kept",
                   "c4 & (3::2C & (3::1C2|c|", "c4 & (3::3C & (3::1C2|c|"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
