@@ -263,7 +263,9 @@ std::string WithoutClosedSlurs(const std::string& voice, const std::string& othe
 
 // Widens the span of each tuplet sign of a first voice left open at a voice
 // overlay ("&") by the overlay's notes and rests, which a reader counts in
-// it too (KStaffLineAbcTuplets.cpp).
+// it too, parts a sign at the bar line where a reader closes its part there,
+// and leaves out the signs a reader skips inside another tuplet
+// (KStaffLineAbcTuplets.cpp).
 void WidenTupletsOverOverlays(std::string& out);
 // The key change or tempo field of a signature column within a bar, inline.
 std::string InlineField(const KChord& column, const CObList& attachments);

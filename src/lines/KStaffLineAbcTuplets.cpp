@@ -17,71 +17,33 @@
 // first voice strikes its last note or rest after the tuplet's first note:
 // a reader closes the overlay's part at the bar line, so it takes a sign of
 // its own after it ("c2z6 & (3::3e8e|c" becomes "c2z6 & (3::2e8e|(3::1c").
+// A first voice's sign over an overlay that opens with a sign of the same
+// ratio is parted at the bar line too, the overlay's notes left to that sign
+// ("(4::4[eg]D & (4::1c2|DE" becomes "(4::2[eg]D & (4::1c2|(4::2DE").
+// Last, a sign that stands where an earlier one still counts the notes is
+// left out, as a reader skips it ("(4::2D|(4::1z & (4::1g" becomes
+// "(4::2D|z & (4::1g"), but for one that opens an overlay.
 
 #include <cctype>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "lines/KStaffLineAbcParts.h"
+#include "lines/KStaffLineAbcText.h"
 
 namespace abc_writer {
 
 namespace {
 
-// One step through a line of ABC music: what stands at `at`, and where the
-// next thing starts.
-enum class Token { kColumn, kOverlay, kBar, kTuplet, kOther };
-
-bool IsNoteLetter(char c) {
-  return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g') || c == 'z' || c == 'x' || c == 'Z';
-}
-
-std::size_t Closing(std::string_view text, std::size_t at, char close) {
-  const std::size_t end = text.find(close, at + 1);
-  return end == std::string_view::npos ? text.size() : end + 1;
-}
-
-Token Next(std::string_view text, std::size_t& at) {
-  const char c = text[at];
-  if (c == '"') {
-    at = Closing(text, at, '"');
-    return Token::kOther;
-  }
-  if (c == '{') {  // grace notes are no notes of a tuplet
-    at = Closing(text, at, '}');
-    return Token::kOther;
-  }
-  if (c == '&') {
-    ++at;
-    return Token::kOverlay;
-  }
-  if (c == '|' || c == ':') {
-    ++at;
-    return Token::kBar;
-  }
-  if (c == '[') {
-    const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-    if (next == '|') {
-      at += 2;
-      return Token::kBar;
-    }
-    if (std::isdigit(static_cast<unsigned char>(next)) != 0) {  // an ending
-      at += 2;
-      return Token::kOther;
-    }
-    const bool field =
-        std::isalpha(static_cast<unsigned char>(next)) != 0 && at + 2 < text.size() && text[at + 2] == ':';
-    at = Closing(text, at, ']');
-    return field ? Token::kOther : Token::kColumn;
-  }
-  if (c == '(' && at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1])) != 0)
-    return Token::kTuplet;  // the caller reads it
-  ++at;
-  return IsNoteLetter(c) ? Token::kColumn : Token::kOther;
-}
+using abc_text::IsNoteLetter;
+using abc_text::Next;
+using abc_text::ReadSign;
+using abc_text::Sign;
+using abc_text::TimeOfVoice;
+using abc_text::Token;
+using abc_text::VoiceTime;
 
 // Whether the note or chord from `at` (its letter or "[") to `end` (just
 // past it) lasts a whole note or longer: a length after it, or inside the
@@ -104,35 +66,9 @@ bool WholeOrLonger(std::string_view text, std::size_t at, std::size_t end) {
   return false;
 }
 
-// The tuplet sign at `at` ("(p", "(p:q", "(p:q:r", "(p::r"): its parts as
-// text, and where it ends.
-struct Sign {
-  std::string notes;
-  std::string time;  // empty: none given
-  int span = 0;      // 0: as many as its notes
-  std::size_t end = 0;
-};
-
-Sign ReadSign(std::string_view text, std::size_t at) {
-  Sign sign;
-  std::size_t i = at + 1;
-  const auto digits = [&] {
-    std::string out;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0) out += text[i++];
-    return out;
-  };
-  sign.notes = digits();
-  if (i < text.size() && text[i] == ':') {
-    ++i;
-    sign.time = digits();
-    if (i < text.size() && text[i] == ':') {
-      ++i;
-      const std::string span = digits();
-      if (!span.empty()) sign.span = std::stoi(span);
-    }
-  }
-  sign.end = i;
-  return sign;
+// Two tuplet signs of the same notes in the same time.
+bool SameRatio(const Sign& one, const Sign& other) {
+  return one.notes == other.notes && one.time == other.time;
 }
 
 // What a tuplet sign of a voice at `at` reaches over: the notes it must
@@ -166,6 +102,7 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
   // Where the slurs and accidentals of the next note start: a tuplet's sign
   // stands before them.
   std::size_t slursAt = std::string_view::npos;
+  bool overlayStart = false;  // no note yet since the overlay's "&"
   for (std::size_t at = sign.end; at < music.size() && counted < span;) {
     const std::size_t here = at;
     const Token token = Next(music, at);
@@ -190,17 +127,24 @@ Reach ReachOverOverlays(std::string_view music, const Sign& sign, bool ofOverlay
           ++counted;
         }
         slursAt = std::string_view::npos;
+        overlayStart = false;
         break;
       case Token::kOverlay:
         if (!pastBar) ++reach.overlays;
         overlay = true;
+        overlayStart = true;
         break;
       case Token::kBar:
         overlay = false;
         pastBar = true;
         break;
       case Token::kTuplet:
-        reach.signWithin = true;
+        // (For a first voice's sign, a sign of the same ratio that opens an
+        // overlay before the bar line puts that overlay's notes under a
+        // tuplet of its own: parted at the bar line, this one leaves them to
+        // it.)
+        if (!(!ofOverlay && overlay && !pastBar && overlayStart && SameRatio(sign, ReadSign(music, at))))
+          reach.signWithin = true;
         if (ofOverlay && pastBar && reach.overlayNotes > 0) {
           reach.span = span;
           return reach;
@@ -227,82 +171,6 @@ bool PartsAtTheBarLine(const Reach& reach, bool ofOverlay, bool firstOfBar) {
   const int passed = ofOverlay || (firstOfBar && reach.overlays == 1 && reach.plainOverlay) ? 1 : 2;
   return reach.overlays >= passed && reach.afterBar != std::string_view::npos && !reach.signWithin &&
          reach.ownBefore > 0;
-}
-
-// The length of the note, rest or chord at `at`, in the line's units, and
-// where it ends (a chord lasts as long as its first note).
-double NoteLength(std::string_view text, std::size_t& at) {
-  double inner = 1;
-  if (text[at] == '[') {
-    const std::size_t close = Closing(text, at, ']');
-    std::size_t i = at + 1;
-    while (i < close && std::string_view("^_=").find(text[i]) != std::string_view::npos) ++i;
-    if (i < close && IsNoteLetter(text[i])) inner = NoteLength(text, i);
-    at = close;
-  } else {
-    ++at;
-  }
-  while (at < text.size() && (text[at] == ',' || text[at] == '\'')) ++at;
-  const auto number = [&](int none) {
-    if (at >= text.size() || std::isdigit(static_cast<unsigned char>(text[at])) == 0) return none;
-    int value = 0;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0)
-      value = value * 10 + (text[at++] - '0');
-    return value;
-  };
-  double length = number(1);
-  int halvings = 0;
-  while (at < text.size() && text[at] == '/') {
-    ++at;
-    ++halvings;
-  }
-  if (halvings == 1) {
-    length /= number(2);
-  } else {
-    for (int k = 0; k < halvings; ++k) length /= 2;
-  }
-  return inner * length;
-}
-
-// The onsets of the columns of notes and rests of one voice's text in a bar,
-// from the bar's start, and when the text ends; none where it holds a bar's
-// rest, or a tuplet sign whose time hangs on the meter or that it leaves
-// open, whose time the text alone does not tell.
-struct VoiceTime {
-  std::vector<double> onsets;
-  double end = 0;
-};
-
-std::optional<VoiceTime> TimeOfVoice(std::string_view text) {
-  VoiceTime time;
-  int tupletLeft = 0;  // notes the open tuplet still scales
-  double tupletScale = 1;
-  for (std::size_t at = 0; at < text.size();) {
-    const char c = text[at];
-    if (c == 'Z') return std::nullopt;
-    if (c == '(' && at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1])) != 0) {
-      const Sign sign = ReadSign(text, at);
-      const int notes = std::stoi(sign.notes);
-      const int inTime = sign.time.empty() ? AbcTupletTime(notes) : std::stoi(sign.time);
-      if (tupletLeft > 0 || inTime <= 0 || notes <= 0) return std::nullopt;
-      tupletLeft = sign.span > 0 ? sign.span : notes;
-      tupletScale = static_cast<double>(inTime) / notes;
-      at = sign.end;
-      continue;
-    }
-    const bool chord = c == '[' && at + 1 < text.size() && text[at + 1] != '|' &&
-                       std::isdigit(static_cast<unsigned char>(text[at + 1])) == 0 &&
-                       !(at + 2 < text.size() && text[at + 2] == ':');
-    if (IsNoteLetter(c) || chord) {
-      time.onsets.push_back(time.end);
-      time.end += NoteLength(text, at) * (tupletLeft > 0 ? tupletScale : 1);
-      if (tupletLeft > 0) --tupletLeft;
-      continue;
-    }
-    Next(text, at);
-  }
-  if (tupletLeft > 0) return std::nullopt;
-  return time;
 }
 
 // Whether an overlay's tuplet sign at `sign`, in the bar's only overlay
@@ -376,6 +244,38 @@ void WidenLine(std::string& music) {
   }
 }
 
+// Leaves out each tuplet sign that stands where an earlier sign still counts
+// the notes, in the order a reader reads them: the reader keeps the earlier
+// tuplet's time and skips the later sign, so the staff read back holds no
+// bracket that starts there. (Not one that opens an overlay: there the
+// staff read back gives the overlay's part of the earlier tuplet a bracket
+// of its own, which writes that sign again.)
+void DropSignsInsideTuplets(std::string& music) {
+  if (music.find('Z') != std::string::npos) return;
+  int left = 0;  // notes the open tuplet still counts
+  bool overlayStart = false;  // no note since the overlay's "&"
+  for (std::size_t at = 0; at < music.size();) {
+    const std::size_t here = at;
+    const Token token = Next(music, at);
+    if (token == Token::kOverlay) overlayStart = true;
+    if (token == Token::kColumn || token == Token::kBar) overlayStart = false;
+    if (token == Token::kColumn && left > 0) --left;
+    if (token != Token::kTuplet) continue;
+    const Sign sign = ReadSign(music, here);
+    at = sign.end;
+    const int notes = sign.notes.empty() ? 0 : std::stoi(sign.notes);
+    if (notes < 2 || notes > 19) continue;
+    if (left > 0) {
+      if (!overlayStart) {
+        music.erase(here, sign.end - here);
+        at = here;
+      }
+      continue;
+    }
+    left = sign.span > 0 ? sign.span : notes;
+  }
+}
+
 }  // namespace
 
 void WidenTupletsOverOverlays(std::string& out) {
@@ -388,6 +288,7 @@ void WidenTupletsOverOverlays(std::string& out) {
     if (!field) {
       std::string music = out.substr(start, end - start);
       WidenLine(music);
+      DropSignsInsideTuplets(music);
       out.replace(start, end - start, music);
       end = start + music.size();
     }

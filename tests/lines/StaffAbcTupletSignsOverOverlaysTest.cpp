@@ -8,7 +8,11 @@
 // bar line is parted there where the first voice strikes its last note or
 // rest of the bar after the sign's first note, in the first voice's time
 // (its own tuplets scaling its notes): a reader closes the overlay's part
-// at the bar line there.
+// at the bar line there. A sign that stands where an earlier sign still
+// counts the notes is left out, as a reader skips it, but for one that
+// opens an overlay. A first voice's sign over an overlay that opens with a
+// sign of the same ratio is parted at the bar line, the overlay's notes
+// left to that sign.
 
 #include <gtest/gtest.h>
 
@@ -57,7 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
         SignsCase{"an overlay's sign goes on where the first voice strikes last with its first note",
                   "c8 & (3::3e4e4|c|", "c8 & (3::3e4e4|c|"},
         SignsCase{"an overlay's sign goes on where the first voice's triplet strikes last before it",
-                  "(3::3c2c2c2d & z5(3::3ee|c|", "(3::3c2c2c2d & z5(3::3ee|c|"}),
+                  "(3::3c2c2c2d & z5(3::3ee|c|", "(3::3c2c2c2d & z5(3::3ee|c|"},
+        SignsCase{"a sign after the bar line where the earlier sign still counts is left out",
+                  "(4::2D|(4::1z & (4::1g|", "(4::2D|z & (4::1g|"},
+        SignsCase{"a sign among a voice's notes the earlier sign still counts is left out",
+                  "(6::4abc(3:1:1zd|", "(6::4abczd|"},
+        SignsCase{"a sign past an overlay that opens with a sign of its ratio is parted at the bar line",
+                  "(4::4[eg]D & (4::1c2|DE|", "(4::2[eg]D & (4::1c2|(4::2DE|"},
+        SignsCase{"a sign past an overlay that opens with a sign of another ratio is widened",
+                  "(4::4[eg]D & (3::1c2|DE|", "(4::5[eg]D & (3::1c2|DE|"},
+        SignsCase{"a sign that opens an overlay the earlier sign still counts is kept",
+                  "c4 & (3::2C & (3::1C2|c|", "c4 & (3::3C & (3::1C2|c|"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace staff_abc_tuplet_signs_over_overlays_test
