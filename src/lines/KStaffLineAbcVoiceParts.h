@@ -561,6 +561,14 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     return !HoldsStemUp(later) && TiedIntoByOneNote(line, columns, time, later.GetPos(), pitches, pieces) &&
            OnlyHeldPitchesFollow(line, columns, time, later.GetPos(), pitches, pieces);
   };
+  const auto onlyHeld = [&](const KChord& later) {
+    for (int i = 0; i < later.GetNoteCount(); ++i) {
+      const NotePair note = later.GetNote(i);
+      if (IsNoteEntry(note.code) && !pitches.contains(line.GetPitchAtRow(note.position, later.GetPos())))
+        return false;
+    }
+    return true;
+  };
   for (const KChord* later : columns) {
     const KColumnTime* at = time.At(later->GetPos());
     if (later->GetPos() <= pos || at == nullptr || at->kind != KColumnTime::Kind::kNotes || at->start != end)
@@ -574,8 +582,13 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     const bool alone = ((goingOn || pieces.ties.count(later->GetPos()) == 1) &&
                         OnlyHeldPitchesFollow(line, columns, time, later->GetPos(), pitches, pieces)) ||
                        // (Or no note of a stem up stands from there on: the plain
-                       // chords there are none of the upper voice's.)
-                       ((upperHoldsToTheEnd || (longerEnd && !StemsUpFrom(columns, later->GetPos()))) &&
+                       // chords there are none of the upper voice's. Only where
+                       // the held notes stand alone in their column: a note of
+                       // another pitch beside them is another voice's, and read
+                       // back, the notes the overlay takes there do not stay
+                       // with it.)
+                       ((upperHoldsToTheEnd ||
+                         (longerEnd && !StemsUpFrom(columns, later->GetPos()) && onlyHeld(*later))) &&
                         PlainChordsFollow(columns, time, later->GetPos(), pieces) &&
                         TiedIntoByOneNote(line, columns, time, later->GetPos(), pitches, pieces)) ||
                        lastHeld(*later);

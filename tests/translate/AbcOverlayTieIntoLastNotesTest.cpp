@@ -45,5 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"BeforeTwoQuartersAfterAUnison", "G2E2 & C2z2 & C8-C4D2E2", "G2E2z4 & C2z2z4 & C8-C4D2E2"}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
+// The held notes stand beside a longer note of the second voice: the
+// overlay leaves them to the voices, and the writing reads back as itself.
+class OverlayTieBesideAnotherNote : public AbcWriterTest {};
+
+TEST_F(OverlayTieBesideAnotherNote, StaysWithTheVoicesAndReadsBackTheSame) {
+  EXPECT_FALSE(ExpectWrittenReadsBack("d2c2 & c4 & A8-A4G2 & z8E6").empty());
+}
+
 }  // namespace abc_overlay_tie_into_last_notes_test
 }  // namespace
