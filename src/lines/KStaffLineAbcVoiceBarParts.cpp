@@ -345,10 +345,12 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
     }
     held = overlays.extraHeld.erase(held);
     // (Or, where the upper voice sounds past the bar's last onset, or is
-    // silent from this column on, and the second voice has ended, the
-    // overlay takes the rest of the bar: OverlayTieGoesOnTo.)
-    const bool restOfBar = !HoldsNotes(*column, parts[kUpper]) &&
-                           (clock[kUpper] > LastStart() || UpperVoiceSilentAfter(columns, time, pos - 1)) &&
+    // silent from this column on, or no note of a stem up stands from this
+    // column on, and the second voice has ended, the overlay takes the rest
+    // of the bar: OverlayTieGoesOnTo.)
+    const bool restOfBar = ((!HoldsNotes(*column, parts[kUpper]) &&
+                             (clock[kUpper] > LastStart() || UpperVoiceSilentAfter(columns, time, pos - 1))) ||
+                            !StemsUpFrom(columns, pos)) &&
                            clock[kLower] <= timed.start && PlainChordsFollow(columns, time, pos, pieces);
     const bool alone =
         OnlyHeldPitchesFollow(line, columns, time, pos, into.second.second, pieces) || restOfBar;

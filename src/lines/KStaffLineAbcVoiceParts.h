@@ -349,6 +349,8 @@ bool OnlyHeldPitchesFollow(const KStaffLine& line, const std::vector<const KChor
 bool UpperVoiceSilentAfter(const std::vector<const KChord*>& columns, const KLineTime& time, int pos);
 // The column holds a note with its stem up: a note of the upper voice.
 bool HoldsStemUp(const KChord& column);
+// A column of the bar from the one at `pos` on holds a note with its stem up.
+bool StemsUpFrom(const std::vector<const KChord*>& columns, int pos);
 // The columns of the bar after the one at `pos` are plain chords a further
 // overlay can write after the notes it takes at `pos`: each of notes alone,
 // of one length (with their accidentals and dots), with no tuplet,
@@ -542,14 +544,15 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
   // notes there end before the overlay's, and it starts no note after.
   // Another overlay's longer notes of the column end with the tied note,
   // or sound past the bar's last onset, like the upper voice's.)
+  const bool longerEnd = std::all_of(longer.begin(), longer.end(), [&](const EntryMask& other) {
+    const long long otherEnd = timed.start + PartStep(column, other, timed, kLower);
+    return &other == &part || otherEnd <= end || otherEnd > lastStart;
+  });
   const bool upperHoldsToTheEnd =
       ((HoldsNotes(column, parts[kUpper]) &&
         timed.start + PartStep(column, parts[kUpper], timed, kUpper) > lastStart) ||
        UpperVoiceSilentAfter(columns, time, pos)) &&
-      std::all_of(longer.begin(), longer.end(), [&](const EntryMask& other) {
-        const long long otherEnd = timed.start + PartStep(column, other, timed, kLower);
-        return &other == &part || otherEnd <= end || otherEnd > lastStart;
-      });
+      longerEnd;
   // (Or the held notes are the bar's last, with no other tie into them and
   // no note of a stem up beside them: the voices end before them, and the
   // overlay holds them on to their end. Left to a voice, the tie would stand
@@ -557,6 +560,14 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
   const auto lastHeld = [&](const KChord& later) {
     return !HoldsStemUp(later) && TiedIntoByOneNote(line, columns, time, later.GetPos(), pitches, pieces) &&
            OnlyHeldPitchesFollow(line, columns, time, later.GetPos(), pitches, pieces);
+  };
+  const auto onlyHeld = [&](const KChord& later) {
+    for (int i = 0; i < later.GetNoteCount(); ++i) {
+      const NotePair note = later.GetNote(i);
+      if (IsNoteEntry(note.code) && !pitches.contains(line.GetPitchAtRow(note.position, later.GetPos())))
+        return false;
+    }
+    return true;
   };
   for (const KChord* later : columns) {
     const KColumnTime* at = time.At(later->GetPos());
@@ -570,7 +581,15 @@ int OverlayTieGoesOnTo(const KStaffLine& line, const KChord& column, const KColu
     // note.)
     const bool alone = ((goingOn || pieces.ties.count(later->GetPos()) == 1) &&
                         OnlyHeldPitchesFollow(line, columns, time, later->GetPos(), pitches, pieces)) ||
-                       (upperHoldsToTheEnd && PlainChordsFollow(columns, time, later->GetPos(), pieces) &&
+                       // (Or no note of a stem up stands from there on: the plain
+                       // chords there are none of the upper voice's. Only where
+                       // the held notes stand alone in their column: a note of
+                       // another pitch beside them is another voice's, and read
+                       // back, the notes the overlay takes there do not stay
+                       // with it.)
+                       ((upperHoldsToTheEnd ||
+                         (longerEnd && !StemsUpFrom(columns, later->GetPos()) && onlyHeld(*later))) &&
+                        PlainChordsFollow(columns, time, later->GetPos(), pieces) &&
                         TiedIntoByOneNote(line, columns, time, later->GetPos(), pitches, pieces)) ||
                        lastHeld(*later);
     const EntryMask into = HeldIntoAnOverlay(line, *later, pitches, pieces, alone);

@@ -217,6 +217,11 @@ bool HoldsStemUp(const KChord& column) {
   return false;
 }
 
+bool StemsUpFrom(const std::vector<const KChord*>& columns, int pos) {
+  return std::any_of(columns.begin(), columns.end(),
+                     [pos](const KChord* later) { return later->GetPos() >= pos && HoldsStemUp(*later); });
+}
+
 bool UpperVoiceSilentAfter(const std::vector<const KChord*>& columns, const KLineTime& time, int pos) {
   return std::none_of(columns.begin(), columns.end(), [&](const KChord* later) {
     const KColumnTime* at = time.At(later->GetPos());
