@@ -88,6 +88,8 @@ class TwoVoiceBarWriter {
                            const EntryMask& mask, std::set<int>& pitches) const;
   void MoveSignsBefore(int pos, std::string& text);
   void HoldOnInOverlay(int pos, std::size_t k, int next, const std::set<int>& pitches);
+  void HoldOnPastTheBarInOverlay(const KChord* column, const KColumnTime& timed, const EntryMask& part,
+                                 std::size_t k);
   void PartLongerNotes(const KChord* column, const KColumnTime& timed);
   // (KStaffLineAbcVoiceBarLengthOrder.cpp)
   bool LowerNotesLater(int start) const;

@@ -430,6 +430,42 @@ void TwoVoiceBarWriter::HoldOnInOverlay(int pos, std::size_t k, int next, const 
   pieces.ties.erase(sign);
 }
 
+// A tie from the overlay's notes (part of the column, written in further
+// overlay k) that holds them on past the bar's last onset, into a later
+// bar, goes after them in the overlay: ABC ties a note only to the next
+// note of its own voice, and after a note of another voice the tie would
+// join it to a note of another pitch, which holds nothing, and the held
+// note would be struck again. (Only where the overlay's notes
+// hold every pitch the tie holds on, up to the notes it holds on into, and
+// the column's other notes of those pitches end before: a unison's shorter
+// note holds nothing there.)
+void TwoVoiceBarWriter::HoldOnPastTheBarInOverlay(const KChord* column, const KColumnTime& timed,
+                                                  const EntryMask& part, std::size_t k) {
+  const int pos = column->GetPos();
+  const auto tied = pieces.tiedPitches.find(pos);
+  const auto into = pieces.tiedInto.find(pos);
+  if (pieces.ties.count(pos) != 1 || tied == pieces.tiedPitches.end() ||
+      into == pieces.tiedInto.end() || into->second <= LastStart() ||
+      timed.start + PartStep(*column, part, timed, kLower) != into->second)
+    return;
+  const std::set<int> pitches(tied->second.begin(), tied->second.end());
+  for (const int pitch : pitches) {
+    if (!HoldsAPitchOf(line, *column, &part, {pitch})) return;
+  }
+  for (int i = 0; i < column->GetNoteCount(); ++i) {
+    const NotePair note = column->GetNote(i);
+    const auto at = static_cast<std::size_t>(i);
+    if ((at < part.size() && part[at]) || !IsNoteEntry(note.code) ||
+        !pitches.contains(line.GetPitchAtRow(note.position, pos)))
+      continue;
+    if (timed.start + 1LL * timed.NoteTicks(*column, i) >= into->second) return;
+  }
+  const auto sign = pieces.ties.find(pos);
+  overlays.extraVoices[k] += sign->second;
+  pieces.ties.erase(sign);
+  pieces.tiedPitches.erase(tied);
+}
+
 // Notes of different lengths in the lower voice (a third voice that
 // joined it): ABC gives every note of a chord one length, so the lower
 // voice keeps the shortest and each longer length goes out as an overlay
@@ -655,8 +691,12 @@ void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumn
                              ? OverlayTieGoesOnTo(line, *column, timed, columns, time, parts, longer, part,
                                                   overlays.extraClock[k], notesFollowAt, pieces, pitches)
                              : -1;
-        next >= 0)
+        next >= 0) {
       HoldOnInOverlay(pos, k, next, pitches);
+    } else {
+      // (Or past the bar's end, into a later bar.)
+      HoldOnPastTheBarInOverlay(column, timed, part, k);
+    }
   }
 }
 
