@@ -1583,6 +1583,7 @@ std::optional<CString> KStaffLine::WriteAbc() {
   if (out.empty() || !EndsLine(out)) out += "\r\n";
   WidenTupletsOverOverlays(out);
   KeepMusicFromFields(out);
+  WriteAccidentalsCarriedToOctaves(out, GetKeySignatureAt(0));
   return CString(std::string_view(out));
 }
 

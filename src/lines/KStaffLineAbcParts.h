@@ -267,6 +267,12 @@ std::string WithoutClosedSlurs(const std::string& voice, const std::string& othe
 // and leaves out the signs a reader skips inside another tuplet
 // (KStaffLineAbcTuplets.cpp).
 void WidenTupletsOverOverlays(std::string& out);
+// Writes on each note whose letter took an accidental in another octave
+// earlier in its voice of the bar the accidental the note sounds, so that
+// players that carry an accidental to every octave of its letter play the
+// staff's pitch too. lineKey: the key the line starts in
+// (KStaffLineAbcOctaveAccidentals.cpp).
+void WriteAccidentalsCarriedToOctaves(std::string& out, int lineKey);
 // The key change or tempo field of a signature column within a bar, inline.
 std::string InlineField(const KChord& column, const CObList& attachments);
 
