@@ -306,9 +306,11 @@ std::string TwoVoiceBarWriter::Write() {
   DropTiesEndingVoiceEarly();
   WriteFieldsLeftWaiting();
   WriteGracesAndSlursLeft();
+  lowerMusicEnd = voices[kLower].size();
   WriteEndingAtBarLine();
   WriteFieldsAfterLastColumn();
   OrderVoices();
+  FillShortVoices();
   SplitOverlayRests();
   KeepOverlayTupletSigns();
   return JoinVoices();

@@ -168,6 +168,7 @@ class TwoVoiceBarWriter {
   // --- The end of the bar, after its last column.
   void DropLastRestSigns();
   void DropTiesEndingVoiceEarly();
+  void FillShortVoices();
   void WriteFieldsLeftWaiting();
   void WriteGracesAndSlursLeft();
   void WriteEndingAtBarLine();
@@ -253,6 +254,10 @@ class TwoVoiceBarWriter {
   // apart by it.
   VoiceItems items[2];
   int clock[2] = {0, 0};
+  // OrderVoices put the lower voice first or changed the voices over.
+  bool voicesTurned = false;
+  // Where the lower voice's text ended before an ending or fields went after it.
+  std::size_t lowerMusicEnd = 0;
   // The last part each voice wrote held notes (not rests alone).
   bool partHeldNotes[2] = {false, false};
   // The upper voice's last column of notes, and whether its notes there

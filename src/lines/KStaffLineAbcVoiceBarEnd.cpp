@@ -98,6 +98,57 @@ void TwoVoiceBarWriter::DropTiesEndingVoiceEarly() {
   }
 }
 
+// Every voice written lasts as long as the bar: one that ends before the
+// next column after the bar (its bar line) starts is filled up with rests.
+// A player runs each voice on by its own notes and rests alone, so the next
+// bar of a shorter voice would start too early; the staff and the reader
+// start it with the bar line. (A voice whose last notes a tie holds on is
+// left as it is: a rest would part the tie; so are voices OrderVoices
+// turned, whose texts no longer follow their clocks.)
+void TwoVoiceBarWriter::FillShortVoices() {
+  if (voicesTurned || voices[kLower].empty() || !overlays.extraVoices.empty()) return;
+  const bool tuplet = std::any_of(columns.begin(), columns.end(), [this](const KChord* column) {
+    const KColumnTime* timed = time.At(column->GetPos());
+    return timed != nullptr && timed->tupletNum != timed->tupletDen;
+  });
+  if (tuplet) return;
+  // (Nor beside whole notes or breves, which have no stem to tell their
+  // voice by: read back beside a rest they may change voices; nor in a bar
+  // with inline fields, which the reader sets by the columns around them.)
+  const bool stemless = std::any_of(columns.begin(), columns.end(), [](const KChord* column) {
+    for (int i = 0; i < column->GetNoteCount(); ++i) {
+      const int code = column->GetNote(i).code;
+      if (code == KChord::kWholeNote || code == KChord::kBreve) return true;
+    }
+    return false;
+  });
+  const auto holdsField = [](const std::string& text) {
+    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1))
+      if (at + 2 < text.size() && std::isalpha(static_cast<unsigned char>(text[at + 1])) != 0 && text[at + 2] == ':')
+        return true;
+    return false;
+  };
+  if (stemless || holdsField(voices[kUpper]) || holdsField(voices[kLower])) return;
+  const int last = columns.back()->GetPos();
+  const auto& timeline = time.Columns();
+  const auto next = std::find_if(timeline.begin(), timeline.end(),
+                                 [last](const KColumnTime& timed) { return timed.pos > last; });
+  if (next == timeline.end() || next->kind != KColumnTime::Kind::kBar) return;
+  const int end = next->start;
+  // (Only where the lower voice ends the bar with its notes: an ending or
+  // a field after the bar's last column stands after the voice that sounds
+  // longest, which the reader tells by where each voice's last part starts.)
+  if (clock[kLower] != end || !graces.empty() || voices[kLower].size() != lowerMusicEnd) return;
+  const auto fill = [&](std::string& text, int from) {
+    if (from >= end || text.empty() || text.back() == '-') return;
+    // Each rest starts where a column of the bar does, and joins it.
+    const std::vector<int> rests = GapRests(from, end, onsets);
+    if (rests.empty() || *std::min_element(rests.begin(), rests.end()) < kShortestRest) return;
+    for (const int rest : rests) text += "z" + LengthText(rest, unit);
+  };
+  fill(voices[kUpper], clock[kUpper]);
+}
+
 void TwoVoiceBarWriter::WriteFieldsLeftWaiting() {
   // (Fields waiting for a rest of the upper voice, which has ended, stay in
   // the lower voice.)
@@ -112,9 +163,6 @@ void TwoVoiceBarWriter::WriteFieldsLeftWaiting() {
 }
 
 void TwoVoiceBarWriter::WriteGracesAndSlursLeft() {
-  // A voice that ends before the other is not filled up with a rest: the
-  // bar lasts as long as its longer voice, and a rest of its own would stand
-  // in a column of its own where the score has none.
   // Grace notes after the bar's last note stand at the end of the voice
   // that sounds longest, where the line has them.
   if (!graces.empty()) voices[clock[kUpper] >= clock[kLower] ? kUpper : kLower] += "{" + graces + "}";
@@ -191,12 +239,14 @@ void TwoVoiceBarWriter::OrderVoices() {
                           ReadInEitherOrder(WithoutClosedSlurs(voices[kLower], voices[kUpper]));
   if (lowerFirst) {
     std::swap(voices[kUpper], voices[kLower]);
+    voicesTurned = true;
   } else if (const int turn = ReaderTurnsVoicesAt(items[kUpper], items[kLower]);
              !byLength && !voices[kLower].empty() && turn >= 0 &&
              !ReaderMayTurnVoices(items[kLower], items[kUpper], turn)) {
     // Where it turns them after notes, their music from there on changes
     // over, as the reader draws it.
     ChangeVoicesOverAt(voices[kUpper], voices[kLower], barStart, turn, unit);
+    voicesTurned = true;
   }
 }
 
