@@ -301,6 +301,18 @@ bool HoldsOwnNoteOf(const KColumnTime& c, int voice) {
   return false;
 }
 
+// Its notes (whole notes and breves alone) are all of one length.
+bool OfOneLength(const KColumnTime& c) {
+  int length = 0;
+  for (int i = 0; c.chord != nullptr && i < c.chord->GetNoteCount(); ++i) {
+    if (VoicesOf(*c.chord, i) != 3) continue;
+    const int ticks = c.chord->GetNoteLength(i);
+    if (length > 0 && ticks != length) return false;
+    length = ticks;
+  }
+  return true;
+}
+
 // The column holds notes of both voices (whole notes and breves, which
 // stand in both, aside).
 bool HoldsNotesOfBothVoices(const KColumnTime& c) {
@@ -1034,6 +1046,8 @@ void KLineTime::Place() {
     std::size_t heldColumn = stop;  // the column of those notes
     int last = segmentStart;
     std::size_t graceRun = stop;  // the first of grace columns waiting for their note
+    // A voice had notes alone in a column of the bar so far.
+    bool wentAlone[2] = {false, false};
     for (std::size_t k = segment; k < stop; ++k) {
       KColumnTime& c = m_columns[k];
       c.twoVoices = two;
@@ -1085,6 +1099,17 @@ void KLineTime::Place() {
           const int behind = clock[0] < clock[1] ? 0 : 1;
           uses[1 - behind] = false;
         }
+        // Whole notes or breves alone, of one length, that a tuplet of one
+        // voice holds, where the voices are level: they sound as long as the
+        // tuplet makes them, and the other voice, with no note of its own
+        // there, waits as long ("(2::3e16-e24z & z15z15z15z15g": g starts
+        // when the tied e ends). Not where grace notes lead to them (they
+        // lead to one voice's note), nor once the other voice has gone its
+        // own way in the bar with notes alone: its time is then its own.
+        const bool heldByTuplet = graceRun == stop && c.ownGrace == 0 && c.wholesOnly && c.rest == 0 &&
+                                  clock[0] == clock[1] && c.tupletVoice >= 0 && c.TupletHoldsWholesAlone() &&
+                                  OfOneLength(c) && uses[0] && uses[1] && !wentAlone[1 - c.tupletVoice];
+        if (!c.wholesOnly && (c.length[0] > 0) != (c.length[1] > 0)) wentAlone[c.length[0] > 0 ? 0 : 1] = true;
         int restVoice = -1;
         if (c.rest > 0 && uses[0] != uses[1]) restVoice = uses[0] ? 1 : 0;
         // Whole notes or breves alone beside a rest, where the voices are
@@ -1103,7 +1128,7 @@ void KLineTime::Place() {
         }
         c.start = start;
         for (int v = 0; v < 2; ++v) {
-          if (uses[v]) clock[v] = start + c.length[v];
+          if (uses[v]) clock[v] = start + (heldByTuplet ? c.length[c.tupletVoice] : c.length[v]);
         }
         if (restVoice >= 0) clock[restVoice] = start + c.rest;
         int longer = 0;

@@ -18,7 +18,10 @@
 // the voices meet again at the bar line. Whole notes or breves alone beside a
 // rest where the voices are level are the upper voice's, the rest the
 // lower's (under a tuplet of one voice that holds them, that voice's, the
-// rest the other's). A column of whole notes and breves alone, of two lengths (the
+// rest the other's). Whole notes or breves alone of one length, without a
+// rest, that a tuplet of one voice holds where the voices are level, last
+// as the tuplet makes them in both voices (unless grace notes lead to them
+// or the other voice had notes alone earlier in the bar). A column of whole notes and breves alone, of two lengths (the
 // longer all above the shorter, or all below, the two meeting at most on
 // one row; on one row alone the longer are the lower voice's; in a bar that
 // other columns make two voices, longer ones above and below the shorter

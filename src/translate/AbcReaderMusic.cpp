@@ -3982,6 +3982,19 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
   }
   constexpr int kMaxTurns = 64;  // columns whose stems turn so
   int turned = 0;
+  // The last rests given: their first column and count, the column they
+  // lead to (where it stands after them), their voice and where they start;
+  // and, once the line's time is found to scale them, heard and written
+  // ticks of that time (1 and 1 until then).
+  struct Pad {
+    int first = -1;
+    int count = 0;
+    int late = -1;
+    int voice = -1;
+    int start = 0;
+    int heard = 1;
+    int written = 1;
+  } lastPad;
   for (int padded = 0; padded < kMaxPads && alone;) {
     KLineTimeOptions options;
     options.from = m_barStartCol;
@@ -4029,6 +4042,31 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
       }
     }
     if (late == nullptr || before == nullptr) return;
+    // Rests just given that sound shorter than written: a tuplet carried on
+    // from the first voice into the overlay that holds them scales them
+    // ("(3d2212&g": g is scaled, and so are its rests up to the tied d's
+    // next breve). They start where the line's time has them,
+    // and the rest of the way to the column they lead to is written in the
+    // tuplet's time, so that the voice is level when that column is due.
+    const auto leadsToWholes = [&]() {
+      for (const KColumnTime& c : time.Columns()) {
+        if (c.pos == lastPad.late) return c.kind == KColumnTime::Kind::kNotes && c.wholesOnly && c.rest == 0;
+      }
+      return false;
+    };
+    if (m_tupletCarriedIn && lastPad.first >= 0 && late->pos > lastPad.first &&
+        late->pos < lastPad.first + lastPad.count && late->start < due && late->start > lastPad.start &&
+        lastPad.heard == lastPad.written && leadsToWholes()) {
+      const int firstOnset = m_mergedOnsets[first->pos] - first->start;
+      lastPad.heard = late->start - lastPad.start;
+      lastPad.written = due - lastPad.start;
+      for (const KColumnTime& c : time.Columns()) {
+        if (c.pos >= lastPad.first && c.pos < lastPad.first + lastPad.count)
+          m_mergedOnsets[c.pos] = firstOnset + c.start;
+      }
+      ++padded;
+      continue;
+    }
     // Whole notes or breves of two lengths whose longer ones hold on into
     // the late column (a long note's pieces beside a shorter note of the
     // other voice): the shorter notes' voice rests from their end up to it,
@@ -4155,7 +4193,14 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
     // tie that may hold into them. (Its whole rests take no dot, so that a
     // longer value is left for the last.)
     const bool through = !thirdVoiceNotes && !shorterAbove && late->kind == KColumnTime::Kind::kNotes && voice == 1;
-    std::vector<std::pair<int, int>> pieces = RestPiecesOf(due - start, through);
+    int heard = 1;
+    int written = 1;
+    if (late->pos == lastPad.late && voice == lastPad.voice &&
+        (due - start) * lastPad.written % lastPad.heard == 0) {
+      heard = lastPad.heard;
+      written = lastPad.written;
+    }
+    std::vector<std::pair<int, int>> pieces = RestPiecesOf((due - start) * written / heard, through);
     if (through && !pieces.empty()) {
       const auto [code, dot] = pieces.back();
       if (const auto longer =
@@ -4195,8 +4240,19 @@ void MusicLineReader::PadVoicesBehind(bool thirdVoice) {
         columns->AddTail(rest);
       }
       m_mergedOnsets[rest->GetPos()] = firstOnset + onset;
-      onset += static_cast<int>(DottedTicks(NoteCodeTicks(pieces[k].first), pieces[k].second));
+      onset +=
+          static_cast<int>(DottedTicks(NoteCodeTicks(pieces[k].first), pieces[k].second)) * heard / written;
     }
+    // (Only rests that follow the bar's first column, whose notes the
+    // tuplet holds, are looked at so.)
+    if (heard == written)
+      lastPad = {before == first ? at : -1,
+                 static_cast<int>(pieces.size()),
+                 late->pos + static_cast<int>(pieces.size()),
+                 voice,
+                 start,
+                 1,
+                 1};
     m_line->UpdateTimeSigCache();
     padded += static_cast<int>(pieces.size());
   }
