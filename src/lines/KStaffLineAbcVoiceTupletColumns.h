@@ -12,6 +12,7 @@
 #include "lines/KStaffLineAbcParts.h"
 #include "lines/KStaffLineAbcVoiceParts.h"
 #include "model/KChord.h"
+#include "model/KExtendedObj.h"
 #include "model/KLineTime.h"
 
 namespace abc_writer {
@@ -40,6 +41,22 @@ bool TakeTupletSign(Pieces& pieces, int pos, const std::string& sign, int voice)
 // where each starts, and how many columns it holds.
 std::vector<std::pair<int, int>> VoiceRuns(const std::map<int, WrittenColumn>& written, int first, int last,
                                            int voice);
+
+// A bracket of one voice over columns of a bar: the line's time's voice it
+// scales (0 the lower one) and the columns it spans.
+struct VoiceBracket {
+  const KExtendedObj* bracket;
+  int voice;
+  int first;
+  int last;
+};
+
+// The brackets of one voice that start in the bar or before it, in the
+// order of the line's attachments. (One that starts before the bar's first
+// column, at a key or meter change, has its sign there still; one of an
+// earlier bar has written its sign already, and none is found for it.)
+std::vector<VoiceBracket> VoiceBracketsOfBar(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                                             const CObList& attachments);
 
 // A column the other voice's bracket (of voice `other`) spans.
 bool UnderBracketOfVoice(const CObList& attachments, const KLineTime& time, int pos, int other);

@@ -103,16 +103,7 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
                             const CObList& attachments, const std::set<int>& onsets, Pieces& pieces,
                             std::map<int, std::string> voiceTuplets[2],
                             std::map<int, std::pair<int, int>> gapTuplets[2]) {
-  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    // (The line's time's voices are the writer's: 0 the lower one.)
-    const int voice = time.TupletVoiceOf(bracket);
-    // (One that starts before the bar's first column, at a key or meter
-    // change, has its sign there still; one of an earlier bar has written
-    // its sign already, and none is found.)
-    if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
-    const auto [first, last] = KLineTime::BracketColumns(*bracket);
+  for (const auto& [bracket, voice, first, last] : VoiceBracketsOfBar(written, time, attachments)) {
     const std::vector<std::pair<int, int>> runs = VoiceRuns(written, first, last, voice);
     int count = 0;
     for (const auto& run : runs) count += run.second;

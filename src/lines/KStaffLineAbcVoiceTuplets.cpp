@@ -102,6 +102,20 @@ std::vector<std::pair<int, int>> VoiceRuns(const std::map<int, WrittenColumn>& w
   return runs;
 }
 
+std::vector<VoiceBracket> VoiceBracketsOfBar(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                                             const CObList& attachments) {
+  std::vector<VoiceBracket> brackets;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
+    const int voice = time.TupletVoiceOf(bracket);
+    if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
+    brackets.push_back({bracket, voice, first, last});
+  }
+  return brackets;
+}
+
 bool UnderBracketOfVoice(const CObList& attachments, const KLineTime& time, int pos, int other) {
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
@@ -220,12 +234,7 @@ int ScalingVoice(const KColumnTime& timed, const KChord& column, int i) {
 void SignLowerVoiceTupletsOfSplitBar(const std::map<int, WrittenColumn>& written, const KLineTime& time,
                                      const CObList& attachments, Pieces& pieces,
                                      std::map<int, std::string> voiceTuplets[2]) {
-  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
-    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
-    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket) continue;
-    const int voice = time.TupletVoiceOf(bracket);
-    if (voice < 0 || bracket->GetPos() > written.rbegin()->first) continue;
-    const auto [first, last] = KLineTime::BracketColumns(*bracket);
+  for (const auto& [bracket, voice, first, last] : VoiceBracketsOfBar(written, time, attachments)) {
     const auto [notes, notesTime] = TupletNotesAndTime(bracket->GetText());
     bool lowerScaled = false;
     bool fits = true;
