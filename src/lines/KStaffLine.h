@@ -26,6 +26,7 @@
 // (the file record), KStaffLinePitch.cpp (pitch and row mapping and moving a
 // note by one row) and KStaffLineDraw.cpp (drawing).
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ extern int g_abcSlursOpen;
 extern bool g_abcLineFollows;
 // The ABC name of a key-signature index ("G", "Bb", "Cb"); C outside 0..15.
 std::string AbcKeyName(int key);
+// The semitones (-1, 0 or 1) that the signature of a key index gives each
+// letter A..G.
+std::array<int, 7> AbcKeySignatureAccidentals(int key);
 // The clef clause of an ABC key field for a staff kind (" clef=bass"), empty
 // for the treble staff.
 std::string AbcClefClause(int kind);

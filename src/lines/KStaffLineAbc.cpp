@@ -1269,6 +1269,20 @@ std::string AbcKeyName(int key) {
   return name;
 }
 
+std::array<int, 7> AbcKeySignatureAccidentals(int key) {
+  std::array<int, 7> accidentals{};
+  if (key < 0 || key > 15) return accidentals;
+  static constexpr std::string_view kSharps = "FCGDAEB";
+  static constexpr std::string_view kFlats = "BEADGCF";
+  const bool flats = key % 2 == 1;
+  const int count = key / 2;
+  for (int i = 0; i < count && i < 7; ++i) {
+    const char letter = (flats ? kFlats : kSharps)[static_cast<std::size_t>(i)];
+    accidentals[static_cast<std::size_t>(letter - 'A')] = flats ? -1 : 1;
+  }
+  return accidentals;
+}
+
 std::optional<CString> KStaffLine::WriteAbc() {
   if (m_objects.IsEmpty() && m_attachments.IsEmpty()) return std::nullopt;
   const int rowOffset = AbcNamingRowOffset(m_type);

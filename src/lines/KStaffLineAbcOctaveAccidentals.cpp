@@ -24,32 +24,13 @@ namespace {
 
 constexpr std::string_view kLetters = "CDEFGAB";
 
-// Semitones by letter (C..B) that a key sounds its notes with.
+// Semitones by letter (A..G) that a key the writer names sounds its notes
+// with (the writer writes only the names of AbcKeyName).
 std::array<int, 7> KeyShifts(std::string_view name) {
-  std::array<int, 7> shifts{};
-  static constexpr std::array<std::pair<std::string_view, int>, 15> kFifths{{{"C", 0},
-                                                                              {"G", 1},
-                                                                              {"D", 2},
-                                                                              {"A", 3},
-                                                                              {"E", 4},
-                                                                              {"B", 5},
-                                                                              {"F#", 6},
-                                                                              {"C#", 7},
-                                                                              {"F", -1},
-                                                                              {"Bb", -2},
-                                                                              {"Eb", -3},
-                                                                              {"Ab", -4},
-                                                                              {"Db", -5},
-                                                                              {"Gb", -6},
-                                                                              {"Cb", -7}}};
-  int fifths = 0;
-  for (const auto& [key, count] : kFifths) {
-    if (key == name) fifths = count;
+  for (int key = 0; key <= 15; ++key) {
+    if (AbcKeyName(key) == name) return AbcKeySignatureAccidentals(key);
   }
-  static constexpr std::string_view kSharps = "FCGDAEB";
-  for (int i = 0; i < fifths; ++i) shifts[kLetters.find(kSharps[static_cast<std::size_t>(i)])] = 1;
-  for (int i = 0; i < -fifths; ++i) shifts[kLetters.find(kSharps[static_cast<std::size_t>(6 - i)])] = -1;
-  return shifts;
+  return {};
 }
 
 const char* ShiftText(int shift) {
@@ -82,7 +63,7 @@ struct VoiceAccidentals {
 }  // namespace
 
 void WriteAccidentalsCarriedToOctaves(std::string& out, int lineKey) {
-  std::array<int, 7> key = KeyShifts(AbcKeyName(lineKey));
+  std::array<int, 7> key = AbcKeySignatureAccidentals(lineKey);
   VoiceAccidentals voice;
   // Whether the bar from `from` on is written in overlaid voices. There the
   // staff's accidental stands for the notes of every voice after it on its
@@ -168,7 +149,7 @@ void WriteAccidentalsCarriedToOctaves(std::string& out, int lineKey) {
     for (++at; at < out.size() && (out[at] == '\'' || out[at] == ','); ++at) octave += out[at] == '\'' ? 1 : -1;
     if (!hasSign) {
       const auto own = voice.byOctave.find({letter, octave});
-      shift = own != voice.byOctave.end() ? own->second : key[static_cast<std::size_t>(letter)];
+      shift = own != voice.byOctave.end() ? own->second : key[static_cast<std::size_t>(kLetters[static_cast<std::size_t>(letter)] - 'A')];
       const auto carried = voice.byLetter.find(letter);
       if (!inOverlay && carried != voice.byLetter.end() && carried->second.second != octave &&
           carried->second.first != shift) {

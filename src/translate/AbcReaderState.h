@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "lines/KStaffLine.h"  // AbcKeySignatureAccidentals
 #include "platform/CString.h"
 
 class KStaffLine;
@@ -117,6 +118,3 @@ void ReadAbcTempoField(const CString& value);
 // an 8 below (kind 12), 0 for every other clef.
 int AbcClefOctave(int kind);
 
-// The semitones (-1, 0 or 1) that the signature of a key index gives each
-// letter A..G.
-std::array<int, 7> AbcKeySignatureAccidentals(int key);
