@@ -95,6 +95,7 @@ class TwoVoiceBarWriter {
   bool LowerNotesLater(int start) const;
   bool UpperNotesReadBackAbove(const KChord& column, const KColumnTime& timed, std::size_t firstOfUpper) const;
   void OrderLowerChordsByLength(const KChord& column);
+  void LowerTakesDottedUnison(const KChord& column);
   void WriteFurtherOverlays(const KChord* column, const KColumnTime& timed);
   void MoveLowerDecorationsUp(const KChord* column, const KColumnTime& timed);
   void MoveGracesToEarlierColumn(const KChord* column, const KColumnTime& timed);

@@ -49,6 +49,50 @@ bool HoldsWholeOrBreve(const KChord& column) {
   return false;
 }
 
+// A head of the upper voice: its row, the ticks of its value, its length.
+struct UpperHead {
+  int row;
+  int value;
+  int length;
+};
+
+// A note drawn with its stem up (the upper voice's).
+bool StemUp(int code) { return IsNoteEntry(code) && code >= 0 && code < KChord::kWholeNote && code % 2 == 0; }
+
+// Whether the mask takes a note on a row where the upper voice has a head of
+// the same value starting with it but of another length (one of the two
+// dotted), in this column or in one before it that starts at the same time.
+// (`upperPart`: the column's notes the upper voice takes.)
+bool DottedUnisonOfUpper(const std::vector<const KChord*>& columns, const KLineTime& time, const KChord& column,
+                         const EntryMask& upperPart, const EntryMask& mask) {
+  const KColumnTime* timed = time.At(column.GetPos());
+  if (timed == nullptr) return false;
+  std::vector<UpperHead> upper;
+  for (const KChord* other : columns) {
+    const KColumnTime* at = time.At(other->GetPos());
+    if (at == nullptr || at->start != timed->start || at->kind != KColumnTime::Kind::kNotes ||
+        other->GetPos() > column.GetPos())
+      continue;
+    for (int k = 0; k < other->GetNoteCount(); ++k) {
+      const int code = other->GetNote(k).code;
+      const bool own = other == &column && static_cast<std::size_t>(k) < upperPart.size() &&
+                       upperPart[static_cast<std::size_t>(k)];
+      if (own || (other != &column && StemUp(code)))
+        upper.push_back({other->GetNote(k).position, NoteCodeTicks(code), other->GetNoteLength(k)});
+    }
+  }
+  for (int i = 0; i < column.GetNoteCount() && static_cast<std::size_t>(i) < mask.size(); ++i) {
+    if (!mask[static_cast<std::size_t>(i)] || !IsNoteEntry(column.GetNote(i).code)) continue;
+    const NotePair note = column.GetNote(i);
+    const int length = column.GetNoteLength(i);
+    if (std::any_of(upper.begin(), upper.end(), [&](const UpperHead& head) {
+          return head.row == note.position && head.value == NoteCodeTicks(note.code) && head.length != length;
+        }))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // A column of the bar that starts after `start` holds notes drawn with
@@ -109,6 +153,28 @@ void TwoVoiceBarWriter::OrderLowerChordsByLength(const KChord& column) {
   longer.clear();
   parts[kLower] = std::move(chords.front());
   longer.assign(std::make_move_iterator(chords.begin() + 1), std::make_move_iterator(chords.end()));
+}
+
+// A chord of the lower voice's notes with a unison of the upper voice's note
+// that starts with it, of the same value, where only one of the two has a
+// dot, is the lower voice's chord whatever its length, the shorter ones
+// going out as overlays: read back, the two voices then stand in columns of
+// their own (one dot on the row would lengthen both heads) and the overlays
+// join the lower voice's column. As an overlay, it would join the column
+// the two voices share, and its dot there would lengthen the upper voice's
+// head too ("C>bb & bbb>b & baC").
+void TwoVoiceBarWriter::LowerTakesDottedUnison(const KChord& column) {
+  if (!HoldsNotes(column, parts[kLower]) || DottedUnisonOfUpper(columns, time, column, parts[kUpper], parts[kLower]))
+    return;
+  const auto dotted = std::find_if(longer.begin(), longer.end(), [&](const EntryMask& chord) {
+    return DottedUnisonOfUpper(columns, time, column, parts[kUpper], chord);
+  });
+  if (dotted == longer.end()) return;
+  std::swap(parts[kLower], *dotted);
+  // The overlays keep their order, the shortest first.
+  std::stable_sort(longer.begin(), longer.end(), [&](const EntryMask& a, const EntryMask& b) {
+    return NotesLength(column, a) < NotesLength(column, b);
+  });
 }
 
 }  // namespace abc_writer

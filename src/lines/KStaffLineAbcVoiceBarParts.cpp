@@ -484,6 +484,9 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
     parted = true;
   }
   if (parted && !remaining.empty()) longer.push_back(std::move(remaining));
+  // (But a chord that holds a dotted unison of the upper voice's note, or
+  // an undotted one of its dotted note, stays the lower voice's.)
+  if (parted && !byLength) LowerTakesDottedUnison(*column);
   // (So do all the lower voice's notes of a column that starts while
   // that voice's notes before it still sound.)
   if (!byLength && StartsWhileTheLowerVoiceSounds(*column, timed, clock, parts[kLower])) {
