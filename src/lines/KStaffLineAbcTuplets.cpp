@@ -244,12 +244,28 @@ void WidenLine(std::string& music) {
   }
 }
 
+// Just past the `columns` columns of notes from `at` (with their lengths,
+// ties and octave marks), none of them past a bar line, an overlay's "&" or
+// another tuplet sign; npos where the text does not hold them so.
+std::size_t PastColumns(std::string_view music, std::size_t at, int columns) {
+  while (columns > 0 && at < music.size()) {
+    const Token token = Next(music, at);
+    if (token == Token::kBar || token == Token::kOverlay || token == Token::kTuplet) return std::string::npos;
+    if (token == Token::kColumn) --columns;
+  }
+  if (columns > 0) return std::string::npos;
+  while (at < music.size() && std::string_view("0123456789/-<>,')").find(music[at]) != std::string_view::npos) ++at;
+  return at;
+}
+
 // Leaves out each tuplet sign that stands where an earlier sign still counts
 // the notes, in the order a reader reads them: the reader keeps the earlier
 // tuplet's time and skips the later sign, so the staff read back holds no
 // bracket that starts there. (Not one that opens an overlay: there the
 // staff read back gives the overlay's part of the earlier tuplet a bracket
-// of its own, which writes that sign again.)
+// of its own, which writes that sign again.) A sign that counts more notes
+// than the earlier one still does, as two brackets of one voice that share
+// a column do, stands again where the earlier tuplet ends, counting the rest.
 void DropSignsInsideTuplets(std::string& music) {
   if (music.find('Z') != std::string::npos) return;
   int left = 0;  // notes the open tuplet still counts
@@ -267,8 +283,16 @@ void DropSignsInsideTuplets(std::string& music) {
     if (notes < 2 || notes > 19) continue;
     if (left > 0) {
       if (!overlayStart) {
+        const int span = sign.span > 0 ? sign.span : notes;
         music.erase(here, sign.end - here);
         at = here;
+        // (A later sign that counts more notes than the earlier one still
+        // does scales the rest of them after that one ends: its sign stands
+        // there again, counting those.)
+        if (span > left) {
+          const std::size_t after = PastColumns(music, here, left);
+          if (after != std::string::npos) music.insert(after, SignText(sign, span - left));
+        }
       }
       continue;
     }
