@@ -695,6 +695,17 @@ bool BarHoldsUnequalNotes(const KLineTime& time, int pos) {
   return false;
 }
 
+// A column of the bar from the column `pos` on holds a unison of two voices:
+// the bar is written in two voices, whatever the line's time makes of it.
+bool BarHoldsUnisonOfVoices(const KLineTime& time, int pos) {
+  for (const KColumnTime& c : time.Columns()) {
+    if (c.pos < pos) continue;
+    if (c.kind == KColumnTime::Kind::kBar) return false;
+    if (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr && HasUnisonOfVoices(*c.chord)) return true;
+  }
+  return false;
+}
+
 // Whether the upper voice of the bar up to the bar line at `barLine` starts
 // a note or rest of its own after the first note of the lower voice's
 // tuplet from `first`: a reader, reading the bar's upper voice first, closes
@@ -918,7 +929,8 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
         before = c.pos + 1;
       }
       // A bracket that starts at grace notes before a bar written in two
-      // voices (or one that may split by its notes' lengths): its sign goes
+      // voices (one of two voices in the line's time, or with a unison of
+      // two voices, or one that may split by its notes' lengths): its sign goes
       // with the bar's first notes, after the grace notes, so that the bar's
       // voices can each write it.
       if (const KColumnTime* starts = time.At(before);
@@ -926,7 +938,7 @@ Pieces CollectPieces(const CObList& objects, const CObList& attachments, const K
         for (const KColumnTime& c : time.Columns()) {
           if (c.pos <= before || c.kind == KColumnTime::Kind::kGrace) continue;
           if ((c.kind == KColumnTime::Kind::kNotes || c.kind == KColumnTime::Kind::kRest) &&
-              (c.twoVoices || BarHoldsUnequalNotes(time, c.pos)))
+              (c.twoVoices || BarHoldsUnequalNotes(time, c.pos) || BarHoldsUnisonOfVoices(time, c.pos)))
             before = c.pos;
           break;
         }
