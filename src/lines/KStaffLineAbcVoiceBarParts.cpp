@@ -252,6 +252,20 @@ void TwoVoiceBarWriter::MovePartsForTies(const KChord* column, const KColumnTime
         line, *column, timed, held->second, ties.heldPitches[held->second][timed.start],
         TradeBy(columns, time, timed.start, ties.heldAlone.contains(timed.start), NotesFollowAt(timed.start)),
         parts);
+  // Where ties of both voices end then, each voice holds its own: parts
+  // that took the other voice's held pitches only (the upper voice's tied
+  // breve beside the lower voice's tied note, "B16-B16 & E16-E") trade
+  // places, as a tie holds on only into its own voice's next note.
+  if (const auto upperHeld = ties.heldPitches[kUpper].find(timed.start),
+      lowerHeld = ties.heldPitches[kLower].find(timed.start);
+      !byLength && upperHeld != ties.heldPitches[kUpper].end() && lowerHeld != ties.heldPitches[kLower].end() &&
+      timed.kind == KColumnTime::Kind::kNotes && columnStarts.count(timed.start) == 1 &&
+      clock[kUpper] <= timed.start && clock[kLower] <= timed.start && !parts[kUpper].empty() &&
+      !parts[kLower].empty() && !HoldsAPitchOf(line, *column, &parts[kUpper], upperHeld->second) &&
+      !HoldsAPitchOf(line, *column, &parts[kLower], lowerHeld->second) &&
+      HoldsAPitchOf(line, *column, &parts[kUpper], lowerHeld->second) &&
+      HoldsAPitchOf(line, *column, &parts[kLower], upperHeld->second))
+    std::swap(parts[kUpper], parts[kLower]);
 }
 
 // Notes of one voice alone in a column that starts while that voice's notes
