@@ -114,5 +114,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "B16-B16-B16-B16-B2 & c24E16-E24-E"}),
     [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
 
+// Whole notes of one voice beside the other voice's tied breves, then a
+// short note with its stem down when the breves end: the lower voice goes on
+// with it, as abc2midi plays "A8B8 & C16-C16B4" (B at 7680). Written after a
+// rest in the upper voice, it would read back with that rest beside the
+// breves, and be written again otherwise.
+class NoteAfterTheLowerVoicesBreves : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+
+TEST_P(NoteAfterTheLowerVoicesBreves, GoesOnInTheLowerVoiceAndIsWrittenBackTheSame) {
+  const BrevesCase& brevesCase = GetParam();
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves =
+      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
+  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breves, NoteAfterTheLowerVoicesBreves,
+    ::testing::Values(
+        BrevesCase{"OfAPitchOfTheUpperVoice", "A8B8 & C32B4",
+                   "0:40/3840+49/1920 1920:51/1920 3840:40/3840 7680:51/960 end 8640 ties 1", "A8B8 & C16-C16B4"},
+        BrevesCase{"OfAPitchOfItsOwn", "A8B8 & C32D4",
+                   "0:40/3840+49/1920 1920:51/1920 3840:40/3840 7680:42/960 end 8640 ties 1", "A8B8 & C16-C16D4"}),
+    [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
+
 }  // namespace abc_voice_goes_on_from_breves_test
 }  // namespace
