@@ -252,6 +252,20 @@ void TwoVoiceBarWriter::MovePartsForTies(const KChord* column, const KColumnTime
         line, *column, timed, held->second, ties.heldPitches[held->second][timed.start],
         TradeBy(columns, time, timed.start, ties.heldAlone.contains(timed.start), NotesFollowAt(timed.start)),
         parts);
+  // Where ties of both voices end then, each voice holds its own: parts
+  // that took the other voice's held pitches only (the upper voice's tied
+  // breve beside the lower voice's tied note, "B16-B16 & E16-E") trade
+  // places, as a tie holds on only into its own voice's next note.
+  if (const auto upperHeld = ties.heldPitches[kUpper].find(timed.start),
+      lowerHeld = ties.heldPitches[kLower].find(timed.start);
+      !byLength && upperHeld != ties.heldPitches[kUpper].end() && lowerHeld != ties.heldPitches[kLower].end() &&
+      timed.kind == KColumnTime::Kind::kNotes && columnStarts.count(timed.start) == 1 &&
+      clock[kUpper] <= timed.start && clock[kLower] <= timed.start && !parts[kUpper].empty() &&
+      !parts[kLower].empty() && !HoldsAPitchOf(line, *column, &parts[kUpper], upperHeld->second) &&
+      !HoldsAPitchOf(line, *column, &parts[kLower], lowerHeld->second) &&
+      HoldsAPitchOf(line, *column, &parts[kUpper], lowerHeld->second) &&
+      HoldsAPitchOf(line, *column, &parts[kLower], upperHeld->second))
+    std::swap(parts[kUpper], parts[kLower]);
 }
 
 // Notes of one voice alone in a column that starts while that voice's notes
@@ -264,9 +278,21 @@ void TwoVoiceBarWriter::MovePartsForTies(const KChord* column, const KColumnTime
 // line's time may have its notes go on from the other voice's, as beside
 // whole notes or breves of two lengths.)
 void TwoVoiceBarWriter::GiveNotesToTheSilentVoice(const KChord* column, const KColumnTime& timed) {
-  if (byLength || timed.kind != KColumnTime::Kind::kNotes || timed.wholesOnly) return;
+  if (timed.kind != KColumnTime::Kind::kNotes || timed.wholesOnly) return;
   // (Under a tuplet the voices' signs are split as the parts were.)
   if (timed.tupletNum != timed.tupletDen || timed.otherNum != timed.otherDen) return;
+  // Notes alone with stems down that the upper voice took, where that voice
+  // is behind and the lower voice's notes end just when they start (and no
+  // other column starts with them): the lower voice goes on with them. In
+  // the upper voice they would follow a rest up to them, which the reader
+  // puts beside the lower voice's notes ("A8B8 & C16-C16B4").
+  if (overlays.extraVoices.empty() && !parts[kUpper].empty() && parts[kLower].empty() &&
+      HoldsNotes(*column, parts[kUpper]) && StemDirection(*column) == -1 && clock[kUpper] < timed.start &&
+      clock[kLower] == timed.start && partHeldNotes[kLower] && columnStarts.count(timed.start) == 1) {
+    std::swap(parts[kUpper], parts[kLower]);
+    return;
+  }
+  if (byLength) return;
   for (const int voice : {kUpper, kLower}) {
     const int other = voice == kUpper ? kLower : kUpper;
     if (clock[voice] <= timed.start || clock[other] > timed.start || !partHeldNotes[voice]) continue;

@@ -350,7 +350,10 @@ bool LowerNotesNext(const std::vector<const KChord*>& columns, const KLineTime& 
 bool LongerWholesHeldAbove(const std::vector<const KChord*>& columns, const KLineTime& time, int pos) {
   const KColumnTime* held = time.At(pos);
   if (held == nullptr || KLineTime::HoldingVoiceOf(*held) != kUpper) return false;
-  // (Notes of the upper voice next go on from the shorter notes.)
+  // (Notes of the upper voice next go on from the shorter notes.) A rest
+  // next is the other voice's, which goes on to its end: notes that start
+  // before then go on from the longer notes.
+  int ended = 0;
   for (const KChord* later : columns) {
     const KColumnTime* next = time.At(later->GetPos());
     if (later->GetPos() <= pos || next == nullptr ||
@@ -358,10 +361,10 @@ bool LongerWholesHeldAbove(const std::vector<const KChord*>& columns, const KLin
       continue;
     if (next->kind == KColumnTime::Kind::kNotes && (!next->wholesOnly || KLineTime::HoldingVoiceOf(*next) >= 0))
       return false;
+    if (next->kind == KColumnTime::Kind::kRest) ended = next->start + next->rest;
     break;
   }
   // (When the notes of the bar's columns so far have ended.)
-  int ended = 0;
   for (const KChord* later : columns) {
     const KColumnTime* timed = time.At(later->GetPos());
     if (timed == nullptr || timed->kind != KColumnTime::Kind::kNotes) continue;

@@ -213,6 +213,63 @@ void SignLowerVoiceOfTupletsGoingOn(const std::map<int, WrittenColumn>& written,
   }
 }
 
+// A tuplet of the lower voice from an earlier bar that goes on past the bar
+// line over columns where the line's time scales the notes of both voices:
+// its sign after the bar line is the lower voice's (the overlay's part of
+// the earlier bar closed at the bar line), so the upper voice's columns
+// under it take a sign of their own, one for each run of them, counting the
+// run ("D & (4::1D2|(4::1c3 & (4::1c3": the upper c is the tuplet's too).
+// Left out where the upper voice has a sign there already, or where another
+// bracket starts under it in the bar.
+void SignUpperVoiceOfLowerTupletsGoingOn(const std::map<int, WrittenColumn>& written, const KLineTime& time,
+                                         const CObList& attachments, const Pieces& pieces,
+                                         std::map<int, std::string> voiceTuplets[2]) {
+  const int barFirst = written.begin()->first;
+  for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
+    const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
+    if (bracket == nullptr || bracket->GetKind() != KExtendedObj::kNumberedBracket ||
+        time.TupletVoiceOf(bracket) != kLower)
+      continue;
+    const auto [first, last] = KLineTime::BracketColumns(*bracket);
+    if (first >= barFirst || last < barFirst) continue;
+    const auto& columns = time.Columns();
+    const bool fromEarlierBar = std::any_of(columns.begin(), columns.end(), [&](const KColumnTime& c) {
+      return c.pos >= first && c.pos < barFirst && c.kind == KColumnTime::Kind::kBar;
+    });
+    // (Not where another bracket starts under it in the bar: that one's
+    // sign stands at its first column.)
+    bool otherStarts = false;
+    for (POSITION other = attachments.GetHeadPosition(); other != nullptr;) {
+      const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(other));
+      otherStarts = otherStarts || (mark != nullptr && mark != bracket &&
+                                    mark->GetKind() == KExtendedObj::kNumberedBracket &&
+                                    KLineTime::BracketColumns(*mark).first >= barFirst &&
+                                    KLineTime::BracketColumns(*mark).first <= last);
+    }
+    // (Only where the lower voice writes a sign of its own after the bar
+    // line: one left open in the overlay would count on in the upper voice.)
+    const bool lowerSigned =
+        std::any_of(pieces.tupletVoices.lower_bound(barFirst), pieces.tupletVoices.upper_bound(last),
+                    [](const auto& entry) { return entry.second.second == kLower; });
+    if (!fromEarlierBar || otherStarts || !lowerSigned) continue;
+    bool scalesBoth = true;
+    bool upper = false;
+    for (auto it = written.lower_bound(barFirst); it != written.end() && it->first <= last; ++it) {
+      if (!it->second.has[kUpper]) continue;
+      upper = true;
+      const KColumnTime& timed = *time.At(it->first);
+      scalesBoth = scalesBoth && timed.tupletVoice < 0 && timed.tupletNum != timed.tupletDen &&
+                   time.TupletVoiceAt(bracket, it->first) < 0;
+    }
+    if (!upper || !scalesBoth) continue;
+    const std::vector<std::pair<int, int>> runs = VoiceRuns(written, barFirst, last, kUpper);
+    if (std::any_of(runs.begin(), runs.end(),
+                    [&](const auto& run) { return voiceTuplets[kUpper].contains(run.first); }))
+      continue;
+    for (const auto& [at, notes] : runs) voiceTuplets[kUpper][at] += TupletSign(bracket->GetText(), notes);
+  }
+}
+
 // The line's time's voice whose tuplet scales note entry i of the column
 // (0 or 1; -1 a tuplet of every voice), or -2: none scales it.
 int ScalingVoice(const KColumnTime& timed, const KChord& column, int i) {
@@ -280,6 +337,7 @@ void SplitTuplets(const std::vector<const KChord*>& columns, const KLineTime& ti
   if (byLength) SignLowerVoiceTupletsOfSplitBar(written, time, attachments, pieces, voiceTuplets);
   SplitTupletsAtSilences(written, time, attachments, onsets, pieces, voiceTuplets, gapTuplets);
   SignLowerVoiceOfTupletsGoingOn(written, time, attachments, pieces, voiceTuplets);
+  SignUpperVoiceOfLowerTupletsGoingOn(written, time, attachments, pieces, voiceTuplets);
   for (POSITION node = attachments.GetHeadPosition(); node != nullptr;) {
     const auto* bracket = dynamic_cast<const KExtendedObj*>(attachments.GetNext(node));
     // (A tuplet of one voice stays in it.)

@@ -54,5 +54,91 @@ INSTANTIATE_TEST_SUITE_P(
                    "[e16g16]-[e16g16]-e16-e16gde16 & z15z15z2g28z6"}),
     [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
 
+// A breve above a whole note alone in their column, then a rest: the staff's
+// time gives the breve the upper voice and the whole note and rest the lower
+// one, and the upper voice's notes after the breve start when it ends (as
+// abc2midi plays "c16A4 & G,8z12": A at 3840). Written after the rest in the
+// whole note's voice they would start when the rest ends.
+class VoiceAfterBreveAboveAWholeAndARest : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+
+TEST_P(VoiceAfterBreveAboveAWholeAndARest, GoesOnWhenTheBreveEndsAndIsWrittenInTheBrevesVoice) {
+  const BrevesCase& brevesCase = GetParam();
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves =
+      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
+  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breves, VoiceAfterBreveAboveAWholeAndARest,
+    ::testing::Values(
+        BrevesCase{"OneNoteAfterTheBreve", "c16 A4 & G,8 z12", "0:35/1920+52/3840 3840:49/960 end 4800 ties 0",
+                   "c16A4 & G,8z12"},
+        BrevesCase{"OtherPitches", "e16 c4 & C8 z12", "0:40/1920+56/3840 3840:52/960 end 4800 ties 0",
+                   "e16c4 & C8z12"},
+        BrevesCase{"TwoNotesAfterTheBreve", "c16 A2B2 & G,8 z12",
+                   "0:35/1920+52/3840 3840:49/480 4320:51/480 end 4800 ties 0", "c16A2B2 & G,8z12"}),
+    [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
+
+// A voice of tied breves beside the other voice's tied note, both ties
+// holding on into one column (a short note of the one voice, a breve or a
+// shorter note of the other): each tie stays in its own voice, as abc2midi
+// holds each pitch on ("B16-B24-B2 & c24E16-E": B sounds 10080 ticks, E
+// 4080 from 5760), and the staff written again is the same text.
+class TiesOfBothVoicesIntoOneColumn : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+
+TEST_P(TiesOfBothVoicesIntoOneColumn, HoldOnInTheirOwnVoicesAndAreWrittenBackTheSame) {
+  const BrevesCase& brevesCase = GetParam();
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves =
+      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
+  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breves, TiesOfBothVoicesIntoOneColumn,
+    ::testing::Values(
+        BrevesCase{"LowerNoteBelowTheBreves", "c24E17 & B42",
+                   "0:51/3840+52/5760 3840:51/5760 5760:44/3840 9600:44/240+51/480 end 10080 ties 3",
+                   "B16-B24-B2 & c24E16-E"},
+        BrevesCase{"OtherPitches", "c24G17 & d42",
+                   "0:52/5760+54/3840 3840:54/5760 5760:47/3840 9600:47/240+54/480 end 10080 ties 3",
+                   "d16-d24-d2 & c24G16-G"},
+        BrevesCase{"LongerNotesInBothVoices", "c24E41 & B66",
+                   "0:51/3840+52/5760 3840:51/3840 5760:44/3840 7680:51/3840 9600:44/5760 11520:51/3840 "
+                   "15360:44/240+51/480 end 15840 ties 6",
+                   "B16-B16-B16-B16-B2 & c24E16-E24-E"}),
+    [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
+
+// Whole notes of one voice beside the other voice's tied breves, then a
+// short note with its stem down when the breves end: the lower voice goes on
+// with it, as abc2midi plays "A8B8 & C16-C16B4" (B at 7680). Written after a
+// rest in the upper voice, it would read back with that rest beside the
+// breves, and be written again otherwise.
+class NoteAfterTheLowerVoicesBreves : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+
+TEST_P(NoteAfterTheLowerVoicesBreves, GoesOnInTheLowerVoiceAndIsWrittenBackTheSame) {
+  const BrevesCase& brevesCase = GetParam();
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves =
+      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
+  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breves, NoteAfterTheLowerVoicesBreves,
+    ::testing::Values(
+        BrevesCase{"OfAPitchOfTheUpperVoice", "A8B8 & C32B4",
+                   "0:40/3840+49/1920 1920:51/1920 3840:40/3840 7680:51/960 end 8640 ties 1", "A8B8 & C16-C16B4"},
+        BrevesCase{"OfAPitchOfItsOwn", "A8B8 & C32D4",
+                   "0:40/3840+49/1920 1920:51/1920 3840:40/3840 7680:42/960 end 8640 ties 1", "A8B8 & C16-C16D4"}),
+    [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
+
 }  // namespace abc_voice_goes_on_from_breves_test
 }  // namespace
