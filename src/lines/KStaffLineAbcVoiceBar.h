@@ -273,6 +273,10 @@ class TwoVoiceBarWriter {
     // silent again.
     std::vector<std::string> extraVoices;
     std::vector<int> extraClock;
+    // When each further overlay's last notes start (the reader starts an
+    // ending at the bar line a column after the last thing of the voice it
+    // ends).
+    std::vector<int> extraLastStart;
     // The silences each further overlay fills with rests that start with
     // columns read back, in its text's order: from when to when.
     std::vector<std::vector<std::pair<int, int>>> extraSilences;

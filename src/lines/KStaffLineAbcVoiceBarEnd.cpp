@@ -175,13 +175,20 @@ void TwoVoiceBarWriter::WriteGracesAndSlursLeft() {
 void TwoVoiceBarWriter::WriteEndingAtBarLine() {
   // An ending that starts at the bar line after the bar stands there when
   // its sign ends the voice whose last note or rest starts last (the upper
-  // one where both start theirs together): the reader starts it a column
-  // after that voice's last, which is the bar line only after the bar's
-  // last column.
+  // one where both start theirs together, a further overlay only where its
+  // notes start later than both): the reader starts it a column after that
+  // voice's last, which is the bar line only after the bar's last column.
   std::string* endingVoice = &voices[kUpper];
-  if (!voices[kLower].empty() && !items[kLower].empty() &&
-      (items[kUpper].empty() || items[kLower].rbegin()->first > items[kUpper].rbegin()->first))
+  int lastStart = items[kUpper].empty() ? -1 : items[kUpper].rbegin()->first;
+  if (!voices[kLower].empty() && !items[kLower].empty() && items[kLower].rbegin()->first > lastStart) {
     endingVoice = &voices[kLower];
+    lastStart = items[kLower].rbegin()->first;
+  }
+  for (std::size_t k = 0; k < overlays.extraVoices.size(); ++k) {
+    if (overlays.extraVoices[k].empty() || overlays.extraLastStart[k] <= lastStart) continue;
+    endingVoice = &overlays.extraVoices[k];
+    lastStart = overlays.extraLastStart[k];
+  }
   for (const KColumnTime& after : time.Columns()) {
     if (after.pos <= columns.back()->GetPos()) continue;
     if (after.kind != KColumnTime::Kind::kBar) break;

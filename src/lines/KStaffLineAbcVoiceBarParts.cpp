@@ -399,6 +399,7 @@ void TwoVoiceBarWriter::GoOnInOverlaysTies(const KChord* column, const KColumnTi
     MoveSignsBefore(pos, overlays.extraVoices[k]);
     overlays.extraVoices[k] += NoteColumnText(*column, unit, rowOffset, false, 0, &mask, &carried).notes;
     overlays.extraClock[k] = timed.start + PartStep(*column, mask, timed, kLower);
+    overlays.extraLastStart[k] = timed.start;
     if (restOfBar && !OnlyHeldPitchesFollow(line, columns, time, pos, into.second.second, pieces))
       overlays.restOfBar = k;
     if (pieces.ties.count(pos) != 0) HoldOnInOverlay(pos, k, OverlayTieGoesOnFrom(column, timed, left, mask, pitches), pitches);
@@ -419,6 +420,7 @@ bool TwoVoiceBarWriter::GoOnInOverlayToTheEnd(const KChord* column, const KColum
   for (auto tie = tiesFrom; tie != tiesTo; ++tie) overlays.extraVoices[k] += tie->second;
   pieces.ties.erase(tiesFrom, tiesTo);
   overlays.extraClock[k] = timed.start + PartStep(*column, all, timed, kLower);
+  overlays.extraLastStart[k] = timed.start;
   if (record != nullptr) (*record)[column->GetPos()] = {EntryMask(), EntryMask()};
   KeepBarAccidentals(column);
   return true;
@@ -669,6 +671,7 @@ void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumn
     }
     if (k == overlays.extraClock.size()) {
       overlays.extraClock.push_back(barStart);
+      overlays.extraLastStart.push_back(barStart);
       overlays.extraVoices.emplace_back();
       overlays.extraSilences.emplace_back();
     }
@@ -712,6 +715,7 @@ void TwoVoiceBarWriter::WriteFurtherOverlays(const KChord* column, const KColumn
       text += kOverlaySignMark + sign + kOverlaySignMark;
     text += NoteColumnText(*column, unit, rowOffset, false, 0, &part, &carried).notes;
     overlays.extraClock[k] = timed.start + PartStep(*column, part, timed, kLower);
+    overlays.extraLastStart[k] = timed.start;
     // A tie that holds this overlay's notes alone goes on in the overlay,
     // with the notes it holds on into in the bar: in a voice of the
     // column's other notes it would tie nothing.
