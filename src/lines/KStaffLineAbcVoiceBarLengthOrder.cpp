@@ -150,6 +150,25 @@ void TwoVoiceBarWriter::OrderLowerChordsByLength(const KChord& column) {
   std::stable_sort(chords.begin(), chords.end(), [&](const EntryMask& a, const EntryMask& b) {
     return NotesLength(column, a) < NotesLength(column, b);
   });
+  // Overlays of one length (the upper voice's longer notes and the lower
+  // voice's) read back as one chord of the lower voice: they go out as
+  // that chord ("G4 & [G,3B,3] & [G,6B,6]", not "... & G,6 & B,6"). (Not
+  // notes on one row, which would stand twice in the chord.)
+  for (std::size_t k = 1; k + 1 < chords.size();) {
+    const int length = NotesLength(column, chords[k]);
+    const std::vector<int> rows = NoteRows(column, chords[k]);
+    const std::vector<int> nextRows = NoteRows(column, chords[k + 1]);
+    const bool sharesRow = std::any_of(rows.begin(), rows.end(), [&](int row) {
+      return std::find(nextRows.begin(), nextRows.end(), row) != nextRows.end();
+    });
+    if (length == 0 || length != NotesLength(column, chords[k + 1]) || sharesRow) {
+      ++k;
+      continue;
+    }
+    for (std::size_t i = 0; i < chords[k].size() && i < chords[k + 1].size(); ++i)
+      chords[k][i] = chords[k][i] || chords[k + 1][i];
+    chords.erase(chords.begin() + static_cast<std::ptrdiff_t>(k + 1));
+  }
   longer.clear();
   parts[kLower] = std::move(chords.front());
   longer.assign(std::make_move_iterator(chords.begin() + 1), std::make_move_iterator(chords.end()));

@@ -592,6 +592,36 @@ void TwoVoiceBarWriter::PartLongerNotes(const KChord* column, const KColumnTime&
       (UnisonHeadsStand(column) || !EvenButForARowDotOfTheOtherPart(*column, parts[kUpper], parts[kLower]))) {
     remaining = LengthPart(*column, kLower, &parts[kUpper]);
     parts[kUpper] = LengthPart(*column, kUpper, &parts[kUpper]);
+    // Of notes of two lengths that a tie of the upper voice holds on into
+    // where the lower voice is silent and takes nothing here, the upper
+    // voice keeps the longer ones its tie holds, and the shorter ones of
+    // other pitches go to the lower voice: ABC ties a note only to the next
+    // note of its own voice ("G2B2 & B4D & z2B2-B2" is "G2B2-B2 & B4D", not
+    // "G2B2-D & B4 & z4B2"). (Not under a tuplet, whose signs were split by
+    // the parts as they stood; nor where the tie comes from whole notes or
+    // breves, which stand in both voices and go as the rules for them have
+    // it.)
+    const auto tiedFromWholes = [&] {
+      const auto from = ties.heldFrom.find(timed.start);
+      return from == ties.heldFrom.end() || std::any_of(columns.begin(), columns.end(), [&](const KChord* earlier) {
+               const KColumnTime* at = time.At(earlier->GetPos());
+               if (at == nullptr || at->start != from->second || at->kind != KColumnTime::Kind::kNotes) return false;
+               for (int i = 0; i < earlier->GetNoteCount(); ++i) {
+                 if (KLineTime::InBothVoices(*earlier, i)) return true;
+               }
+               return false;
+             });
+    };
+    if (const auto pitches = ties.heldPitches[kUpper].find(timed.start);
+        pitches != ties.heldPitches[kUpper].end() && !tiedFromWholes() && timed.tupletNum == timed.tupletDen &&
+        timed.otherNum == timed.otherDen && parts[kLower].empty() && clock[kLower] <= timed.start &&
+        columnStarts.count(timed.start) == 1 && !HasUnequalNotes(*column, &remaining) &&
+        HoldsAPitchOf(line, *column, &remaining, pitches->second) &&
+        !HoldsAPitchOf(line, *column, &parts[kUpper], pitches->second)) {
+      parts[kLower] = std::move(parts[kUpper]);
+      parts[kUpper] = std::move(remaining);
+      return;
+    }
     const std::size_t firstOfUpper = longer.size();
     while (!remaining.empty() && HasUnequalNotes(*column, &remaining)) {
       longer.push_back(LengthPart(*column, kUpper, &remaining));
