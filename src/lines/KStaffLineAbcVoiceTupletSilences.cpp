@@ -27,12 +27,6 @@ int BarLineAfter(const KLineTime& time, int pos) {
   return -1;
 }
 
-// The columns from `from` to `to` are all in bars of one voice.
-bool OneVoiceFrom(const KLineTime& time, int from, int to) {
-  return std::none_of(time.Columns().begin(), time.Columns().end(),
-                      [&](const KColumnTime& c) { return c.pos >= from && c.pos <= to && c.twoVoices; });
-}
-
 // Whether a tuplet of the upper voice silent under it between its runs of
 // columns (runs) fills those silences with rests of its time rather than
 // writing a sign for each run: where a run is one column that notes of the
@@ -108,9 +102,12 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     int count = 0;
     for (const auto& run : runs) count += run.second;
     if (runs.size() < 2) continue;
-    // (One that goes on past the bar line into a bar of one voice, its sign
-    // counting its notes there too, takes a sign of its own there, as the
-    // bar's part of a tuplet of one voice does that has no silence.)
+    // (One that goes on past the bar line, its sign counting its notes there
+    // too, takes a sign of its own there, as the bar's part of a tuplet of
+    // one voice does that has no silence; so it does into a bar of two
+    // voices: "DD & (4::1Dz/4(4::1D|(4::1C2 & D", where no rest of the
+    // tuplet's time fills the 60 ticks before the second D, a 4:3 tuplet
+    // making 45 of z/4.)
     // (Its sign stands before its first note of its own voice.)
     const int signAt = FirstCountedColumn(*bracket, time, bracket->GetPos());
     if (TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count), voice)) {
@@ -127,7 +124,7 @@ void SplitTupletsAtSilences(const std::map<int, WrittenColumn>& written, const K
     } else {
       const int barLine = BarLineAfter(time, written.rbegin()->first);
       const int after = barLine >= 0 && barLine < last ? TupletSpan(*bracket, time) - count : 0;
-      if (after <= 0 || !OneVoiceFrom(time, barLine, last) ||
+      if (after <= 0 ||
           !TakeTupletSign(pieces, signAt, TupletSign(bracket->GetText(), count + after), voice))
         continue;
       pieces.before.emplace(barLine + 1, TupletSign(bracket->GetText(), after));
