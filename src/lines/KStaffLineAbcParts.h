@@ -72,6 +72,11 @@ std::string TupletSign(const CString& text, int span);
 // 6 and 2; ABC's time for the number where the text says none); 0, 0 for a
 // text of no tuplet.
 std::pair<int, int> TupletNotesAndTime(const CString& text);
+// Whole notes or breves alone in column k of a bar of two voices, where one
+// voice is behind the other in the line's time: that voice, which the line's
+// time gives them to (0 the lower, 1 the upper); -1 where the voices stand
+// level, in a bar timed as one voice, or for any other column.
+int WholesVoiceBehind(const std::vector<KColumnTime>& columns, std::size_t k);
 // The columns of notes or rests a tuplet bracket spans, as the line's time
 // counts them.
 int TupletSpan(const KExtendedObj& bracket, const KLineTime& time);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -278,21 +279,38 @@ void TwoVoiceBarWriter::MovePartsForTies(const KChord* column, const KColumnTime
 // line's time may have its notes go on from the other voice's, as beside
 // whole notes or breves of two lengths.)
 void TwoVoiceBarWriter::GiveNotesToTheSilentVoice(const KChord* column, const KColumnTime& timed) {
-  if (timed.kind != KColumnTime::Kind::kNotes || timed.wholesOnly) return;
+  if (timed.kind != KColumnTime::Kind::kNotes) return;
   // (Under a tuplet the voices' signs are split as the parts were.)
   if (timed.tupletNum != timed.tupletDen || timed.otherNum != timed.otherDen) return;
-  // Notes alone with stems down that the upper voice took, where that voice
-  // is behind and the lower voice's notes end just when they start (and no
-  // other column starts with them): the lower voice goes on with them. In
-  // the upper voice they would follow a rest up to them, which the reader
-  // puts beside the lower voice's notes ("A8B8 & C16-C16B4").
+  // Notes alone that the upper voice took, where that voice is behind and
+  // the lower voice's notes end just when they start (and no other column
+  // starts with them), and which the line's time does not give to the upper
+  // voice: notes with stems down, or whole notes or breves alone that it
+  // does not give to the upper voice as the voice behind, where the upper
+  // voice's text ends at whole notes alone that the line's time counts in
+  // both voices (the lower voice's text took them). The lower voice goes on
+  // with them. In the upper voice they would follow a rest up to them,
+  // which the reader puts beside the lower voice's notes ("A8B8 & C16-C16B4",
+  // "B & BE8-EE12").
+  const auto lowerVoicesNotes = [&] {
+    if (!timed.wholesOnly) return StemDirection(*column) == -1;
+    const std::vector<KColumnTime>& timedColumns = time.Columns();
+    const std::size_t k = static_cast<std::size_t>(&timed - timedColumns.data());
+    if (timed.rest > 0 || WholesVoiceBehind(timedColumns, k) == kUpper) return false;
+    return std::any_of(timedColumns.begin(), timedColumns.begin() + static_cast<std::ptrdiff_t>(k),
+                       [&](const KColumnTime& c) {
+                         return c.pos >= columns.front()->GetPos() && c.kind == KColumnTime::Kind::kNotes &&
+                                c.start == clock[kUpper] && c.wholesOnly && c.rest == 0 &&
+                                c.length[kUpper] > 0 && c.length[kLower] > 0;
+                       });
+  };
   if (overlays.extraVoices.empty() && !parts[kUpper].empty() && parts[kLower].empty() &&
-      HoldsNotes(*column, parts[kUpper]) && StemDirection(*column) == -1 && clock[kUpper] < timed.start &&
-      clock[kLower] == timed.start && partHeldNotes[kLower] && columnStarts.count(timed.start) == 1) {
+      HoldsNotes(*column, parts[kUpper]) && clock[kUpper] < timed.start && clock[kLower] == timed.start &&
+      partHeldNotes[kLower] && columnStarts.count(timed.start) == 1 && lowerVoicesNotes()) {
     std::swap(parts[kUpper], parts[kLower]);
     return;
   }
-  if (byLength) return;
+  if (byLength || timed.wholesOnly) return;
   for (const int voice : {kUpper, kLower}) {
     const int other = voice == kUpper ? kLower : kUpper;
     if (clock[voice] <= timed.start || clock[other] > timed.start || !partHeldNotes[voice]) continue;

@@ -140,5 +140,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "0:40/3840+49/1920 1920:51/1920 3840:40/3840 7680:42/960 end 8640 ties 1", "A8B8 & C16-C16D4"}),
     [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
 
+// A whole note that a stem-down note is tied on from in one voice, beside
+// the other voice's short note, then whole notes or breves alone when the
+// tied note ends: the voice of the tied note goes on with them, as abc2midi
+// plays "B & BE8-EE12" (the second E at 2400). Written after rests in the
+// other voice, they would read back with those rests beside the tied whole
+// note, and be written again otherwise.
+class WholesAfterTheLowerVoicesTiedNote : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+
+TEST_P(WholesAfterTheLowerVoicesTiedNote, GoOnInThatVoiceAndAreWrittenBackTheSame) {
+  const BrevesCase& brevesCase = GetParam();
+  ResetAbcReaderState();
+  std::vector<std::unique_ptr<KStaffLine>> staves =
+      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
+  ASSERT_EQ(staves.size(), 1u);
+  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
+  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breves, WholesAfterTheLowerVoicesTiedNote,
+    ::testing::Values(
+        BrevesCase{"DottedWholeOfTheTiedPitch", "B&BE9E12",
+                   "0:51/240+51/240 240:44/1920 2160:44/240 2400:44/2880 end 5280 ties 1", "B & BE8-EE12"},
+        BrevesCase{"BreveOfTheTiedPitch", "B&BE9E16",
+                   "0:51/240+51/240 240:44/1920 2160:44/240 2400:44/3840 end 6240 ties 1", "B & BE8-EE16"},
+        BrevesCase{"WholeOfAnotherPitch", "B&BE9c8",
+                   "0:51/240+51/240 240:44/1920 2160:44/240 2400:52/1920 end 4320 ties 1", "B & BE8-Ec8"},
+        BrevesCase{"ChordOfDottedWholes", "B&BE9[Ec]12",
+                   "0:51/240+51/240 240:44/1920 2160:44/240 2400:44/2880+52/2880 end 5280 ties 1",
+                   "B & BE8-E[E12c12]"},
+        BrevesCase{"AfterLongerNotesOfBothVoices", "B2&B2E9E12",
+                   "0:51/480+51/480 480:44/1920 2400:44/240 2640:44/2880 end 5520 ties 1", "B2 & B2E8-EE12"}),
+    [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
+
 }  // namespace abc_voice_goes_on_from_breves_test
 }  // namespace
