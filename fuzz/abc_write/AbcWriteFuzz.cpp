@@ -117,10 +117,12 @@ std::optional<Failure> CheckStaves(const std::uint8_t* data, std::size_t size) {
     const std::optional<CString> written = staff->WriteAbc();
     if (!written) return Failure{"a staff line with music wrote no ABC", {}};
     const std::string music = std::string(written->View());
-    if (const char* show = std::getenv("STAVLIN_FUZZ_SHOW"); show != nullptr && *show == '1')
-      std::printf("written:\n%s\n", music.c_str());
     const std::string text = "L:1/8\r\nK:" + AbcKeyName(staff->GetKeySignatureAt(0)) +
                              AbcClefClause(staff->GetType()) + "\r\n" + music;
+    // (With the key and unit length it is read under, so that another
+    // reader, abc2midi say, can be given the same text.)
+    if (const char* show = std::getenv("STAVLIN_FUZZ_SHOW"); show != nullptr && *show == '1')
+      std::printf("written:\n%s\n", text.c_str());
     ResetAbcReaderState();
     std::vector<std::unique_ptr<KStaffLine>> back = ReadAbcStaves(text);
     if (back.size() != 1)
