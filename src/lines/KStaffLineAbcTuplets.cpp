@@ -270,6 +270,8 @@ void DropSignsInsideTuplets(std::string& music) {
   if (music.find('Z') != std::string::npos) return;
   int left = 0;  // notes the open tuplet still counts
   bool overlayStart = false;  // no note since the overlay's "&"
+  std::size_t previousStart = 0;  // the last sign read, where it starts and ends
+  std::size_t previousEnd = 0;
   for (std::size_t at = 0; at < music.size();) {
     const std::size_t here = at;
     const Token token = Next(music, at);
@@ -281,11 +283,19 @@ void DropSignsInsideTuplets(std::string& music) {
     at = sign.end;
     const int notes = sign.notes.empty() ? 0 : std::stoi(sign.notes);
     if (notes < 2 || notes > 19) continue;
+    // (The same sign again just after one that opens an overlay, as two
+    // brackets of one voice that share the overlay's first column write it,
+    // counts the same notes: a reader reads it inside the first.)
+    const bool again = previousEnd > 0 && here == previousEnd &&
+                       music.compare(previousStart, previousEnd - previousStart, music, here, sign.end - here) == 0;
+    previousStart = here;
+    previousEnd = sign.end;
     if (left > 0) {
-      if (!overlayStart) {
+      if (!overlayStart || again) {
         const int span = sign.span > 0 ? sign.span : notes;
         music.erase(here, sign.end - here);
         at = here;
+        previousEnd = 0;
         // (A later sign that counts more notes than the earlier one still
         // does scales the rest of them after that one ends: its sign stands
         // there again, counting those.)

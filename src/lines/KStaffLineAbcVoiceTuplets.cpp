@@ -220,7 +220,10 @@ void SignLowerVoiceOfTupletsGoingOn(const std::map<int, WrittenColumn>& written,
 // under it take a sign of their own, one for each run of them, counting the
 // run ("D & (4::1D2|(4::1c3 & (4::1c3": the upper c is the tuplet's too).
 // Left out where the upper voice has a sign there already, or where another
-// bracket starts under it in the bar.
+// bracket starts under it in the bar, but for a tuplet of every voice whose
+// sign there the lower voice takes: the overlay's sign before the bar line
+// closed at the bar line, and a reader scales the upper voice's notes after
+// it only with a sign of their own ("D & (3::1D2|(3::1c3 & (3::1c3").
 void SignUpperVoiceOfLowerTupletsGoingOn(const std::map<int, WrittenColumn>& written, const KLineTime& time,
                                          const CObList& attachments, const Pieces& pieces,
                                          std::map<int, std::string> voiceTuplets[2]) {
@@ -236,22 +239,24 @@ void SignUpperVoiceOfLowerTupletsGoingOn(const std::map<int, WrittenColumn>& wri
     const bool fromEarlierBar = std::any_of(columns.begin(), columns.end(), [&](const KColumnTime& c) {
       return c.pos >= first && c.pos < barFirst && c.kind == KColumnTime::Kind::kBar;
     });
+    // (Only where the lower voice writes a sign of its own after the bar
+    // line: one left open in the overlay would count on in the upper voice.)
+    const auto lowerSignAt = [&pieces](int from, int to) {
+      return std::any_of(pieces.tupletVoices.lower_bound(from), pieces.tupletVoices.upper_bound(to),
+                         [](const auto& entry) { return entry.second.second == kLower; });
+    };
     // (Not where another bracket starts under it in the bar: that one's
-    // sign stands at its first column.)
+    // sign stands at its first column. A tuplet of every voice whose sign
+    // there went to the lower voice leaves the upper voice unsigned.)
     bool otherStarts = false;
     for (POSITION other = attachments.GetHeadPosition(); other != nullptr;) {
       const auto* mark = dynamic_cast<const KExtendedObj*>(attachments.GetNext(other));
-      otherStarts = otherStarts || (mark != nullptr && mark != bracket &&
-                                    mark->GetKind() == KExtendedObj::kNumberedBracket &&
-                                    KLineTime::BracketColumns(*mark).first >= barFirst &&
-                                    KLineTime::BracketColumns(*mark).first <= last);
+      if (mark == nullptr || mark == bracket || mark->GetKind() != KExtendedObj::kNumberedBracket) continue;
+      const int markFirst = KLineTime::BracketColumns(*mark).first;
+      otherStarts = otherStarts || (markFirst >= barFirst && markFirst <= last &&
+                                    (time.TupletVoiceOf(mark) >= 0 || !lowerSignAt(markFirst, markFirst)));
     }
-    // (Only where the lower voice writes a sign of its own after the bar
-    // line: one left open in the overlay would count on in the upper voice.)
-    const bool lowerSigned =
-        std::any_of(pieces.tupletVoices.lower_bound(barFirst), pieces.tupletVoices.upper_bound(last),
-                    [](const auto& entry) { return entry.second.second == kLower; });
-    if (!fromEarlierBar || otherStarts || !lowerSigned) continue;
+    if (!fromEarlierBar || otherStarts || !lowerSignAt(barFirst, last)) continue;
     bool scalesBoth = true;
     bool upper = false;
     for (auto it = written.lower_bound(barFirst); it != written.end() && it->first <= last; ++it) {

@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         SignsCase{"a sign past an overlay that opens with a sign of another ratio is widened",
                   "(4::4[eg]D & (3::1c2|DE|", "(4::5[eg]D & (3::1c2|DE|"},
         SignsCase{"a sign that opens an overlay the earlier sign still counts is kept",
-                  "c4 & (3::2C & (3::1C2|c|", "c4 & (3::3C & (3::1C2|c|"}),
+                  "c4 & (3::2C & (3::1C2|c|", "c4 & (3::3C & (3::1C2|c|"},
+        SignsCase{"the same sign again just after one that opens an overlay is left out",
+                  "D & (4::1D2|c3 & (4::1(4::1c3|(4::1d8|", "D & (4::1D2|c3 & (4::1c3|(4::1d8|"},
+        SignsCase{"the same sign again after an overlay's ending mark is left out",
+                  "D8|[2e2z6 & (4::1(4::1g2a2b2|", "D8|[2e2z6 & (4::1g2a2b2|"}),
     [](const auto& info) { return viewtest::CaseName(info.param.name); });
 
 }  // namespace staff_abc_tuplet_signs_over_overlays_test
