@@ -79,6 +79,9 @@ class TwoVoiceBarWriter {
   void GiveNotesToTheSilentVoice(const KChord* column, const KColumnTime& timed);
   void GoOnFromTheLowerVoicesWholes(const KChord* column, const KColumnTime& timed);
   void GiveSharedRestToTheVoiceThere(const KChord* column, const KColumnTime& timed);
+  // (KStaffLineAbcVoiceBarRestsToWholes.cpp)
+  bool UpperTextEndsAtWholesOfBoth(std::size_t k) const;
+  bool LowerVoiceRestsUpToItsWholes(const KColumnTime& timed) const;
   void NoteGapRestOnsets(const KChord* column, const KColumnTime& timed);
   void GoOnInOverlaysTies(const KChord* column, const KColumnTime& timed);
   bool GoOnInOverlayToTheEnd(const KChord* column, const KColumnTime& timed);
@@ -261,6 +264,10 @@ class TwoVoiceBarWriter {
   std::size_t lowerMusicEnd = 0;
   // The last part each voice wrote held notes (not rests alone).
   bool partHeldNotes[2] = {false, false};
+  // Where the lower voice's rests that the upper voice left it end, whole
+  // notes or breves alone following them (LowerVoiceRestsUpToItsWholes);
+  // -1 none.
+  int lowerRestsUpToWholes = -1;
   // The upper voice's last column of notes, and whether its notes there
   // were the lower voice's that went on from its whole notes
   // (GoOnFromTheLowerVoicesWholes).

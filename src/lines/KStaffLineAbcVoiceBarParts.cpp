@@ -297,16 +297,14 @@ void TwoVoiceBarWriter::GiveNotesToTheSilentVoice(const KChord* column, const KC
     const std::vector<KColumnTime>& timedColumns = time.Columns();
     const std::size_t k = static_cast<std::size_t>(&timed - timedColumns.data());
     if (timed.rest > 0 || WholesVoiceBehind(timedColumns, k) == kUpper) return false;
-    return std::any_of(timedColumns.begin(), timedColumns.begin() + static_cast<std::ptrdiff_t>(k),
-                       [&](const KColumnTime& c) {
-                         return c.pos >= columns.front()->GetPos() && c.kind == KColumnTime::Kind::kNotes &&
-                                c.start == clock[kUpper] && c.wholesOnly && c.rest == 0 &&
-                                c.length[kUpper] > 0 && c.length[kLower] > 0;
-                       });
+    return UpperTextEndsAtWholesOfBoth(k);
   };
+  // (The lower voice may have gone on to them in rests that the upper voice
+  // left it: GiveSharedRestToTheVoiceThere.)
+  const bool lowerWentOn = partHeldNotes[kLower] || (timed.wholesOnly && lowerRestsUpToWholes == timed.start);
   if (overlays.extraVoices.empty() && !parts[kUpper].empty() && parts[kLower].empty() &&
       HoldsNotes(*column, parts[kUpper]) && clock[kUpper] < timed.start && clock[kLower] == timed.start &&
-      partHeldNotes[kLower] && columnStarts.count(timed.start) == 1 && lowerVoicesNotes()) {
+      lowerWentOn && columnStarts.count(timed.start) == 1 && lowerVoicesNotes()) {
     std::swap(parts[kUpper], parts[kLower]);
     return;
   }
@@ -327,20 +325,30 @@ void TwoVoiceBarWriter::GiveSharedRestToTheVoiceThere(const KChord* column, cons
   // starts only when the other voice is silent. The voice that is there
   // takes the rest alone. (So it does where those rests would join a
   // column with a dot, which may lengthen them, and no others that start
-  // with the columns take no dot.)
+  // with the columns take no dot.) So does the lower voice where whole
+  // notes or breves alone that it goes on with follow the rest
+  // (LowerVoiceRestsUpToItsWholes).
   if (!byLength && timed.kind == KColumnTime::Kind::kRest && !parts[kUpper].empty() &&
       !parts[kLower].empty()) {
+    const auto giveUp = [&](const int voice, const int other) {
+      // (With the decorations it took: they stand at the rest.)
+      for (std::size_t i = 0; i < parts[voice].size() && i < parts[other].size(); ++i) {
+        if (parts[voice][i] && DecorationText(column->GetNote(static_cast<int>(i)).code) != nullptr)
+          parts[other][i] = true;
+      }
+      parts[voice].clear();
+    };
+    if (LowerVoiceRestsUpToItsWholes(timed)) {
+      giveUp(kUpper, kLower);
+      lowerRestsUpToWholes = timed.start + timed.rest;
+      return;
+    }
     for (const int voice : {kUpper, kLower}) {
       const int other = voice == kUpper ? kLower : kUpper;
       if (clock[voice] >= timed.start || clock[other] != timed.start) continue;
       const std::vector<int> rests = GapRestsClearOfDots(clock[voice], timed.start, onsets, dotted);
       if (rests.empty() || dotted.TakesADot(clock[voice], rests)) {
-        // (With the decorations it took: they stand at the rest.)
-        for (std::size_t i = 0; i < parts[voice].size() && i < parts[other].size(); ++i) {
-          if (parts[voice][i] && DecorationText(column->GetNote(static_cast<int>(i)).code) != nullptr)
-            parts[other][i] = true;
-        }
-        parts[voice].clear();
+        giveUp(voice, other);
         break;
       }
     }

@@ -266,6 +266,16 @@ std::map<int, int> TwoVoiceBarWriter::CarriedAccidentals(const KChord* column, c
     KeepPitchesOverKeyChange(line, *column, parts[voice], parts[kLower], barKeys,
                              accidentals.voiceAccidentals[kLower], accidentals.barAccidentals, carried,
                              addedAccidentals, voice == kUpper ? UpperTextKeyAt() : -1);
+  // An accidental another voice's note of this column writes over the key
+  // change stands, read back, on the column's row, which this voice's note
+  // there sounds too: written here as well, the bar writes the same again.
+  for (const auto& [row, code] : addedAccidentals) {
+    for (int i = 0; i < column->GetNoteCount() && !carried.contains(row); ++i) {
+      if (parts[voice][static_cast<std::size_t>(i)] && IsNoteEntry(column->GetNote(i).code) &&
+          column->GetNote(i).position == row)
+        carried[row] = code;
+    }
+  }
   return carried;
 }
 

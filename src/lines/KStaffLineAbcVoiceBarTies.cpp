@@ -380,14 +380,28 @@ void TwoVoiceBarWriter::TieIntoRestsAsSlur(const KChord* column, const KColumnTi
     }
     // (Nor is any note of the column, of a further overlay too, held
     // into one struck when it ends.)
+    // (A further overlay's note that sounds on into a note of its pitch
+    // does not keep it a tie where the tie's voice ends before the next
+    // column and no notes start when it ends: read back, the tie sign's
+    // arc ends at the rest after it, which makes it that slur.)
+    const int tieEnd = timed.start + PartStep(*column, parts[tieVoice], timed, byLength ? -1 : tieVoice);
+    bool restAfterTie = tieEnd < nextStart;
+    for (const KChord* later : columns) {
+      const KColumnTime& laterTimed = *time.At(later->GetPos());
+      if (later->GetPos() > pos && laterTimed.kind == KColumnTime::Kind::kNotes && laterTimed.start == tieEnd)
+        restAfterTie = false;
+    }
     for (int i = 0; i < column->GetNoteCount() && ended; ++i) {
       if (!IsNoteEntry(column->GetNote(i).code)) continue;
+      const auto k = static_cast<std::size_t>(i);
+      const bool further =
+          (parts[kUpper].empty() || !parts[kUpper][k]) && (parts[kLower].empty() || !parts[kLower][k]);
       EntryMask one(static_cast<std::size_t>(column->GetNoteCount()), false);
-      one[static_cast<std::size_t>(i)] = true;
+      one[k] = true;
       const long long end =
           timed.start + 1LL * timed.NoteTicks(*column, i);
       ended = end <= INT_MAX && !StruckAgainAt(line, *column, one, time, static_cast<int>(end)) &&
-              (end <= nextStart || !SoundsAPitchOf(line, *column, one, *next));
+              (end <= nextStart || (further && restAfterTie) || !SoundsAPitchOf(line, *column, one, *next));
     }
     if (ended) {
       pieces.ties.erase(pos);

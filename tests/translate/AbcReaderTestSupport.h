@@ -51,9 +51,10 @@ class AbcWriterTest : public AbcReaderTest {
   }
 
   // Reads a line of music under L:1/8 and K:C as one staff, writes it, reads
-  // the text back and checks that it plays the same notes and writes the same
-  // text again; returns the text written (empty where no one staff was read).
-  static std::string ExpectWrittenReadsBack(const std::string& abc) {
+  // the text back and checks that it plays the same notes (each note for its
+  // own length, where asked, not its column's step) and writes the same text
+  // again; returns the text written (empty where no one staff was read).
+  static std::string ExpectWrittenReadsBack(const std::string& abc, bool eachNoteLength = false) {
     ResetAbcReaderState();
     std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves("L:1/8\nK:C\n" + abc);
     EXPECT_EQ(staves.size(), 1u) << abc;
@@ -63,7 +64,9 @@ class AbcWriterTest : public AbcReaderTest {
     std::vector<std::unique_ptr<KStaffLine>> back = stavlin_test::ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
     EXPECT_EQ(back.size(), 1u) << music;
     if (back.size() != 1) return music;
-    EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0]), stavlin_test::PlayedOnStaff(*staves[0])) << music;
+    EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0], eachNoteLength),
+              stavlin_test::PlayedOnStaff(*staves[0], eachNoteLength))
+        << music;
     EXPECT_EQ(Written(*back[0]), music);
     return music;
   }

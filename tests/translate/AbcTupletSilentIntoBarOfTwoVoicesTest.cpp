@@ -34,17 +34,7 @@ class TupletSilentUnderItsBracketGoingOnIntoTwoVoices : public AbcWriterTest,
                                                         public ::testing::WithParamInterface<SilentTupletCase> {};
 
 TEST_P(TupletSilentUnderItsBracketGoingOnIntoTwoVoices, ReadsBackAsTheSameNotesOfTheSameLengthsAndText) {
-  const std::string abc = GetParam().abc;
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves = stavlin_test::ReadAbcStaves("L:1/8\nK:C\n" + abc + "\n");
-  ASSERT_EQ(staves.size(), 1u) << abc;
-  const std::string music = Written(*staves[0]);
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> back = stavlin_test::ReadAbcStaves("L:1/8\r\nK:C\r\n" + music);
-  ASSERT_EQ(back.size(), 1u) << music;
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*back[0], true), stavlin_test::PlayedOnStaff(*staves[0], true))
-      << music;
-  EXPECT_EQ(Written(*back[0]), music);
+  ExpectWrittenReadsBack(GetParam().abc, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 // tied note ends: the voice of the tied note goes on with them, as abc2midi
 // plays "B & BE8-EE12" (the second E at 2400). Written after rests in the
 // other voice, they would read back with those rests beside the tied whole
-// note, and be written again otherwise.
+// note, and be written again otherwise. So do rests alone before them
+// ("B & BE8-EzE12": abc2midi plays the second E at 2640).
 class WholesAfterTheLowerVoicesTiedNote : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
 
 TEST_P(WholesAfterTheLowerVoicesTiedNote, GoOnInThatVoiceAndAreWrittenBackTheSame) {
@@ -171,7 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "0:51/240+51/240 240:44/1920 2160:44/240 2400:44/2880+52/2880 end 5280 ties 1",
                    "B & BE8-E[E12c12]"},
         BrevesCase{"AfterLongerNotesOfBothVoices", "B2&B2E9E12",
-                   "0:51/480+51/480 480:44/1920 2400:44/240 2640:44/2880 end 5520 ties 1", "B2 & B2E8-EE12"}),
+                   "0:51/480+51/480 480:44/1920 2400:44/240 2640:44/2880 end 5520 ties 1", "B2 & B2E8-EE12"},
+        BrevesCase{"DottedWholeAfterARest", "B&BE9zE12",
+                   "0:51/240+51/240 240:44/1920 2160:44/240 2640:44/2880 end 5520 ties 1", "B & BE8-EzE12"},
+        BrevesCase{"BreveAfterALongerRest", "B&BE9z2E16",
+                   "0:51/240+51/240 240:44/1920 2160:44/240 2880:44/3840 end 6720 ties 1", "B & BE8-Ez2E16"},
+        BrevesCase{"WholeOfAnotherPitchAfterTwoRests", "B&BE9zzc8",
+                   "0:51/240+51/240 240:44/1920 2160:44/240 2880:52/1920 end 4800 ties 1", "B & BE8-Ezzc8"},
+        BrevesCase{"ChordOfDottedWholesAfterARest", "B&BE9z[Ec]12",
+                   "0:51/240+51/240 240:44/1920 2160:44/240 2640:44/2880+52/2880 end 5520 ties 1",
+                   "B & BE8-Ez[E12c12]"}),
     [](const ::testing::TestParamInfo<BrevesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace abc_voice_goes_on_from_breves_test
