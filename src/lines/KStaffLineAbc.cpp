@@ -684,27 +684,26 @@ int FirstSoundingColumnAfter(const KLineTime& time, int pos) {
   return pos + 1;
 }
 
-// A column of the bar from the column `pos` on holds notes of different
-// lengths: the bar may be written in two voices, split by those lengths.
-bool BarHoldsUnequalNotes(const KLineTime& time, int pos) {
+// A column of notes of the bar from the column `pos` on (up to its bar
+// line) that `holds` says yes to.
+bool BarHoldsColumn(const KLineTime& time, int pos, bool (*holds)(const KChord&)) {
   for (const KColumnTime& c : time.Columns()) {
     if (c.pos < pos) continue;
     if (c.kind == KColumnTime::Kind::kBar) return false;
-    if (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr && HasUnequalNotes(*c.chord)) return true;
+    if (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr && holds(*c.chord)) return true;
   }
   return false;
 }
 
+// A column of the bar from the column `pos` on holds notes of different
+// lengths: the bar may be written in two voices, split by those lengths.
+bool BarHoldsUnequalNotes(const KLineTime& time, int pos) {
+  return BarHoldsColumn(time, pos, [](const KChord& column) { return HasUnequalNotes(column); });
+}
+
 // A column of the bar from the column `pos` on holds a unison of two voices:
 // the bar is written in two voices, whatever the line's time makes of it.
-bool BarHoldsUnisonOfVoices(const KLineTime& time, int pos) {
-  for (const KColumnTime& c : time.Columns()) {
-    if (c.pos < pos) continue;
-    if (c.kind == KColumnTime::Kind::kBar) return false;
-    if (c.kind == KColumnTime::Kind::kNotes && c.chord != nullptr && HasUnisonOfVoices(*c.chord)) return true;
-  }
-  return false;
-}
+bool BarHoldsUnisonOfVoices(const KLineTime& time, int pos) { return BarHoldsColumn(time, pos, HasUnisonOfVoices); }
 
 // Whether the upper voice of the bar up to the bar line at `barLine` starts
 // a note or rest of its own after the first note of the lower voice's

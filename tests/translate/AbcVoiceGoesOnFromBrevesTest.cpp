@@ -27,16 +27,24 @@ struct BrevesCase {
 
 void PrintTo(const BrevesCase& brevesCase, std::ostream* out) { *out << brevesCase.name; }
 
-class VoiceAfterBrevesBesideLongerBreve : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+// The tables below: the staff read plays as the case says, is written as
+// its text, and that text reads back the same and writes the same again.
+class BrevesTable : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {
+ protected:
+  static void ExpectPlayedAndWritten(const BrevesCase& brevesCase) {
+    ResetAbcReaderState();
+    std::vector<std::unique_ptr<KStaffLine>> staves =
+        stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
+    ASSERT_EQ(staves.size(), 1u);
+    EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
+    EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+  }
+};
+
+class VoiceAfterBrevesBesideLongerBreve : public BrevesTable {};
 
 TEST_P(VoiceAfterBrevesBesideLongerBreve, GoesOnWhenItsBrevesEndAndIsWrittenBackTheSame) {
-  const BrevesCase& brevesCase = GetParam();
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves =
-      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
-  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+  ExpectPlayedAndWritten(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,16 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
 // one, and the upper voice's notes after the breve start when it ends (as
 // abc2midi plays "c16A4 & G,8z12": A at 3840). Written after the rest in the
 // whole note's voice they would start when the rest ends.
-class VoiceAfterBreveAboveAWholeAndARest : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+class VoiceAfterBreveAboveAWholeAndARest : public BrevesTable {};
 
 TEST_P(VoiceAfterBreveAboveAWholeAndARest, GoesOnWhenTheBreveEndsAndIsWrittenInTheBrevesVoice) {
-  const BrevesCase& brevesCase = GetParam();
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves =
-      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
-  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+  ExpectPlayedAndWritten(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,16 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
 // shorter note of the other): each tie stays in its own voice, as abc2midi
 // holds each pitch on ("B16-B24-B2 & c24E16-E": B sounds 10080 ticks, E
 // 4080 from 5760), and the staff written again is the same text.
-class TiesOfBothVoicesIntoOneColumn : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+class TiesOfBothVoicesIntoOneColumn : public BrevesTable {};
 
 TEST_P(TiesOfBothVoicesIntoOneColumn, HoldOnInTheirOwnVoicesAndAreWrittenBackTheSame) {
-  const BrevesCase& brevesCase = GetParam();
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves =
-      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
-  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+  ExpectPlayedAndWritten(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,16 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
 // with it, as abc2midi plays "A8B8 & C16-C16B4" (B at 7680). Written after a
 // rest in the upper voice, it would read back with that rest beside the
 // breves, and be written again otherwise.
-class NoteAfterTheLowerVoicesBreves : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+class NoteAfterTheLowerVoicesBreves : public BrevesTable {};
 
 TEST_P(NoteAfterTheLowerVoicesBreves, GoesOnInTheLowerVoiceAndIsWrittenBackTheSame) {
-  const BrevesCase& brevesCase = GetParam();
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves =
-      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
-  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+  ExpectPlayedAndWritten(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,16 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
 // other voice, they would read back with those rests beside the tied whole
 // note, and be written again otherwise. So do rests alone before them
 // ("B & BE8-EzE12": abc2midi plays the second E at 2640).
-class WholesAfterTheLowerVoicesTiedNote : public AbcWriterTest, public ::testing::WithParamInterface<BrevesCase> {};
+class WholesAfterTheLowerVoicesTiedNote : public BrevesTable {};
 
 TEST_P(WholesAfterTheLowerVoicesTiedNote, GoOnInThatVoiceAndAreWrittenBackTheSame) {
-  const BrevesCase& brevesCase = GetParam();
-  ResetAbcReaderState();
-  std::vector<std::unique_ptr<KStaffLine>> staves =
-      stavlin_test::ReadAbcStaves(std::string("L:1/8\nK:C\n") + brevesCase.abc);
-  ASSERT_EQ(staves.size(), 1u);
-  EXPECT_EQ(stavlin_test::PlayedOnStaff(*staves[0], true), brevesCase.played);
-  EXPECT_EQ(ExpectWrittenReadsBack(brevesCase.abc), std::string(brevesCase.written) + "\r\n");
+  ExpectPlayedAndWritten(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
