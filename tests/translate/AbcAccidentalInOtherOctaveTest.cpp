@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AbcReaderTestSupport.h"
+#include "AbcStaffAndAbc2midiNotes.h"
 #include "model/KLineTime.h"
 #include "support/AbcStaffReadBack.h"
 #include "support/CaseName.h"
@@ -31,42 +32,8 @@ namespace {
 
 using stavlin_test::ReadAbcStaves;
 
-// The notes the staff sounds, as a MIDI file of 480 ticks to the quarter
-// would hold them, in order of onset and pitch.
-std::vector<midicsv::PlayedNote> StaffNotes(const KStaffLine& staff) {
-  std::vector<midicsv::PlayedNote> notes;
-  stavlin_test::ForEachSoundedNote(
-      staff, false, [&](const KColumnTime& column, const KChord& chord, int i, const NotePair& note) {
-        notes.push_back(
-            {column.start, chord.GetNoteLength(i), staff.GetPitchAtRow(note.position, chord.GetPos()) + 20, 1});
-      });
-  std::sort(notes.begin(), notes.end(), [](const midicsv::PlayedNote& a, const midicsv::PlayedNote& b) {
-    return std::tie(a.onset, a.pitch) < std::tie(b.onset, b.pitch);
-  });
-  return notes;
-}
-
-// The notes abc2midi plays of a tune, their onsets and ends on the nearest
-// 40th tick, in order of onset and pitch.
-std::vector<midicsv::PlayedNote> Abc2midiNotes(const std::string& tune) {
-  stavlin_test::TempFolder folder("abcoctaves");
-  const std::string file = (folder.Path() / "tune.abc").string();
-  const std::filesystem::path midi = folder.Path() / "tune.mid";
-  std::ofstream(file, std::ios::binary) << tune;
-  int status = 0;
-  stavlin_test::RunTool("abc2midi " + file + " -o " + midi.string(), status);
-  std::vector<midicsv::PlayedNote> notes = midicsv::PlayedNotes(midicsv::Run(midi));
-  const auto onGrid = [](long tick) { return (tick + 20) / 40 * 40; };
-  for (midicsv::PlayedNote& note : notes) {
-    const long end = onGrid(note.onset + note.length);
-    note.onset = onGrid(note.onset);
-    note.length = end - note.onset;
-  }
-  std::sort(notes.begin(), notes.end(), [](const midicsv::PlayedNote& a, const midicsv::PlayedNote& b) {
-    return std::tie(a.onset, a.pitch) < std::tie(b.onset, b.pitch);
-  });
-  return notes;
-}
+using abc_staff_notes::Abc2midiNotes;
+using abc_staff_notes::StaffNotes;
 
 struct OctaveCase {
   const char* name;
